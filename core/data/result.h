@@ -1,0 +1,65 @@
+#pragma once
+
+// Error values of the data layer. Readers and writers never throw for bad input or a
+// failing file: they return a Result that either holds the value or says what went
+// wrong and where (file, line), in Spanish, ready to be shown to the clerk.
+
+#include <cassert>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace tarvelo {
+
+struct Error {
+  std::string file;    // the path as the clerk would recognise it; empty when no file is involved
+  int line = 0;        // 1-based line in `file`; 0 when the problem is not on one line
+  std::string reason;  // Spanish sentence fragment: what is wrong
+
+  // "Archivo: <file>, línea <line>: <reason>", leaving out what is not known.
+  [[nodiscard]] std::string message() const;
+};
+
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : m_state(std::move(value)) {}       // NOLINT(google-explicit-constructor)
+  Result(Error error) : m_state(std::move(error)) {}   // NOLINT(google-explicit-constructor)
+
+  [[nodiscard]] bool ok() const { return std::holds_alternative<T>(m_state); }
+  explicit operator bool() const { return ok(); }
+
+  /// \pre ok()
+  [[nodiscard]] T& value() & { assert(ok()); return std::get<T>(m_state); }
+  [[nodiscard]] const T& value() const& { assert(ok()); return std::get<T>(m_state); }
+  [[nodiscard]] T&& value() && { assert(ok()); return std::get<T>(std::move(m_state)); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+
+  /// \pre !ok()
+  [[nodiscard]] const Error& error() const { assert(!ok()); return std::get<Error>(m_state); }
+
+ private:
+  std::variant<T, Error> m_state;
+};
+
+// The result of an operation that produces nothing but may fail.
+class [[nodiscard]] Status {
+ public:
+  Status() = default;
+  Status(Error error) : m_error(std::move(error)), m_failed(true) {}  // NOLINT(google-explicit-constructor)
+  static Status Ok() { return {}; }
+
+  [[nodiscard]] bool ok() const { return !m_failed; }
+  explicit operator bool() const { return ok(); }
+  /// \pre !ok()
+  [[nodiscard]] const Error& error() const { assert(m_failed); return m_error; }
+
+ private:
+  Error m_error;
+  bool m_failed = false;
+};
+
+}  // namespace tarvelo

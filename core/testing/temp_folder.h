@@ -1,0 +1,36 @@
+#pragma once
+
+// A real temporary folder for tests, removed with everything in it when destroyed.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tarvelo::testing {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+  // Writes `bytes` to `relative` (folders created as needed) and returns the full path.
+  std::filesystem::path write(const std::filesystem::path& relative, std::string_view bytes) const;
+  // The file's whole contents; empty when it cannot be read.
+  [[nodiscard]] std::string read(const std::filesystem::path& relative) const;
+  [[nodiscard]] bool exists(const std::filesystem::path& relative) const;
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// The bytes of a file anywhere; empty when it cannot be read.
+[[nodiscard]] std::string ReadFileBytes(const std::filesystem::path& path);
+
+// The source tree's root (for examples/ and other checked-in data).
+[[nodiscard]] std::filesystem::path SourceDir();
+
+}  // namespace tarvelo::testing

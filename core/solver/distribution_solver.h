@@ -1,0 +1,35 @@
+#pragma once
+
+// Solving one category's distribution: builds the category's network from its lists and
+// preference table, runs the network simplex engine and turns the final flows into a
+// Distribution for the report. Values the network cannot mean (negative turns, an option
+// outside the course lists) are refused with an error that names the staff member.
+
+#include <functional>
+
+#include "data/category_profile.h"
+#include "data/distribution.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/result.h"
+#include "solver/network_simplex.h"
+
+namespace tarvelo {
+
+struct SolveOutcome {
+  Distribution distribution;
+  SolveStatus status = SolveStatus::Optimal;
+  long long passCount = 0;
+  long long zeroStepCount = 0;
+  CostValue totalCost = 0;
+};
+
+// Called each time the window's progress bar is to advance one step: once per pass for
+// professors, twice per pass for assistants (when the pass starts and after its ratio test).
+using ProgressTick = std::function<void()>;
+
+[[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
+                                                     const PreferenceTable& table,
+                                                     const ProgressTick& onTick = {});
+
+}  // namespace tarvelo

@@ -34,8 +34,42 @@ struct InputLists {
   [[nodiscard]] int optionalCourseCount() const { return lastCourseIndex() - regularCourseCount; }
 };
 
-// Loads the category's lists from `appFolder`. Errors name the file, the line and the reason.
+// Loads the category's lists from `appFolder`: the staff list, the course file and, for
+// Prof, the optional non-regular courses (paths resolved as data/data_paths.h says).
+// The assistants keep their own number of each practical course in courseTurns column 0
+// (JtpAy1 the first number of the course, AySeg the second). regularCourseCount is the
+// number of courses of the course file for every category (so the assistants have no
+// optional courses). Errors name the file as resolved, the line and the reason: a missing
+// or unreadable file, a staff list with no name, a practical course whose numbers are
+// missing, not whole numbers or negative, more than kMaxListEntries entries.
 [[nodiscard]] Result<InputLists> LoadInputLists(const CategoryProfile& profile,
                                                 const std::filesystem::path& appFolder);
+
+// The bytes of one list file and the name to give it in messages.
+struct ListSource {
+  std::string_view bytes;
+  std::string label;
+};
+
+// A course of the practical course file with its two numbers as written (JtpAy1's first).
+struct PracticalCourse {
+  std::string name;
+  std::int16_t firstTurns = 0;
+  std::int16_t secondTurns = 0;
+};
+
+// One name per item, empty items included (they keep their position). Errors: a quote
+// left open, more than kMaxListEntries items.
+[[nodiscard]] Result<std::vector<std::string>> ParseNameList(const ListSource& source);
+
+// Three items per course: name, first number, second number. Errors: a course whose numbers
+// are missing, not whole numbers, out of the 16-bit range or negative (named with its
+// line), more than kMaxListEntries courses.
+[[nodiscard]] Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source);
+
+// LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
+// LoadInputLists; a staff list in which every item is empty "no contiene ningún nombre".
+[[nodiscard]] Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
+                                                 const ListSource& courses, const ListSource& optionalCourses);
 
 }  // namespace tarvelo

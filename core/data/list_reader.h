@@ -1,0 +1,78 @@
+#pragma once
+
+// Reads the item sequence of the department's list files and of the preference store.
+//
+// Item rules:
+// - Items are separated by commas and by line ends. A line end is CR LF, a bare LF or a
+//   bare CR (files saved by other editors load as their authors see them).
+// - Blanks (space, tab) before an item are skipped; blanks at the end of an unquoted item
+//   are dropped too, so "Pérez , Ana" gives "Pérez" and "Ana".
+// - An item that starts with a double quote runs to the next double quote; a comma inside
+//   belongs to the item. Text after the closing quote, up to the separator, is appended
+//   (without its trailing blanks). A quote left open at the end of its line is an error.
+//   A double quote that is not the first character of an item is an ordinary character.
+// - A line with nothing (or only blanks) on it is one empty item; a comma followed by a
+//   line end gives an empty item before that line end.
+// - The separator after an item is consumed with it, so a line end after the last item
+//   adds nothing, while any further blank line at the end adds an empty item.
+// Bytes are kept exactly as read (Windows-1252 names are never re-encoded).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/preference_table.h"
+#include "data/result.h"
+
+namespace tarvelo {
+
+struct ListItem {
+  std::string text;
+  int line = 1;  // 1-based line on which the item starts
+};
+
+class ListReader {
+ public:
+  // `fileLabel` names the file in error messages; `bytes` must outlive the reader.
+  ListReader(std::string_view bytes, std::string fileLabel);
+
+  // True when no byte is left: reading now would give no item.
+  [[nodiscard]] bool atEnd() const { return m_pos >= m_bytes.size(); }
+  // Line on which the next item starts (before skipping blanks).
+  [[nodiscard]] int line() const { return m_line; }
+  [[nodiscard]] const std::string& fileLabel() const { return m_fileLabel; }
+
+  // The next item. Errors: a quote left open. \pre !atEnd()
+  [[nodiscard]] Result<ListItem> next();
+
+  // The next item as a whole number from -32768 to 32767 in decimal, with an optional
+  // leading "-". `what` says in the message what the number is for (e.g. "la materia
+  // «Física I»"). Errors name the file, the item's line and the item: no item left
+  // (end of file), an empty item, not a whole number, out of range.
+  [[nodiscard]] Result<std::int16_t> nextNumber(std::string_view what);
+
+  // The next item as a preference cell: empty item → empty cell, otherwise a number as for
+  // nextNumber. At the end of the file the cell is empty (a short store reads as empty rows).
+  [[nodiscard]] Result<PreferenceCell> nextCell();
+
+ private:
+  [[nodiscard]] bool atLineEnd() const;
+  void consumeLineEnd();
+  void skipBlanks();
+  [[nodiscard]] Result<std::string> quotedText(int startLine);
+  [[nodiscard]] std::string unquotedText();
+  void consumeSeparator();
+
+  std::string_view m_bytes;
+  std::string m_fileLabel;
+  std::size_t m_pos = 0;
+  int m_line = 1;
+};
+
+// Parses a whole item as a 16-bit number: optional leading "-", then decimal digits only.
+// nullopt when it is empty, has any other character, or does not fit.
+// `outOfRange` (if given) is set when the text is a whole number that does not fit.
+[[nodiscard]] std::optional<std::int16_t> ParseInt16(std::string_view text, bool* outOfRange = nullptr);
+
+}  // namespace tarvelo

@@ -1,0 +1,76 @@
+#pragma once
+
+// The three files in which a category's preferences survive between runs:
+// - the store ("\DatosAux\Pref<cat>.txt"): one line per staff row, the cells' texts joined
+//   by "," (an empty cell is no text), read back as one continuous item sequence;
+// - the saved-data flag ("\datosaux\clave<cat>.txt"): one signed number field, " 1 " or "-1 ";
+// - the listing ("\Pref<cat>.txt"): the header, then per row the name, the turns and the
+//   course names, joined by ", ". Written for people, never read.
+// Every line ends with CR LF. Every file is replaced atomically (data/file_system.h).
+// Formatting and parsing are pure functions over bytes; the rest resolves the profile's
+// literals against the data folder and reads or writes whole files.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/result.h"
+
+namespace tarvelo {
+
+// The listing's text for a stored course index that lies outside the current lists (the
+// course files were shortened since it was saved): "¿materia N?" in Windows-1252 bytes.
+[[nodiscard]] std::string UnknownCourseName(int storedIndex);
+
+// A table of `rows` × `fields` from the store's bytes, cells in row then column order.
+// A store that ends early reads the missing cells as empty (staff added at the end of the
+// list keep the saved rows of the others); items beyond the table are ignored. Errors name
+// `fileLabel` and the line: an item that is not a whole number or is out of the 16-bit range.
+[[nodiscard]] Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
+                                                           std::string_view fileLabel);
+// One line per row: "3,1,2,0,0,0" or ",,,,," for a row never set; CR LF after each.
+[[nodiscard]] std::string FormatPreferenceStore(const PreferenceTable& table);
+
+// The first item of the flag file: blanks skipped, the number ends at a blank, a comma or
+// a line end. Errors: no number, not a whole number, out of the 16-bit range.
+[[nodiscard]] Result<std::int16_t> ParseSavedDataFlag(std::string_view bytes, std::string_view fileLabel);
+// A sign field (blank or "-"), the digits, one blank, CR LF: 1 → " 1 \r\n", -1 → "-1 \r\n".
+[[nodiscard]] std::string FormatSavedDataFlag(std::int16_t value);
+
+// The listing: header line, then one line per row. Options name the CourseList entry at
+// the stored index (empty or 0 → "NINGUNA"); Prof's optional course k names the k-th
+// optional course (CourseList index regularCourseCount + k). An index outside the lists
+// gets UnknownCourseName. \pre table.rows() == lists.staffCount(), table.fields() == profile.fieldsPerRow
+[[nodiscard]] std::string FormatPreferenceListing(const CategoryProfile& profile, const InputLists& lists,
+                                                  const PreferenceTable& table);
+
+// The store read into a fresh table of `rows` × profile.fieldsPerRow. A store file that does
+// not exist yet (first use of the category) reads as all cells empty; a missing DatosAux
+// folder, an unreadable store or a bad item is an error.
+[[nodiscard]] Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile,
+                                                          const std::filesystem::path& appFolder, int rows);
+
+// The value in the flag file as it is read (profile.flagFileRead). A missing flag file is
+// an error: without it the saved rows could be taken for none and overwritten.
+[[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
+                                                     const std::filesystem::path& appFolder);
+// Replaces the flag file as it is written (profile.flagFileWritten) by one line holding `value`.
+[[nodiscard]] Status WriteSavedDataFlag(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                        std::int16_t value);
+
+// Saves the category's table. While `reloadPending` (nothing recorded or reset since the
+// window opened) the table first becomes the store's contents, staffCount() rows × the
+// profile's fields, whatever it held. Then, in this order: the listing, the store, and the
+// flag 1, each replaced atomically. Nothing is written when a read fails or when a target
+// folder is missing, so a failing save leaves every file as it was, except that a write
+// failing after an earlier one succeeded leaves the earlier file(s) new (the order above).
+// \pre !reloadPending implies table.rows() == lists.staffCount() and
+//      table.fields() == profile.fieldsPerRow
+[[nodiscard]] Status SalvarDatos(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                 const InputLists& lists, PreferenceTable& table, bool reloadPending);
+
+}  // namespace tarvelo

@@ -1,0 +1,254 @@
+#include "data/file_system.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <random>
+
+#include "data/data_paths.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// ---- The operating system's primitives: the only code here that is not standard C++.
+
+#ifdef _WIN32
+using ChunkSize = unsigned int;
+int OpenForReading(const fs::path& file) { return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY); }
+int CreateExclusive(const fs::path& file) {
+  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+long long ReadChunk(int fd, char* buffer, ChunkSize size) { return ::_read(fd, buffer, size); }
+long long WriteChunk(int fd, const char* data, ChunkSize size) { return ::_write(fd, data, size); }
+int SyncToDisk(int fd) { return ::_commit(fd); }
+int CloseFd(int fd) { return ::_close(fd); }
+void SyncFolderToDisk(const fs::path&) {}  // NTFS makes the rename durable with the file
+#else
+using ChunkSize = std::size_t;
+int OpenForReading(const fs::path& file) { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC); }
+int CreateExclusive(const fs::path& file) {
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+long long ReadChunk(int fd, char* buffer, ChunkSize size) { return ::read(fd, buffer, size); }
+long long WriteChunk(int fd, const char* data, ChunkSize size) { return ::write(fd, data, size); }
+int SyncToDisk(int fd) { return ::fsync(fd); }
+int CloseFd(int fd) { return ::close(fd); }
+void SyncFolderToDisk(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  (void)::close(fd);
+}
+#endif
+
+constexpr ChunkSize kChunk = 1 << 20;
+
+class RealOutputFile final : public OutputFile {
+ public:
+  explicit RealOutputFile(int fd) : m_fd(fd) {}
+  ~RealOutputFile() override { (void)close(); }
+  RealOutputFile(const RealOutputFile&) = delete;
+  RealOutputFile& operator=(const RealOutputFile&) = delete;
+
+  std::error_code write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const auto size = static_cast<ChunkSize>(std::min<std::size_t>(bytes.size(), kChunk));
+      const long long written = WriteChunk(m_fd, bytes.data(), size);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return LastError();
+      }
+      if (written == 0) return std::make_error_code(std::errc::no_space_on_device);
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+  }
+  std::error_code flush() override { return SyncToDisk(m_fd) == 0 ? std::error_code() : LastError(); }
+  std::error_code close() override {
+    if (m_fd < 0) return {};
+    const int fd = m_fd;
+    m_fd = -1;
+    return CloseFd(fd) == 0 ? std::error_code() : LastError();
+  }
+
+ private:
+  int m_fd;  // -1 once closed
+};
+
+class RealOps final : public FileOps {
+ public:
+  std::error_code readAll(const fs::path& file, std::string& bytes) override {
+    const int fd = OpenForReading(file);
+    if (fd < 0) return LastError();
+    bytes.clear();
+    std::string buffer(kChunk, '\0');
+    std::error_code error;
+    for (;;) {
+      const long long got = ReadChunk(fd, buffer.data(), kChunk);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        error = LastError();
+        break;
+      }
+      if (got == 0) break;
+      bytes.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    (void)CloseFd(fd);
+    return error;
+  }
+  std::error_code createNew(const fs::path& file, std::unique_ptr<OutputFile>& out) override {
+    const int fd = CreateExclusive(file);
+    if (fd < 0) return LastError();
+    out = std::make_unique<RealOutputFile>(fd);
+    return {};
+  }
+  std::error_code rename(const fs::path& from, const fs::path& to) override {
+    std::error_code error;
+    fs::rename(from, to, error);  // replaces `to` on every platform
+    return error;
+  }
+  std::error_code remove(const fs::path& file) override {
+    std::error_code error;
+    fs::remove(file, error);
+    return error;
+  }
+  void syncFolder(const fs::path& folder) override { SyncFolderToDisk(folder); }
+};
+
+FileOps* g_installedOps = nullptr;
+
+// ---- Messages.
+
+// What went wrong, in Spanish; `fallback` when the cause is not one the clerk can act on.
+std::string Cause(const std::error_code& error, std::string_view fallback) {
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+      error == std::errc::read_only_file_system) {
+    return "sin permiso";
+  }
+  if (error == std::errc::no_space_on_device || error == std::errc::file_too_large) return "disco lleno";
+  if (error == std::errc::no_such_file_or_directory) return "no existe";
+  if (error == std::errc::is_a_directory) return "es una carpeta, no un archivo";
+  if (error == std::errc::io_error) return "error de lectura o escritura del disco";
+  return std::string(fallback);
+}
+
+Error FileError(const fs::path& file, std::string reason) { return Error{PathText(file), 0, std::move(reason)}; }
+
+fs::path FolderOf(const fs::path& file) {
+  auto folder = file.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// The error for a file whose folder is missing, or nullopt when the folder is there.
+std::optional<Error> MissingFolder(const fs::path& file) {
+  const auto folder = FolderOf(file);
+  std::error_code ignored;
+  if (fs::is_directory(folder, ignored)) return std::nullopt;
+  return FileError(file, "no existe la carpeta \xC2\xAB" + PathText(folder) + "\xC2\xBB");
+}
+
+std::string TemporaryToken() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  return std::to_string(seed) + "-" + std::to_string(counter++);
+}
+
+// Creates a fresh temporary next to `file`.
+std::error_code CreateTemporary(FileOps& ops, const fs::path& file, fs::path& temporary,
+                                std::unique_ptr<OutputFile>& out) {
+  std::error_code error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path name = ".";
+    name += file.filename();
+    name += "." + TemporaryToken() + ".tmp";
+    temporary = FolderOf(file) / name;
+    error = ops.createNew(temporary, out);
+    if (error != std::errc::file_exists) return error;
+  }
+  return error;
+}
+
+bool IsReadOnly(const fs::file_status& status) {
+  return fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+}  // namespace
+
+FileOps& RealFileOps() {
+  static RealOps ops;
+  return ops;
+}
+
+FileOps& CurrentFileOps() { return g_installedOps != nullptr ? *g_installedOps : RealFileOps(); }
+
+ScopedFileOps::ScopedFileOps(FileOps& ops) : m_previous(g_installedOps) { g_installedOps = &ops; }
+ScopedFileOps::~ScopedFileOps() { g_installedOps = m_previous; }
+
+Result<std::string> ReadWholeFile(const fs::path& file) {
+  std::error_code error;
+  const auto status = fs::status(file, error);
+  if (!fs::exists(status)) {
+    if (auto missing = MissingFolder(file)) return *missing;
+    if (status.type() == fs::file_type::not_found) return FileError(file, "no existe");
+  }
+  if (fs::is_directory(status)) return FileError(file, "es una carpeta, no un archivo");
+  std::string bytes;
+  error = CurrentFileOps().readAll(file, bytes);
+  if (!error) return bytes;
+  if (error == std::errc::no_such_file_or_directory) return FileError(file, "no existe");
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+    return FileError(file, "no se pudo abrir (sin permiso)");
+  }
+  return FileError(file, "no se pudo leer (" + Cause(error, "error del sistema") + ")");
+}
+
+Status ReplaceFile(const fs::path& file, std::string_view bytes) {
+  if (auto missing = MissingFolder(file)) return *missing;
+  std::error_code ignored;
+  const auto oldStatus = fs::status(file, ignored);
+  if (fs::is_directory(oldStatus)) return FileError(file, "es una carpeta, no un archivo");
+  if (IsReadOnly(oldStatus)) return FileError(file, "no se pudo escribir (el archivo es de solo lectura)");
+
+  auto& ops = CurrentFileOps();
+  fs::path temporary;
+  std::unique_ptr<OutputFile> out;
+  if (auto error = CreateTemporary(ops, file, temporary, out)) {
+    return FileError(file, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
+                               PathText(FolderOf(file)) + "\xC2\xBB (" + Cause(error, "error del sistema") + ")");
+  }
+  if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
+
+  auto fail = [&](std::string reason) -> Status {
+    (void)out->close();
+    (void)ops.remove(temporary);
+    return FileError(file, std::move(reason));
+  };
+  auto writeFailed = [&](const std::error_code& error) {
+    return fail("no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
+  };
+  if (auto error = out->write(bytes)) return writeFailed(error);
+  if (auto error = out->flush()) return writeFailed(error);
+  if (auto error = out->close()) return writeFailed(error);
+  if (auto error = ops.rename(temporary, file)) {
+    return fail("no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
+  }
+  ops.syncFolder(FolderOf(file));
+  return Status::Ok();
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,247 @@
+#include "data/file_system.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "data/data_paths.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::vector<std::string> EntriesOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// True when permission bits stop this process (they do not stop root).
+bool PermissionsAreEnforced(const TempFolder& folder) {
+  const auto probe = folder.write("probe", "x");
+  fs::permissions(probe, fs::perms::none);
+  const bool enforced = testing::ReadFileBytes(probe).empty();
+  fs::permissions(probe, fs::perms::owner_all);
+  fs::remove(probe);
+  return enforced;
+}
+
+// ---- Reading
+
+TEST(ReadWholeFile, GivesEveryByteAsStored) {
+  TempFolder folder;
+  const std::string bytes("Ana\r\nJos\xE9\rX\n\0\x1A\xFF", 14);
+  const auto file = folder.write("Profes.txt", bytes);
+  const auto read = ReadWholeFile(file);
+  ASSERT_TRUE(read.ok()) << read.error().message();
+  EXPECT_EQ(*read, bytes);
+  EXPECT_EQ(*ReadWholeFile(folder.write("vacio.txt", "")), "");
+}
+
+TEST(ReadWholeFile, ErrorsNameTheFileOrTheMissingFolder) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "Carpeta.txt");
+  const struct {
+    fs::path file;
+    std::string reason;
+  } cases[] = {
+      {folder.path() / "Profes.txt", "no existe"},
+      {folder.path() / "DatosAux" / "claveprof.txt",
+       "no existe la carpeta \xC2\xAB" + PathText(folder.path() / "DatosAux") + "\xC2\xBB"},
+      {folder.path() / "Carpeta.txt", "es una carpeta, no un archivo"},
+  };
+  for (const auto& c : cases) {
+    const auto read = ReadWholeFile(c.file);
+    ASSERT_FALSE(read.ok()) << c.file;
+    EXPECT_EQ(read.error().file, PathText(c.file));
+    EXPECT_EQ(read.error().line, 0);
+    EXPECT_EQ(read.error().reason, c.reason);
+  }
+}
+
+TEST(ReadWholeFile, UnreadableFileSaysSo) {
+  TempFolder folder;
+  if (!PermissionsAreEnforced(folder)) GTEST_SKIP() << "running with permissions that ignore file modes";
+  const auto file = folder.write("Profes.txt", "Ana\r\n");
+  fs::permissions(file, fs::perms::none);
+  const auto read = ReadWholeFile(file);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().reason, "no se pudo abrir (sin permiso)");
+}
+
+// ---- Replacing
+
+TEST(ReplaceFile, CreatesAndReplacesLeavingNoTemporaryBehind) {
+  TempFolder folder;
+  const auto file = folder.path() / "PrefProf.txt";
+  ASSERT_TRUE(ReplaceFile(file, "uno\r\n").ok());
+  EXPECT_EQ(folder.read("PrefProf.txt"), "uno\r\n");
+  ASSERT_TRUE(ReplaceFile(file, "").ok());
+  EXPECT_EQ(folder.read("PrefProf.txt"), "");
+  ASSERT_TRUE(ReplaceFile(file, std::string(3'000'000, 'x')).ok());  // more than one write chunk
+  EXPECT_EQ(folder.read("PrefProf.txt").size(), 3'000'000u);
+  EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("PrefProf.txt"));
+}
+
+TEST(ReplaceFile, KeepsThePermissionsOfTheFileItReplaces) {
+  TempFolder folder;
+  const auto file = folder.write("DistProf.txt", "viejo");
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  fs::permissions(file, mode);
+  ASSERT_TRUE(ReplaceFile(file, "nuevo").ok());
+  EXPECT_EQ(fs::status(file).permissions(), mode);
+}
+
+TEST(ReplaceFile, RefusesWithoutTouchingAnything) {
+  TempFolder folder;
+  const auto readOnly = folder.write("claveprof.txt", " 1 \r\n");
+  fs::permissions(readOnly, fs::perms::owner_read);
+  fs::create_directory(folder.path() / "PrefProf.txt");
+  const struct {
+    fs::path file;
+    std::string reason;
+  } cases[] = {
+      {folder.path() / "DatosAux" / "PrefProf.txt",
+       "no existe la carpeta \xC2\xAB" + PathText(folder.path() / "DatosAux") + "\xC2\xBB"},
+      {folder.path() / "PrefProf.txt", "es una carpeta, no un archivo"},
+      {readOnly, "no se pudo escribir (el archivo es de solo lectura)"},
+  };
+  for (const auto& c : cases) {
+    const auto status = ReplaceFile(c.file, "nuevo\r\n");
+    ASSERT_FALSE(status.ok()) << c.file;
+    EXPECT_EQ(status.error().file, PathText(c.file));
+    EXPECT_EQ(status.error().reason, c.reason);
+  }
+  EXPECT_EQ(folder.read("claveprof.txt"), " 1 \r\n");
+  EXPECT_TRUE(fs::is_directory(folder.path() / "PrefProf.txt"));
+  EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("PrefProf.txt", "claveprof.txt"));
+}
+
+TEST(ReplaceFile, FolderWithoutWritePermissionIsReported) {
+  TempFolder folder;
+  if (!PermissionsAreEnforced(folder)) GTEST_SKIP() << "running with permissions that ignore file modes";
+  const auto file = folder.write("Sub/DistProf.txt", "viejo");
+  fs::permissions(folder.path() / "Sub", fs::perms::owner_read | fs::perms::owner_exec);
+  const auto status = ReplaceFile(file, "nuevo");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().reason, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
+                                       PathText(folder.path() / "Sub") + "\xC2\xBB (sin permiso)");
+  EXPECT_EQ(folder.read("Sub/DistProf.txt"), "viejo");
+}
+
+// ---- Faults in the middle of a replacement
+
+enum class Step { Create, Write, Flush, Close, Rename };
+
+// Delegates to the real operations, failing the N-th call (1-based) of one step.
+class FaultyOps final : public FileOps {
+ public:
+  FaultyOps(Step step, int failAt, std::errc error) : m_step(step), m_failAt(failAt), m_error(error) {}
+
+  std::error_code readAll(const fs::path& file, std::string& bytes) override {
+    return RealFileOps().readAll(file, bytes);
+  }
+  std::error_code createNew(const fs::path& file, std::unique_ptr<OutputFile>& out) override {
+    if (shouldFail(Step::Create)) return std::make_error_code(m_error);
+    std::unique_ptr<OutputFile> real;
+    if (auto error = RealFileOps().createNew(file, real)) return error;
+    out = std::make_unique<File>(*this, std::move(real));
+    return {};
+  }
+  std::error_code rename(const fs::path& from, const fs::path& to) override {
+    if (shouldFail(Step::Rename)) return std::make_error_code(m_error);
+    return RealFileOps().rename(from, to);
+  }
+  std::error_code remove(const fs::path& file) override { return RealFileOps().remove(file); }
+  void syncFolder(const fs::path& folder) override { RealFileOps().syncFolder(folder); }
+
+ private:
+  class File final : public OutputFile {
+   public:
+    File(FaultyOps& owner, std::unique_ptr<OutputFile> real) : m_owner(owner), m_real(std::move(real)) {}
+    std::error_code write(std::string_view bytes) override {
+      // A failing write has written part of the bytes, as a full disk does.
+      if (m_owner.shouldFail(Step::Write)) {
+        (void)m_real->write(bytes.substr(0, bytes.size() / 2));
+        return std::make_error_code(m_owner.m_error);
+      }
+      return m_real->write(bytes);
+    }
+    std::error_code flush() override {
+      return m_owner.shouldFail(Step::Flush) ? std::make_error_code(m_owner.m_error) : m_real->flush();
+    }
+    std::error_code close() override {
+      auto error = m_real->close();
+      return m_owner.shouldFail(Step::Close) ? std::make_error_code(m_owner.m_error) : error;
+    }
+
+   private:
+    FaultyOps& m_owner;
+    std::unique_ptr<OutputFile> m_real;
+  };
+
+  bool shouldFail(Step step) { return step == m_step && ++m_calls == m_failAt; }
+
+  Step m_step;
+  int m_failAt;
+  std::errc m_error;
+  int m_calls = 0;
+};
+
+TEST(ReplaceFile, AFailingStepLeavesTheOldFileWholeAndNoTemporary) {
+  const struct {
+    Step step;
+    std::errc error;
+    const char* reason;
+  } cases[] = {
+      {Step::Create, std::errc::permission_denied, "(sin permiso)"},
+      {Step::Write, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
+      {Step::Write, std::errc::permission_denied, "no se pudo escribir (sin permiso)"},
+      {Step::Write, std::errc::bad_file_descriptor, "no se pudo escribir (disco lleno o sin permiso)"},
+      {Step::Flush, std::errc::io_error, "no se pudo escribir (error de lectura o escritura del disco)"},
+      {Step::Close, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
+      {Step::Rename, std::errc::permission_denied, "no se pudo reemplazar (sin permiso)"},
+      {Step::Rename, std::errc::device_or_resource_busy, "no se pudo reemplazar (error del sistema)"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const auto file = folder.write("PrefProf.txt", "viejo\r\n");
+    FaultyOps faulty(c.step, 1, c.error);
+    ScopedFileOps scope(faulty);
+    const auto status = ReplaceFile(file, "nuevo contenido\r\n");
+    ASSERT_FALSE(status.ok()) << static_cast<int>(c.step);
+    EXPECT_EQ(status.error().file, PathText(file));
+    if (c.step == Step::Create) {
+      EXPECT_EQ(status.error().reason, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
+                                           PathText(folder.path()) + "\xC2\xBB " + c.reason);
+    } else {
+      EXPECT_EQ(status.error().reason, c.reason);
+    }
+    EXPECT_EQ(folder.read("PrefProf.txt"), "viejo\r\n");
+    EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("PrefProf.txt"));
+  }
+}
+
+TEST(ScopedFileOps, InstallsForItsScopeAndRestoresThePrevious) {
+  FaultyOps outer(Step::Rename, 1, std::errc::io_error);
+  FaultyOps inner(Step::Rename, 1, std::errc::io_error);
+  EXPECT_EQ(&CurrentFileOps(), &RealFileOps());
+  {
+    ScopedFileOps first(outer);
+    {
+      ScopedFileOps second(inner);
+      EXPECT_EQ(&CurrentFileOps(), &inner);
+    }
+    EXPECT_EQ(&CurrentFileOps(), &outer);
+  }
+  EXPECT_EQ(&CurrentFileOps(), &RealFileOps());
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -63,11 +63,13 @@ class ListReader {
   [[nodiscard]] Result<std::string> quotedText(int startLine);
   [[nodiscard]] std::string unquotedText();
   void consumeSeparator();
+  [[nodiscard]] Result<std::int16_t> toNumber(const ListItem& item, std::string_view what) const;
 
   std::string_view m_bytes;
   std::string m_fileLabel;
   std::size_t m_pos = 0;
-  int m_line = 1;
+  int m_line = 1;          // line at m_pos
+  int m_lastItemLine = 1;  // line of the last item returned, for errors at the end of the file
 };
 
 // Parses a whole item as a 16-bit number: optional leading "-", then decimal digits only.

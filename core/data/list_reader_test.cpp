@@ -1,0 +1,139 @@
+#include "data/list_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarvelo {
+namespace {
+
+// "text@line|text@line|..." for every item, or "error@line: reason".
+std::string Items(std::string_view bytes) {
+  ListReader reader(bytes, "lista.txt");
+  std::string out;
+  while (!reader.atEnd()) {
+    auto item = reader.next();
+    if (!item.ok()) return "error@" + std::to_string(item.error().line) + ": " + item.error().reason;
+    if (!out.empty()) out += "|";
+    out += item->text + "@" + std::to_string(item->line);
+  }
+  return out;
+}
+
+struct ItemCase {
+  const char* name;
+  std::string bytes;
+  std::string items;
+};
+
+const ItemCase kItemCases[] = {
+    {"empty file", "", ""},
+    {"one item per line", "Ana\r\nBeto\r\n", "Ana@1|Beto@2"},
+    {"no final line end", "Ana\r\nBeto", "Ana@1|Beto@2"},
+    {"extra blank line at the end", "Ana\r\nBeto\r\n\r\n", "Ana@1|Beto@2|@3"},
+    {"blank line in the middle", "Ana\r\n\r\nBeto\r\n", "Ana@1|@2|Beto@3"},
+    {"only a line end", "\r\n", "@1"},
+    {"two line ends", "\r\n\r\n", "@1|@2"},
+    {"bare LF and bare CR", "Ana\nBeto\rCarla\r\n", "Ana@1|Beto@2|Carla@3"},
+    {"CR then CR LF", "a\r\r\nb", "a@1|@2|b@3"},
+    {"LF then CR", "a\n\rb", "a@1|@2|b@3"},
+    {"commas separate", "a,,b", "a@1|@1|b@1"},
+    {"comma before a line end", "a,\r\nb", "a@1|@1|b@2"},
+    {"comma at the end of the file", "a,b,", "a@1|b@1"},
+    {"blanks around items", "  Ana  ,\t Beto \t\r\n", "Ana@1|Beto@1"},
+    {"line of blanks", "a\r\n   \r\nb", "a@1|@2|b@3"},
+    {"blanks at the end of the file", "a\r\n   ", "a@1|@2"},
+    {"quoted comma", "\"P\xE9rez, Ana\"\r\nP\xE9rez, Ana\r\n", "P\xE9rez, Ana@1|P\xE9rez@2|Ana@2"},
+    {"blanks inside quotes kept", "\" Ana \",b", " Ana @1|b@1"},
+    {"quoted empty item", "\"\",b", "@1|b@1"},
+    {"text after the closing quote", "\"Ana\" Mar\xED" "a ,b", "Ana Mar\xED" "a@1|b@1"},
+    {"blanks after the closing quote", "\"Ana\"   \r\nb", "Ana@1|b@2"},
+    {"quote inside an item is a character", "O\"Brien,x", "O\"Brien@1|x@1"},
+    {"bytes kept as they are", std::string("\x80\x81\xFF\0z", 5), std::string("\x80\x81\xFF\0z@1", 7)},
+    {"quote open at the line end", "Ana\r\n\"Beto\r\nCarla\"", "error@2: hay unas comillas sin cerrar"},
+    {"quote open at the end of the file", "\"Ana", "error@1: hay unas comillas sin cerrar"},
+};
+
+TEST(ListReader, FollowsTheItemRules) {
+  for (const auto& c : kItemCases) EXPECT_EQ(Items(c.bytes), c.items) << c.name;
+}
+
+struct NumberCase {
+  std::string bytes;
+  std::int16_t value;
+  const char* error;  // nullptr when the number is read
+};
+
+const NumberCase kNumberCases[] = {
+    {"3", 3, nullptr},
+    {"  12 \r\n", 12, nullptr},
+    {"-1", -1, nullptr},
+    {"007", 7, nullptr},
+    {"32767", 32767, nullptr},
+    {"-32768", -32768, nullptr},
+    {"-0", 0, nullptr},
+    {"32768", 0, "la materia «Física»: «32768» está fuera del rango de -32768 a 32767"},
+    {"-32769", 0, "la materia «Física»: «-32769» está fuera del rango de -32768 a 32767"},
+    {"99999999999999999999", 0,
+     "la materia «Física»: «99999999999999999999» está fuera del rango de -32768 a 32767"},
+    {"2.5", 0, "la materia «Física»: «2.5» no es un número entero"},
+    {"+3", 0, "la materia «Física»: «+3» no es un número entero"},
+    {"1 2", 0, "la materia «Física»: «1 2» no es un número entero"},
+    {"tres", 0, "la materia «Física»: «tres» no es un número entero"},
+    {"-", 0, "la materia «Física»: «-» no es un número entero"},
+    {"\xF1", 0, "la materia «Física»: «ñ» no es un número entero"},
+    {",", 0, "la materia «Física»: falta un número"},
+    {"\r\n", 0, "la materia «Física»: falta un número"},
+    {"", 0, "la materia «Física»: falta un número: el archivo termina antes"},
+};
+
+TEST(ListReader, ReadsSixteenBitWholeNumbers) {
+  for (const auto& c : kNumberCases) {
+    ListReader reader(c.bytes, "Practicas.txt");
+    const auto number = reader.nextNumber("la materia «Física»");
+    if (c.error == nullptr) {
+      ASSERT_TRUE(number.ok()) << c.bytes << ": " << number.error().message();
+      EXPECT_EQ(*number, c.value) << c.bytes;
+    } else {
+      ASSERT_FALSE(number.ok()) << c.bytes;
+      EXPECT_EQ(number.error().file, "Practicas.txt");
+      EXPECT_EQ(number.error().line, 1);
+      EXPECT_EQ(number.error().reason, c.error) << c.bytes;
+    }
+  }
+}
+
+TEST(ListReader, NumberErrorsGiveTheLineOfTheItem) {
+  ListReader reader("Ana,1\r\nBeto,x\r\n", "f.txt");
+  ASSERT_TRUE(reader.next().ok());
+  ASSERT_TRUE(reader.nextNumber("").ok());
+  ASSERT_TRUE(reader.next().ok());
+  const auto bad = reader.nextNumber("");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().message(), "Archivo f.txt, línea 2: «x» no es un número entero");
+  // At the end of the file the line is that of the last item read.
+  const auto missing = reader.nextNumber("");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().line, 2);
+}
+
+TEST(ListReader, CellsAreEmptyForEmptyItemsAndAtTheEnd) {
+  ListReader reader("3,,-1\r\n", "PrefProf.txt");
+  std::vector<PreferenceCell> cells;
+  for (int i = 0; i < 5; ++i) {
+    auto cell = reader.nextCell();
+    ASSERT_TRUE(cell.ok());
+    cells.push_back(*cell);
+  }
+  EXPECT_EQ(cells, (std::vector<PreferenceCell>{3, std::nullopt, -1, std::nullopt, std::nullopt}));
+
+  ListReader bad(",\r\n1,x", "PrefProf.txt");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(bad.nextCell().ok());
+  const auto cell = bad.nextCell();
+  ASSERT_FALSE(cell.ok());
+  EXPECT_EQ(cell.error().message(), "Archivo PrefProf.txt, línea 2: «x» no es un número entero");
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -1,0 +1,156 @@
+#pragma once
+
+// The logic of one category's entry window, with no window in it: the opening sequence,
+// recording one staff member ("CARGAR DATOS"), "RESET", "SALVAR DATOS CARGADOS Y SALIR" and
+// the generate command ("GENERAR DISTRIBUCION"). The desktop window wires its widgets to
+// it; the command-line tool drives the same class, so both write the same bytes.
+//
+// The session talks to its user only through an EntryToolkit: modal messages, the
+// progress bar's value, clearing the entries after a recording, and ending the program.
+//
+// File errors are fatal: the session shows a message that names the file and the reason,
+// ends the program and refuses every later command. Every file is replaced atomically by
+// the data layer, so what was written before the error stays whole.
+//
+// Threads: every method except requestStop() must be called from one thread at a time
+// (the window runs each command on a worker thread and waits for it to finish before the
+// next). requestStop() may be called from any thread while a command runs.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/result.h"
+
+namespace tarvelo {
+
+// What the session needs from the program around it.
+class EntryToolkit {
+ public:
+  virtual ~EntryToolkit() = default;
+  // Shows `text` (UTF-8) in a modal message box and returns when it is closed.
+  virtual void showMessage(std::string_view text) = 0;
+  // Sets the progress bar's value, from 0 to EntrySession::kProgressMaximum.
+  virtual void setProgress(int value) = 0;
+  // After a successful recording: no staff member selected, the turns box empty, every
+  // option (and the professors' optional course) back at "NINGUNA".
+  virtual void clearEntries() = 0;
+  // Ends the program. The session runs nothing more after calling it.
+  virtual void endProgram() = 0;
+};
+
+// What the entry window's controls show when "CARGAR DATOS" is pressed.
+struct RecordingEntries {
+  int staff = -1;                // staff selector position = StaffList index; -1: nobody selected
+  std::string turnsText;         // the turns box's text, UTF-8, as typed
+  std::array<int, 4> options{};  // Combo2 to Combo5: CourseList indices, 0 = "NINGUNA"
+  int optionalCourse = 0;        // Prof's Combo1: position in the optional list, 0 = none
+};
+
+enum class CommandOutcome {
+  Done,     // the command did its work (saving and generating also ended the program)
+  Refused,  // refused with one or more messages; the table is unchanged (a generate refused
+            // by the solver has saved the table first)
+  Failed,   // a file error was reported and the program ended
+  NotRun,   // the program had already ended, or a stop was requested: nothing was done
+};
+
+// The turns box's text as a number of turns: one or more ASCII digits (leading zeros
+// allowed) making a number from 0 to 32767. Blanks, a sign, a fraction, letters or a larger
+// number give nullopt.
+[[nodiscard]] std::optional<std::int16_t> ParseTurns(std::string_view text);
+
+// The bar's next value: 10 more, or back to 0 once it is above 4980 (so it shows 4990,
+// then 0). The bar shows activity, not a fraction done.
+[[nodiscard]] int NextProgressValue(int value);
+
+class EntrySession {
+ public:
+  static constexpr int kProgressMaximum = 5000;
+
+  // `appFolder` is the data folder (the program's folder for the desktop program).
+  EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder, EntryToolkit& toolkit);
+  EntrySession(const EntrySession&) = delete;
+  EntrySession& operator=(const EntrySession&) = delete;
+
+  /// \name Commands. Each returns at once with NotRun once the program has ended.
+  // The opening sequence: progress to 0, ReloadPending set, the lists loaded; for Prof the
+  // saved-data flag read and the table sized (all cells empty). Run it once, first.
+  CommandOutcome open();
+  // "CARGAR DATOS": the first press reloads the saved rows when the flag is 1 (the assistants
+  // read the flag and size the table here); then the checks, each failed one showing its
+  // message in order (no staff member, two equal options, turns missing, turns not a whole
+  // number from 0 to 32767); then the row is recorded and the entries are cleared.
+  // \pre the options are CourseList indices from 0 to lists().regularCourseCount, the optional
+  //      course from 0 to lists().optionalCourseCount(), the staff position below staffCount()
+  CommandOutcome record(const RecordingEntries& entries);
+  // "RESET": every cell 0, ReloadPending cleared, the table saved, then the flag -1.
+  CommandOutcome reset();
+  // "SALVAR DATOS CARGADOS Y SALIR": the table saved, then the program ends.
+  CommandOutcome saveAndExit();
+  // "GENERAR DISTRIBUCION": the table saved, the distribution solved with the progress bar
+  // moving, the report written, the completion message shown, then the program ends. A table
+  // the solver cannot take (a hand-edited store) is refused with the solver's message, which
+  // names the staff member; the window stays open so the row can be recorded again.
+  CommandOutcome generate();
+
+  // Closing the window: the running command finishes the file it is writing (a save or a
+  // reset is finished whole), writes nothing after it, shows no more messages and returns
+  // NotRun or Failed; later commands do not run. Safe from any thread.
+  void requestStop() { m_stopRequested.store(true); }
+  [[nodiscard]] bool ended() const { return m_ended || m_stopRequested.load(); }
+
+  /// \name State, for the window and the tests. Not to be read while a command runs.
+  [[nodiscard]] const CategoryProfile& profile() const { return m_profile; }
+  [[nodiscard]] const std::filesystem::path& appFolder() const { return m_appFolder; }
+  [[nodiscard]] const InputLists& lists() const { return m_lists; }
+  // Sized at the opening for Prof; for the assistants no rows until first used.
+  [[nodiscard]] const PreferenceTable& table() const { return m_table; }
+  [[nodiscard]] bool reloadPending() const { return m_reloadPending; }
+  [[nodiscard]] std::int16_t savedDataFlag() const { return m_savedDataFlag; }
+  [[nodiscard]] int progress() const { return m_progress; }
+  // The error that ended the program, if one did.
+  [[nodiscard]] const std::optional<Error>& fatalError() const { return m_fatalError; }
+
+ private:
+  [[nodiscard]] bool stopping() const { return m_ended || m_stopRequested.load(); }
+  // Shows the error, ends the program, returns Failed.
+  CommandOutcome fail(const Error& error);
+  void endProgram();
+  void message(std::string_view text);
+  void advanceProgress();
+  void sizeTable() { m_table = PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow); }
+  [[nodiscard]] Status readSavedDataFlag();
+  // The first press's reload: after it ReloadPending is clear.
+  [[nodiscard]] Status useTableFirstTime();
+  // Each failed check's message, in order; empty when the entries may be recorded.
+  [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
+  void store(const RecordingEntries& entries);
+  [[nodiscard]] Status save();
+
+  const CategoryProfile& m_profile;
+  const std::filesystem::path m_appFolder;
+  EntryToolkit& m_toolkit;
+
+  InputLists m_lists;
+  PreferenceTable m_table;
+  // True from the opening until the first recording or a reset: until then the store, not
+  // the table in memory, holds the category's preferences.
+  bool m_reloadPending = false;
+  std::int16_t m_savedDataFlag = 0;  // only 1 means anything: the store holds saved rows
+  int m_progress = 0;
+  bool m_opened = false;
+  bool m_ended = false;
+  std::atomic<bool> m_stopRequested{false};
+  std::optional<Error> m_fatalError;
+};
+
+}  // namespace tarvelo

@@ -159,7 +159,7 @@ std::optional<Error> MissingFolder(const fs::path& file) {
   const auto folder = FolderOf(file);
   std::error_code ignored;
   if (fs::is_directory(folder, ignored)) return std::nullopt;
-  return FileError(file, "no existe la carpeta \xC2\xAB" + PathText(folder) + "\xC2\xBB");
+  return FileError(file, "no existe la carpeta «" + PathText(folder) + "»");
 }
 
 std::string TemporaryToken() {
@@ -217,6 +217,11 @@ Result<std::string> ReadWholeFile(const fs::path& file) {
   return FileError(file, "no se pudo leer (" + Cause(error, "error del sistema") + ")");
 }
 
+Status CheckFolderExists(const fs::path& file) {
+  if (auto missing = MissingFolder(file)) return *missing;
+  return Status::Ok();
+}
+
 Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   if (auto missing = MissingFolder(file)) return *missing;
   std::error_code ignored;
@@ -228,8 +233,8 @@ Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   fs::path temporary;
   std::unique_ptr<OutputFile> out;
   if (auto error = CreateTemporary(ops, file, temporary, out)) {
-    return FileError(file, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
-                               PathText(FolderOf(file)) + "\xC2\xBB (" + Cause(error, "error del sistema") + ")");
+    return FileError(file, "no se pudo crear el archivo temporal en la carpeta «" +
+                               PathText(FolderOf(file)) + "» (" + Cause(error, "error del sistema") + ")");
   }
   if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
 

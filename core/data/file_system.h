@@ -33,6 +33,10 @@ namespace tarvelo {
 // "no se pudo reemplazar (...)".
 [[nodiscard]] Status ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+// The error that ReplaceFile(file, ...) gives when the folder of `file` is missing, so that
+// a caller replacing several files can refuse before it writes any of them.
+[[nodiscard]] Status CheckFolderExists(const std::filesystem::path& file);
+
 // A file opened for writing by FileOps::createNew.
 class OutputFile {
  public:

@@ -47,6 +47,10 @@ std::optional<std::int16_t> ParseInt16(std::string_view text, bool* outOfRange) 
   return static_cast<std::int16_t>(negative ? -value : value);
 }
 
+std::string BadNumberReason(std::string_view item, bool outOfRange) {
+  return Quoted(item) + (outOfRange ? " está fuera del rango de -32768 a 32767" : " no es un número entero");
+}
+
 ListReader::ListReader(std::string_view bytes, std::string fileLabel)
     : m_bytes(bytes), m_fileLabel(std::move(fileLabel)) {}
 
@@ -112,9 +116,7 @@ Result<std::int16_t> ListReader::toNumber(const ListItem& item, std::string_view
   if (item.text.empty()) return Error{m_fileLabel, item.line, Reason(what, "falta un número")};
   bool outOfRange = false;
   if (auto value = ParseInt16(item.text, &outOfRange)) return *value;
-  const auto problem = Quoted(item.text) + (outOfRange ? " está fuera del rango de -32768 a 32767"
-                                                       : " no es un número entero");
-  return Error{m_fileLabel, item.line, Reason(what, problem)};
+  return Error{m_fileLabel, item.line, Reason(what, BadNumberReason(item.text, outOfRange))};
 }
 
 Result<std::int16_t> ListReader::nextNumber(std::string_view what) {

@@ -77,4 +77,8 @@ class ListReader {
 // `outOfRange` (if given) is set when the text is a whole number that does not fit.
 [[nodiscard]] std::optional<std::int16_t> ParseInt16(std::string_view text, bool* outOfRange = nullptr);
 
+// What is wrong with an item that ParseInt16 refused: "«x» no es un número entero" or
+// "«x» está fuera del rango de -32768 a 32767" (the item shown decoded from Windows-1252).
+[[nodiscard]] std::string BadNumberReason(std::string_view item, bool outOfRange);
+
 }  // namespace tarvelo

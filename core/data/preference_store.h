@@ -22,9 +22,12 @@
 
 namespace tarvelo {
 
-// The listing's text for a stored course index that lies outside the current lists (the
-// course files were shortened since it was saved): "¿materia N?" in Windows-1252 bytes.
+// The listing's text for a stored value that names no course of the current lists (the
+// course files were shortened since it was saved), in Windows-1252 bytes: "¿materia N?"
+// for an option (N the stored CourseList index), "¿optativa N?" for Prof's optional
+// course (N the stored position in the optional list).
 [[nodiscard]] std::string UnknownCourseName(int storedIndex);
+[[nodiscard]] std::string UnknownOptionalCourseName(int storedPosition);
 
 // A table of `rows` × `fields` from the store's bytes, cells in row then column order.
 // A store that ends early reads the missing cells as empty (staff added at the end of the
@@ -44,7 +47,8 @@ namespace tarvelo {
 // The listing: header line, then one line per row. Options name the CourseList entry at
 // the stored index (empty or 0 → "NINGUNA"); Prof's optional course k names the k-th
 // optional course (CourseList index regularCourseCount + k). An index outside the lists
-// gets UnknownCourseName. \pre table.rows() == lists.staffCount(), table.fields() == profile.fieldsPerRow
+// gets UnknownCourseName (UnknownOptionalCourseName).
+// \pre table.rows() == lists.staffCount(), table.fields() == profile.fieldsPerRow
 [[nodiscard]] std::string FormatPreferenceListing(const CategoryProfile& profile, const InputLists& lists,
                                                   const PreferenceTable& table);
 

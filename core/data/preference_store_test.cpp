@@ -1,0 +1,390 @@
+#include "data/preference_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
+const CategoryProfile& kJtpAy1 = ProfileOf(CategoryKey::JtpAy1);
+const CategoryProfile& kAySeg = ProfileOf(CategoryKey::AySeg);
+
+// Two professors, three regular courses and two optional ones.
+InputLists ProfLists() {
+  InputLists lists;
+  lists.staff = {"Ana", "Mu\xF1oz, Jos\xE9"};
+  lists.courses = {"NINGUNA", "\xC1lgebra", "F\xEDsica", "Qu\xEDmica", "Rob\xF3tica", "Astronom\xED" "a"};
+  lists.regularCourseCount = 3;
+  return lists;
+}
+
+InputLists AssistantLists() {
+  InputLists lists;
+  lists.staff = {"Ana", "Beto", "Carla"};
+  lists.courses = {"NINGUNA", "F\xEDsica I", "F\xEDsica II"};
+  lists.regularCourseCount = 2;
+  lists.courseTurns = {{0, 0}, {2, 1}, {1, 1}};
+  return lists;
+}
+
+constexpr PreferenceCell kEmpty = std::nullopt;
+
+PreferenceTable Table(std::initializer_list<std::initializer_list<PreferenceCell>> rows) {
+  PreferenceTable table(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
+  int row = 0;
+  for (const auto& cells : rows) {
+    int field = 0;
+    for (const auto& cell : cells) table.cell(row, field++) = cell;
+    ++row;
+  }
+  return table;
+}
+
+// ---- Store
+
+TEST(PreferenceStore, WritesOneLinePerRowWithEmptyCellsAsNothing) {
+  EXPECT_EQ(FormatPreferenceStore(PreferenceTable(2, 6)), ",,,,,\r\n,,,,,\r\n");
+  EXPECT_EQ(FormatPreferenceStore(PreferenceTable(1, 5)), ",,,,\r\n");
+  EXPECT_EQ(FormatPreferenceStore(Table({{3, 1, 2, 0, 0, 0}})), "3,1,2,0,0,0\r\n");
+  EXPECT_EQ(FormatPreferenceStore(Table({{-1, kEmpty, 32767, -32768, 7}})), "-1,,32767,-32768,7\r\n");
+  EXPECT_EQ(FormatPreferenceStore(PreferenceTable::Filled(2, 5, 0)), "0,0,0,0,0\r\n0,0,0,0,0\r\n");
+  EXPECT_EQ(FormatPreferenceStore(PreferenceTable(0, 6)), "");
+}
+
+TEST(PreferenceStore, ReadsTheItemsInRowAndColumnOrder) {
+  const auto table = ParsePreferenceStore("3,1,2,0,0,0\r\n,,,,,\r\n", 2, 6, "PrefProf.txt");
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(*table, Table({{3, 1, 2, 0, 0, 0}, {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}}));
+  EXPECT_EQ(FormatPreferenceStore(*table), "3,1,2,0,0,0\r\n,,,,,\r\n");
+}
+
+TEST(PreferenceStore, ReadsLikeTheListsBareLineEndsAndBlanksIncluded) {
+  const auto table = ParsePreferenceStore(" 1, 2 ,3,4,5\n6,7,8,9,10\r", 2, 5, "p");
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(FormatPreferenceStore(*table), "1,2,3,4,5\r\n6,7,8,9,10\r\n");
+}
+
+TEST(PreferenceStore, AShortStoreReadsTheMissingRowsAsEmpty) {
+  // Staff added at the end of the list since the last save keep the others' rows.
+  const auto table = ParsePreferenceStore("1,1,0,0,0\r\n2,2,0,0,0\r\n", 4, 5, "p");
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(FormatPreferenceStore(*table), "1,1,0,0,0\r\n2,2,0,0,0\r\n,,,,\r\n,,,,\r\n");
+  EXPECT_EQ(FormatPreferenceStore(*ParsePreferenceStore("", 2, 6, "p")), ",,,,,\r\n,,,,,\r\n");
+}
+
+TEST(PreferenceStore, ExtraRowsAreIgnored) {
+  const auto table = ParsePreferenceStore("1,1,0,0,0\r\n2,2,0,0,0\r\nbasura\r\n", 1, 5, "p");
+  ASSERT_TRUE(table.ok());
+  EXPECT_EQ(FormatPreferenceStore(*table), "1,1,0,0,0\r\n");
+}
+
+TEST(PreferenceStore, ABadItemNamesTheFileAndLine) {
+  const struct {
+    const char* bytes;
+    const char* message;
+  } cases[] = {
+      {"1,1,0,0,0\r\n2,x,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 2: «x» no es un número entero"},
+      {"1,1,0,0,0\r\n2,1.5,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 2: «1.5» no es un número entero"},
+      {"40000,1,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 1: «40000» está fuera del rango de -32768 a 32767"},
+      {"\"1,1,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 1: hay unas comillas sin cerrar"},
+  };
+  for (const auto& c : cases) {
+    const auto table = ParsePreferenceStore(c.bytes, 2, 5, "PrefJtpAy1.txt");
+    ASSERT_FALSE(table.ok()) << c.bytes;
+    EXPECT_EQ(table.error().message(), c.message);
+  }
+}
+
+// ---- Flag
+
+TEST(SavedDataFlag, IsWrittenAsASignedNumberField) {
+  EXPECT_EQ(FormatSavedDataFlag(1), "\x20\x31\x20\x0D\x0A");
+  EXPECT_EQ(FormatSavedDataFlag(-1), "\x2D\x31\x20\x0D\x0A");
+  EXPECT_EQ(FormatSavedDataFlag(0), " 0 \r\n");
+  EXPECT_EQ(FormatSavedDataFlag(-32768), "-32768 \r\n");
+}
+
+TEST(SavedDataFlag, ReadsTheFirstNumber) {
+  const struct {
+    const char* bytes;
+    std::int16_t value;
+  } cases[] = {{" 1 \r\n", 1}, {"-1 \r\n", -1}, {"1", 1}, {"  7,3", 7}, {"1 2", 1}, {"\t0\n", 0}, {"-5\r", -5}};
+  for (const auto& c : cases) {
+    const auto value = ParseSavedDataFlag(c.bytes, "claveprof.txt");
+    ASSERT_TRUE(value.ok()) << c.bytes;
+    EXPECT_EQ(*value, c.value) << c.bytes;
+  }
+}
+
+TEST(SavedDataFlag, RefusesWhatIsNotANumber) {
+  const struct {
+    const char* bytes;
+    const char* reason;
+  } cases[] = {
+      {"", "no empieza con un número (se espera 1 o -1)"},
+      {"   \r\n1", "no empieza con un número (se espera 1 o -1)"},
+      {"s\xED", "«sí» no es un número entero"},
+      {"1.0", "«1.0» no es un número entero"},
+      {"99999", "«99999» está fuera del rango de -32768 a 32767"},
+  };
+  for (const auto& c : cases) {
+    const auto value = ParseSavedDataFlag(c.bytes, "claveprof.txt");
+    ASSERT_FALSE(value.ok()) << c.bytes;
+    EXPECT_EQ(value.error().file, "claveprof.txt");
+    EXPECT_EQ(value.error().line, 1);
+    EXPECT_EQ(value.error().reason, c.reason);
+  }
+}
+
+// ---- Listing
+
+TEST(PreferenceListing, ProfessorsNeverRecordedOrAfterAReset) {
+  EXPECT_EQ(FormatPreferenceListing(kProf, ProfLists(), PreferenceTable(2, 6)),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Mu\xF1oz, Jos\xE9, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_EQ(FormatPreferenceListing(kProf, ProfLists(), PreferenceTable::Filled(2, 6, 0)),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Mu\xF1oz, Jos\xE9, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+}
+
+TEST(PreferenceListing, NamesCoursesAndTheOptionalCourseFromTheOptionalList) {
+  const auto table = Table({
+      {3, 2, 1, 0, 0, 2},     // optional 2 is the second optional course
+      {1, 4, 57, -1, 0, 3},  // 4 is an optional course's CourseList index
+  });
+  EXPECT_EQ(FormatPreferenceListing(kProf, ProfLists(), table),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, 3, F\xEDsica, \xC1lgebra, NINGUNA, NINGUNA, Astronom\xED" "a\r\n"
+            "Mu\xF1oz, Jos\xE9, 1, Rob\xF3tica, \xBFmateria 57?, \xBFmateria -1?, NINGUNA, \xBFoptativa 3?\r\n");
+}
+
+TEST(PreferenceListing, AssistantsHaveSixFieldsUnderTheirHeader) {
+  const auto table = Table({{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}, {2, 1, 2, 0, 0}, {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
+  for (const auto* profile : {&kJtpAy1, &kAySeg}) {
+    EXPECT_EQ(FormatPreferenceListing(*profile, AssistantLists(), table),
+              "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
+              "Ana, , NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+              "Beto, 2, F\xEDsica I, F\xEDsica II, NINGUNA, NINGUNA\r\n"
+              "Carla, , NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  }
+}
+
+// ---- Files in the data folder
+
+class SaveTest : public ::testing::Test {
+ protected:
+  // A data folder whose auxiliary folder is spelled in lower case, as some copies have it.
+  SaveTest() { fs::create_directory(folder.path() / "datosaux"); }
+
+  std::string store(const CategoryProfile& profile) const { return read(profile.storeFile); }
+  std::string flag(const CategoryProfile& profile) const { return read(profile.flagFileWritten); }
+  std::string listing(const CategoryProfile& profile) const { return read(profile.listingFile); }
+  std::string read(std::string_view literal) const {
+    return testing::ReadFileBytes(ResolveDataPath(folder.path(), literal));
+  }
+  std::vector<std::string> auxFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "datosaux")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(SaveTest, NothingRecordedSavesEmptyRowsAndTheFlagOne) {
+  auto table = PreferenceTable(2, 6);
+  const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
+  ASSERT_TRUE(status.ok()) << status.error().message();
+  EXPECT_EQ(store(kProf), ",,,,,\r\n,,,,,\r\n");
+  EXPECT_EQ(flag(kProf), "\x20\x31\x20\x0D\x0A");
+  EXPECT_EQ(folder.read("PrefProf.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Mu\xF1oz, Jos\xE9, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("PrefProf.txt", "claveprof.txt"));
+}
+
+TEST_F(SaveTest, AResetLeavesRowsOfZerosAndTheFlagMinusOne) {
+  auto table = PreferenceTable::Filled(3, 5, 0);
+  ASSERT_TRUE(SalvarDatos(kAySeg, folder.path(), AssistantLists(), table, false).ok());
+  ASSERT_TRUE(WriteSavedDataFlag(kAySeg, folder.path(), -1).ok());
+  EXPECT_EQ(store(kAySeg), "0,0,0,0,0\r\n0,0,0,0,0\r\n0,0,0,0,0\r\n");
+  EXPECT_EQ(flag(kAySeg), "\x2D\x31\x20\x0D\x0A");
+  // Written as "\datosaux\claveay2.txt", read as "\DatosAux\claveay2.txt": one file.
+  EXPECT_EQ(*ReadSavedDataFlag(kAySeg, folder.path()), -1);
+  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("PrefAySeg.txt", "claveay2.txt"));
+}
+
+TEST_F(SaveTest, WhileReloadIsPendingTheStoreIsCopiedThroughByteForByte) {
+  const std::string saved = "2,1,2,0,0\r\n,,,,\r\n1,2,0,0,0\r\n";
+  folder.write("datosaux/PrefJtpAy1.txt", saved);
+  auto table = PreferenceTable::Filled(3, 5, 9);  // whatever the window holds is replaced
+  ASSERT_TRUE(SalvarDatos(kJtpAy1, folder.path(), AssistantLists(), table, true).ok());
+  EXPECT_EQ(store(kJtpAy1), saved);
+  EXPECT_EQ(FormatPreferenceStore(table), saved);
+  EXPECT_EQ(listing(kJtpAy1),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
+            "Ana, 2, F\xEDsica I, F\xEDsica II, NINGUNA, NINGUNA\r\n"
+            "Beto, , NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Carla, 1, F\xEDsica II, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_EQ(flag(kJtpAy1), " 1 \r\n");
+}
+
+TEST_F(SaveTest, SaveReloadSaveGivesTheSameBytes) {
+  const auto table = Table({{3, 1, 2, 0, 0, 2}, {-1, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
+  auto saved = table;
+  ASSERT_TRUE(SalvarDatos(kProf, folder.path(), ProfLists(), saved, false).ok());
+  const auto firstStore = store(kProf);
+  const auto firstListing = listing(kProf);
+  EXPECT_EQ(firstStore, "3,1,2,0,0,2\r\n-1,,,,,\r\n");
+
+  auto reloaded = LoadPreferenceStore(kProf, folder.path(), 2);
+  ASSERT_TRUE(reloaded.ok());
+  EXPECT_EQ(*reloaded, table);
+  ASSERT_TRUE(SalvarDatos(kProf, folder.path(), ProfLists(), *reloaded, false).ok());
+  EXPECT_EQ(store(kProf), firstStore);
+  EXPECT_EQ(listing(kProf), firstListing);
+}
+
+TEST_F(SaveTest, StaffAddedAtTheEndKeepTheOthersRows) {
+  folder.write("datosaux/PrefJtpAy1.txt", "2,1,2,0,0\r\n");
+  auto table = PreferenceTable();
+  ASSERT_TRUE(SalvarDatos(kJtpAy1, folder.path(), AssistantLists(), table, true).ok());
+  EXPECT_EQ(store(kJtpAy1), "2,1,2,0,0\r\n,,,,\r\n,,,,\r\n");
+}
+
+TEST_F(SaveTest, FirstSaveOfACategoryWithoutAStoreStartsEmpty) {
+  auto table = PreferenceTable();
+  ASSERT_TRUE(SalvarDatos(kAySeg, folder.path(), AssistantLists(), table, true).ok());
+  EXPECT_EQ(table, PreferenceTable(3, 5));
+  EXPECT_EQ(store(kAySeg), ",,,,\r\n,,,,\r\n,,,,\r\n");
+}
+
+TEST_F(SaveTest, AFailingReadComesBeforeAnyWrite) {
+  folder.write("datosaux/PrefProf.txt", "1,1,0,0,0,0\r\nx,,,,,\r\n");
+  folder.write("datosaux/claveprof.txt", "-1 \r\n");
+  auto table = PreferenceTable(2, 6);
+  const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, true);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().message(),
+            "Archivo " + PathText(folder.path() / "datosaux" / "PrefProf.txt") +
+                ", línea 2: «x» no es un número entero");
+  EXPECT_FALSE(folder.exists("PrefProf.txt"));
+  EXPECT_EQ(flag(kProf), "-1 \r\n");
+}
+
+TEST(SalvarDatos, AMissingAuxiliaryFolderIsNamedAndNothingIsWritten) {
+  TempFolder folder;
+  auto table = PreferenceTable(2, 6);
+  for (bool reloadPending : {false, true}) {
+    const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, reloadPending);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().reason, "no existe la carpeta «" + PathText(folder.path() / "DatosAux") + "»");
+    EXPECT_FALSE(folder.exists("PrefProf.txt"));
+  }
+}
+
+TEST(SalvarDatos, ATableThatDoesNotFitTheStaffIsRefused) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "DatosAux");
+  auto table = PreferenceTable(1, 6);
+  EXPECT_FALSE(SalvarDatos(kProf, folder.path(), ProfLists(), table, false).ok());
+  EXPECT_FALSE(folder.exists("PrefProf.txt"));
+}
+
+// Fails the N-th rename; everything else goes to the real file system.
+class FailingRename final : public FileOps {
+ public:
+  explicit FailingRename(int n) : m_n(n) {}
+  std::error_code readAll(const fs::path& f, std::string& b) override { return RealFileOps().readAll(f, b); }
+  std::error_code createNew(const fs::path& f, std::unique_ptr<OutputFile>& o) override {
+    return RealFileOps().createNew(f, o);
+  }
+  std::error_code rename(const fs::path& from, const fs::path& to) override {
+    if (++m_calls == m_n) return std::make_error_code(std::errc::no_space_on_device);
+    return RealFileOps().rename(from, to);
+  }
+  std::error_code remove(const fs::path& f) override { return RealFileOps().remove(f); }
+  void syncFolder(const fs::path& f) override { RealFileOps().syncFolder(f); }
+
+ private:
+  int m_n;
+  int m_calls = 0;
+};
+
+TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
+  const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n", oldFlag = "-1 \r\n";
+  auto table = PreferenceTable::Filled(2, 6, 0);
+  const auto newStore = FormatPreferenceStore(table);
+  const auto newListing = FormatPreferenceListing(kProf, ProfLists(), table);
+  const struct {
+    const char* failing;
+    bool listingNew, storeNew;
+  } steps[] = {{"PrefProf.txt", false, false}, {"datosaux/PrefProf.txt", true, false}, {"datosaux/claveprof.txt", true, true}};
+  for (int n = 1; n <= 3; ++n) {
+    folder.write("PrefProf.txt", oldListing);
+    folder.write("datosaux/PrefProf.txt", oldStore);
+    folder.write("datosaux/claveprof.txt", oldFlag);
+    FailingRename ops(n);
+    ScopedFileOps scope(ops);
+    const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
+    const auto& step = steps[n - 1];
+    ASSERT_FALSE(status.ok()) << n;
+    EXPECT_EQ(status.error().file, PathText(folder.path() / step.failing));
+    EXPECT_EQ(status.error().reason, "no se pudo reemplazar (disco lleno)");
+    EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing) << n;
+    EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore) << n;
+    EXPECT_EQ(flag(kProf), oldFlag) << n;
+    EXPECT_THAT(auxFiles(), ::testing::ElementsAre("PrefProf.txt", "claveprof.txt"));
+  }
+}
+
+TEST(SavedDataFlag, MissingOrBadFlagFileIsAnError) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "DatosAux");
+  const auto missing = ReadSavedDataFlag(kProf, folder.path());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().message(),
+            "Archivo " + PathText(folder.path() / "DatosAux" / "claveprof.txt") + ": no existe");
+  folder.write("DatosAux/CLAVEPROF.TXT", "uno\r\n");
+  const auto bad = ReadSavedDataFlag(kProf, folder.path());
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().message(),
+            "Archivo " + PathText(folder.path() / "DatosAux" / "CLAVEPROF.TXT") +
+                ", línea 1: «uno» no es un número entero");
+}
+
+TEST(SalvarDatos, TheSampleDepartmentIsCopiedThroughUnchanged) {
+  for (const auto& profile : AllProfiles()) {
+    TempFolder folder;
+    fs::copy(testing::SourceDir() / "examples", folder.path(), fs::copy_options::recursive);
+    const auto lists = LoadInputLists(profile, folder.path());
+    ASSERT_TRUE(lists.ok()) << lists.error().message();
+    const auto before = testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.storeFile));
+    const auto listingBefore = testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.listingFile));
+    PreferenceTable table;
+    const auto status = SalvarDatos(profile, folder.path(), *lists, table, true);
+    ASSERT_TRUE(status.ok()) << status.error().message();
+    EXPECT_EQ(testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.storeFile)), before)
+        << profile.keyName;
+    EXPECT_EQ(testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.listingFile)), listingBefore)
+        << profile.keyName;
+    EXPECT_EQ(*ReadSavedDataFlag(profile, folder.path()), 1);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo

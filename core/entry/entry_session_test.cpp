@@ -1,0 +1,407 @@
+#include "entry/entry_session.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/temp_folder.h"
+
+namespace tarvelo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+using testing::TempFolder;
+
+// Records what the session asks of the window, in order.
+class FakeToolkit : public EntryToolkit {
+ public:
+  void showMessage(std::string_view text) override {
+    messages.emplace_back(text);
+    if (onMessage) onMessage();
+  }
+  void setProgress(int value) override {
+    progress.push_back(value);
+    if (onProgress) onProgress();
+  }
+  void clearEntries() override { ++clears; }
+  void endProgram() override { ++ends; }
+
+  std::vector<std::string> messages;
+  std::vector<int> progress;
+  int clears = 0;
+  int ends = 0;
+  std::function<void()> onMessage;
+  std::function<void()> onProgress;
+};
+
+constexpr std::string_view kProfesorMissing = "Debe seleccionar un Profesor";
+constexpr std::string_view kDocenteMissing = "Debe seleccionar un Docente";
+constexpr std::string_view kDuplicate = "Revise las opciones, hay dos que coinciden";
+constexpr std::string_view kTurnsMissing = "Falta completar la carga docente";
+constexpr std::string_view kTurnsInvalid =
+    "La cantidad de turnos debe ser un n\xC3\xBAmero entero entre 0 y 32767";
+
+// A small department: three staff members per category, three regular courses, two
+// optional courses for the professors; DatosAux with the flag files and no store yet.
+class EntrySessionTest : public ::testing::Test {
+ protected:
+  EntrySessionTest() {
+    folder.write("Profes.txt", "Ana\r\nBeto\r\nCarla\r\n");
+    folder.write("Teoricas.txt", "Algebra\r\nFisica\r\nQuimica\r\n");
+    folder.write("OptNoReg.txt", "Logica\r\nEtica\r\n");
+    folder.write("JtpAy1.txt", "Dora\r\nEmilio\r\nFelisa\r\n");
+    folder.write("AySeg.txt", "Gael\r\nHugo\r\nIris\r\n");
+    folder.write("Practicas.txt", "Laboratorio,2,1\r\nTaller,1,3\r\n");
+    setFlag("claveprof.txt", "-1 \r\n");
+    setFlag("clavejtpay1.txt", "-1 \r\n");
+    setFlag("claveay2.txt", "-1 \r\n");
+  }
+
+  void setFlag(std::string_view file, std::string_view bytes) const {
+    folder.write(std::filesystem::path("DatosAux") / file, bytes);
+  }
+
+  EntrySession& openSession(CategoryKey key) {
+    session = std::make_unique<EntrySession>(ProfileOf(key), folder.path(), toolkit);
+    EXPECT_EQ(session->open(), CommandOutcome::Done);
+    return *session;
+  }
+
+  TempFolder folder;
+  FakeToolkit toolkit;
+  std::unique_ptr<EntrySession> session;
+};
+
+RecordingEntries Entries(int staff, std::string turns, std::array<int, 4> options, int optional = 0) {
+  return RecordingEntries{
+      .staff = staff, .turnsText = std::move(turns), .options = options, .optionalCourse = optional};
+}
+
+std::vector<std::optional<int>> Row(const PreferenceTable& table, int row) {
+  std::vector<std::optional<int>> cells;
+  for (int field = 0; field < table.fields(); ++field) {
+    const auto& cell = table.cell(row, field);
+    cells.push_back(cell ? std::optional<int>(*cell) : std::nullopt);
+  }
+  return cells;
+}
+
+TEST(ParseTurns, AcceptsOnlyWholeNumbersFrom0To32767) {
+  struct Case {
+    std::string_view text;
+    std::optional<int> expected;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"3", 3},
+      {"007", 7},
+      {"32767", 32767},
+      {"32768", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {" 3", std::nullopt},
+      {"3 ", std::nullopt},
+      {"-1", std::nullopt},
+      {"+3", std::nullopt},
+      {"2.5", std::nullopt},
+      {"2,5", std::nullopt},
+      {"tres", std::nullopt},
+      {"3a", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"\xD9\xA3", std::nullopt},  // ARABIC-INDIC DIGIT THREE: a digit, but not one of ours
+  };
+  for (const auto& c : cases) {
+    const auto parsed = ParseTurns(c.text);
+    EXPECT_EQ(parsed ? std::optional<int>(*parsed) : std::nullopt, c.expected)
+        << "text: \"" << c.text << "\"";
+  }
+}
+
+TEST(NextProgressValue, ClimbsByTenAndWrapsAbove4980) {
+  EXPECT_EQ(NextProgressValue(0), 10);
+  EXPECT_EQ(NextProgressValue(4970), 4980);
+  EXPECT_EQ(NextProgressValue(4980), 4990);
+  EXPECT_EQ(NextProgressValue(4990), 0);
+  EXPECT_EQ(NextProgressValue(4985), 0);
+  int value = 0;
+  for (int tick = 0; tick < 500; ++tick) value = NextProgressValue(value);
+  EXPECT_EQ(value, 0) << "499 steps up to 4990, then back to 0";
+}
+
+TEST_F(EntrySessionTest, OpeningProfessorsReadsTheFlagAndSizesTheTable) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  const auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_THAT(toolkit.progress, ElementsAre(0));
+  EXPECT_TRUE(opened.reloadPending());
+  EXPECT_EQ(opened.savedDataFlag(), 1);
+  EXPECT_EQ(opened.table().rows(), 3);
+  EXPECT_EQ(opened.table().fields(), 6);
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAreArray(std::vector<std::optional<int>>(6)));
+  EXPECT_THAT(opened.lists().courses,
+              ElementsAre("NINGUNA", "Algebra", "Fisica", "Quimica", "Logica", "Etica"));
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+}
+
+TEST_F(EntrySessionTest, OpeningAssistantsLeavesTheFlagForTheFirstPress) {
+  std::filesystem::remove(folder.path() / "DatosAux" / "clavejtpay1.txt");
+  const auto& opened = openSession(CategoryKey::JtpAy1);
+  EXPECT_TRUE(opened.reloadPending());
+  EXPECT_EQ(opened.table().rows(), 0);
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+  EXPECT_EQ(toolkit.ends, 0);
+}
+
+TEST_F(EntrySessionTest, AMissingListFileIsFatalAndNamesTheFile) {
+  std::filesystem::remove(folder.path() / "AySeg.txt");
+  EntrySession opened(ProfileOf(CategoryKey::AySeg), folder.path(), toolkit);
+  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], StartsWith("Archivo "));
+  EXPECT_THAT(toolkit.messages[0], HasSubstr((folder.path() / "AySeg.txt").string()));
+  EXPECT_THAT(toolkit.messages[0], EndsWith("\n\nEl programa se cerrar\xC3\xA1."));
+  EXPECT_EQ(toolkit.ends, 1);
+  EXPECT_TRUE(opened.ended());
+  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::NotRun);
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::NotRun);
+  EXPECT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_EQ(toolkit.ends, 1);
+}
+
+TEST_F(EntrySessionTest, AnEmptyStaffListIsFatal) {
+  folder.write("Profes.txt", "");
+  EntrySession opened(ProfileOf(CategoryKey::Prof), folder.path(), toolkit);
+  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("Profes.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+}
+
+TEST_F(EntrySessionTest, AMissingProfessorsFlagIsFatalAtOpening) {
+  std::filesystem::remove(folder.path() / "DatosAux" / "claveprof.txt");
+  EntrySession opened(ProfileOf(CategoryKey::Prof), folder.path(), toolkit);
+  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("claveprof.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+}
+
+// Every failed check shows its own message, in the order of the checks.
+TEST_F(EntrySessionTest, ChecksRefuseInOrderAndRecordNothing) {
+  struct Case {
+    RecordingEntries entries;
+    std::vector<std::string_view> messages;
+  };
+  const Case cases[] = {
+      {Entries(-1, "", {1, 0, 1, 0}), {kProfesorMissing, kDuplicate, kTurnsMissing}},
+      {Entries(-1, "2", {0, 0, 0, 0}), {kProfesorMissing}},
+      {Entries(0, "2", {1, 0, 1, 0}), {kDuplicate}},
+      {Entries(0, "2", {0, 2, 0, 2}), {kDuplicate}},
+      {Entries(0, "2", {0, 0, 3, 3}), {kDuplicate}},
+      {Entries(0, "", {1, 2, 0, 0}), {kTurnsMissing}},
+      {Entries(-1, "x", {2, 2, 0, 0}), {kProfesorMissing, kDuplicate, kTurnsInvalid}},
+      {Entries(1, " ", {0, 0, 0, 0}), {kTurnsInvalid}},
+      {Entries(1, "-1", {0, 0, 0, 0}), {kTurnsInvalid}},
+      {Entries(1, "1.5", {0, 0, 0, 0}), {kTurnsInvalid}},
+      {Entries(1, "40000", {0, 0, 0, 0}), {kTurnsInvalid}},
+  };
+  auto& opened = openSession(CategoryKey::Prof);
+  for (const auto& c : cases) {
+    toolkit.messages.clear();
+    EXPECT_EQ(opened.record(c.entries), CommandOutcome::Refused) << "turns \"" << c.entries.turnsText << "\"";
+    EXPECT_THAT(toolkit.messages, ElementsAreArray(c.messages)) << "turns \"" << c.entries.turnsText << "\"";
+  }
+  EXPECT_EQ(toolkit.clears, 0);
+  EXPECT_FALSE(opened.reloadPending()) << "the first press clears it even when refused";
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_THAT(Row(opened.table(), row), ElementsAreArray(std::vector<std::optional<int>>(6)));
+  }
+}
+
+TEST_F(EntrySessionTest, AssistantsNameTheirStaffAsDocente) {
+  auto& opened = openSession(CategoryKey::AySeg);
+  EXPECT_EQ(opened.record(Entries(-1, "1", {1, 2, 0, 0})), CommandOutcome::Refused);
+  EXPECT_THAT(toolkit.messages, ElementsAre(kDocenteMissing));
+}
+
+TEST_F(EntrySessionTest, RecordingStoresTheRowAndClearsTheEntries) {
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_EQ(opened.record(Entries(1, "3", {2, 1, 0, 0}, 2)), CommandOutcome::Done);
+  EXPECT_EQ(toolkit.clears, 1);
+  EXPECT_THAT(Row(opened.table(), 1), ElementsAre(3, 2, 1, 0, 0, 2));
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAreArray(std::vector<std::optional<int>>(6)));
+
+  // "NINGUNA" four times and 0 turns are a valid row.
+  EXPECT_EQ(opened.record(Entries(0, "0", {0, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAre(0, 0, 0, 0, 0, 0));
+
+  // A second recording replaces the first, field by field, with nothing merged.
+  EXPECT_EQ(opened.record(Entries(1, "1", {3, 0, 0, 0}, 0)), CommandOutcome::Done);
+  EXPECT_THAT(Row(opened.table(), 1), ElementsAre(1, 3, 0, 0, 0, 0));
+  EXPECT_EQ(toolkit.clears, 3);
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+}
+
+TEST_F(EntrySessionTest, AssistantsRecordFiveFields) {
+  auto& opened = openSession(CategoryKey::JtpAy1);
+  EXPECT_EQ(opened.record(Entries(2, "2", {2, 1, 0, 0}, 1)), CommandOutcome::Done);
+  EXPECT_EQ(opened.table().rows(), 3);
+  EXPECT_THAT(Row(opened.table(), 2), ElementsAre(2, 2, 1, 0, 0));
+}
+
+TEST_F(EntrySessionTest, FirstPressBringsBackTheSavedRowsWhenTheFlagIs1EvenIfRefused) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_EQ(opened.record(Entries(-1, "", {0, 0, 0, 0})), CommandOutcome::Refused);
+  EXPECT_FALSE(opened.reloadPending());
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAre(2, 1, 0, 0, 0, 1));
+  EXPECT_THAT(Row(opened.table(), 2), ElementsAre(1, 3, 2, 0, 0, 0));
+
+  // A later recording of another member adds to the reloaded rows; no second reload.
+  folder.write("DatosAux/PrefProf.txt", "9,9,9,9,9,9\r\n9,9,9,9,9,9\r\n9,9,9,9,9,9\r\n");
+  EXPECT_EQ(opened.record(Entries(1, "4", {2, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAre(2, 1, 0, 0, 0, 1));
+  EXPECT_THAT(Row(opened.table(), 1), ElementsAre(4, 2, 0, 0, 0, 0));
+}
+
+TEST_F(EntrySessionTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsNot1) {
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);  // flag -1
+  EXPECT_EQ(opened.record(Entries(1, "4", {2, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAreArray(std::vector<std::optional<int>>(6)));
+  EXPECT_THAT(Row(opened.table(), 1), ElementsAre(4, 2, 0, 0, 0, 0));
+}
+
+// The professors' window reads the flag when it opens, the assistants' at the first press:
+// a flag changed in between shows which value each one used.
+TEST_F(EntrySessionTest, TheFlagIsReadAtOpeningForProfessorsAndAtTheFirstPressForAssistants) {
+  folder.write("DatosAux/PrefProf.txt", "5,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n");
+  folder.write("DatosAux/PrefAySeg.txt", "5,1,0,0,0\r\n,,,,\r\n,,,,\r\n");
+
+  auto& professors = openSession(CategoryKey::Prof);
+  setFlag("claveprof.txt", " 1 \r\n");
+  EXPECT_EQ(professors.record(Entries(2, "1", {0, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_THAT(Row(professors.table(), 0), ElementsAreArray(std::vector<std::optional<int>>(6)));
+
+  auto& assistants = openSession(CategoryKey::AySeg);
+  setFlag("claveay2.txt", " 1 \r\n");
+  EXPECT_EQ(assistants.record(Entries(2, "1", {0, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_EQ(assistants.savedDataFlag(), 1);
+  EXPECT_THAT(Row(assistants.table(), 0), ElementsAre(5, 1, 0, 0, 0));
+}
+
+TEST_F(EntrySessionTest, AMissingAssistantsFlagIsFatalAtTheFirstPress) {
+  std::filesystem::remove(folder.path() / "DatosAux" / "clavejtpay1.txt");
+  auto& opened = openSession(CategoryKey::JtpAy1);
+  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("clavejtpay1.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+  EXPECT_EQ(toolkit.clears, 0);
+}
+
+TEST_F(EntrySessionTest, ResetSavesZeroRowsAndLeavesTheFlagAtMinus1) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_EQ(opened.reset(), CommandOutcome::Done);
+  EXPECT_FALSE(opened.reloadPending());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), "-1 \r\n");
+  EXPECT_EQ(folder.read("PrefProf.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Beto, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Carla, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+  EXPECT_EQ(toolkit.ends, 0);
+
+  // Recording after a reset adds to the cleared table: nothing is reloaded.
+  EXPECT_EQ(opened.record(Entries(1, "2", {3, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAre(0, 0, 0, 0, 0, 0));
+  EXPECT_THAT(Row(opened.table(), 1), ElementsAre(2, 3, 0, 0, 0, 0));
+}
+
+TEST_F(EntrySessionTest, AssistantsResetBeforeAnyRecording) {
+  auto& opened = openSession(CategoryKey::JtpAy1);
+  EXPECT_EQ(opened.reset(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), "0,0,0,0,0\r\n0,0,0,0,0\r\n0,0,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/clavejtpay1.txt"), "-1 \r\n");
+}
+
+TEST_F(EntrySessionTest, SaveAndExitRightAfterOpeningCopiesTheStoreThroughAndSetsTheFlag) {
+  const std::string stored = "2,1,0,0,0\r\n,,,,\r\n1,2,1,0,0\r\n";
+  folder.write("DatosAux/PrefJtpAy1.txt", stored);
+  auto& opened = openSession(CategoryKey::JtpAy1);  // flag -1: the save reloads anyway
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Done);
+  EXPECT_EQ(toolkit.ends, 1);
+  EXPECT_TRUE(opened.ended());
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), stored);
+  EXPECT_EQ(folder.read("DatosAux/clavejtpay1.txt"), " 1 \r\n");
+  EXPECT_EQ(folder.read("PrefJtpAy1.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
+            "Dora, 2, Laboratorio, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Emilio, , NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Felisa, 1, Taller, Laboratorio, NINGUNA, NINGUNA\r\n");
+  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::NotRun);
+}
+
+TEST_F(EntrySessionTest, SaveAndExitWritesTheRecordedRows) {
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(0, "3", {1, 2, 0, 0}, 1)), CommandOutcome::Done);
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "3,1,2,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
+  EXPECT_EQ(folder.read("PrefProf.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, 3, Algebra, Fisica, NINGUNA, NINGUNA, Logica\r\n"
+            "Beto, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Carla, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+}
+
+TEST_F(EntrySessionTest, AFailingSaveIsFatalAndKeepsWhatWasSavedBefore) {
+  const std::string stored = "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n";
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", stored);
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(1, "3", {1, 2, 0, 0})), CommandOutcome::Done);
+  // The listing cannot be replaced: a folder stands where the file should be.
+  std::filesystem::create_directory(folder.path() / "PrefProf.txt");
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("PrefProf.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), stored);
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
+  ASSERT_TRUE(opened.fatalError().has_value());
+}
+
+TEST_F(EntrySessionTest, AStopRequestedBeforeACommandRunsNothing) {
+  auto& opened = openSession(CategoryKey::Prof);
+  opened.requestStop();
+  EXPECT_TRUE(opened.ended());
+  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::NotRun);
+  EXPECT_EQ(opened.reset(), CommandOutcome::NotRun);
+  EXPECT_EQ(opened.generate(), CommandOutcome::NotRun);
+  EXPECT_FALSE(folder.exists("DatosAux/PrefProf.txt"));
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+}
+
+TEST_F(EntrySessionTest, AStopDuringTheMessagesShowsNoMore) {
+  auto& opened = openSession(CategoryKey::Prof);
+  toolkit.onMessage = [&] { opened.requestStop(); };
+  EXPECT_EQ(opened.record(Entries(-1, "", {1, 1, 0, 0})), CommandOutcome::Refused);
+  EXPECT_THAT(toolkit.messages, ElementsAre(kProfesorMissing));
+}
+
+}  // namespace
+}  // namespace tarvelo

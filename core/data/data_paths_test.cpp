@@ -54,10 +54,21 @@ TEST_F(DataPathsTest, DoubledSeparatorOfARootFolderIsAccepted) {
 }
 
 TEST_F(DataPathsTest, NonAsciiNamesAreMatchedByteForByte) {
-  folder.write("Mar\xED" "a.txt", "");  // a Windows-1252 byte in the file name
-  EXPECT_EQ(ResolveDataPath(folder.path(), "\\MAR\xED" "A.TXT"), at("Mar\xED" "a.txt"));
+  folder.write(
+      "Mar\xED"
+      "a.txt",
+      "");  // a Windows-1252 byte in the file name
+  EXPECT_EQ(ResolveDataPath(folder.path(),
+                            "\\MAR\xED"
+                            "A.TXT"),
+            at("Mar\xED"
+               "a.txt"));
   // Only ASCII letters are folded: "Í" does not find "í".
-  EXPECT_EQ(ResolveDataPath(folder.path(), "\\MAR\xCD" "A.TXT"), at("MAR\xCD" "A.TXT"));
+  EXPECT_EQ(ResolveDataPath(folder.path(),
+                            "\\MAR\xCD"
+                            "A.TXT"),
+            at("MAR\xCD"
+               "A.TXT"));
 }
 
 TEST(PathText, GivesThePathAsText) {

@@ -36,8 +36,8 @@ std::string ProfessorsCourseLine(const InputLists& lists, const std::string& cou
   return line;
 }
 
-std::string AssistantsCourseLine(const CategoryProfile& profile, const InputLists& lists, const std::string& course,
-                                 const CourseCoverage& coverage) {
+std::string AssistantsCourseLine(const CategoryProfile& profile, const InputLists& lists,
+                                 const std::string& course, const CourseCoverage& coverage) {
   std::string line = course;
   line += kAssistantsMark;
   for (int member : coverage.staff) {
@@ -53,7 +53,8 @@ std::string AssistantsCourseLine(const CategoryProfile& profile, const InputList
   return line;
 }
 
-std::string ClosingLine(const CategoryProfile& profile, const InputLists& lists, const Distribution& distribution) {
+std::string ClosingLine(const CategoryProfile& profile, const InputLists& lists,
+                        const Distribution& distribution) {
   if (distribution.unassignedStaff.empty()) return std::string(kNobodyLeft);
   std::string line;
   for (std::size_t i = 0; i < distribution.unassignedStaff.size(); ++i) {

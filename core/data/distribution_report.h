@@ -28,7 +28,8 @@ namespace tarvelo {
                                                    const Distribution& distribution);
 
 // Replaces the report file in `appFolder` atomically with FormatDistributionReport's bytes.
-[[nodiscard]] Status WriteDistributionReport(const CategoryProfile& profile, const std::filesystem::path& appFolder,
-                                             const InputLists& lists, const Distribution& distribution);
+[[nodiscard]] Status WriteDistributionReport(const CategoryProfile& profile,
+                                             const std::filesystem::path& appFolder, const InputLists& lists,
+                                             const Distribution& distribution);
 
 }  // namespace tarvelo

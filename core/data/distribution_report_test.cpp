@@ -26,7 +26,8 @@ InputLists Lists(std::vector<std::string> staff, std::vector<std::string> course
 TEST(DistributionReport, ProfessorsLayout) {
   // Ana covers Álgebra and part of her turns went nowhere; Beto covers two courses;
   // Química stays uncovered; the optional Robótica is covered by Carla.
-  auto lists = Lists({"Ana", "Beto", "Mu\xF1oz, Carla", "Dami\xE1n"}, {"\xC1lgebra", "F\xEDsica", "Qu\xEDmica", "An\xE1lisis"});
+  auto lists = Lists({"Ana", "Beto", "Mu\xF1oz, Carla", "Dami\xE1n"},
+                     {"\xC1lgebra", "F\xEDsica", "Qu\xEDmica", "An\xE1lisis"});
   lists.courses.push_back("Rob\xF3tica");  // optional course after the regular ones
   Distribution distribution;
   distribution.courses = {{{0}, 0}, {{1}, 0}, {{}, 1}, {{1}, 0}, {{2}, 0}};
@@ -50,12 +51,14 @@ TEST(DistributionReport, ProfessorsEdgeLines) {
   // Several professors on one course are listed in order, "Nadie" last; a course with
   // nothing at all is its name alone.
   distribution.courses = {{{0, 1}, 1}, {{}, 0}};
-  EXPECT_EQ(FormatDistributionReport(kProf, lists, distribution),
-            "A ..... Ana ..... Beto ..... Nadie\r\nB\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n");
+  EXPECT_EQ(
+      FormatDistributionReport(kProf, lists, distribution),
+      "A ..... Ana ..... Beto ..... Nadie\r\nB\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n");
 }
 
 TEST(DistributionReport, AssistantsLayout) {
-  const auto lists = Lists({"Ana", "Beto", "Carla"}, {"F\xEDsica I", "F\xEDsica II", "Qu\xEDmica", "Laboratorio"});
+  const auto lists =
+      Lists({"Ana", "Beto", "Carla"}, {"F\xEDsica I", "F\xEDsica II", "Qu\xEDmica", "Laboratorio"});
   Distribution distribution;
   distribution.courses = {
       {{2, 0}, 0},  // a member of several turns first, then one of one turn
@@ -94,13 +97,18 @@ TEST(DistributionReport, AssistantsWithEveryoneAssigned) {
 TEST(DistributionReport, IsWrittenIntoTheDataFolderReplacingTheOldOne) {
   testing::TempFolder folder;
   folder.write("distprof.txt", "informe anterior, mucho m\xE1s largo que el nuevo\r\n");
-  folder.write("DistAySeg.txt", "otra categor\xED" "a\r\n");
+  folder.write("DistAySeg.txt",
+               "otra categor\xED"
+               "a\r\n");
   const auto lists = Lists({"Ana"}, {"A"});
   Distribution distribution;
   distribution.courses = {{{0}, 0}};
   ASSERT_TRUE(WriteDistributionReport(kProf, folder.path(), lists, distribution).ok());
-  EXPECT_EQ(folder.read("distprof.txt"), "A ..... Ana\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n");
-  EXPECT_EQ(folder.read("DistAySeg.txt"), "otra categor\xED" "a\r\n");
+  EXPECT_EQ(folder.read("distprof.txt"),
+            "A ..... Ana\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n");
+  EXPECT_EQ(folder.read("DistAySeg.txt"),
+            "otra categor\xED"
+            "a\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
 }
 

@@ -147,7 +147,9 @@ std::string Cause(const std::error_code& error, std::string_view fallback) {
   return std::string(fallback);
 }
 
-Error FileError(const fs::path& file, std::string reason) { return Error{PathText(file), 0, std::move(reason)}; }
+Error FileError(const fs::path& file, std::string reason) {
+  return Error{PathText(file), 0, std::move(reason)};
+}
 
 fs::path FolderOf(const fs::path& file) {
   auto folder = file.parent_path();
@@ -233,8 +235,8 @@ Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   fs::path temporary;
   std::unique_ptr<OutputFile> out;
   if (auto error = CreateTemporary(ops, file, temporary, out)) {
-    return FileError(file, "no se pudo crear el archivo temporal en la carpeta «" +
-                               PathText(FolderOf(file)) + "» (" + Cause(error, "error del sistema") + ")");
+    return FileError(file, "no se pudo crear el archivo temporal en la carpeta «" + PathText(FolderOf(file)) +
+                               "» (" + Cause(error, "error del sistema") + ")");
   }
   if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
 

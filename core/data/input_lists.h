@@ -70,6 +70,7 @@ struct PracticalCourse {
 // LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
 // LoadInputLists; a staff list in which every item is empty "no contiene ningún nombre".
 [[nodiscard]] Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
-                                                 const ListSource& courses, const ListSource& optionalCourses);
+                                                 const ListSource& courses,
+                                                 const ListSource& optionalCourses);
 
 }  // namespace tarvelo

@@ -23,10 +23,14 @@ using Turns = std::array<std::int16_t, 2>;
 TEST(ParseInputLists, ProfessorsGetTheirCoursesThenTheOptionalOnes) {
   const auto lists = ParseInputLists(kProf, {"Ana\r\nBeto\r\nCarla\r\n", "Profes.txt"},
                                      {"\xC1lgebra\r\nF\xEDsica\r\n", "Teoricas.txt"},
-                                     {"Rob\xF3tica\r\nAstronom\xED" "a\r\n", "OptNoReg.txt"});
+                                     {"Rob\xF3tica\r\nAstronom\xED"
+                                      "a\r\n",
+                                      "OptNoReg.txt"});
   ASSERT_TRUE(lists.ok()) << lists.error().message();
   EXPECT_THAT(lists->staff, ElementsAre("Ana", "Beto", "Carla"));
-  EXPECT_THAT(lists->courses, ElementsAre("NINGUNA", "\xC1lgebra", "F\xEDsica", "Rob\xF3tica", "Astronom\xED" "a"));
+  EXPECT_THAT(lists->courses, ElementsAre("NINGUNA", "\xC1lgebra", "F\xEDsica", "Rob\xF3tica",
+                                          "Astronom\xED"
+                                          "a"));
   EXPECT_EQ(lists->regularCourseCount, 2);
   EXPECT_EQ(lists->optionalCourseCount(), 2);
   EXPECT_TRUE(lists->courseTurns.empty());
@@ -90,7 +94,8 @@ TEST(ParseInputLists, ErrorsNameTheFileTheLineAndTheProblem) {
       {"out of range", &kJtpAy1, "Ana", "F\xEDsica,40000,1\r\n", "",
        "Archivo Practicas.txt, línea 1: la materia «Física»: «40000» está fuera del rango de -32768 a 32767"},
       {"negative turns, the other category's number", &kJtpAy1, "Ana", "F\xEDsica,1\r\n-2\r\n", "",
-       "Archivo Practicas.txt, línea 2: la materia «Física»: la cantidad de turnos no puede ser negativa (-2)"},
+       "Archivo Practicas.txt, línea 2: la materia «Física»: la cantidad de turnos no puede ser negativa "
+       "(-2)"},
   };
   for (const auto& c : cases) {
     const auto lists =
@@ -112,16 +117,18 @@ TEST(ParseInputLists, NoListHoldsMoreEntriesThanSixteenBitsCanNumber) {
   EXPECT_TRUE(ParseInputLists(kProf, {Lines(32767), "p"}, {Lines(32767), "t"}, {"", "o"}).ok());
   const auto staff = ParseInputLists(kProf, {Lines(32768), "Profes.txt"}, {"A", "t"}, {"", "o"});
   ASSERT_FALSE(staff.ok());
-  EXPECT_EQ(staff.error().message(),
-            "Archivo Profes.txt, línea 32768: tiene más de 32767 elementos, el máximo que admite el programa");
+  EXPECT_EQ(
+      staff.error().message(),
+      "Archivo Profes.txt, línea 32768: tiene más de 32767 elementos, el máximo que admite el programa");
   const auto practical = ParseInputLists(kJtpAy1, {"A", "p"}, {Lines(32768, ",1,1"), "Practicas.txt"}, {});
   ASSERT_FALSE(practical.ok());
   EXPECT_EQ(practical.error().line, 32768);
   const auto optional = ParseInputLists(kProf, {"A", "p"}, {Lines(32000), "t"}, {Lines(768), "OptNoReg.txt"});
   ASSERT_FALSE(optional.ok());
-  EXPECT_EQ(optional.error().message(),
-            "Archivo OptNoReg.txt: con las materias regulares suma más de 32767 materias, el máximo que admite "
-            "el programa");
+  EXPECT_EQ(
+      optional.error().message(),
+      "Archivo OptNoReg.txt: con las materias regulares suma más de 32767 materias, el máximo que admite "
+      "el programa");
   EXPECT_TRUE(ParseInputLists(kProf, {"A", "p"}, {Lines(32000), "t"}, {Lines(767), "o"}).ok());
 }
 

@@ -121,8 +121,7 @@ Result<std::int16_t> ListReader::toNumber(const ListItem& item, std::string_view
 
 Result<std::int16_t> ListReader::nextNumber(std::string_view what) {
   if (atEnd()) {
-    return Error{m_fileLabel, m_lastItemLine,
-                 Reason(what, "falta un número: el archivo termina antes")};
+    return Error{m_fileLabel, m_lastItemLine, Reason(what, "falta un número: el archivo termina antes")};
   }
   auto item = next();
   if (!item.ok()) return item.error();

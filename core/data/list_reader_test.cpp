@@ -47,7 +47,11 @@ const ItemCase kItemCases[] = {
     {"quoted comma", "\"P\xE9rez, Ana\"\r\nP\xE9rez, Ana\r\n", "P\xE9rez, Ana@1|P\xE9rez@2|Ana@2"},
     {"blanks inside quotes kept", "\" Ana \",b", " Ana @1|b@1"},
     {"quoted empty item", "\"\",b", "@1|b@1"},
-    {"text after the closing quote", "\"Ana\" Mar\xED" "a ,b", "Ana Mar\xED" "a@1|b@1"},
+    {"text after the closing quote",
+     "\"Ana\" Mar\xED"
+     "a ,b",
+     "Ana Mar\xED"
+     "a@1|b@1"},
     {"blanks after the closing quote", "\"Ana\"   \r\nb", "Ana@1|b@2"},
     {"quote inside an item is a character", "O\"Brien,x", "O\"Brien@1|x@1"},
     {"bytes kept as they are", std::string("\x80\x81\xFF\0z", 5), std::string("\x80\x81\xFF\0z@1", 7)},

@@ -108,7 +108,8 @@ std::string FormatPreferenceListing(const CategoryProfile& profile, const InputL
   return out;
 }
 
-Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile, const fs::path& appFolder, int rows) {
+Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile, const fs::path& appFolder,
+                                            int rows) {
   const auto file = ResolveDataPath(appFolder, profile.storeFile);
   std::error_code ignored;
   if (fs::symlink_status(file, ignored).type() == fs::file_type::not_found && CheckFolderExists(file).ok()) {
@@ -146,7 +147,8 @@ Status SalvarDatos(const CategoryProfile& profile, const fs::path& appFolder, co
   for (const auto* file : {&listing, &store, &flag}) {
     if (auto folder = CheckFolderExists(*file); !folder.ok()) return folder;
   }
-  if (auto status = ReplaceFile(listing, FormatPreferenceListing(profile, lists, table)); !status.ok()) return status;
+  if (auto status = ReplaceFile(listing, FormatPreferenceListing(profile, lists, table)); !status.ok())
+    return status;
   if (auto status = ReplaceFile(store, FormatPreferenceStore(table)); !status.ok()) return status;
   return ReplaceFile(flag, FormatSavedDataFlag(1));
 }

@@ -63,8 +63,8 @@ namespace tarvelo {
 [[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
                                                      const std::filesystem::path& appFolder);
 // Replaces the flag file as it is written (profile.flagFileWritten) by one line holding `value`.
-[[nodiscard]] Status WriteSavedDataFlag(const CategoryProfile& profile, const std::filesystem::path& appFolder,
-                                        std::int16_t value);
+[[nodiscard]] Status WriteSavedDataFlag(const CategoryProfile& profile,
+                                        const std::filesystem::path& appFolder, std::int16_t value);
 
 // Saves the category's table. While `reloadPending` (nothing recorded or reset since the
 // window opened) the table first becomes the store's contents, staffCount() rows × the

@@ -21,7 +21,13 @@ const CategoryProfile& kAySeg = ProfileOf(CategoryKey::AySeg);
 InputLists ProfLists() {
   InputLists lists;
   lists.staff = {"Ana", "Mu\xF1oz, Jos\xE9"};
-  lists.courses = {"NINGUNA", "\xC1lgebra", "F\xEDsica", "Qu\xEDmica", "Rob\xF3tica", "Astronom\xED" "a"};
+  lists.courses = {"NINGUNA",
+                   "\xC1lgebra",
+                   "F\xEDsica",
+                   "Qu\xEDmica",
+                   "Rob\xF3tica",
+                   "Astronom\xED"
+                   "a"};
   lists.regularCourseCount = 3;
   return lists;
 }
@@ -93,7 +99,8 @@ TEST(PreferenceStore, ABadItemNamesTheFileAndLine) {
   } cases[] = {
       {"1,1,0,0,0\r\n2,x,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 2: «x» no es un número entero"},
       {"1,1,0,0,0\r\n2,1.5,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 2: «1.5» no es un número entero"},
-      {"40000,1,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 1: «40000» está fuera del rango de -32768 a 32767"},
+      {"40000,1,0,0,0\r\n",
+       "Archivo PrefJtpAy1.txt, línea 1: «40000» está fuera del rango de -32768 a 32767"},
       {"\"1,1,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 1: hay unas comillas sin cerrar"},
   };
   for (const auto& c : cases) {
@@ -116,7 +123,8 @@ TEST(SavedDataFlag, ReadsTheFirstNumber) {
   const struct {
     const char* bytes;
     std::int16_t value;
-  } cases[] = {{" 1 \r\n", 1}, {"-1 \r\n", -1}, {"1", 1}, {"  7,3", 7}, {"1 2", 1}, {"\t0\n", 0}, {"-5\r", -5}};
+  } cases[] = {{" 1 \r\n", 1}, {"-1 \r\n", -1}, {"1", 1},    {"  7,3", 7},
+               {"1 2", 1},     {"\t0\n", 0},    {"-5\r", -5}};
   for (const auto& c : cases) {
     const auto value = ParseSavedDataFlag(c.bytes, "claveprof.txt");
     ASSERT_TRUE(value.ok()) << c.bytes;
@@ -159,17 +167,20 @@ TEST(PreferenceListing, ProfessorsNeverRecordedOrAfterAReset) {
 
 TEST(PreferenceListing, NamesCoursesAndTheOptionalCourseFromTheOptionalList) {
   const auto table = Table({
-      {3, 2, 1, 0, 0, 2},     // optional 2 is the second optional course
+      {3, 2, 1, 0, 0, 2},    // optional 2 is the second optional course
       {1, 4, 57, -1, 0, 3},  // 4 is an optional course's CourseList index
   });
-  EXPECT_EQ(FormatPreferenceListing(kProf, ProfLists(), table),
-            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
-            "Ana, 3, F\xEDsica, \xC1lgebra, NINGUNA, NINGUNA, Astronom\xED" "a\r\n"
-            "Mu\xF1oz, Jos\xE9, 1, Rob\xF3tica, \xBFmateria 57?, \xBFmateria -1?, NINGUNA, \xBFoptativa 3?\r\n");
+  EXPECT_EQ(
+      FormatPreferenceListing(kProf, ProfLists(), table),
+      "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+      "Ana, 3, F\xEDsica, \xC1lgebra, NINGUNA, NINGUNA, Astronom\xED"
+      "a\r\n"
+      "Mu\xF1oz, Jos\xE9, 1, Rob\xF3tica, \xBFmateria 57?, \xBFmateria -1?, NINGUNA, \xBFoptativa 3?\r\n");
 }
 
 TEST(PreferenceListing, AssistantsHaveSixFieldsUnderTheirHeader) {
-  const auto table = Table({{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}, {2, 1, 2, 0, 0}, {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
+  const auto table = Table(
+      {{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}, {2, 1, 2, 0, 0}, {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
   for (const auto* profile : {&kJtpAy1, &kAySeg}) {
     EXPECT_EQ(FormatPreferenceListing(*profile, AssistantLists(), table),
               "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
@@ -279,9 +290,8 @@ TEST_F(SaveTest, AFailingReadComesBeforeAnyWrite) {
   auto table = PreferenceTable(2, 6);
   const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, true);
   ASSERT_FALSE(status.ok());
-  EXPECT_EQ(status.error().message(),
-            "Archivo " + PathText(folder.path() / "datosaux" / "PrefProf.txt") +
-                ", línea 2: «x» no es un número entero");
+  EXPECT_EQ(status.error().message(), "Archivo " + PathText(folder.path() / "datosaux" / "PrefProf.txt") +
+                                          ", línea 2: «x» no es un número entero");
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
   EXPECT_EQ(flag(kProf), "-1 \r\n");
 }
@@ -326,14 +336,17 @@ class FailingRename final : public FileOps {
 };
 
 TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
-  const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n", oldFlag = "-1 \r\n";
+  const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n",
+                    oldFlag = "-1 \r\n";
   auto table = PreferenceTable::Filled(2, 6, 0);
   const auto newStore = FormatPreferenceStore(table);
   const auto newListing = FormatPreferenceListing(kProf, ProfLists(), table);
   const struct {
     const char* failing;
     bool listingNew, storeNew;
-  } steps[] = {{"PrefProf.txt", false, false}, {"datosaux/PrefProf.txt", true, false}, {"datosaux/claveprof.txt", true, true}};
+  } steps[] = {{"PrefProf.txt", false, false},
+               {"datosaux/PrefProf.txt", true, false},
+               {"datosaux/claveprof.txt", true, true}};
   for (int n = 1; n <= 3; ++n) {
     folder.write("PrefProf.txt", oldListing);
     folder.write("datosaux/PrefProf.txt", oldStore);
@@ -362,9 +375,8 @@ TEST(SavedDataFlag, MissingOrBadFlagFileIsAnError) {
   folder.write("DatosAux/CLAVEPROF.TXT", "uno\r\n");
   const auto bad = ReadSavedDataFlag(kProf, folder.path());
   ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error().message(),
-            "Archivo " + PathText(folder.path() / "DatosAux" / "CLAVEPROF.TXT") +
-                ", línea 1: «uno» no es un número entero");
+  EXPECT_EQ(bad.error().message(), "Archivo " + PathText(folder.path() / "DatosAux" / "CLAVEPROF.TXT") +
+                                       ", línea 1: «uno» no es un número entero");
 }
 
 TEST(SalvarDatos, TheSampleDepartmentIsCopiedThroughUnchanged) {

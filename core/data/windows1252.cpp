@@ -21,7 +21,9 @@ char32_t CodePointOf(unsigned char byte) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  auto put = [&out](std::uint32_t unit) { out.push_back(static_cast<char>(static_cast<unsigned char>(unit))); };
+  auto put = [&out](std::uint32_t unit) {
+    out.push_back(static_cast<char>(static_cast<unsigned char>(unit)));
+  };
   const auto v = static_cast<std::uint32_t>(cp);
   if (v < 0x80) {
     put(v);

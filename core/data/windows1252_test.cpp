@@ -14,25 +14,49 @@ struct DecodeCase {
   const char* utf8;
 };
 
-// Literal UTF-8 of the bytes that differ from Latin-1, plus the boundaries around them.
+// Literal UTF-8 of every byte that differs from Latin-1, plus the boundaries around them.
 const DecodeCase kDecodeCases[] = {
-    {0x00, "\x00"}, {0x41, "A"}, {0x7F, "\x7F"},
-    {0x80, "\xE2\x82\xAC"},  // €
-    {0x81, "\xC2\x81"},      // undefined → U+0081
-    {0x82, "\xE2\x80\x9A"}, {0x83, "\xC6\x92"}, {0x84, "\xE2\x80\x9E"}, {0x85, "\xE2\x80\xA6"},
-    {0x86, "\xE2\x80\xA0"}, {0x87, "\xE2\x80\xA1"}, {0x88, "\xCB\x86"}, {0x89, "\xE2\x80\xB0"},
-    {0x8A, "\xC5\xA0"}, {0x8B, "\xE2\x80\xB9"}, {0x8C, "\xC5\x92"},
-    {0x8D, "\xC2\x8D"},  // undefined
-    {0x8E, "\xC5\xBD"},
-    {0x8F, "\xC2\x8F"},  // undefined
-    {0x90, "\xC2\x90"},  // undefined
-    {0x91, "\xE2\x80\x98"}, {0x92, "\xE2\x80\x99"}, {0x93, "\xE2\x80\x9C"}, {0x94, "\xE2\x80\x9D"},
-    {0x95, "\xE2\x80\xA2"}, {0x96, "\xE2\x80\x93"}, {0x97, "\xE2\x80\x94"}, {0x98, "\xCB\x9C"},
-    {0x99, "\xE2\x84\xA2"}, {0x9A, "\xC5\xA1"}, {0x9B, "\xE2\x80\xBA"}, {0x9C, "\xC5\x93"},
-    {0x9D, "\xC2\x9D"},  // undefined
-    {0x9E, "\xC5\xBE"}, {0x9F, "\xC5\xB8"},
-    {0xA0, "\xC2\xA0"}, {0xBF, "\xC2\xBF"}, {0xC1, "\xC3\x81"}, {0xE9, "\xC3\xA9"}, {0xF1, "\xC3\xB1"},
-    {0xFF, "\xC3\xBF"},
+    {0x00, "\x00"},          // NUL
+    {0x41, "A"},             // A
+    {0x7F, "\x7F"},          // DEL
+    {0x80, "\xE2\x82\xAC"},  // U+20AC €
+    {0x81, "\xC2\x81"},      // undefined: U+0081
+    {0x82, "\xE2\x80\x9A"},  // U+201A ‚
+    {0x83, "\xC6\x92"},      // U+0192 ƒ
+    {0x84, "\xE2\x80\x9E"},  // U+201E „
+    {0x85, "\xE2\x80\xA6"},  // U+2026 …
+    {0x86, "\xE2\x80\xA0"},  // U+2020 †
+    {0x87, "\xE2\x80\xA1"},  // U+2021 ‡
+    {0x88, "\xCB\x86"},      // U+02C6 ˆ
+    {0x89, "\xE2\x80\xB0"},  // U+2030 ‰
+    {0x8A, "\xC5\xA0"},      // U+0160 Š
+    {0x8B, "\xE2\x80\xB9"},  // U+2039 ‹
+    {0x8C, "\xC5\x92"},      // U+0152 Œ
+    {0x8D, "\xC2\x8D"},      // undefined: U+008D
+    {0x8E, "\xC5\xBD"},      // U+017D Ž
+    {0x8F, "\xC2\x8F"},      // undefined: U+008F
+    {0x90, "\xC2\x90"},      // undefined: U+0090
+    {0x91, "\xE2\x80\x98"},  // U+2018 ‘
+    {0x92, "\xE2\x80\x99"},  // U+2019 ’
+    {0x93, "\xE2\x80\x9C"},  // U+201C “
+    {0x94, "\xE2\x80\x9D"},  // U+201D ”
+    {0x95, "\xE2\x80\xA2"},  // U+2022 •
+    {0x96, "\xE2\x80\x93"},  // U+2013 –
+    {0x97, "\xE2\x80\x94"},  // U+2014 —
+    {0x98, "\xCB\x9C"},      // U+02DC ˜
+    {0x99, "\xE2\x84\xA2"},  // U+2122 ™
+    {0x9A, "\xC5\xA1"},      // U+0161 š
+    {0x9B, "\xE2\x80\xBA"},  // U+203A ›
+    {0x9C, "\xC5\x93"},      // U+0153 œ
+    {0x9D, "\xC2\x9D"},      // undefined: U+009D
+    {0x9E, "\xC5\xBE"},      // U+017E ž
+    {0x9F, "\xC5\xB8"},      // U+0178 Ÿ
+    {0xA0, "\xC2\xA0"},      // U+00A0 no-break space
+    {0xBF, "\xC2\xBF"},      // U+00BF ¿
+    {0xC1, "\xC3\x81"},      // U+00C1 Á
+    {0xE9, "\xC3\xA9"},      // U+00E9 é
+    {0xF1, "\xC3\xB1"},      // U+00F1 ñ
+    {0xFF, "\xC3\xBF"},      // U+00FF ÿ
 };
 
 TEST(Windows1252, DecodesTheBytesOutsideAscii) {

@@ -185,6 +185,15 @@ std::error_code CreateTemporary(FileOps& ops, const fs::path& file, fs::path& te
   return error;
 }
 
+// A symbolic link is written through, as a plain overwrite would do, rather than replaced
+// by a file of its own.
+fs::path WrittenFile(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(file, error))) return file;
+  auto target = fs::weakly_canonical(file, error);
+  return error ? file : target;
+}
+
 bool IsReadOnly(const fs::file_status& status) {
   return fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
@@ -226,17 +235,19 @@ Status CheckFolderExists(const fs::path& file) {
 
 Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   if (auto missing = MissingFolder(file)) return *missing;
+  const auto target = WrittenFile(file);
+  if (auto missing = MissingFolder(target)) return *missing;
   std::error_code ignored;
-  const auto oldStatus = fs::status(file, ignored);
+  const auto oldStatus = fs::status(target, ignored);
   if (fs::is_directory(oldStatus)) return FileError(file, "es una carpeta, no un archivo");
   if (IsReadOnly(oldStatus)) return FileError(file, "no se pudo escribir (el archivo es de solo lectura)");
 
   auto& ops = CurrentFileOps();
   fs::path temporary;
   std::unique_ptr<OutputFile> out;
-  if (auto error = CreateTemporary(ops, file, temporary, out)) {
-    return FileError(file, "no se pudo crear el archivo temporal en la carpeta «" + PathText(FolderOf(file)) +
-                               "» (" + Cause(error, "error del sistema") + ")");
+  if (auto error = CreateTemporary(ops, target, temporary, out)) {
+    return FileError(file, "no se pudo crear el archivo temporal en la carpeta «" +
+                               PathText(FolderOf(target)) + "» (" + Cause(error, "error del sistema") + ")");
   }
   if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
 
@@ -251,10 +262,10 @@ Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   if (auto error = out->write(bytes)) return writeFailed(error);
   if (auto error = out->flush()) return writeFailed(error);
   if (auto error = out->close()) return writeFailed(error);
-  if (auto error = ops.rename(temporary, file)) {
+  if (auto error = ops.rename(temporary, target)) {
     return fail("no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
   }
-  ops.syncFolder(FolderOf(file));
+  ops.syncFolder(FolderOf(target));
   return Status::Ok();
 }
 

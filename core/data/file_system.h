@@ -26,11 +26,10 @@ namespace tarvelo {
 [[nodiscard]] Result<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Replaces (or creates) `file` with exactly `bytes`, atomically. The folder must exist:
-// this never creates folders. A read-only target is refused, as the program's own files
-// would be with a plain overwrite. Errors: "no existe la carpeta «...»", "es una carpeta,
-// no un archivo", "no se pudo crear el archivo temporal (...)",
-// "no se pudo escribir (disco lleno o sin permiso)" (or the precise cause when known),
-// "no se pudo reemplazar (...)".
+// this never creates folders. A read-only target is refused, and a symbolic link is written
+// through (its target is replaced), as with a plain overwrite. Errors: "no existe la carpeta «...»", "es una
+// carpeta, no un archivo", "no se pudo crear el archivo temporal (...)", "no se pudo escribir (disco lleno o
+// sin permiso)" (or the precise cause when known), "no se pudo reemplazar (...)".
 [[nodiscard]] Status ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // The error that ReplaceFile(file, ...) gives when the folder of `file` is missing, so that

@@ -98,6 +98,18 @@ TEST(ReplaceFile, KeepsThePermissionsOfTheFileItReplaces) {
   EXPECT_EQ(fs::status(file).permissions(), mode);
 }
 
+TEST(ReplaceFile, WritesThroughASymbolicLink) {
+  TempFolder folder;
+  const auto shared = folder.write("Compartida/PrefProf.txt", "viejo");
+  fs::create_directory(folder.path() / "DatosAux");
+  const auto link = folder.path() / "DatosAux" / "PrefProf.txt";
+  fs::create_symlink(shared, link);
+  ASSERT_TRUE(ReplaceFile(link, "nuevo").ok());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(folder.read("Compartida/PrefProf.txt"), "nuevo");
+  EXPECT_THAT(EntriesOf(folder.path() / "Compartida"), ::testing::ElementsAre("PrefProf.txt"));
+}
+
 TEST(ReplaceFile, RefusesWithoutTouchingAnything) {
   TempFolder folder;
   const auto readOnly = folder.write("claveprof.txt", " 1 \r\n");

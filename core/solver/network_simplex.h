@@ -1,7 +1,11 @@
 #pragma once
 
 // Primal network simplex on a FlowNetwork (solver/flow_network.h), started from the
-// network's own feasible tree solution. Integer data only.
+// network's own feasible tree solution. Minimises the sum of cost(a) * flow(a) subject to
+// the node balances that the initial flow defines, with flow(a) >= 0 and no upper bounds.
+// Integer data only; costs, flows and potentials are 64-bit. The network must not hold a
+// directed cycle of negative cost (ours are acyclic: every arc runs from the staff side
+// towards courses); solve() throws std::domain_error if a pivot finds one.
 //
 // Pivot rule (it decides among equally good optima, so it is part of the behaviour):
 //  - the entering arc is the first non-tree arc, in arc order (tail, then head), whose
@@ -14,6 +18,12 @@
 // happened, ties among leaving candidates are broken by the smallest arc index instead
 // (Bland's rule, since entering is already the first eligible arc in a fixed order),
 // which cannot cycle, and pivoting goes on to the optimum.
+//
+// Work per pivot: the tree is kept as parent / arc-to-parent / depth arrays with child
+// lists, so the cycle costs its length; potentials change only on the subtree that is
+// re-hung, and only the reduced costs of the arcs incident to that subtree can change, so
+// a two-level bitset of eligible arcs is refreshed for those arcs alone and the first
+// eligible arc is a find-first-set from the start. No pass rescans the arc list.
 //
 // This type is neither copyable nor movable.
 
@@ -28,6 +38,13 @@ namespace tarvelo {
 enum class SolveStatus {
   Optimal,                // no eligible arc remained; the zero-step count stayed within the cap
   OptimalAfterCapPassed,  // the cap was passed and the Bland continuation reached the optimum
+  StoppedAtCap,           // only with CapRule::StopLikeLiteralLoop: feasible, maybe not optimal
+};
+
+// What happens once the zero-step count passes kZeroStepCap.
+enum class CapRule {
+  ContinueWithBland,    // the product: Bland's tie-break from then on, and on to the optimum
+  StopLikeLiteralLoop,  // for comparisons only: stop before the next pass, as the literal loop does
 };
 
 enum class PassEvent {
@@ -40,13 +57,16 @@ class NetworkSimplex {
   static constexpr int kZeroStepCap = 5000;
   using PassCallback = std::function<void(PassEvent)>;
 
+  /// Copies the network. \throws std::invalid_argument when it breaks the invariants of
+  /// FlowNetwork (arc order, ranges, negative flows, a flow off the tree, no spanning tree).
   explicit NetworkSimplex(const FlowNetwork& network);
   ~NetworkSimplex();
   NetworkSimplex(const NetworkSimplex&) = delete;
   NetworkSimplex& operator=(const NetworkSimplex&) = delete;
 
-  /// Runs to the optimum. `onPass`, when set, is told of every pass.
-  SolveStatus solve(const PassCallback& onPass = {});
+  /// Runs to the optimum (or, with CapRule::StopLikeLiteralLoop, to the cap). `onPass`,
+  /// when set, is told of every pass. Call once.
+  SolveStatus solve(const PassCallback& onPass = {}, CapRule capRule = CapRule::ContinueWithBland);
 
   /// \name Query functions. \pre solve() has returned.
   [[nodiscard]] FlowValue flow(int arc) const;
@@ -56,6 +76,13 @@ class NetworkSimplex {
   [[nodiscard]] long long passCount() const;      // passes, including the last one that found no arc
   [[nodiscard]] long long zeroStepCount() const;  // pivots that moved no flow
   [[nodiscard]] long long pivotCount() const;
+
+  /// Certificates of the current state, each O(arcs + nodes); for asserts and tests.
+  /// Feasible: flows non-negative, non-tree arcs empty, the tree arcs a spanning tree
+  /// matching the parent links, every node balance as the initial flow defined it.
+  [[nodiscard]] bool isFeasible() const;
+  /// Optimal: tree arcs have reduced cost 0 and no non-tree arc has a negative one.
+  [[nodiscard]] bool isOptimal() const;
 
  private:
   class Impl;

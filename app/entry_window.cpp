@@ -1,0 +1,392 @@
+#include "entry_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "data/windows1252.h"
+#include "look.h"
+
+namespace tarvelo {
+namespace {
+
+// Places of one window's controls (left, top), in pixels at 96 dots per inch.
+struct EntryLayout {
+  QRect frame;
+  QPoint reset;
+  QPoint resetLabel;
+  QPoint staff;
+  QPoint turns;
+  QPoint options[4];
+  QPoint optional;  // Prof only
+  QPoint siguiente;
+  QPoint salvarSalir;
+  QPoint progressBar;
+  QPoint distrib;
+};
+
+const EntryLayout& LayoutOf(CategoryKey key) {
+  static const EntryLayout kProf{.frame = {112, 24, 385, 57},
+                                 .reset = {80, 112},
+                                 .resetLabel = {200, 104},
+                                 .staff = {264, 192},
+                                 .turns = {264, 224},
+                                 .options = {{264, 256}, {264, 296}, {264, 336}, {264, 376}},
+                                 .optional = {264, 424},
+                                 .siguiente = {376, 464},
+                                 .salvarSalir = {312, 528},
+                                 .progressBar = {56, 592},
+                                 .distrib = {344, 584}};
+  static const EntryLayout kJtpAy1{.frame = {32, 16, 545, 65},
+                                   .reset = {72, 112},
+                                   .resetLabel = {184, 104},
+                                   .staff = {216, 176},
+                                   .turns = {216, 216},
+                                   .options = {{216, 248}, {216, 288}, {216, 328}, {216, 368}},
+                                   .optional = {},
+                                   .siguiente = {400, 416},
+                                   .salvarSalir = {328, 488},
+                                   .progressBar = {56, 568},
+                                   .distrib = {352, 560}};
+  static const EntryLayout kAySeg{.frame = {48, 16, 513, 65},
+                                  .reset = {80, 120},
+                                  .resetLabel = {192, 112},
+                                  .staff = {224, 200},
+                                  .turns = {224, 232},
+                                  .options = {{224, 264}, {224, 304}, {224, 344}, {224, 384}},
+                                  .optional = {},
+                                  .siguiente = {376, 440},
+                                  .salvarSalir = {304, 504},
+                                  .progressBar = {48, 576},
+                                  .distrib = {336, 568}};
+  switch (key) {
+    case CategoryKey::Prof:
+      return kProf;
+    case CategoryKey::JtpAy1:
+      return kJtpAy1;
+    case CategoryKey::AySeg:
+      return kAySeg;
+  }
+  return kProf;
+}
+
+constexpr QSize kSelectorSize{257, 21};
+constexpr QSize kTurnsSize{33, 21};
+constexpr QSize kResetSize{81, 25};
+constexpr QSize kSiguienteSize{129, 33};
+constexpr QSize kSalvarSalirSize{241, 33};
+constexpr QSize kProgressBarSize{240, 17};
+constexpr QSize kDistribSize{170, 33};
+constexpr int kLabelGap = 8;     // between a label and the control on its right
+constexpr int kLeftMargin = 12;  // of the labels that run to the window's left edge
+constexpr int kProgressRefreshMs = 40;
+
+constexpr std::string_view kTurnsLabel = "Cant. de turnos a cubrir";
+constexpr std::string_view kTurnsHint = "(0, 1, 2, ...)";
+constexpr std::string_view kOptionLabels[4] = {"Primera opción", "Segunda opción", "Tercera opción",
+                                               "Cuarta opción"};
+constexpr std::string_view kRecordLabel = "Si todos los datos son correctos haga click en";
+constexpr std::string_view kSaveLabel =
+    "Si desea continuar con la carga de datos en otro momento haga click en";
+
+QFont LabelFont() { return UiFont(FontFace::Sans, 9.75); }
+QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
+
+// The largest size, up to `font`'s own, at which `text` fits in `width` on one line.
+QFont FittedFont(QFont font, const QString& text, int width) {
+  while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width) {
+    font.setPointSizeF(font.pointSizeF() - 0.25);
+  }
+  return font;
+}
+
+}  // namespace
+
+// The session's toolkit, called on the worker thread: messages are shown on the window's
+// thread while the worker waits; progress goes through an atomic that a timer reads.
+class EntryWindow::Bridge : public EntryToolkit {
+ public:
+  explicit Bridge(EntryWindow& window) : m_window(window) {}
+
+  void showMessage(std::string_view text) override {
+    auto answered = std::make_shared<bool>(false);
+    std::unique_lock lock(m_mutex);
+    if (m_stopping) return;
+    QMetaObject::invokeMethod(
+        &m_window,
+        [this, answered, message = Text(text)] {
+          if (!stopping()) ShowMessage(&m_window, message);
+          {
+            std::lock_guard done(m_mutex);
+            *answered = true;
+          }
+          m_answeredOrStopping.notify_all();
+        },
+        Qt::QueuedConnection);
+    m_answeredOrStopping.wait(lock, [&] { return *answered || m_stopping; });
+  }
+
+  void setProgress(int value) override { m_progress.store(value); }
+
+  void clearEntries() override {
+    QMetaObject::invokeMethod(
+        &m_window, [this] { m_window.clearEntries(); }, Qt::QueuedConnection);
+  }
+
+  void endProgram() override {
+    QMetaObject::invokeMethod(
+        &m_window, [this] { emit m_window.endRequested(); }, Qt::QueuedConnection);
+  }
+
+  [[nodiscard]] int progress() const { return m_progress.load(); }
+
+  void stop() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_answeredOrStopping.notify_all();
+  }
+
+ private:
+  [[nodiscard]] bool stopping() {
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+  }
+
+  EntryWindow& m_window;
+  std::atomic<int> m_progress{0};
+  std::mutex m_mutex;
+  std::condition_variable m_answeredOrStopping;
+  bool m_stopping = false;  // guarded by m_mutex
+};
+
+EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path appFolder, QWidget* parent)
+    : QWidget(parent),
+      m_profile(profile),
+      m_bridge(std::make_unique<Bridge>(*this)),
+      m_session(profile, std::move(appFolder), *m_bridge) {
+  setObjectName(Text(profile.entryWindow));
+  SetUpWindow(*this, Text(profile.caption), profile.clientWidth, profile.clientHeight);
+  createControls();
+
+  m_progressTimer = new QTimer(this);
+  m_progressTimer->setInterval(kProgressRefreshMs);
+  connect(m_progressTimer, &QTimer::timeout, this, &EntryWindow::showProgress);
+  connect(m_siguiente, &QPushButton::clicked, this,
+          [this] { run([this, entries = entries()] { (void)m_session.record(entries); }); });
+  connect(m_reset, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.reset(); }); });
+  connect(m_salvarSalir, &QPushButton::clicked, this,
+          [this] { run([this] { (void)m_session.saveAndExit(); }); });
+  connect(m_distrib, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.generate(); }); });
+}
+
+EntryWindow::~EntryWindow() {
+  stop();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void EntryWindow::createControls() {
+  const EntryLayout& layout = LayoutOf(m_profile.key);
+  setFont(LabelFont());
+
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setGeometry(layout.frame);
+  auto* heading = new QLabel(Text(m_profile.heading), frame);
+  heading->setObjectName(QStringLiteral("Heading"));
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setGeometry(4, 4, layout.frame.width() - 8, layout.frame.height() - 8);
+  heading->setFont(FittedFont(UiFont(FontFace::Sans, 18, true), heading->text(), heading->width() - 8));
+
+  m_reset = new QPushButton(QStringLiteral("RESET"), this);
+  m_reset->setObjectName(QStringLiteral("Reset"));
+  m_reset->setGeometry(QRect(layout.reset, kResetSize));
+  auto* resetLabel = new QLabel(Text(m_profile.resetLabel), this);
+  resetLabel->setObjectName(QStringLiteral("ResetLabel"));
+  resetLabel->setFont(LargeLabelFont());
+  resetLabel->setWordWrap(true);
+  resetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const int resetLabelWidth = width() - layout.resetLabel.x() - kLeftMargin;
+  resetLabel->setGeometry(
+      QRect(layout.resetLabel, QSize(resetLabelWidth, resetLabel->heightForWidth(resetLabelWidth))));
+
+  // A label on the left of `control`, right-aligned against it, naming it for screen readers.
+  const auto labelFor = [this](QWidget* control, std::string_view text, const QString& name) {
+    auto* label = new QLabel(Text(text), this);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(kLeftMargin, control->y(), control->x() - kLabelGap - kLeftMargin, control->height());
+    label->setBuddy(control);
+  };
+  const auto selector = [this](QPoint place, std::string_view name) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(Text(name));
+    combo->setEditable(false);  // a selector always names an entry of its list, never -1 as a course
+    combo->setGeometry(QRect(place, kSelectorSize));
+    return combo;
+  };
+
+  m_staff = selector(layout.staff, m_profile.staffSelector);
+  labelFor(m_staff, m_profile.staffLabel, QStringLiteral("StaffLabel"));
+
+  m_turns = new QLineEdit(this);
+  m_turns->setObjectName(QStringLiteral("Text1"));
+  m_turns->setGeometry(QRect(layout.turns, kTurnsSize));
+  labelFor(m_turns, kTurnsLabel, QStringLiteral("TurnsLabel"));
+  auto* hint = new QLabel(Text(kTurnsHint), this);
+  hint->setObjectName(QStringLiteral("TurnsHint"));
+  hint->setGeometry(m_turns->geometry().right() + 1 + kLabelGap, m_turns->y(), 120, m_turns->height());
+
+  for (int k = 0; k < 4; ++k) {
+    m_options[k] = selector(layout.options[k], "Combo" + std::to_string(k + 2));
+    labelFor(m_options[k], kOptionLabels[k], QStringLiteral("Option%1Label").arg(k + 1));
+  }
+  if (m_profile.hasOptionalCourse) {
+    m_optional = selector(layout.optional, m_profile.optionalSelector);
+    labelFor(m_optional, m_profile.optionalLabel, QStringLiteral("OptionalLabel"));
+  }
+
+  // A command button with its explanation on the left, wrapped and centred on the button.
+  const auto command = [this](QPoint place, QSize size, std::string_view text, const QString& name,
+                              std::string_view explanation) {
+    auto* button = new QPushButton(Text(text), this);
+    button->setObjectName(name);
+    button->setGeometry(QRect(place, size));
+    if (!explanation.empty()) {
+      auto* label = new QLabel(Text(explanation), this);
+      label->setObjectName(name + QStringLiteral("Label"));
+      label->setFont(LargeLabelFont());
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      const int labelWidth = place.x() - kLabelGap - kLeftMargin;
+      const int labelHeight = std::max(size.height(), label->heightForWidth(labelWidth));
+      label->setGeometry(kLeftMargin, place.y() + (size.height() - labelHeight) / 2, labelWidth, labelHeight);
+    }
+    return button;
+  };
+  m_siguiente =
+      command(layout.siguiente, kSiguienteSize, "CARGAR DATOS", QStringLiteral("Siguiente"), kRecordLabel);
+  m_salvarSalir = command(layout.salvarSalir, kSalvarSalirSize, "SALVAR DATOS CARGADOS Y SALIR",
+                          QStringLiteral("SalvarSalir"), kSaveLabel);
+  m_distrib = command(layout.distrib, kDistribSize, "GENERAR DISTRIBUCION", QStringLiteral("Distrib"), {});
+
+  m_progressBar = new QProgressBar(this);
+  m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+  m_progressBar->setGeometry(QRect(layout.progressBar, kProgressBarSize));
+  m_progressBar->setRange(0, EntrySession::kProgressMaximum);
+  m_progressBar->setValue(0);
+  m_progressBar->setTextVisible(false);
+
+  // The clerk's path through one staff member, then the commands; RESET, which clears
+  // everything, comes last so that it is never one Tab away from the entries.
+  QWidget* order[] = {m_staff,    m_turns,     m_options[0],  m_options[1], m_options[2], m_options[3],
+                      m_optional, m_siguiente, m_salvarSalir, m_distrib,    m_reset};
+  QWidget* previous = nullptr;
+  for (QWidget* widget : order) {
+    if (widget == nullptr) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  setCommandsEnabled(false);  // until the opening sequence has run
+}
+
+void EntryWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_opened) return;
+  m_opened = true;
+  run([this] { (void)m_session.open(); },
+      [this] {
+        if (m_session.ended()) return;
+        fillSelectors();
+        m_turns->setFocus();
+      });
+}
+
+void EntryWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  stop();
+  emit endRequested();
+}
+
+void EntryWindow::stop() {
+  m_session.requestStop();
+  m_bridge->stop();
+  for (auto* box : findChildren<QMessageBox*>()) box->done(0);
+  setCommandsEnabled(false);
+}
+
+void EntryWindow::fillSelectors() {
+  const InputLists& lists = m_session.lists();
+  for (const auto& name : lists.staff) m_staff->addItem(Text(Windows1252ToUtf8(name)));
+  for (QComboBox* option : m_options) {
+    for (int c = 0; c <= lists.regularCourseCount; ++c) {
+      option->addItem(Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(c)])));
+    }
+  }
+  if (m_optional != nullptr) {
+    m_optional->addItem(Text(kNoCourse));
+    for (int c = lists.regularCourseCount + 1; c <= lists.lastCourseIndex(); ++c) {
+      m_optional->addItem(Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(c)])));
+    }
+  }
+  m_staff->setCurrentIndex(-1);
+  for (QComboBox* option : m_options) option->setCurrentIndex(0);
+  if (m_optional != nullptr) m_optional->setCurrentIndex(0);
+}
+
+void EntryWindow::clearEntries() {
+  m_staff->setCurrentIndex(-1);
+  m_turns->clear();
+  for (QComboBox* option : m_options) option->setCurrentIndex(0);
+  if (m_optional != nullptr) m_optional->setCurrentIndex(0);
+  m_staff->setFocus();
+}
+
+RecordingEntries EntryWindow::entries() const {
+  RecordingEntries entries;
+  entries.staff = m_staff->currentIndex();
+  entries.turnsText = m_turns->text().toStdString();
+  for (std::size_t k = 0; k < 4; ++k) entries.options[k] = std::max(0, m_options[k]->currentIndex());
+  entries.optionalCourse = m_optional != nullptr ? std::max(0, m_optional->currentIndex()) : 0;
+  return entries;
+}
+
+void EntryWindow::run(std::function<void()> command, std::function<void()> afterwards) {
+  if (busy() || m_session.ended()) return;
+  setCommandsEnabled(false);
+  m_afterwards = std::move(afterwards);
+  m_progressTimer->start();
+  m_worker = std::thread([this, work = std::move(command)] {
+    work();
+    QMetaObject::invokeMethod(
+        this, [this] { finishCommand(); }, Qt::QueuedConnection);
+  });
+}
+
+void EntryWindow::finishCommand() {
+  m_worker.join();
+  m_progressTimer->stop();
+  showProgress();
+  if (m_afterwards) std::exchange(m_afterwards, {})();
+  if (!m_session.ended()) setCommandsEnabled(true);
+  emit commandFinished();
+}
+
+void EntryWindow::setCommandsEnabled(bool enabled) {
+  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib}) button->setEnabled(enabled);
+}
+
+void EntryWindow::showProgress() { m_progressBar->setValue(m_bridge->progress()); }
+
+}  // namespace tarvelo

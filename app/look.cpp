@@ -1,0 +1,74 @@
+#include "look.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include "data/category_profile.h"
+
+namespace tarvelo {
+namespace {
+
+QString FamilyFor(FontFace face) {
+  const bool sans = face == FontFace::Sans;
+  const QString named = sans ? QStringLiteral("MS Sans Serif") : QStringLiteral("Times New Roman");
+  if (QFontDatabase::hasFamily(named)) return named;
+  return sans ? QStringLiteral("Liberation Sans") : QStringLiteral("Liberation Serif");
+}
+
+}  // namespace
+
+QFont UiFont(FontFace face, double pointSize, bool bold) {
+  QFont font(FamilyFor(face));
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
+  font.setStyleHint(face == FontFace::Sans ? QFont::SansSerif : QFont::Serif);
+  return font;
+}
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/tarvelo/tarvelo-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
+void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int clientHeight) {
+  window.setWindowTitle(caption);
+  window.setWindowIcon(ProgramIcon());
+  window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  window.setFixedSize(clientWidth, clientHeight);
+}
+
+void CentreOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window.move(frame.topLeft());
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  box.setWindowTitle(Text(kProgramTitle));
+  box.setWindowIcon(ProgramIcon());
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+}  // namespace tarvelo

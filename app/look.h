@@ -1,0 +1,38 @@
+#pragma once
+
+// How Tarvelo's windows look and speak: fonts, window properties and message boxes,
+// the same on every window.
+
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <string_view>
+
+class QWidget;
+
+namespace tarvelo {
+
+enum class FontFace { Sans, Serif };
+
+// The named face ("MS Sans Serif", "Times New Roman") when the system has it, otherwise
+// its metric-compatible stand-in ("Liberation Sans", "Liberation Serif"), set explicitly
+// so that no other substitute is picked.
+[[nodiscard]] QFont UiFont(FontFace face, double pointSize, bool bold = false);
+
+// UTF-8 text for a widget.
+[[nodiscard]] QString Text(std::string_view utf8);
+
+// A top-level window of the program: `caption`, the program's icon, a fixed client size,
+// a close and a minimize button but no maximize button.
+void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int clientHeight);
+// Places the window in the centre of its screen's available area.
+void CentreOnScreen(QWidget& window);
+
+// The program's icon, from the PNG renderings of app/resources/tarvelo.svg.
+[[nodiscard]] QIcon ProgramIcon();
+
+// A modal message box titled "Tarvelo", with no icon and one "Aceptar" button, a child of
+// `parent`; returns when it is closed.
+void ShowMessage(QWidget* parent, const QString& text);
+
+}  // namespace tarvelo

@@ -1,0 +1,86 @@
+#include "menu_window.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "look.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr int kClientWidth = 498;
+constexpr int kClientHeight = 370;
+constexpr std::string_view kHeading = "   Distribución de Docentes";
+constexpr std::string_view kCargarDatos = "CARGAR DATOS";
+constexpr std::string_view kCredits =
+    "Tarvelo reparte los turnos de los docentes entre las materias del departamento según sus "
+    "preferencias, como un problema de flujo de costo mínimo resuelto con el método simplex de redes.";
+
+// Option buttons, top to bottom: left, top, width, height.
+constexpr QRect kOptionPlaces[3] = {{128, 120, 257, 17}, {128, 152, 305, 17}, {128, 184, 265, 25}};
+
+}  // namespace
+
+MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  SetUpWindow(*this, Text(kProgramTitle), kClientWidth, kClientHeight);
+
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  frame->setGeometry(40, 16, 425, 65);
+  auto* heading = new QLabel(Text(kHeading), frame);
+  heading->setObjectName(QStringLiteral("Heading"));
+  heading->setFont(UiFont(FontFace::Serif, 24, true));
+  heading->setGeometry(24, 16, 377, 41);
+  heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  m_cargarDatos = new QPushButton(Text(kCargarDatos), this);
+  m_cargarDatos->setObjectName(QStringLiteral("CargarDatos"));
+  m_cargarDatos->setFont(UiFont(FontFace::Sans, 12, true));
+  m_cargarDatos->setGeometry(168, 240, 177, 33);
+  m_cargarDatos->setDefault(true);
+
+  const auto profiles = AllProfiles();
+  for (std::size_t i = 0; i < profiles.size(); ++i) {
+    auto* option = new QRadioButton(Text(profiles[i].menuText), this);
+    option->setObjectName(Text(profiles[i].menuOption));
+    option->setFont(UiFont(FontFace::Sans, 9.75));
+    option->setGeometry(kOptionPlaces[i]);
+    m_options[i] = option;
+  }
+
+  auto* credits = new QLabel(Text(kCredits), this);
+  credits->setObjectName(QStringLiteral("Credits"));
+  credits->setFont(UiFont(FontFace::Sans, 8.25));
+  credits->setWordWrap(true);
+  credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  credits->setGeometry(16, 304, 473, 49);
+
+  setTabOrder(m_cargarDatos, m_options[0]);
+  setTabOrder(m_options[0], m_options[1]);
+  setTabOrder(m_options[1], m_options[2]);
+
+  connect(m_cargarDatos, &QPushButton::clicked, this, &MenuWindow::cargarDatos);
+}
+
+void MenuWindow::cargarDatos() {
+  const auto profiles = AllProfiles();
+  for (std::size_t i = 0; i < profiles.size(); ++i) {
+    if (m_options[i]->isChecked()) {
+      hide();
+      emit categoryChosen(profiles[i]);
+      return;
+    }
+  }
+  ShowMessage(this, Text(kNoOptionSelected));
+}
+
+void MenuWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closed();
+}
+
+}  // namespace tarvelo

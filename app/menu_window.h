@@ -1,0 +1,37 @@
+#pragma once
+
+// Form1, the category menu: three exclusive option buttons and "CARGAR DATOS". It reads no
+// file and keeps no data; choosing a category hands over to that category's entry window.
+
+#include <QWidget>
+
+#include "data/category_profile.h"
+
+class QRadioButton;
+class QPushButton;
+
+namespace tarvelo {
+
+class MenuWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MenuWindow(QWidget* parent = nullptr);
+
+ signals:
+  // "CARGAR DATOS" with an option selected.
+  void categoryChosen(const tarvelo::CategoryProfile& profile);
+  // The window was closed: the program ends.
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void cargarDatos();
+
+  QRadioButton* m_options[3] = {};
+  QPushButton* m_cargarDatos = nullptr;
+};
+
+}  // namespace tarvelo

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Renders tarvelo.svg into the PNG sizes the windows use (needs rsvg-convert, librsvg2-bin).
+set -euo pipefail
+cd "$(dirname "$0")"
+for size in 16 24 32 48 64 128 256; do
+  rsvg-convert --width "$size" --height "$size" tarvelo.svg --output "tarvelo-$size.png"
+done

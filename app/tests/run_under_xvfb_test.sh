@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts the built program in a real X window under Xvfb (xcb platform) from a copy of a
+# data folder, finds the menu by its title, chooses "Distribución de Profesores", presses
+# "CARGAR DATOS" and checks that the professors' window appears and the menu is gone.
+#   run_under_xvfb_test.sh <tarvelo program> <data folder>
+# Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
+set -euo pipefail
+program=$(realpath "$1") data=$(realpath "$2")
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+source "$(dirname "$0")/xvfb_common.sh"
+
+stage=$(stage_program "$program" "$data")
+cleanup() {
+  [[ -n "${PROGRAM_PID:-}" ]] && kill "$PROGRAM_PID" 2>/dev/null || true
+  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$stage"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$stage/program.log" ]] && sed 's/^/  program: /' "$stage/program.log" >&2
+  exit 1
+}
+
+start_xvfb
+start_program "$stage"
+menu=$(find_window '^Tarvelo$') || fail "no window titled Tarvelo appeared"
+echo "menu window $menu: $(xdotool getwindowgeometry "$menu" | tr '\n' ' ')"
+
+# Option1 sits at (128, 120) and is 17 pixels high; CARGAR DATOS at (168, 240), 177 x 33.
+sleep 0.3
+click_at "$menu" 140 128
+click_at "$menu" 256 256
+entry=$(find_window 'Distribuci.+n de Profesores$') || fail "the professors' window did not appear"
+echo "entry window $entry: $(xdotool getwindowgeometry "$entry" | tr '\n' ' ')"
+[[ "$(xdotool getwindowname "$entry")" == "Distribución de Profesores" ]] || fail "wrong caption"
+geometry=$(xdotool getwindowgeometry "$entry")
+[[ "$geometry" == *"Geometry: 600x643"* ]] || fail "client size is not 600 x 643: $geometry"
+if xdotool search --onlyvisible --name '^Tarvelo$' >/dev/null 2>&1; then
+  fail "the menu is still visible"
+fi
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended"
+echo "PASS"

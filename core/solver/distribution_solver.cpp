@@ -11,7 +11,7 @@ Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const Inp
     case SolverKind::Professors:
       return SolveProfessors(lists, table, onTick);
     case SolverKind::Assistants:
-      return SolveAssistants(lists, table, onTick);
+      return SolveAssistants(profile, lists, table, onTick);
   }
   return SolveProfessors(lists, table, onTick);  // unreachable
 }

@@ -1,6 +1,218 @@
-#include <cstdio>
+// tarvelo-cli: generates, checks and summarises a category's distribution without a window.
+// This file parses the command line (CLI11) and hands over to the command; every command
+// lives in its own <name>_command.cpp and is listed in commands.h.
 
-int main() {
-  std::puts("tarvelo-cli");
-  return 0;
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "command.h"
+#include "commands.h"
+#include "data/category_profile.h"
+#include "data/data_paths.h"
+#include "platform.h"
+
+namespace tarvelo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgramName = "tarvelo-cli";
+
+// A command line that cannot be run; its text is the whole Spanish message.
+struct UsageError {
+  std::string text;
+};
+
+// The arguments every command takes.
+struct CommonArguments {
+  std::string category;
+  std::string folder;
+};
+
+std::string CategoryNames() {
+  std::string names;
+  const auto profiles = AllProfiles();
+  for (std::size_t i = 0; i < profiles.size(); ++i) {
+    if (i > 0) names += i + 1 == profiles.size() ? " o " : ", ";
+    names += profiles[i].keyName;
+  }
+  return names;
+}
+
+// The profile whose key is `text`, letter case aside ("prof" is Prof).
+const CategoryProfile* FindCategory(std::string_view text) {
+  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const auto& profile : AllProfiles()) {
+    const auto key = profile.keyName;
+    if (key.size() != text.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < key.size() && same; ++i) same = fold(key[i]) == fold(text[i]);
+    if (same) return &profile;
+  }
+  return nullptr;
+}
+
+std::string CommonFooter() {
+  return "CATEGORIA es " + CategoryNames() +
+         ". Sin --folder, la carpeta de datos es la del programa, como para las ventanas.\n"
+         "Salida: 0 si todo anduvo bien, 1 si hay un problema en los datos o en un archivo, "
+         "2 si la orden está mal escrita.";
+}
+
+void UseSpanishHelp(CLI::App& app) {
+  auto formatter = app.get_formatter();
+  formatter->label("Usage", "Uso");
+  formatter->label("OPTIONS", "OPCIONES");
+  formatter->label("SUBCOMMAND", "ORDEN");
+  formatter->label("SUBCOMMANDS", "ORDEN");
+  formatter->label("Positionals", "Argumentos");
+  formatter->label("REQUIRED", "");
+  formatter->label("TEXT", "TEXTO");
+  formatter->column_width(24);
+  app.option_defaults()->group("Opciones");
+  app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+}
+
+// The CLI11 errors that can still reach us (extras are collected, not thrown), in Spanish.
+std::string ParseErrorText(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const auto option = what.substr(0, what.find_first_of(": "));
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option.rfind("--", 0) == 0) {
+    if (what.find("At Most") != std::string::npos) return "La opción " + option + " se dio más de una vez.";
+    return "Falta el valor de la opción " + option + ".";
+  }
+  return "Los argumentos no son válidos.";
+}
+
+class Program {
+ public:
+  Program() : m_app(std::string(kDescription), std::string(kProgramName)) {
+    UseSpanishHelp(m_app);
+    m_app.allow_extras();
+    m_app.require_subcommand(0, 1);
+    m_app.footer(CommonFooter() + "\nUse «tarvelo-cli ORDEN --help» para la ayuda de cada orden.");
+    for (const auto& entry : kCommands) addCommand(entry);
+  }
+
+  int run(int argc, char** argv) {
+    try {
+      m_app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+      std::cout << m_app.help();
+      return kExitOk;
+    } catch (const CLI::CallForAllHelp&) {
+      std::cout << m_app.help("", CLI::AppFormatMode::All);
+      return kExitOk;
+    } catch (const CLI::RequiredError&) {
+      return usageError("Falta la categoría: " + CategoryNames() + ".");
+    } catch (const CLI::ParseError& error) {
+      return usageError(ParseErrorText(error));
+    }
+    try {
+      return runChosenCommand(argv[0]);
+    } catch (const UsageError& error) {
+      return usageError(error.text);
+    }
+  }
+
+ private:
+  static constexpr std::string_view kDescription =
+      "Tarvelo sin ventanas: genera, revisa y resume la distribución de una categoría.";
+
+  struct Registered {
+    CLI::App* app;
+    std::unique_ptr<Command> command;
+  };
+
+  void addCommand(const CommandEntry& entry) {
+    auto* sub = m_app.add_subcommand(std::string(entry.name), std::string(entry.description));
+    sub->allow_extras();
+    sub->group("Órdenes");
+    sub->footer(CommonFooter());
+    UseSpanishHelp(*sub);
+    sub->add_option("CATEGORIA", m_arguments.category, "La categoría: " + CategoryNames())
+        ->type_name("")
+        ->required();
+    sub->add_option("--folder", m_arguments.folder, "La carpeta de datos (por omisión, la del programa)")
+        ->type_name("CARPETA");
+    auto command = entry.make();
+    command->addArguments(*sub);
+    m_commands.push_back({sub, std::move(command)});
+  }
+
+  int runChosenCommand(const char* argv0) {
+    const Registered* chosen = nullptr;
+    for (const auto& registered : m_commands) {
+      if (registered.app->parsed()) chosen = &registered;
+    }
+    if (chosen == nullptr) {
+      const auto extras = m_app.remaining();
+      if (extras.empty()) throw UsageError{"Falta la orden: generate, check o summary."};
+      throw UsageError{"Orden desconocida «" + extras.front() + "»: use generate, check o summary."};
+    }
+    if (const auto extras = chosen->app->remaining(); !extras.empty()) {
+      throw UsageError{"Argumento inesperado «" + extras.front() + "»."};
+    }
+    const auto* profile = FindCategory(m_arguments.category);
+    if (profile == nullptr) {
+      throw UsageError{"Categoría desconocida «" + m_arguments.category + "»: use " + CategoryNames() + "."};
+    }
+
+    const auto folder = dataFolder(chosen->app, argv0);
+    if (!folder) return kExitDataError;
+    const Invocation invocation{*profile, *folder, std::cout, std::cerr, StandardErrorIsTerminal()};
+    return chosen->command->run(invocation);
+  }
+
+  // The data folder, or nullopt after saying on stderr why there is none.
+  std::optional<fs::path> dataFolder(const CLI::App* command, const char* argv0) const {
+    std::optional<fs::path> folder;
+    if (command->count("--folder") > 0) {
+      if (m_arguments.folder.empty()) throw UsageError{"La opción --folder necesita una carpeta."};
+      folder = fs::path(m_arguments.folder);
+    } else {
+      folder = ProgramFolder(argv0);
+      if (!folder) {
+        std::cerr << "No se pudo saber en qué carpeta está el programa; indique la carpeta de datos con "
+                     "--folder.\n";
+        return std::nullopt;
+      }
+    }
+    std::error_code error;
+    const auto status = fs::status(*folder, error);
+    if (!fs::is_directory(status)) {
+      std::cerr << "Carpeta de datos " << PathText(*folder)
+                << (fs::exists(status) ? ": no es una carpeta.\n" : ": no existe.\n");
+      return std::nullopt;
+    }
+    return folder;
+  }
+
+  // Points to the chosen command's own help when there is one.
+  int usageError(const std::string& text) const {
+    std::string help = "tarvelo-cli --help";
+    for (const auto& registered : m_commands) {
+      if (registered.app->parsed()) help = "tarvelo-cli " + registered.app->get_name() + " --help";
+    }
+    std::cerr << text << "\nUse «" << help << "» para ver la ayuda.\n";
+    return kExitUsage;
+  }
+
+  CLI::App m_app;
+  CommonArguments m_arguments;
+  std::vector<Registered> m_commands;
+};
+
+}  // namespace
+}  // namespace tarvelo::cli
+
+int main(int argc, char** argv) {
+  tarvelo::cli::PrepareConsole();
+  tarvelo::cli::Program program;
+  return program.run(argc, argv);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+// The commands of tarvelo-cli, in the order the help lists them. Each one lives in its own
+// <name>_command.cpp; adding a command is adding its file and one row here.
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "command.h"
+
+namespace tarvelo::cli {
+
+[[nodiscard]] std::unique_ptr<Command> MakeGenerateCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeCheckCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeSummaryCommand();
+
+struct CommandEntry {
+  std::string_view name;         // the word typed after tarvelo-cli
+  std::string_view description;  // Spanish, one line, for the help
+  std::unique_ptr<Command> (*make)();
+};
+
+inline constexpr std::array kCommands = {
+    CommandEntry{"generate", "Genera la distribución, como «GENERAR DISTRIBUCION» en la ventana",
+                 &MakeGenerateCommand},
+    CommandEntry{"check", "Revisa los archivos de datos sin escribir nada", &MakeCheckCommand},
+    CommandEntry{"summary", "Muestra cuántos obtuvieron cada opción, sin escribir archivos",
+                 &MakeSummaryCommand},
+};
+
+}  // namespace tarvelo::cli

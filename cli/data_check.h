@@ -1,0 +1,40 @@
+#pragma once
+
+// The data check behind `tarvelo-cli check`: reads a category's lists, its DatosAux folder,
+// flag file and preference store, writes nothing, and finds every problem it can, each at
+// its file and line, rather than stopping at the first as loading does. It also gathers a
+// few figures for a summary.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/result.h"
+
+namespace tarvelo::cli {
+
+// Figures of the category as far as its files could be read; nullopt where they could not.
+struct CheckFigures {
+  std::optional<int> staffCount;
+  std::optional<long long> turnsOffered;    // sum of the stored turns (empty counts 0)
+  std::optional<long long> turnsNeeded;     // assistants: the practical courses' own turns
+  std::optional<int> regularCourseCount;    // Prof: theoretical courses
+  std::optional<int> optionalCourseCount;   // Prof: optional non-regular courses
+  std::optional<int> membersRecorded;       // stored rows whose turns are filled in
+  std::optional<int> membersWithoutOption;  // members with turns to cover and no course chosen
+  bool storeMissing = false;                // nothing saved yet for the category
+};
+
+struct CheckReport {
+  std::vector<Error> problems;  // in the order the files are read: lists, DatosAux, flag, store
+  CheckFigures figures;
+};
+
+[[nodiscard]] CheckReport CheckCategory(const CategoryProfile& profile, const std::filesystem::path& folder);
+
+// The command's output: one line per problem, then the summary and the verdict.
+[[nodiscard]] std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport& report);
+
+}  // namespace tarvelo::cli

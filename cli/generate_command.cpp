@@ -1,0 +1,120 @@
+// `tarvelo-cli generate CATEGORY`: what opening the category's window and pressing
+// "GENERAR DISTRIBUCION" at once does, through the same entry session, so that every file
+// it writes is the window's byte for byte: the lists loaded (Prof: the flag read), the
+// table saved (reloaded from the store, since nothing was recorded), solved, the report
+// written, and the completion message printed.
+
+#include <atomic>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "commands.h"
+#include "data/data_paths.h"
+#include "entry/entry_session.h"
+#include "progress.h"
+
+namespace tarvelo::cli {
+namespace {
+
+constexpr int kExitInterrupted = 130;  // the shells' status for a program stopped by Ctrl+C
+
+// The window's toolkit, seen from a terminal: messages are kept for the command to print
+// where they belong, the progress bar becomes the pass spinner.
+class TerminalToolkit final : public EntryToolkit {
+ public:
+  explicit TerminalToolkit(PassProgress& progress) : m_progress(progress) {}
+
+  void showMessage(std::string_view text) override { m_messages.emplace_back(text); }
+  // The session sets the bar once when it opens and then at every solver tick.
+  void setProgress(int) override {
+    if (m_solving) m_progress.tick();
+  }
+  void clearEntries() override {}
+  void endProgram() override {}
+
+  void startSolving() { m_solving = true; }
+  [[nodiscard]] const std::vector<std::string>& messages() const { return m_messages; }
+
+ private:
+  PassProgress& m_progress;
+  bool m_solving = false;
+  std::vector<std::string> m_messages;
+};
+
+// Ctrl+C (or a termination request) while generating asks the session to stop after the file
+// it is writing, as closing the window does; a second one ends the program at once.
+std::atomic<EntrySession*> g_stoppable{nullptr};
+
+extern "C" void RequestStop(int signal) {
+  if (auto* session = g_stoppable.load()) session->requestStop();
+  std::signal(signal, SIG_DFL);
+}
+
+class StopOnSignal {
+ public:
+  explicit StopOnSignal(EntrySession& session) {
+    g_stoppable.store(&session);
+    m_previousInterrupt = std::signal(SIGINT, RequestStop);
+    m_previousTerminate = std::signal(SIGTERM, RequestStop);
+  }
+  ~StopOnSignal() {
+    std::signal(SIGINT, m_previousInterrupt);
+    std::signal(SIGTERM, m_previousTerminate);
+    g_stoppable.store(nullptr);
+  }
+  StopOnSignal(const StopOnSignal&) = delete;
+  StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+ private:
+  void (*m_previousInterrupt)(int) = SIG_DFL;
+  void (*m_previousTerminate)(int) = SIG_DFL;
+};
+
+class GenerateCommand final : public Command {
+ public:
+  void addArguments(CLI::App&) override {}
+
+  int run(const Invocation& invocation) override {
+    PassProgress progress(invocation.err, invocation.showProgress, invocation.profile.solver);
+    TerminalToolkit toolkit(progress);
+    EntrySession session(invocation.profile, invocation.folder, toolkit);
+    StopOnSignal stopOnSignal(session);
+
+    auto outcome = session.open();
+    if (outcome == CommandOutcome::Done) {
+      toolkit.startSolving();
+      outcome = session.generate();
+    }
+    progress.clear();
+
+    switch (outcome) {
+      case CommandOutcome::Done:
+        for (const auto& text : toolkit.messages()) invocation.out << text << "\n";
+        return kExitOk;
+      case CommandOutcome::Failed:
+        invocation.err << session.fatalError()->message() << "\n";
+        return kExitDataError;
+      case CommandOutcome::Refused:
+        // The solver refused a stored row; the session saved the table first, as the window does.
+        for (const auto& text : toolkit.messages()) invocation.err << text << "\n";
+        invocation.err << "Corrija esa fila en "
+                       << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile))
+                       << " o vuelva a cargar al docente en la ventana; «tarvelo-cli check "
+                       << invocation.profile.keyName << "» muestra cada problema.\n";
+        return kExitDataError;
+      case CommandOutcome::NotRun:
+        break;
+    }
+    invocation.err << "Interrumpido: la distribución no se generó; los archivos escritos hasta ese momento "
+                      "están completos.\n";
+    return kExitInterrupted;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeGenerateCommand() { return std::make_unique<GenerateCommand>(); }
+
+}  // namespace tarvelo::cli

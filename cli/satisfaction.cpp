@@ -1,0 +1,173 @@
+#include "satisfaction.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+#include <tuple>
+
+#include "data/windows1252.h"
+
+namespace tarvelo::cli {
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCsvLineEnd = "\r\n";
+
+// The option columns of `row` that name each course, best rank first.
+std::map<int, std::vector<int>> RanksByCourse(const CategoryProfile& profile, const InputLists& lists,
+                                              const PreferenceTable& table, int row) {
+  std::map<int, std::vector<int>> ranks;
+  for (int k = 1; k <= 4; ++k) {
+    if (const int course = table.option(row, k); course > 0) ranks[course].push_back(k);
+  }
+  if (profile.hasOptionalCourse) {
+    if (const int position = table.value(row, kOptionalCourseField); position > 0) {
+      ranks[lists.regularCourseCount + position].push_back(kOptionalRank);
+    }
+  }
+  return ranks;
+}
+
+int FirstChoiceRank(const std::map<int, std::vector<int>>& ranks) {
+  int best = 0;
+  for (const auto& [course, columns] : ranks) {
+    if (best == 0 || columns.front() < best) best = columns.front();
+  }
+  return best;
+}
+
+MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& lists,
+                            const PreferenceTable& table, int row, const std::vector<int>& coursesGot) {
+  MemberOutcome member;
+  const auto ranks = RanksByCourse(profile, lists, table, row);
+  std::map<int, std::size_t> turnsOnCourse;
+  for (const int course : coursesGot) {
+    const auto found = ranks.find(course);
+    assert(found != ranks.end());  // the networks give a member only courses it chose
+    if (found == ranks.end()) continue;
+    const auto& columns = found->second;
+    const auto nth = std::min(turnsOnCourse[course]++, columns.size() - 1);
+    member.assignments.push_back({course, columns[nth]});
+  }
+  std::sort(member.assignments.begin(), member.assignments.end(),
+            [](const Assignment& a, const Assignment& b) {
+              return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
+            });
+  const long long turns = table.turns(row);
+  member.unassignedTurns = std::max(0LL, turns - static_cast<long long>(member.assignments.size()));
+  member.firstChoiceRank = FirstChoiceRank(ranks);
+  member.gotFirstChoice = std::any_of(member.assignments.begin(), member.assignments.end(),
+                                      [&](const Assignment& a) { return a.rank == member.firstChoiceRank; });
+  return member;
+}
+
+std::string Name(const std::string& bytes) { return Windows1252ToUtf8(bytes); }
+
+std::string RankText(int rank) {
+  return rank == kOptionalRank ? std::string("optativa") : std::to_string(rank) + "ª opción";
+}
+
+std::string Turns(long long count) { return std::to_string(count) + (count == 1 ? " turno" : " turnos"); }
+
+// What a member who missed their first choice got, for the member's line.
+std::string MemberLine(const InputLists& lists, const std::string& name, const MemberOutcome& member) {
+  std::string line = "  " + Name(name) + ": ";
+  if (member.firstChoiceRank == 0) {
+    line += "no eligió ninguna materia";
+  } else if (member.assignments.empty()) {
+    line += "ninguna de sus opciones";
+  } else {
+    for (std::size_t i = 0; i < member.assignments.size(); ++i) {
+      const auto& got = member.assignments[i];
+      if (i > 0) line += ", ";
+      line += RankText(got.rank) + " (" + Name(lists.courses[static_cast<std::size_t>(got.course)]) + ")";
+    }
+  }
+  if (member.unassignedTurns > 0) line += "; " + Turns(member.unassignedTurns) + " sin asignar";
+  return line + "\n";
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputLists& lists,
+                                 const PreferenceTable& table, const SolveOutcome& outcome) {
+  Satisfaction satisfaction;
+  satisfaction.totalCost = outcome.totalCost;
+  std::vector<std::vector<int>> coursesGot(static_cast<std::size_t>(lists.staffCount()));
+  const auto& courses = outcome.distribution.courses;
+  for (std::size_t c = 0; c < courses.size(); ++c) {
+    for (const int staff : courses[c].staff)
+      coursesGot[static_cast<std::size_t>(staff)].push_back(static_cast<int>(c) + 1);
+    satisfaction.uncoveredCourseTurns += courses[c].uncoveredTurns;
+  }
+  for (int row = 0; row < lists.staffCount(); ++row) {
+    auto member = MeasureMember(profile, lists, table, row, coursesGot[static_cast<std::size_t>(row)]);
+    for (const auto& got : member.assignments) {
+      if (got.rank == kOptionalRank) {
+        ++satisfaction.optionalCourseTurns;
+      } else {
+        ++satisfaction.turnsByOption[static_cast<std::size_t>(got.rank - 1)];
+      }
+    }
+    satisfaction.unassignedTurns += member.unassignedTurns;
+    satisfaction.members.push_back(std::move(member));
+  }
+  return satisfaction;
+}
+
+std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,
+                               const PreferenceTable& table, const Satisfaction& satisfaction) {
+  std::string out = std::string(profile.caption) + "\n";
+  for (int k = 1; k <= 4; ++k) {
+    out += "Turnos asignados a la " + std::to_string(k) +
+           "ª opción: " + std::to_string(satisfaction.turnsByOption[static_cast<std::size_t>(k - 1)]) + "\n";
+  }
+  if (profile.hasOptionalCourse) {
+    out += "Turnos asignados a la optativa no regular: " + std::to_string(satisfaction.optionalCourseTurns) +
+           "\n";
+  }
+  out += "Turnos sin asignar: " + std::to_string(satisfaction.unassignedTurns) + "\n";
+  out += "Turnos de materias sin cubrir: " + std::to_string(satisfaction.uncoveredCourseTurns) + "\n";
+  out += "Costo total: " + std::to_string(satisfaction.totalCost) + "\n";
+  out += "\n";
+
+  std::string lines;
+  for (int row = 0; row < lists.staffCount(); ++row) {
+    const auto& member = satisfaction.members[static_cast<std::size_t>(row)];
+    if (table.turns(row) <= 0 || member.gotFirstChoice) continue;
+    lines += MemberLine(lists, lists.staff[static_cast<std::size_t>(row)], member);
+  }
+  if (lines.empty()) {
+    out += "Todos los docentes con turnos a cubrir obtuvieron su primera opción.\n";
+  } else {
+    out += "Docentes que no obtuvieron su primera opción:\n" + lines;
+  }
+  return out;
+}
+
+std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& satisfaction) {
+  std::string out(kUtf8ByteOrderMark);
+  out += "Docente,Materia,Opción";
+  out += kCsvLineEnd;
+  for (std::size_t row = 0; row < satisfaction.members.size(); ++row) {
+    const auto name = CsvField(Name(lists.staff[row]));
+    for (const auto& got : satisfaction.members[row].assignments) {
+      out += name + "," + CsvField(Name(lists.courses[static_cast<std::size_t>(got.course)])) + ",";
+      out += got.rank == kOptionalRank ? std::string("optativa") : std::to_string(got.rank);
+      out += kCsvLineEnd;
+    }
+  }
+  return out;
+}
+
+}  // namespace tarvelo::cli

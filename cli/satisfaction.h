@@ -1,0 +1,60 @@
+#pragma once
+
+// How well a solved distribution met the staff's preferences, for `tarvelo-cli summary`:
+// turns per option rank, turns on the optional course, unassigned turns, uncovered course
+// turns, the total cost, and per staff member what they got.
+//
+// Every turn a member got is one entry on a course's line of the Distribution (a professor
+// covers a course with one turn; an assistant of several turns is named once per option node
+// carrying a turn, an assistant of one turn once). Its rank is the option column that names
+// the course; when two columns of one member name the same course (a hand-edited store), the
+// member's k-th turn on it takes the k-th such column.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "solver/distribution_solver.h"
+
+namespace tarvelo::cli {
+
+inline constexpr int kOptionalRank = 5;  // the professors' optional non-regular course
+
+struct Assignment {
+  int course = 0;  // CourseList index
+  int rank = 0;    // 1 to 4, or kOptionalRank
+};
+
+struct MemberOutcome {
+  std::vector<Assignment> assignments;  // by rank, then course
+  long long unassignedTurns = 0;
+  int firstChoiceRank = 0;  // the best rank the member chose (0: chose no course)
+  bool gotFirstChoice = false;
+};
+
+struct Satisfaction {
+  std::array<long long, 4> turnsByOption{};  // [k - 1]: turns that went to an option of rank k
+  long long optionalCourseTurns = 0;
+  long long unassignedTurns = 0;
+  long long uncoveredCourseTurns = 0;
+  CostValue totalCost = 0;
+  std::vector<MemberOutcome> members;  // StaffList order
+};
+
+// \pre `outcome` is SolveDistribution's for these lists and this table.
+[[nodiscard]] Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputLists& lists,
+                                               const PreferenceTable& table, const SolveOutcome& outcome);
+
+// The command's text: the profile, the cost, then one line per member with turns to cover
+// who got no course or not their first choice.
+[[nodiscard]] std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,
+                                             const PreferenceTable& table, const Satisfaction& satisfaction);
+
+// UTF-8 CSV (with a byte-order mark, so spreadsheets take it for UTF-8; CR LF line ends):
+// a header, then one row per turn assigned: staff member, course, option rank.
+[[nodiscard]] std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& satisfaction);
+
+}  // namespace tarvelo::cli

@@ -1,0 +1,92 @@
+// `tarvelo-cli summary CATEGORY [--csv FILE]`: solves the category's saved preferences as
+// `generate` does, but writes none of the category's files; prints how many turns went to
+// each option rank, what stayed unassigned or uncovered, the total cost, and who did not
+// get their first choice. With --csv, also one row per assigned turn for spreadsheets.
+
+#include <CLI/CLI.hpp>
+#include <system_error>
+
+#include "command.h"
+#include "commands.h"
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "data/input_lists.h"
+#include "data/preference_store.h"
+#include "progress.h"
+#include "satisfaction.h"
+#include "solver/distribution_solver.h"
+
+namespace tarvelo::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when `file` is one of the category's own data files, which summary must never write.
+bool IsCategoryFile(const CategoryProfile& profile, const fs::path& folder, const fs::path& file) {
+  for (const auto literal :
+       {profile.staffListFile, profile.courseFile, profile.optionalCourseFile, profile.storeFile,
+        profile.flagFileRead, profile.flagFileWritten, profile.listingFile, profile.reportFile}) {
+    if (literal.empty()) continue;
+    std::error_code error;
+    if (fs::equivalent(ResolveDataPath(folder, literal), file, error)) return true;
+  }
+  return false;
+}
+
+class SummaryCommand final : public Command {
+ public:
+  void addArguments(CLI::App& command) override {
+    command
+        .add_option("--csv", m_csvFile,
+                    "Escribe además una fila por turno asignado (docente, materia, opción) "
+                    "en ARCHIVO, en CSV con UTF-8 para planillas de cálculo")
+        ->type_name("ARCHIVO");
+  }
+
+  int run(const Invocation& invocation) override {
+    const auto& profile = invocation.profile;
+    if (!m_csvFile.empty() && IsCategoryFile(profile, invocation.folder, m_csvFile)) {
+      invocation.err << "El archivo de --csv " << m_csvFile
+                     << " es uno de los archivos de datos de la categoría; elija otro.\n";
+      return kExitUsage;
+    }
+    auto lists = LoadInputLists(profile, invocation.folder);
+    if (!lists.ok()) return fail(invocation, lists.error());
+    auto table = LoadPreferenceStore(profile, invocation.folder, lists->staffCount());
+    if (!table.ok()) return fail(invocation, table.error());
+
+    PassProgress progress(invocation.err, invocation.showProgress, profile.solver);
+    auto solved = SolveDistribution(profile, *lists, *table, [&progress] { progress.tick(); });
+    progress.clear();
+    if (!solved.ok()) {
+      invocation.err << "No se puede calcular la distribución: " << solved.error().message() << ".\n"
+                     << "Los datos guardados están en "
+                     << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
+                     << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";
+      return kExitDataError;
+    }
+
+    const auto satisfaction = MeasureSatisfaction(profile, *lists, *table, *solved);
+    invocation.out << FormatSatisfaction(profile, *lists, *table, satisfaction);
+    if (!m_csvFile.empty()) {
+      if (auto written = ReplaceFile(m_csvFile, FormatAssignmentsCsv(*lists, satisfaction)); !written.ok()) {
+        return fail(invocation, written.error());
+      }
+    }
+    return kExitOk;
+  }
+
+ private:
+  static int fail(const Invocation& invocation, const Error& error) {
+    invocation.err << error.message() << "\n";
+    return kExitDataError;
+  }
+
+  std::string m_csvFile;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeSummaryCommand() { return std::make_unique<SummaryCommand>(); }
+
+}  // namespace tarvelo::cli

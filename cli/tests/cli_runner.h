@@ -1,0 +1,40 @@
+#pragma once
+
+// Runs the built tarvelo-cli as a separate process, the way a clerk or a script does, and
+// gives back its exit status and everything it printed.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvelo::cli::testing {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // standard output, as bytes
+  std::string err;  // standard error, as bytes
+};
+
+// tarvelo-cli with `arguments`, standard input empty, standard error not a terminal.
+[[nodiscard]] RunResult RunCli(const std::vector<std::string>& arguments);
+
+// Copies the sample department (examples/) into `folder`, which must exist.
+void CopySampleDepartment(const std::filesystem::path& folder);
+
+// Replaces line `number` (1-based) of a CR LF text file by `bytes`, or removes it when
+// `bytes` is nullopt. \pre the file has that line
+void ReplaceLine(const std::filesystem::path& file, int number, std::optional<std::string_view> bytes);
+
+// Reference outputs checked in under cli/tests/data/.
+[[nodiscard]] std::filesystem::path ExpectedDataFolder();
+
+// `text` with every `from` replaced by `to` (to write temporary paths as a fixed word).
+[[nodiscard]] std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+
+// Every regular file under `folder`, as paths relative to it, with their bytes.
+[[nodiscard]] std::vector<std::pair<std::string, std::string>> FolderContents(
+    const std::filesystem::path& folder);
+
+}  // namespace tarvelo::cli::testing

@@ -17,7 +17,7 @@ constexpr int kProgressWrapAbove = 4980;
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
 // "%1" is the solver's reason, which names the staff member and the value.
-constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución: %1.";
+constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución.\n\n%1.";
 
 std::string Fill(std::string_view pattern, std::string_view argument) {
   std::string text(pattern);

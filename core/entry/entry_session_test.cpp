@@ -403,5 +403,98 @@ TEST_F(EntrySessionTest, AStopDuringTheMessagesShowsNoMore) {
   EXPECT_THAT(toolkit.messages, ElementsAre(kProfesorMissing));
 }
 
+TEST_F(EntrySessionTest, GenerateSavesSolvesWritesTheReportAndEnds) {
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(1, "1", {2, 1, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(2, "2", {1, 0, 0, 0}, 2)), CommandOutcome::Done);
+  toolkit.progress.clear();
+  EXPECT_EQ(opened.generate(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n1,2,1,0,0,0\r\n2,1,0,0,0,2\r\n");
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
+  // Ana and Carla both want Algebra first: Ana comes first in the scan order; Carla covers
+  // her optional course with one turn and is left with the other.
+  EXPECT_EQ(folder.read("DistProf.txt"),
+            "Algebra ..... Ana\r\n"
+            "Fisica ..... Beto\r\n"
+            "Quimica ..... Nadie\r\n"
+            "Logica ..... Nadie\r\n"
+            "Etica ..... Carla\r\n"
+            "\r\n"
+            "\r\n"
+            "Falta asignar alguna materia a:\r\n"
+            "\r\n"
+            "Carla\r\n");
+  EXPECT_THAT(toolkit.messages,
+              ElementsAre("La Distribuci\xC3\xB3n de Profesores se encuentra en el archivo DistProf.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+  ASSERT_FALSE(toolkit.progress.empty());
+  for (std::size_t i = 0; i < toolkit.progress.size(); ++i) {
+    EXPECT_EQ(toolkit.progress[i], static_cast<int>(10 * (i + 1))) << "one step of 10 per pass";
+  }
+}
+
+// Nothing recorded since the window opened: the save reloads the store whatever the flag
+// says (here -1, as a reset leaves it), so the solver works on the saved rows.
+TEST_F(EntrySessionTest, GenerateRightAfterOpeningSolvesTheSavedRows) {
+  folder.write("DatosAux/PrefProf.txt", "0,0,0,0,0,0\r\n1,3,0,0,0,0\r\n0,0,0,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_EQ(opened.generate(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "0,0,0,0,0,0\r\n1,3,0,0,0,0\r\n0,0,0,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DistProf.txt"),
+            "Algebra ..... Nadie\r\n"
+            "Fisica ..... Nadie\r\n"
+            "Quimica ..... Beto\r\n"
+            "Logica ..... Nadie\r\n"
+            "Etica ..... Nadie\r\n"
+            "\r\n"
+            "\r\n"
+            "Falta asignar alguna materia a:\r\n"
+            "\r\n"
+            "----\r\n");
+  EXPECT_TRUE(opened.reloadPending()) << "saving and generating never change it";
+}
+
+// A hand-edited store can hold values the network has no meaning for: the solver refuses,
+// the clerk is told who is wrong, and the window stays open to record the row again.
+TEST_F(EntrySessionTest, GenerateRefusedByTheSolverKeepsTheWindowOpen) {
+  folder.write("DatosAux/PrefProf.txt", "1,1,0,0,0,0\r\n-2,2,0,0,0,0\r\n,,,,,\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_EQ(opened.generate(), CommandOutcome::Refused);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], StartsWith("No se puede calcular la distribuci\xC3\xB3n.\n\n"));
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("Beto"));
+  EXPECT_EQ(toolkit.ends, 0);
+  EXPECT_FALSE(folder.exists("DistProf.txt"));
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n") << "the save came first";
+
+  toolkit.messages.clear();
+  EXPECT_EQ(opened.record(Entries(1, "1", {2, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_EQ(opened.generate(), CommandOutcome::Done);
+  EXPECT_THAT(folder.read("DistProf.txt"), StartsWith("Algebra ..... Ana\r\nFisica ..... Beto\r\n"));
+}
+
+TEST_F(EntrySessionTest, AReportThatCannotBeWrittenIsFatalAfterTheSave) {
+  std::filesystem::create_directory(folder.path() / "DistProf.txt");
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_EQ(opened.generate(), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u) << "no completion message";
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("DistProf.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n");
+}
+
+// Closing the window while the solver runs: the report is not written, nothing is shown.
+TEST_F(EntrySessionTest, AStopDuringTheSolveWritesNoReport) {
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+  toolkit.onProgress = [&] { opened.requestStop(); };
+  EXPECT_EQ(opened.generate(), CommandOutcome::NotRun);
+  EXPECT_FALSE(folder.exists("DistProf.txt"));
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n") << "the save is whole";
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -55,6 +55,29 @@ class ArcBitset {
   throw std::invalid_argument("NetworkSimplex: " + why);
 }
 
+// What a subtree holds: its nodes, and the arcs leaving and entering them (an arc between
+// two of its nodes counts in both). Sums over children, so it moves with the subtree.
+struct SubtreeSize {
+  int nodes = 0;
+  int outArcs = 0;
+  int inArcs = 0;
+
+  SubtreeSize& operator+=(const SubtreeSize& other) {
+    nodes += other.nodes;
+    outArcs += other.outArcs;
+    inArcs += other.inArcs;
+    return *this;
+  }
+  SubtreeSize& operator-=(const SubtreeSize& other) {
+    nodes -= other.nodes;
+    outArcs -= other.outArcs;
+    inArcs -= other.inArcs;
+    return *this;
+  }
+  friend SubtreeSize operator-(SubtreeSize a, const SubtreeSize& b) { return a -= b; }
+  friend bool operator==(const SubtreeSize&, const SubtreeSize&) = default;
+};
+
 // The arc that leaves at a pivot, found by the ratio test.
 struct LeavingArc {
   int arc = -1;
@@ -73,7 +96,7 @@ class NetworkSimplex::Impl {
 
   [[nodiscard]] FlowValue flow(int arc) const { return m_flow[arc]; }
   [[nodiscard]] bool inTree(int arc) const { return m_inTree[arc] != 0; }
-  [[nodiscard]] CostValue potential(int node) const { return m_potential[node]; }
+  [[nodiscard]] CostValue potential(int node) const { return m_potential[node] - m_potential[0]; }
   [[nodiscard]] CostValue totalCost() const;
   [[nodiscard]] long long passCount() const { return m_passes; }
   [[nodiscard]] long long zeroStepCount() const { return m_zeroSteps; }
@@ -102,11 +125,17 @@ class NetworkSimplex::Impl {
   [[nodiscard]] int findEnteringArc();
   [[nodiscard]] LeavingArc findLeavingArc(int entering, int& apex) const;
   void pushFlow(int entering, int apex, FlowValue step);
-  void pivot(int entering, const LeavingArc& leaving);
+  void pivot(int entering, int apex, const LeavingArc& leaving);
+  void moveSizes(int from, int to, int apex, const SubtreeSize& moved);
   void rehang(int newRoot, int newParent, int viaArc, int oldRoot);
-  void shiftSubtree(int root, CostValue delta);
+  void shiftPotentials(int root, int skipped, CostValue delta, bool refreshOutArcs);
   void detachChild(int node);
   void attachChild(int parent, int node);
+  [[nodiscard]] SubtreeSize nodeSize(int node) const {
+    return SubtreeSize{.nodes = 1, .outArcs = m_outBegin[node + 1] - m_outBegin[node],
+                       .inArcs = m_inBegin[node + 1] - m_inBegin[node]};
+  }
+  [[nodiscard]] bool treeIsConsistent() const;
 
   // The network, fixed. Arcs are sorted by (tail, head), so the arcs leaving node v are
   // [m_outBegin[v], m_outBegin[v + 1]); the arcs entering v are listed in m_inArcs from
@@ -126,16 +155,18 @@ class NetworkSimplex::Impl {
   std::vector<char> m_inTree;
 
   // The spanning tree, rooted at node 0. For v != 0, m_parent[v] is v's neighbour towards
-  // the root, m_pred[v] the tree arc between them and m_depth[v] = m_depth[m_parent[v]] + 1;
-  // the root has parent and pred -1 and depth 0. The children of a node form a doubly linked
-  // list: m_firstChild[v], then m_nextSibling / m_prevSibling (-1 ends it).
-  // m_potential[0] = 0, and every tree arc has reduced cost 0.
+  // the root and m_pred[v] the tree arc between them; the root has parent and pred -1.
+  // The children of a node form a doubly linked list: m_firstChild[v], then m_nextSibling /
+  // m_prevSibling (-1 ends it). m_size[v] is what v's subtree holds; an ancestor's subtree
+  // always has more nodes, which is how the climb to the apex knows which side to take.
+  // m_potential is defined up to a constant (potential() reports it relative to node 0),
+  // so a pivot may shift either side of the tree; every tree arc has reduced cost 0.
   std::vector<int> m_parent;
   std::vector<int> m_pred;
-  std::vector<int> m_depth;
   std::vector<int> m_firstChild;
   std::vector<int> m_nextSibling;
   std::vector<int> m_prevSibling;
+  std::vector<SubtreeSize> m_size;
   std::vector<CostValue> m_potential;
 
   // Holds every eligible arc (non-tree, negative reduced cost) and possibly some that no
@@ -143,7 +174,7 @@ class NetworkSimplex::Impl {
   ArcBitset m_eligible;
 
   Stack<int> m_pending;              // subtree walks
-  std::vector<int> m_subtreeNodes;  // the nodes of the subtree re-hung at the current pivot
+  std::vector<int> m_shiftedNodes;  // the nodes whose potentials moved at the current pivot
 
   long long m_passes = 0;
   long long m_pivots = 0;
@@ -173,21 +204,21 @@ void NetworkSimplex::Impl::validate(const FlowNetwork& network) const {
       network.initiallyInTree.size() != arcs) {
     Reject("arc vectors of different lengths");
   }
+  auto where = [](int arc) { return "arc " + std::to_string(arc); };
   int treeArcs = 0;
   for (int a = 0; a < m_arcCount; ++a) {
-    const std::string where = "arc " + std::to_string(a);
     if (m_tail[a] < 0 || m_tail[a] >= m_nodeCount || m_head[a] < 0 || m_head[a] >= m_nodeCount) {
-      Reject(where + " has an endpoint outside the nodes");
+      Reject(where(a) + " has an endpoint outside the nodes");
     }
-    if (m_tail[a] == m_head[a]) Reject(where + " is a loop");
+    if (m_tail[a] == m_head[a]) Reject(where(a) + " is a loop");
     if (a > 0 && (m_tail[a - 1] > m_tail[a] || (m_tail[a - 1] == m_tail[a] && m_head[a - 1] >= m_head[a]))) {
-      Reject(where + " is out of (tail, head) order or repeats the arc before it");
+      Reject(where(a) + " is out of (tail, head) order or repeats the arc before it");
     }
-    if (m_flow[a] < 0) Reject(where + " has a negative flow");
-    if (network.initiallyInTree[a]) {
+    if (m_flow[a] < 0) Reject(where(a) + " has a negative flow");
+    if (network.initiallyInTree[static_cast<std::size_t>(a)]) {
       ++treeArcs;
     } else if (m_flow[a] != 0) {
-      Reject(where + " carries flow outside the tree");
+      Reject(where(a) + " carries flow outside the tree");
     }
   }
   if (m_nodeCount > 0 && treeArcs != m_nodeCount - 1) Reject("the tree does not have nodeCount - 1 arcs");
@@ -216,25 +247,24 @@ void NetworkSimplex::Impl::buildInitialTree(const FlowNetwork& network) {
   const auto nodes = static_cast<std::size_t>(m_nodeCount);
   m_parent.assign(nodes, -1);
   m_pred.assign(nodes, -1);
-  m_depth.assign(nodes, 0);
   m_firstChild.assign(nodes, -1);
   m_nextSibling.assign(nodes, -1);
   m_prevSibling.assign(nodes, -1);
+  m_size.assign(nodes, SubtreeSize{});
   m_potential.assign(nodes, 0);
   if (m_nodeCount == 0) return;
 
   std::vector<char> reached(nodes, 0);
   reached[0] = 1;
-  int reachedCount = 1;
+  std::vector<int> order;  // parents before children
   m_pending.Push(0);
   while (m_pending.StackCount() > 0) {
     const int u = m_pending.Pop();
+    order.push_back(u);
     auto reach = [&](int arc, int v, CostValue potentialOfV) {
       if (!network.initiallyInTree[static_cast<std::size_t>(arc)] || reached[v]) return;
       reached[v] = 1;
-      ++reachedCount;
       m_pred[v] = arc;
-      m_depth[v] = m_depth[u] + 1;
       m_potential[v] = potentialOfV;
       attachChild(u, v);
       m_pending.Push(v);
@@ -246,7 +276,11 @@ void NetworkSimplex::Impl::buildInitialTree(const FlowNetwork& network) {
     }
   }
   // nodeCount - 1 arcs that reach every node form a spanning tree.
-  if (reachedCount != m_nodeCount) Reject("the tree arcs do not connect every node");
+  if (static_cast<int>(order.size()) != m_nodeCount) Reject("the tree arcs do not connect every node");
+  for (auto node = order.rbegin(); node != order.rend(); ++node) {
+    m_size[*node] += nodeSize(*node);
+    if (*node != 0) m_size[m_parent[*node]] += m_size[*node];
+  }
 }
 
 void NetworkSimplex::Impl::markInitialEligibleArcs() {
@@ -272,7 +306,7 @@ SolveStatus NetworkSimplex::Impl::solve(const PassCallback& onPass, CapRule capR
     const LeavingArc leaving = findLeavingArc(entering, apex);
     notify(PassEvent::StepChosen);
     if (leaving.step > 0) pushFlow(entering, apex, leaving.step);
-    pivot(entering, leaving);
+    pivot(entering, apex, leaving);
   }
   assert(isFeasible() && isOptimal());
   return m_blandTieBreak ? SolveStatus::OptimalAfterCapPassed : SolveStatus::Optimal;
@@ -303,7 +337,8 @@ LeavingArc NetworkSimplex::Impl::findLeavingArc(int entering, int& apex) const {
   int u = m_head[entering];
   int w = m_tail[entering];
   while (u != w) {
-    if (m_depth[u] >= m_depth[w]) {
+    // The node with the smaller subtree cannot be an ancestor of the other: climb it.
+    if (m_size[u].nodes <= m_size[w].nodes) {
       const int arc = m_pred[u];
       // The cycle walks u -> parent: against the arc when it points down to u.
       if (m_head[arc] == u && better(headSide, arc, false)) take(headSide, arc, u, true);
@@ -339,60 +374,92 @@ void NetworkSimplex::Impl::pushFlow(int entering, int apex, FlowValue step) {
 }
 
 // The leaving arc cuts off the subtree below leaving.child; the entering arc hangs it back
-// from its endpoint inside that subtree. Only that subtree's potentials move, all by the
-// same amount, so only arcs with one end in it change their reduced cost.
-void NetworkSimplex::Impl::pivot(int entering, const LeavingArc& leaving) {
+// from its endpoint inside that subtree. The tree changes only along the cycle. Potentials
+// must move by the same amount on one side of the cut (either side will do, since they are
+// defined up to a constant), so the cheaper side moves, and only arcs across the cut change
+// their reduced cost: those are refreshed among the moved side's arcs.
+void NetworkSimplex::Impl::pivot(int entering, int apex, const LeavingArc& leaving) {
   ++m_pivots;
   if (leaving.step == 0) ++m_zeroSteps;
   const int newRoot = leaving.onHeadSide ? m_head[entering] : m_tail[entering];
   const int newParent = leaving.onHeadSide ? m_tail[entering] : m_head[entering];
+  // The cut-off side must shift by this for the entering arc's reduced cost to become 0.
   const CostValue delta = leaving.onHeadSide ? reducedCost(entering) : -reducedCost(entering);
 
   m_inTree[entering] = 1;
   m_eligible.reset(entering);
   m_inTree[leaving.arc] = 0;
+  const SubtreeSize moved = m_size[leaving.child];
+  moveSizes(m_parent[leaving.child], newParent, apex, moved);
   rehang(newRoot, newParent, entering, leaving.child);
-  shiftSubtree(newRoot, delta);
-  // Subtree potentials fell (delta < 0): arcs leaving it got cheaper and may now qualify;
-  // arcs entering it got dearer, and findEnteringArc drops them lazily. Rose: the reverse.
-  for (const int node : m_subtreeNodes) {
-    if (delta < 0) {
-      for (int a = m_outBegin[node]; a < m_outBegin[node + 1]; ++a) refresh(a);
-    } else {
-      for (int i = m_inBegin[node]; i < m_inBegin[node + 1]; ++i) refresh(m_inArcs[i]);
-    }
+
+  // When a side's potentials fall, its arcs to the other side get cheaper and may now
+  // qualify; its arcs from the other side get dearer, and findEnteringArc drops them lazily.
+  // Shifting the cut-off side by delta is the same as shifting the rest by -delta.
+  const bool cutOffFalls = delta < 0;
+  const long long cutOffWork = moved.nodes + (cutOffFalls ? moved.outArcs : moved.inArcs);
+  const long long restWork =
+      (m_nodeCount - moved.nodes) + (cutOffFalls ? m_arcCount - moved.inArcs : m_arcCount - moved.outArcs);
+  if (cutOffWork <= restWork) {
+    shiftPotentials(newRoot, -1, delta, cutOffFalls);
+  } else {
+    shiftPotentials(0, newRoot, -delta, !cutOffFalls);
   }
   // The leaving arc needs no refresh: its reduced cost is now minus the cycle's cost, which
   // is positive, and as a tree arc it was never in the set.
 }
 
+// The subtree `moved` leaves the tree below `from` and joins it below `to`: the ancestors
+// of each up to the apex (exclusive) lose or gain it; above the apex nothing changes.
+void NetworkSimplex::Impl::moveSizes(int from, int to, int apex, const SubtreeSize& moved) {
+  for (int node = from; node != apex; node = m_parent[node]) m_size[node] -= moved;
+  for (int node = to; node != apex; node = m_parent[node]) m_size[node] += moved;
+}
+
 // Reverses the tree path from newRoot up to oldRoot and hangs newRoot from newParent.
+// On that path each node's new subtree is the whole cut-off part minus the old subtree of
+// the node below it.
 void NetworkSimplex::Impl::rehang(int newRoot, int newParent, int viaArc, int oldRoot) {
+  const SubtreeSize whole = m_size[oldRoot];
   int node = newRoot;
   int parent = newParent;
   int arc = viaArc;
+  SubtreeSize size = whole;
   for (;;) {
     const int oldParent = m_parent[node];
     const int oldArc = m_pred[node];
+    const SubtreeSize oldSize = m_size[node];
     detachChild(node);
     m_pred[node] = arc;
     attachChild(parent, node);
+    m_size[node] = size;
     if (node == oldRoot) return;
+    size = whole - oldSize;
     parent = node;
     arc = oldArc;
     node = oldParent;
   }
 }
 
-void NetworkSimplex::Impl::shiftSubtree(int root, CostValue delta) {
-  m_subtreeNodes.clear();
+// Adds delta to the potentials of `root`'s subtree, leaving out `skipped`'s subtree, then
+// refreshes those nodes' outgoing (or incoming) arcs once every potential has moved.
+void NetworkSimplex::Impl::shiftPotentials(int root, int skipped, CostValue delta, bool refreshOutArcs) {
+  m_shiftedNodes.clear();
   m_pending.Push(root);
   while (m_pending.StackCount() > 0) {
     const int node = m_pending.Pop();
-    m_subtreeNodes.push_back(node);
-    m_depth[node] = m_depth[m_parent[node]] + 1;
+    m_shiftedNodes.push_back(node);
     m_potential[node] += delta;
-    for (int child = m_firstChild[node]; child >= 0; child = m_nextSibling[child]) m_pending.Push(child);
+    for (int child = m_firstChild[node]; child >= 0; child = m_nextSibling[child]) {
+      if (child != skipped) m_pending.Push(child);
+    }
+  }
+  for (const int node : m_shiftedNodes) {
+    if (refreshOutArcs) {
+      for (int a = m_outBegin[node]; a < m_outBegin[node + 1]; ++a) refresh(a);
+    } else {
+      for (int i = m_inBegin[node]; i < m_inBegin[node + 1]; ++i) refresh(m_inArcs[i]);
+    }
   }
 }
 
@@ -436,23 +503,39 @@ bool NetworkSimplex::Impl::isFeasible() const {
   }
   if (balance != m_balance) return false;
   if (m_nodeCount == 0) return treeArcs == 0;
-  if (treeArcs != m_nodeCount - 1 || m_parent[0] != -1 || m_depth[0] != 0) return false;
-  // Each non-root node's pred is a distinct tree arc joining it to its parent, one level up:
-  // nodeCount - 1 distinct arcs and depths that fall to 0, so a spanning tree.
-  std::vector<char> usedAsPred(static_cast<std::size_t>(m_arcCount), 0);
-  for (int v = 1; v < m_nodeCount; ++v) {
-    const int arc = m_pred[v];
-    const int parent = m_parent[v];
-    if (arc < 0 || parent < 0 || m_inTree[arc] == 0 || usedAsPred[arc] != 0) return false;
-    usedAsPred[arc] = 1;
-    const bool joins = (m_tail[arc] == v && m_head[arc] == parent) || (m_head[arc] == v && m_tail[arc] == parent);
-    if (!joins || m_depth[v] != m_depth[parent] + 1) return false;
+  return treeArcs == m_nodeCount - 1 && treeIsConsistent();
+}
+
+// Walks the child lists from the root: every node reached once, each through a tree arc
+// joining it to its parent, and every subtree's size what its nodes add up to.
+bool NetworkSimplex::Impl::treeIsConsistent() const {
+  if (m_parent[0] != -1 || m_pred[0] != -1) return false;
+  std::vector<char> reached(static_cast<std::size_t>(m_nodeCount), 0);
+  std::vector<int> order;
+  order.push_back(0);
+  reached[0] = 1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const int node = order[k];
+    for (int child = m_firstChild[node]; child >= 0; child = m_nextSibling[child]) {
+      const int arc = m_pred[child];
+      if (reached[child] != 0 || m_parent[child] != node || arc < 0 || m_inTree[arc] == 0) return false;
+      const bool joins =
+          (m_tail[arc] == child && m_head[arc] == node) || (m_head[arc] == child && m_tail[arc] == node);
+      if (!joins) return false;
+      reached[child] = 1;
+      order.push_back(child);
+    }
   }
-  return true;
+  if (static_cast<int>(order.size()) != m_nodeCount) return false;
+  std::vector<SubtreeSize> size(static_cast<std::size_t>(m_nodeCount));
+  for (auto node = order.rbegin(); node != order.rend(); ++node) {
+    size[*node] += nodeSize(*node);
+    if (*node != 0) size[m_parent[*node]] += size[*node];
+  }
+  return size == m_size;
 }
 
 bool NetworkSimplex::Impl::isOptimal() const {
-  if (m_nodeCount > 0 && m_potential[0] != 0) return false;
   for (int a = 0; a < m_arcCount; ++a) {
     const CostValue reduced = reducedCost(a);
     if (m_inTree[a] != 0 ? reduced != 0 : reduced < 0) return false;

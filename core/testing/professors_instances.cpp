@@ -22,13 +22,13 @@ namespace {
 // A regular course, drawn so that a tenth of the courses (at least one) take most picks.
 int PickRegularCourse(SeededRandom& random, int regularCourses) {
   const int popular = std::max(1, regularCourses / 10);
-  if (random.percent(65)) return 1 + random.below(popular);
+  if (random.percent(75)) return 1 + random.below(popular);
   return 1 + random.below(regularCourses);
 }
 
 // Turns 0 … 6, mostly 1 and 2.
 int PickTurns(SeededRandom& random) {
-  constexpr int kWeights[] = {6, 40, 30, 10, 6, 4, 4};  // per cent, for 0 … 6
+  constexpr int kWeights[] = {6, 50, 25, 8, 5, 3, 3};  // per cent, for 0 … 6
   int roll = random.below(100);
   for (int turns = 0; turns < 7; ++turns) {
     if (roll < kWeights[turns]) return turns;
@@ -42,7 +42,7 @@ void FillRow(SeededRandom& random, const ProfessorsShape& shape, PreferenceTable
   table.cell(row, kTurnsField) = static_cast<std::int16_t>(PickTurns(random));
   for (int k = 1; k <= 4; ++k) {
     int course = 0;
-    if (shape.regularCourses > 0 && !random.percent(20)) course = PickRegularCourse(random, shape.regularCourses);
+    if (shape.regularCourses > 0 && !random.percent(10)) course = PickRegularCourse(random, shape.regularCourses);
     if (k > 1 && random.percent(4)) course = table.option(row, k - 1);  // a repeated option
     table.cell(row, kFirstOptionField + k - 1) = static_cast<std::int16_t>(course);
   }

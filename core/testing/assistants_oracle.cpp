@@ -92,31 +92,37 @@ void AssistantsOracle::CalcularCamino() {
   m_parent.assign(nodes, 0);
   m_potential.assign(nodes, 0);
   m_orientation.assign(nodes, 0);
-  std::vector<bool> reached(nodes, false);
+  std::vector<char> reached(nodes, 0);  // flags
   Stack<int> treeStack;
 
   treeStack.Push(0);
   m_parent[0] = -1;
   m_potential[0] = 0;
-  reached[0] = true;
+  reached[0] = 1;
+  // Raw rows and columns: the same cells in the same order, cheaper in unoptimised builds.
+  const std::int8_t* state = m_state.data();
+  const std::int32_t* cost = m_cost.data();
+  const auto width = static_cast<std::size_t>(m_lastNode + 1);
   while (treeStack.StackCount() > 0) {
     const int u = treeStack.Pop();
+    const std::size_t row = index(u) * width;
     for (int v = 1; v <= m_lastNode; ++v) {
-      if (!reached[index(v)] && m_state[cell(u, v)] == kInTree) {
+      if (!reached[index(v)] && state[row + index(v)] == kInTree) {
         m_parent[index(v)] = u;
-        m_potential[index(v)] = m_cost[cell(u, v)] + m_potential[index(u)];
+        m_potential[index(v)] = cost[row + index(v)] + m_potential[index(u)];
         m_orientation[index(v)] = -1;
         treeStack.Push(v);
-        reached[index(v)] = true;
+        reached[index(v)] = 1;
       }
     }
     for (int v = 1; v <= m_lastNode; ++v) {
-      if (!reached[index(v)] && m_state[cell(v, u)] == kInTree) {
+      const std::size_t column = index(v) * width + index(u);
+      if (!reached[index(v)] && state[column] == kInTree) {
         m_parent[index(v)] = u;
-        m_potential[index(v)] = m_potential[index(u)] - m_cost[cell(v, u)];
+        m_potential[index(v)] = m_potential[index(u)] - cost[column];
         m_orientation[index(v)] = +1;
         treeStack.Push(v);
-        reached[index(v)] = true;
+        reached[index(v)] = 1;
       }
     }
   }
@@ -146,10 +152,14 @@ void AssistantsOracle::MinCostFlow() {
     // reduced cost.
     int p = -1;
     int q = -1;
+    const std::int8_t* state = m_state.data();
+    const std::int32_t* cost = m_cost.data();
+    const std::int64_t* potential = m_potential.data();
     for (int tail = 0; tail <= m_lastNode && p < 0; ++tail) {
+      const std::size_t row = cell(tail, 0);
       for (int head = 0; head <= m_lastNode; ++head) {
-        if (m_state[cell(tail, head)] == kOutsideTree &&
-            m_cost[cell(tail, head)] + m_potential[index(tail)] - m_potential[index(head)] < 0) {
+        if (state[row + index(head)] == kOutsideTree &&
+            cost[row + index(head)] + potential[tail] - potential[head] < 0) {
           p = tail;
           q = head;
           break;

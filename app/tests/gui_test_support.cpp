@@ -15,6 +15,8 @@
 #include "entry_window.h"
 #include "menu_window.h"
 
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace tarvelo::testing {
 
 MessageCollector::MessageCollector() {

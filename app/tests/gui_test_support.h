@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "testing/temp_folder.h"
 
 class QComboBox;
+
+// Readable QStrings in test failures.
+void PrintTo(const QString& text, std::ostream* out);
 
 namespace tarvelo::testing {
 

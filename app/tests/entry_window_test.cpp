@@ -1,0 +1,382 @@
+#include "entry_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "gui_test_support.h"
+#include "look.h"
+#include "menu_window.h"
+
+namespace tarvelo::testing {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QStringList Entries(const QComboBox& combo) {
+  QStringList entries;
+  for (int i = 0; i < combo.count(); ++i) entries << combo.itemText(i);
+  return entries;
+}
+
+class EntryWindowTest : public ::testing::Test {
+ protected:
+  EntryWindow& open(CategoryKey key) {
+    window = started.openCategory(key);
+    EXPECT_NE(window, nullptr);
+    return *window;
+  }
+
+  // Fills the entries and presses "CARGAR DATOS"; -1 leaves the staff selector alone.
+  void record(int staff, const QString& turns, std::array<int, 4> options, int optional = -1) {
+    if (staff >= 0) Choose(*window, staffSelector(), staff);
+    Type(*window, "Text1", turns);
+    for (int k = 0; k < 4; ++k) Choose(*window, QStringLiteral("Combo%1").arg(k + 2), options[k]);
+    if (optional >= 0) Choose(*window, "Combo1", optional);
+    press("Siguiente");
+  }
+
+  void press(const QString& button) {
+    Click(*window, button);
+    ASSERT_TRUE(started.waitUntilIdle());
+  }
+
+  [[nodiscard]] QString staffSelector() const { return Text(window->session().profile().staffSelector); }
+  QComboBox* combo(const QString& name) const { return window->findChild<QComboBox*>(name); }
+
+  SmallDepartment folder;
+  MessageCollector messages;
+  StartedProgram started{folder.path()};
+  EntryWindow* window = nullptr;
+};
+
+struct Look {
+  CategoryKey key;
+  const char* objectName;
+  const char* caption;
+  const char* heading;
+  const char* staffLabel;
+  const char* staffSelector;
+  QSize clientSize;
+  QStringList staff;
+  QStringList courses;
+};
+
+TEST_F(EntryWindowTest, EachCategoryOpensWithItsOwnCaptionsLabelsAndLists) {
+  const Look looks[] = {
+      {CategoryKey::Prof,
+       "Form2",
+       "Distribuci\xC3\xB3n de Profesores",
+       "Distribuci\xC3\xB3n de Profesores",
+       "Profesor",
+       "Combo6",
+       {600, 643},
+       {"Ana", "Beto", "Carla"},
+       {"NINGUNA", "Algebra", "Fisica", "Quimica"}},
+      {CategoryKey::JtpAy1,
+       "Form3",
+       "Distribuci\xC3\xB3n de JTP y Ayudantes de Primera",
+       "Distribuci\xC3\xB3n de JTP y Ayudantes de Primera ",
+       "Docente",
+       "Combo1",
+       {600, 635},
+       {"Dora", "Emilio", "Felisa"},
+       {"NINGUNA", "Laboratorio", "Taller"}},
+      {CategoryKey::AySeg,
+       "Form4",
+       "Distribuci\xC3\xB3n de Ayudantes de Segunda",
+       "Distribuci\xC3\xB3n de Ayudantes de Segunda",
+       "Docente",
+       "Combo1",
+       {600, 635},
+       {"Gael", "Hugo", "Iris"},
+       {"NINGUNA", "Laboratorio", "Taller"}},
+  };
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.objectName);
+    SmallDepartment department;
+    StartedProgram program(department.path());
+    EntryWindow* opened = program.openCategory(look.key);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->objectName(), look.objectName);
+    EXPECT_EQ(opened->windowTitle(), U(look.caption));
+    EXPECT_FALSE(opened->windowIcon().isNull());
+    EXPECT_EQ(opened->size(), look.clientSize);
+    EXPECT_EQ(opened->minimumSize(), opened->maximumSize());
+    EXPECT_FALSE(opened->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(program.program().menu().isVisible());
+
+    const auto* heading = opened->findChild<QLabel*>("Heading");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), U(look.heading));
+    EXPECT_EQ(heading->parentWidget(), opened->findChild<QGroupBox*>("Frame1"));
+    EXPECT_EQ(opened->findChild<QLabel*>("StaffLabel")->text(), look.staffLabel);
+
+    auto* staff = opened->findChild<QComboBox*>(look.staffSelector);
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(Entries(*staff), look.staff);
+    EXPECT_EQ(staff->currentIndex(), -1);
+    EXPECT_TRUE(staff->currentText().isEmpty());
+    for (int k = 2; k <= 5; ++k) {
+      auto* option = opened->findChild<QComboBox*>(QStringLiteral("Combo%1").arg(k));
+      ASSERT_NE(option, nullptr);
+      EXPECT_FALSE(option->isEditable());
+      EXPECT_EQ(Entries(*option), look.courses);
+      EXPECT_EQ(option->currentIndex(), 0);
+    }
+    const auto* turns = opened->findChild<QLineEdit*>("Text1");
+    ASSERT_NE(turns, nullptr);
+    EXPECT_TRUE(turns->text().isEmpty());
+    EXPECT_TRUE(turns->hasFocus()) << "the turns box has the focus when the window opens";
+    EXPECT_EQ(opened->findChild<QLabel*>("TurnsHint")->text(), "(0, 1, 2, ...)");
+
+    const bool professors = look.key == CategoryKey::Prof;
+    EXPECT_EQ(opened->findChild<QLabel*>("OptionalLabel") != nullptr, professors);
+    if (professors) {
+      EXPECT_EQ(Entries(*opened->findChild<QComboBox*>("Combo1")),
+                QStringList({"NINGUNA", "Logica", "Etica"}));
+    }
+    for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
+      ASSERT_NE(opened->findChild<QPushButton*>(name), nullptr) << name;
+      EXPECT_TRUE(opened->findChild<QPushButton*>(name)->isEnabled()) << name;
+    }
+    const auto* bar = opened->findChild<QProgressBar*>("ProgressBar1");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 5000);
+    EXPECT_EQ(bar->value(), 0);
+  }
+}
+
+TEST_F(EntryWindowTest, ProfessorsWindowHasItsPlacesButtonsAndTabOrder) {
+  open(CategoryKey::Prof);
+  EXPECT_EQ(window->findChild<QGroupBox*>("Frame1")->geometry(), QRect(112, 24, 385, 57));
+  EXPECT_EQ(combo("Combo6")->geometry(), QRect(264, 192, 257, 21));
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->geometry(), QRect(264, 224, 33, 21));
+  EXPECT_EQ(combo("Combo5")->geometry(), QRect(264, 376, 257, 21));
+  EXPECT_EQ(combo("Combo1")->geometry(), QRect(264, 424, 257, 21));
+  const struct {
+    const char* name;
+    const char* text;
+    QRect place;
+  } buttons[] = {{"Reset", "RESET", {80, 112, 81, 25}},
+                 {"Siguiente", "CARGAR DATOS", {376, 464, 129, 33}},
+                 {"SalvarSalir", "SALVAR DATOS CARGADOS Y SALIR", {312, 528, 241, 33}},
+                 {"Distrib", "GENERAR DISTRIBUCION", {344, 584, 170, 33}}};
+  for (const auto& button : buttons) {
+    const auto* widget = window->findChild<QPushButton*>(button.name);
+    EXPECT_EQ(widget->text(), button.text);
+    EXPECT_EQ(widget->geometry(), button.place) << button.name;
+  }
+  EXPECT_EQ(window->findChild<QProgressBar*>("ProgressBar1")->geometry(), QRect(56, 592, 240, 17));
+
+  QStringList order;
+  QWidget* widget = combo("Combo6");
+  while (order.size() < 11) {
+    if (widget->focusPolicy() & Qt::TabFocus) order << widget->objectName();
+    widget = widget->nextInFocusChain();
+  }
+  EXPECT_EQ(order, QStringList({"Combo6", "Text1", "Combo2", "Combo3", "Combo4", "Combo5", "Combo1",
+                                "Siguiente", "SalvarSalir", "Distrib", "Reset"}));
+}
+
+// Screen readers and outside test drivers name each entry by the label beside it.
+TEST_F(EntryWindowTest, EveryEntryIsNamedByItsLabel) {
+  open(CategoryKey::Prof);
+  const struct {
+    const char* control;
+    const char* name;
+  } names[] = {{"Combo6", "Profesor"},
+               {"Text1", "Cant. de turnos a cubrir"},
+               {"Combo2", "Primera opci\xC3\xB3n"},
+               {"Combo3", "Segunda opci\xC3\xB3n"},
+               {"Combo4", "Tercera opci\xC3\xB3n"},
+               {"Combo5", "Cuarta opci\xC3\xB3n"},
+               {"Combo1", "Optativa no regular"}};
+  for (const auto& expected : names) {
+    auto* control = window->findChild<QWidget*>(expected.control);
+    ASSERT_NE(control, nullptr) << expected.control;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr) << expected.control;
+    QStringList labels;
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+      labels << other->text(QAccessible::Name);
+    }
+    EXPECT_EQ(labels, QStringList{U(expected.name)}) << expected.control;
+  }
+}
+
+TEST_F(EntryWindowTest, FailedChecksShowTheirMessagesInOrderAndKeepTheEntries) {
+  open(CategoryKey::Prof);
+  record(-1, "", {1, 0, 1, 0});
+  ASSERT_EQ(messages.seen().size(), 3u);
+  EXPECT_EQ(messages.texts(),
+            QStringList({"Debe seleccionar un Profesor", "Revise las opciones, hay dos que coinciden",
+                         "Falta completar la carga docente"}));
+  for (const SeenMessage& seen : messages.seen()) {
+    EXPECT_EQ(seen.title, "Tarvelo");
+    EXPECT_TRUE(seen.noIcon);
+    EXPECT_TRUE(seen.applicationModal);
+    EXPECT_EQ(seen.buttons, QStringList{"Aceptar"});
+  }
+  EXPECT_EQ(combo("Combo2")->currentIndex(), 1) << "entries stay on the screen";
+  EXPECT_EQ(combo("Combo4")->currentIndex(), 1);
+
+  messages.clear();
+  record(2, "2,5", {2, 0, 0, 0});
+  EXPECT_EQ(messages.texts(),
+            QStringList{U("La cantidad de turnos debe ser un n\xC3\xBAmero entero entre 0 y 32767")});
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->text(), "2,5");
+  EXPECT_EQ(combo("Combo6")->currentIndex(), 2);
+  EXPECT_FALSE(window->session().table().cell(2, 0).has_value());
+}
+
+TEST_F(EntryWindowTest, RecordingClearsTheEntriesAndASecondRecordingReplacesTheFirst) {
+  open(CategoryKey::Prof);
+  record(1, "3", {2, 1, 0, 0}, 2);
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_EQ(combo("Combo6")->currentIndex(), -1);
+  EXPECT_TRUE(combo("Combo6")->currentText().isEmpty());
+  EXPECT_TRUE(window->findChild<QLineEdit*>("Text1")->text().isEmpty());
+  for (const char* name : {"Combo2", "Combo3", "Combo4", "Combo5", "Combo1"}) {
+    EXPECT_EQ(combo(name)->currentIndex(), 0) << name;
+    EXPECT_EQ(combo(name)->currentText(), "NINGUNA") << name;
+  }
+  const PreferenceTable& table = window->session().table();
+  EXPECT_EQ(table.value(1, 0), 3);
+  EXPECT_EQ(table.value(1, 1), 2);
+  EXPECT_EQ(table.value(1, 2), 1);
+  EXPECT_EQ(table.value(1, 5), 2);
+
+  record(1, "1", {3, 0, 0, 0});
+  EXPECT_EQ(window->session().table().value(1, 0), 1);
+  EXPECT_EQ(window->session().table().value(1, 1), 3);
+  EXPECT_EQ(window->session().table().value(1, 2), 0) << "nothing of the first recording is kept";
+  EXPECT_EQ(window->session().table().value(1, 5), 0);
+}
+
+TEST_F(EntryWindowTest, FirstPressReloadsTheSavedRowsWhenTheFlagIs1) {
+  folder.setFlag("clavejtpay1.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+  open(CategoryKey::JtpAy1);
+  EXPECT_EQ(window->session().table().rows(), 0) << "the assistants size the table at the first press";
+  record(1, "1", {2, 1, 0, 0});
+  ASSERT_TRUE(messages.seen().empty());
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), "2,1,0,0,0\r\n1,2,1,0,0\r\n1,2,0,0,0\r\n");
+}
+
+TEST_F(EntryWindowTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsMinus1) {
+  folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+  open(CategoryKey::JtpAy1);
+  record(1, "1", {2, 1, 0, 0});
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), ",,,,\r\n1,2,1,0,0\r\n,,,,\r\n");
+}
+
+TEST_F(EntryWindowTest, ResetZeroesTheStoreAndSetsTheFlagToMinus1) {
+  folder.setFlag("claveay2.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefAySeg.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+  open(CategoryKey::AySeg);
+  press("Reset");
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_FALSE(started.ended());
+  EXPECT_EQ(folder.read("DatosAux/PrefAySeg.txt"), "0,0,0,0,0\r\n0,0,0,0,0\r\n0,0,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/claveay2.txt"), "-1 \r\n");
+  EXPECT_EQ(folder.read("PrefAySeg.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
+            "Gael, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Hugo, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Iris, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_TRUE(window->findChild<QPushButton*>("Siguiente")->isEnabled());
+}
+
+TEST_F(EntryWindowTest, SaveAndExitWritesTheFilesAndEndsTheProgram) {
+  open(CategoryKey::Prof);
+  record(0, "2", {1, 3, 0, 0}, 1);
+  press("SalvarSalir");
+  EXPECT_TRUE(started.ended());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,3,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
+  EXPECT_EQ(folder.read("PrefProf.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, 2, Algebra, Quimica, NINGUNA, NINGUNA, Logica\r\n"
+            "Beto, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Carla, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
+    EXPECT_FALSE(window->findChild<QPushButton*>(name)->isEnabled()) << name;
+  }
+}
+
+TEST_F(EntryWindowTest, GenerateWritesTheReportShowsWhereAndEndsTheProgram) {
+  open(CategoryKey::Prof);
+  record(0, "1", {1, 0, 0, 0});
+  record(1, "1", {2, 1, 0, 0});
+  press("Distrib");
+  EXPECT_EQ(messages.texts(),
+            QStringList{U("La Distribuci\xC3\xB3n de Profesores se encuentra en el archivo DistProf.txt")});
+  EXPECT_TRUE(started.ended());
+  EXPECT_EQ(folder.read("DistProf.txt"),
+            "Algebra ..... Ana\r\n"
+            "Fisica ..... Beto\r\n"
+            "Quimica ..... Nadie\r\n"
+            "Logica ..... Nadie\r\n"
+            "Etica ..... Nadie\r\n"
+            "\r\n"
+            "\r\n"
+            "Falta asignar alguna materia a:\r\n"
+            "\r\n"
+            "----\r\n");
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n1,2,1,0,0,0\r\n,,,,,\r\n");
+  const int progress = window->findChild<QProgressBar*>("ProgressBar1")->value();
+  EXPECT_GT(progress, 0) << "the bar moved with the passes";
+  EXPECT_EQ(progress % 10, 0);
+}
+
+TEST_F(EntryWindowTest, CommandsAreDisabledWhileOneRuns) {
+  open(CategoryKey::JtpAy1);
+  Choose(*window, "Combo1", 0);
+  Type(*window, "Text1", "1");
+  Click(*window, "Siguiente");
+  // The command has started on the worker; its end is only seen through the event loop.
+  for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
+    EXPECT_FALSE(window->findChild<QPushButton*>(name)->isEnabled()) << name;
+  }
+  ASSERT_TRUE(started.waitUntilIdle());
+  for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
+    EXPECT_TRUE(window->findChild<QPushButton*>(name)->isEnabled()) << name;
+  }
+}
+
+TEST_F(EntryWindowTest, ClosingTheWindowEndsTheProgramWithoutSaving) {
+  const std::string stored = "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n";
+  folder.write("DatosAux/PrefProf.txt", stored);
+  open(CategoryKey::Prof);
+  record(1, "3", {2, 0, 0, 0});
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(started.ended());
+  EXPECT_FALSE(started.program().menu().isVisible()) << "there is no way back to the menu";
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), stored);
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), "-1 \r\n");
+  EXPECT_FALSE(folder.exists("PrefProf.txt"));
+}
+
+TEST_F(EntryWindowTest, AMissingListFileIsReportedAndEndsTheProgram) {
+  std::filesystem::remove(folder.path() / "Practicas.txt");
+  started.openCategory(CategoryKey::AySeg);
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_TRUE(messages.texts()[0].contains("Practicas.txt"));
+  EXPECT_TRUE(started.ended());
+}
+
+}  // namespace
+}  // namespace tarvelo::testing

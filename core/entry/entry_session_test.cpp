@@ -496,5 +496,29 @@ TEST_F(EntrySessionTest, AStopDuringTheSolveWritesNoReport) {
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n") << "the save is whole";
 }
 
+// AySeg keeps the second number of each practical course: Laboratorio needs 1 turn, Taller 3.
+TEST_F(EntrySessionTest, AssistantsGenerateTheirReportWithTheirOwnTurns) {
+  auto& opened = openSession(CategoryKey::AySeg);
+  ASSERT_EQ(opened.record(Entries(0, "1", {2, 0, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(1, "2", {2, 1, 0, 0})), CommandOutcome::Done);
+  toolkit.progress.clear();
+  EXPECT_EQ(opened.generate(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DistAySeg.txt"),
+            "Laboratorio......Hugo\r\n"
+            "Taller......Hugo, Gael, faltan asignar 1 ayudantes\r\n"
+            "\r\n"
+            "\r\n"
+            "Falta asignar alguna materia a:\r\n"
+            "\r\n"
+            "----\r\n");
+  EXPECT_THAT(
+      toolkit.messages,
+      ElementsAre("La Distribuci\xC3\xB3n de Ayudantes de Segunda se encuentra en el archivo DistAySeg.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+  // Two steps per pivot, and one for the last pass, which finds no arc.
+  EXPECT_EQ(toolkit.progress.size() % 2, 1u);
+  EXPECT_EQ(toolkit.progress.back(), static_cast<int>(10 * toolkit.progress.size()));
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -108,7 +108,7 @@ class Checker {
   }
 
   // The names of a list with one name per item; nullopt when the file cannot be read as a
-  // list at all (an open quote).
+  // list at all (an open quote) or is a staff list without a name.
   std::optional<std::vector<std::string>> checkNames(const SourceFile& file, ListKind kind,
                                                      std::map<std::string, FirstSeen>& seen) {
     std::vector<ListItem> items;
@@ -126,7 +126,7 @@ class Checker {
     for (const auto& item : items) anyName = anyName || !item.text.empty();
     if (!anyName && kind == ListKind::Staff) {
       add(file.label, 0, "no contiene ningún nombre");
-      return std::vector<std::string>(items.size());
+      return std::nullopt;  // no window can open on it, so its rows say nothing
     }
     for (auto& item : items) {
       if (names.size() == static_cast<std::size_t>(kMaxListEntries)) {

@@ -36,16 +36,20 @@ bool IsCategoryFile(const CategoryProfile& profile, const fs::path& folder, cons
 class SummaryCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
-    command
-        .add_option("--csv", m_csvFile,
-                    "Escribe además una fila por turno asignado (docente, materia, opción) "
-                    "en ARCHIVO, en CSV con UTF-8 para planillas de cálculo")
-        ->type_name("ARCHIVO");
+    m_csvOption = command.add_option("--csv", m_csvFile,
+                                     "Escribe además una fila por turno asignado (docente, materia, opción) "
+                                     "en ARCHIVO, en CSV con UTF-8 para planillas de cálculo");
+    m_csvOption->type_name("ARCHIVO");
   }
 
   int run(const Invocation& invocation) override {
     const auto& profile = invocation.profile;
-    if (!m_csvFile.empty() && IsCategoryFile(profile, invocation.folder, m_csvFile)) {
+    const bool writeCsv = m_csvOption->count() > 0;
+    if (writeCsv && m_csvFile.empty()) {
+      invocation.err << "La opción --csv necesita un archivo.\n";
+      return kExitUsage;
+    }
+    if (writeCsv && IsCategoryFile(profile, invocation.folder, m_csvFile)) {
       invocation.err << "El archivo de --csv " << m_csvFile
                      << " es uno de los archivos de datos de la categoría; elija otro.\n";
       return kExitUsage;
@@ -59,7 +63,8 @@ class SummaryCommand final : public Command {
     auto solved = SolveDistribution(profile, *lists, *table, [&progress] { progress.tick(); });
     progress.clear();
     if (!solved.ok()) {
-      invocation.err << "No se puede calcular la distribución: " << solved.error().message() << ".\n"
+      invocation.err << "No se puede calcular la distribución.\n"
+                     << solved.error().message() << "\n"
                      << "Los datos guardados están en "
                      << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
                      << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";
@@ -68,7 +73,7 @@ class SummaryCommand final : public Command {
 
     const auto satisfaction = MeasureSatisfaction(profile, *lists, *table, *solved);
     invocation.out << FormatSatisfaction(profile, *lists, *table, satisfaction);
-    if (!m_csvFile.empty()) {
+    if (writeCsv) {
       if (auto written = ReplaceFile(m_csvFile, FormatAssignmentsCsv(*lists, satisfaction)); !written.ok()) {
         return fail(invocation, written.error());
       }
@@ -82,6 +87,7 @@ class SummaryCommand final : public Command {
     return kExitDataError;
   }
 
+  CLI::Option* m_csvOption = nullptr;
   std::string m_csvFile;
 };
 

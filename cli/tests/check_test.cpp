@@ -46,15 +46,9 @@ TEST(CheckCommand, SampleDepartmentHasNoProblems) {
 
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
-            "Distribución de Profesores\n"
-            "Docentes: 25\n"
-            "Turnos ofrecidos: 30\n"
-            "Materias teóricas a cubrir: 30\n"
-            "Materias optativas no regulares a cubrir: 5\n"
-            "Docentes con datos cargados: 22\n"
-            "Docentes con turnos y sin ninguna opción: 1\n"
-            "\n"
-            "No se encontraron problemas.\n");
+            "Distribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 30\nMaterias teóricas a cubrir: "
+            "30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: 22\nDocentes con "
+            "turnos y sin ninguna opción: 1\n\nNo se encontraron problemas.\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(FolderContents(data.path()), before);
 }
@@ -70,14 +64,9 @@ TEST(CheckCommand, AssistantsSummaryCountsTheirOwnTurns) {
 
   EXPECT_EQ(jtp.exitCode, 0);
   EXPECT_EQ(jtp.out,
-            "Distribución de JTP y Ayudantes de Primera\n"
-            "Docentes: 40\n"
-            "Turnos ofrecidos: 53\n"
-            "Turnos necesarios en las materias prácticas: 66\n"
-            "Docentes con datos cargados: 37\n"
-            "Docentes con turnos y sin ninguna opción: 1\n"
-            "\n"
-            "No se encontraron problemas.\n");
+            "Distribución de JTP y Ayudantes de Primera\nDocentes: 40\nTurnos ofrecidos: 53\nTurnos "
+            "necesarios en las materias prácticas: 66\nDocentes con datos cargados: 37\nDocentes con turnos "
+            "y sin ninguna opción: 1\n\nNo se encontraron problemas.\n");
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_NE(second.out.find("Turnos necesarios en las materias prácticas: 36\n"), std::string::npos)
       << second.out;
@@ -136,10 +125,11 @@ const BrokenCase kBrokenCases[] = {
     {"EmptyStaffList",
      "JtpAy1",
      [](const fs::path& d) { Write(d / "JtpAy1.txt", ""); },
-     {"Archivo <carpeta>/JtpAy1.txt: no contiene ningún nombre",
-      "Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 1: tiene 40 filas y la lista de docentes 0 nombres: "
-      "sobran "
-      "las filas desde la 1 (los datos guardados pueden corresponder a otros docentes)"}},
+     {"Archivo <carpeta>/JtpAy1.txt: no contiene ningún nombre"}},
+    {"StaffListOfBlankLines",
+     "AySeg",
+     [](const fs::path& d) { Write(d / "AySeg.txt", "\r\n  \r\n"); },
+     {"Archivo <carpeta>/AySeg.txt: no contiene ningún nombre"}},
     {"BlankLineInStaffList",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 3, ""); },
@@ -149,8 +139,7 @@ const BrokenCase kBrokenCases[] = {
      "JtpAy1",
      [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 4, "F\xEDsica I,2"); },
      {"Archivo <carpeta>/Practicas.txt, línea 4: la materia «Física I»: faltan los números de turnos (deben "
-      "ser "
-      "dos)"}},
+      "ser dos)"}},
     {"PracticalCoursesWithNonNumericTurns",
      "AySeg",
      [](const fs::path& d) {
@@ -160,16 +149,14 @@ const BrokenCase kBrokenCases[] = {
      {"Archivo <carpeta>/Practicas.txt, línea 2: la materia «Análisis Matemático II»: «dos» no es un número "
       "entero",
       "Archivo <carpeta>/Practicas.txt, línea 6: la materia «Química General»: la cantidad de turnos no "
-      "puede ser "
-      "negativa (-1)"}},
+      "puede ser negativa (-1)"}},
     {"LastPracticalCourseCutShort",
      "JtpAy1",
      [](const fs::path& d) {
        std::ofstream(d / "Practicas.txt", std::ios::binary | std::ios::app) << "Seminario,3";
      },
      {"Archivo <carpeta>/Practicas.txt, línea 36: la materia «Seminario»: faltan los números de turnos "
-      "(deben ser "
-      "dos)"}},
+      "(deben ser dos)"}},
     {"StaffNameTwice",
      "Prof",
      [](const fs::path& d) {
@@ -182,8 +169,7 @@ const BrokenCase kBrokenCases[] = {
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "OptNoReg.txt", 2, "F\xEDsica I"); },
      {"Archivo <carpeta>/OptNoReg.txt, línea 2: «Física I» figura dos veces (también en "
-      "<carpeta>/Teoricas.txt, "
-      "línea 4)"}},
+      "<carpeta>/Teoricas.txt, línea 4)"}},
     {"StoreWithFewerRows",
      "Prof",
      [](const fs::path& d) {
@@ -191,16 +177,15 @@ const BrokenCase kBrokenCases[] = {
        ReplaceLine(d / "DatosAux/PrefProf.txt", 24, std::nullopt);
      },
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 24: tiene 23 filas y la lista de docentes 25 nombres: "
-      "faltan "
-      "las filas desde la de «Suárez Paula» (los datos guardados pueden corresponder a otros docentes)"}},
+      "faltan las filas desde la de «Suárez Paula» (los datos guardados pueden corresponder a otros "
+      "docentes)"}},
     {"StoreWithMoreRows",
      "JtpAy1",
      [](const fs::path& d) {
        std::ofstream(d / "DatosAux/PrefJtpAy1.txt", std::ios::binary | std::ios::app) << "1,1,0,0,0\r\n";
      },
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 41: tiene 41 filas y la lista de docentes 40 "
-      "nombres: "
-      "sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)"}},
+      "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)"}},
     {"StoredTurnsTheSolverCannotTake",
      "Prof",
      [](const fs::path& d) {
@@ -209,8 +194,7 @@ const BrokenCase kBrokenCases[] = {
      },
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 1: los turnos de «Acosta Natalia» son negativos (-1)",
       "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: los turnos de «Aguirre Héctor» no son un número "
-      "entero "
-      "(«uno»)"}},
+      "entero («uno»)"}},
     {"StoredOptionsOutsideTheLists",
      "Prof",
      [](const fs::path& d) {
@@ -220,17 +204,14 @@ const BrokenCase kBrokenCases[] = {
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la 2ª opción de «Aguirre Héctor» (31) no es ninguna "
       "materia de la lista (de 0 a 30)",
       "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la 1ª opción de «Álvarez Yanina» (-2) no es ninguna "
-      "materia "
-      "de la lista (de 0 a 30)",
+      "materia de la lista (de 0 a 30)",
       "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la optativa de «Álvarez Yanina» (6) no es ninguna "
-      "optativa "
-      "de la lista (de 0 a 5)"}},
+      "optativa de la lista (de 0 a 5)"}},
     {"AssistantOptionOutsideTheLists",
      "AySeg",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefAySeg.txt", 1, "1,1,36,0,0"); },
      {"Archivo <carpeta>/DatosAux/PrefAySeg.txt, línea 1: la 2ª opción de «Acuña, María José» (36) no es "
-      "ninguna "
-      "materia de la lista (de 0 a 35)"}},
+      "ninguna materia de la lista (de 0 a 35)"}},
     {"TwoOptionsNameOneCourse",
      "JtpAy1",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefJtpAy1.txt", 3, "3,1,3,1,34"); },
@@ -240,8 +221,7 @@ const BrokenCase kBrokenCases[] = {
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "1,4"); },
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la fila de «Aguirre Héctor» tiene 2 datos y deben "
-      "ser 6 "
-      "(turnos, cuatro opciones y la optativa)"}},
+      "ser 6 (turnos, cuatro opciones y la optativa)"}},
     {"MissingFlagFile",
      "JtpAy1",
      [](const fs::path& d) { Remove(d / "DatosAux/clavejtpay1.txt"); },
@@ -254,8 +234,7 @@ const BrokenCase kBrokenCases[] = {
      "AySeg",
      [](const fs::path& d) { Remove(d / "DatosAux/PrefAySeg.txt"); },
      {"Archivo <carpeta>/DatosAux/PrefAySeg.txt: no existe, aunque el indicador de datos guardados dice que "
-      "los "
-      "hay"}},
+      "los hay"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckCommand, BrokenDepartment, ::testing::ValuesIn(kBrokenCases),
@@ -271,14 +250,9 @@ TEST(CheckCommand, StoreNotYetSavedIsNoProblem) {
 
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
-            "Distribución de Ayudantes de Segunda\n"
-            "Docentes: 30\n"
-            "Turnos ofrecidos: 0\n"
-            "Turnos necesarios en las materias prácticas: 38\n"
-            "Docentes con datos cargados: 0 (todavía no se guardaron datos)\n"
-            "Docentes con turnos y sin ninguna opción: 0\n"
-            "\n"
-            "No se encontraron problemas.\n");
+            "Distribución de Ayudantes de Segunda\nDocentes: 30\nTurnos ofrecidos: 0\nTurnos necesarios en "
+            "las materias prácticas: 38\nDocentes con datos cargados: 0 (todavía no se guardaron "
+            "datos)\nDocentes con turnos y sin ninguna opción: 0\n\nNo se encontraron problemas.\n");
 }
 
 TEST(CheckCommand, ReportsEveryProblemOfSeveralFiles) {
@@ -294,22 +268,12 @@ TEST(CheckCommand, ReportsEveryProblemOfSeveralFiles) {
   EXPECT_EQ(
       ReplaceAll(run.out, data.path().string(), "<carpeta>"),
       "Archivo <carpeta>/Teoricas.txt, línea 2: «Análisis Matemático I» figura dos veces (también en la "
-      "línea 1)\n"
-      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones con la misma "
-      "materia: la 1ª y la 3ª («Programación I»)\n"
-      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 5: la fila de «Díaz Jimena» tiene 5 datos y deben ser "
-      "6 "
-      "(turnos, cuatro opciones y la optativa)\n"
-      "\n"
-      "Distribución de Profesores\n"
-      "Docentes: 25\n"
-      "Turnos ofrecidos: 29\n"
-      "Materias teóricas a cubrir: 30\n"
-      "Materias optativas no regulares a cubrir: 5\n"
-      "Docentes con datos cargados: 21\n"
-      "Docentes con turnos y sin ninguna opción: 1\n"
-      "\n"
-      "Se encontraron 3 problemas.\n");
+      "línea 1)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones con "
+      "la misma materia: la 1ª y la 3ª («Programación I»)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 5: "
+      "la fila de «Díaz Jimena» tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la "
+      "optativa)\n\nDistribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 29\nMaterias teóricas a "
+      "cubrir: 30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: 21\nDocentes "
+      "con turnos y sin ninguna opción: 1\n\nSe encontraron 3 problemas.\n");
 }
 
 }  // namespace

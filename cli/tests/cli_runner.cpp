@@ -27,11 +27,15 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 
 }  // namespace
 
-RunResult RunCli(const std::vector<std::string>& arguments) {
+fs::path CliProgram() { return TARVELO_CLI_PATH; }
+
+RunResult RunCli(const std::vector<std::string>& arguments) { return RunProgram(CliProgram(), arguments); }
+
+RunResult RunProgram(const fs::path& program, const std::vector<std::string>& arguments) {
   const tarvelo::testing::TempFolder capture;
   const auto out = capture.path() / "out";
   const auto err = capture.path() / "err";
-  std::string command = Quoted(TARVELO_CLI_PATH);
+  std::string command = Quoted(program.string());
   for (const auto& argument : arguments) command += " " + Quoted(argument);
   command += " <" + Quoted(TARVELO_EMPTY_INPUT) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
   RunResult result;

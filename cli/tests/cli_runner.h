@@ -17,7 +17,14 @@ struct RunResult {
   std::string err;  // standard error, as bytes
 };
 
-// tarvelo-cli with `arguments`, standard input empty, standard error not a terminal.
+// The built tarvelo-cli.
+[[nodiscard]] std::filesystem::path CliProgram();
+
+// `program` with `arguments`, standard input empty, standard error not a terminal.
+[[nodiscard]] RunResult RunProgram(const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments);
+
+// The built tarvelo-cli with `arguments`, as RunProgram.
 [[nodiscard]] RunResult RunCli(const std::vector<std::string>& arguments);
 
 // Copies the sample department (examples/) into `folder`, which must exist.

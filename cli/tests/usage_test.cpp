@@ -1,0 +1,118 @@
+// The command line itself: Spanish help with exit status 0, usage errors with exit status 2
+// and a Spanish message on standard error, and a data folder that is not there.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo::cli::testing {
+namespace {
+
+using tarvelo::testing::TempFolder;
+
+TEST(Usage, HelpListsTheCommandsInSpanish) {
+  const auto run = RunCli({"--help"});
+
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.rfind("Tarvelo sin ventanas: genera, revisa y resume la distribución de una "
+                          "categoría.\nUso: tarvelo-cli [OPCIONES] [ORDEN]\n",
+                          0),
+            0u)
+      << run.out;
+  for (const char* line : {"\nÓrdenes:\n", "\n  generate ", "\n  check ", "\n  summary ",
+                           "\nCATEGORIA es Prof, JtpAy1 o AySeg."}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+}
+
+TEST(Usage, EachCommandHasItsOwnHelp) {
+  for (const char* command : {"generate", "check", "summary"}) {
+    const auto run = RunCli({command, "--help"});
+
+    EXPECT_EQ(run.exitCode, 0) << command;
+    EXPECT_NE(run.out.find(std::string("Uso: tarvelo-cli ") + command + " [OPCIONES] CATEGORIA\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  --folder CARPETA "), std::string::npos) << run.out;
+  }
+  EXPECT_NE(RunCli({"summary", "--help"}).out.find("  --csv ARCHIVO "), std::string::npos);
+}
+
+struct UsageCase {
+  std::vector<std::string> arguments;
+  std::string message;  // the whole of standard error
+};
+
+class UsageError : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, ExitsWithTwo) {
+  const TempFolder data;
+  auto arguments = GetParam().arguments;
+  for (auto& argument : arguments) argument = ReplaceAll(argument, "<carpeta>", data.path().string());
+
+  const auto run = RunCli(arguments);
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().message);
+  EXPECT_TRUE(FolderContents(data.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, UsageError,
+    ::testing::Values(
+        UsageCase{
+            {}, "Falta la orden: generate, check o summary.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{{"explicar", "Prof"},
+                  "Orden desconocida «explicar»: use generate, check o summary.\nUse «tarvelo-cli --help» "
+                  "para ver la ayuda.\n"},
+        UsageCase{
+            {"check"},
+            "Falta la categoría: Prof, JtpAy1 o AySeg.\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
+        UsageCase{{"generate", "Profesores", "--folder", "<carpeta>"},
+                  "Categoría desconocida «Profesores»: use Prof, JtpAy1 o AySeg.\nUse «tarvelo-cli generate "
+                  "--help» para ver la ayuda.\n"},
+        UsageCase{{"summary", "Prof", "JtpAy1", "--folder", "<carpeta>"},
+                  "Argumento inesperado «JtpAy1».\nUse «tarvelo-cli summary --help» para ver la ayuda.\n"},
+        UsageCase{{"check", "Prof", "--quiet", "--folder", "<carpeta>"},
+                  "Argumento inesperado «--quiet».\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
+        UsageCase{
+            {"generate", "Prof", "--folder"},
+            "Falta el valor de la opción --folder.\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"},
+        UsageCase{
+            {"check", "AySeg", "--folder", "<carpeta>", "--folder", "<carpeta>"},
+            "La opción --folder se dio más de una vez.\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
+        UsageCase{{"generate", "--csv", "x.csv", "Prof", "--folder", "<carpeta>"},
+                  "Argumento inesperado «--csv».\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"}));
+
+TEST(Usage, CategoryLetterCaseDoesNotMatter) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+
+  const auto run = RunCli({"check", "jtpay1", "--folder", data.path().string()});
+
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out.rfind("Distribución de JTP y Ayudantes de Primera\n", 0), 0u) << run.out;
+}
+
+TEST(Usage, MissingDataFolderIsADataError) {
+  const TempFolder data;
+  const auto missing = data.path() / "no-existe";
+
+  for (const char* command : {"generate", "check", "summary"}) {
+    const auto run = RunCli({command, "Prof", "--folder", missing.string()});
+
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Carpeta de datos " + missing.string() + ": no existe.\n");
+  }
+  EXPECT_TRUE(FolderContents(data.path()).empty());
+}
+
+}  // namespace
+}  // namespace tarvelo::cli::testing

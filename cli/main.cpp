@@ -59,8 +59,9 @@ const CategoryProfile* FindCategory(std::string_view text) {
 
 std::string CommonFooter() {
   return "CATEGORIA es " + CategoryNames() +
-         ". Sin --folder, la carpeta de datos es la del programa, como para las ventanas.\nSalida: 0 si todo "
-         "anduvo bien, 1 si hay un problema en los datos o en un archivo, 2 si la orden está mal escrita.";
+         ". Sin --folder, la carpeta de datos es la del programa, como para las ventanas.\n"
+         "Salida: 0 si todo anduvo bien, 1 si hay un problema en los datos o en un archivo, "
+         "2 si la orden está mal escrita.";
 }
 
 void UseSpanishHelp(CLI::App& app) {

@@ -68,7 +68,7 @@ class NetworkSimplex {
   /// when set, is told of every pass. Call once.
   SolveStatus solve(const PassCallback& onPass = {}, CapRule capRule = CapRule::ContinueWithBland);
 
-  /// \name Query functions. \pre solve() has returned.
+  /// \name Query functions: the initial tree solution until solve() runs, then the final one.
   [[nodiscard]] FlowValue flow(int arc) const;
   [[nodiscard]] bool inTree(int arc) const;
   [[nodiscard]] CostValue potential(int node) const;  // pi(0) = 0

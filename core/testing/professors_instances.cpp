@@ -57,9 +57,14 @@ ProfessorsInstance RandomProfessorsInstance(const ProfessorsShape& shape, std::u
   SeededRandom random(seed);
   ProfessorsInstance instance;
   InputLists& lists = instance.lists;
-  for (int i = 1; i <= shape.professors; ++i) lists.staff.push_back("Profesor " + std::to_string(i));
+  // Some names carry Windows-1252 letters (ú, ñ, á), which must reach the report as bytes.
+  for (int i = 1; i <= shape.professors; ++i) {
+    lists.staff.push_back("Profesor " + std::to_string(i) + (i % 7 == 0 ? " N\xFA\xF1" "ez" : ""));
+  }
   lists.courses.emplace_back("NINGUNA");
-  for (int c = 1; c <= shape.regularCourses; ++c) lists.courses.push_back("Materia " + std::to_string(c));
+  for (int c = 1; c <= shape.regularCourses; ++c) {
+    lists.courses.push_back((c % 5 == 0 ? "An\xE1lisis " : "Materia ") + std::to_string(c));
+  }
   for (int v = 1; v <= shape.optionalCourses; ++v) lists.courses.push_back("Optativa " + std::to_string(v));
   lists.regularCourseCount = shape.regularCourses;
   instance.table = PreferenceTable(shape.professors, 6);

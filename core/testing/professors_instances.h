@@ -26,7 +26,7 @@ struct ProfessorsShape {
 }
 
 struct ProfessorsInstance {
-  InputLists lists;       // "Profesor 1" …, "NINGUNA", "Materia 1" …, "Optativa 1" …
+  InputLists lists;       // "Profesor 1" …, "NINGUNA", "Materia 1" …, "Optativa 1" … (Windows-1252)
   PreferenceTable table;  // staffCount rows × 6 fields
 };
 

@@ -1,5 +1,5 @@
 // The product against the literal oracle on seeded random departments: identical flows,
-// pass counts and zero-step counts wherever the zero-step count stays within the cap, and
+// pass counts, zero-step counts and report bytes wherever the zero-step count stays within the cap, and
 // on every instance an optimality certificate and LEMON's optimum as a second opinion.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/category_profile.h"
+#include "data/distribution_report.h"
 #include "solver/network_simplex.h"
 #include "solver/professors/professors_network.h"
 #include "solver/professors/professors_solver.h"
@@ -84,8 +86,9 @@ void CompareWithOracle(const ProfessorsShape& shape, std::uint64_t firstSeed, in
     EXPECT_EQ(product.passes, oracle.passCount) << label;
     EXPECT_EQ(product.zeroSteps, oracle.zeroStepCount) << label;
     EXPECT_EQ(product.cost, oracle.totalCost()) << label;
-    EXPECT_EQ(ReadProfessorsDistribution(product.network, product.flows).courses.size(),
-              static_cast<std::size_t>(instance.lists.lastCourseIndex()))
+    const Distribution distribution = ReadProfessorsDistribution(product.network, product.flows);
+    EXPECT_EQ(FormatDistributionReport(ProfileOf(CategoryKey::Prof), instance.lists, distribution),
+              testing::ProfessorsOracleReport(instance.lists, oracle))
         << label;
   }
 }
@@ -95,14 +98,14 @@ TEST(ProfessorsDifferential, TinyDepartments) {
     for (int regular = 0; regular <= 6; ++regular) {
       for (int optional = 0; optional <= 2; ++optional) {
         CompareWithOracle({.professors = professors, .regularCourses = regular, .optionalCourses = optional},
-                          1000u * static_cast<std::uint64_t>(professors * 100 + regular * 10 + optional), 8);
+                          1000u * static_cast<std::uint64_t>(professors * 100 + regular * 10 + optional), 12);
       }
     }
   }
 }
 
 TEST(ProfessorsDifferential, SmallDepartments) {
-  for (int k = 0; k < 300; ++k) {
+  for (int k = 0; k < 500; ++k) {
     testing::SeededRandom random(77 + static_cast<std::uint64_t>(k));
     const ProfessorsShape shape{.professors = 1 + random.below(30),
                                 .regularCourses = random.below(50),

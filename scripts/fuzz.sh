@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, address and undefined-behaviour sanitizers) in
+# build/fuzz and runs each one for a fixed time, seeded from examples/ and fuzz/corpus/.
+#   scripts/fuzz.sh           each target for 60 seconds
+#   scripts/fuzz.sh --quick   each target for a few seconds (part of scripts/test.sh)
+#   scripts/fuzz.sh --seconds N
+# Prints, per target, the inputs executed and the crashes found; fails when any target
+# crashed. Crashing inputs are kept in build/fuzz/artifacts/, the grown corpora in
+# build/fuzz/corpus/ (reused by the next run).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+seconds=60
+while (($#)); do
+  case "$1" in
+    --quick) seconds=5 ;;
+    --seconds) seconds="$2"; shift ;;
+    *) echo "uso: scripts/fuzz.sh [--quick | --seconds N]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/setup.sh
+
+build="$root/build/fuzz"
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARVELO_BUILD_FUZZERS=ON \
+  -DTARVELO_BUILD_TESTS=OFF \
+  -DTARVELO_BUILD_GUI=OFF \
+  -DTARVELO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target tarvelo_fuzzers -j "$(nproc)"
+
+# Seeds from the sample department, per target. The store and round-trip targets take one
+# leading byte that chooses the table's shape, so the store files get one in front.
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"/{staff_list,theoretical_list,practical_list,store_reader,flag_reader,save_round_trip}
+cp examples/Profes.txt examples/JtpAy1.txt examples/AySeg.txt "$seeds/staff_list/"
+cp examples/Teoricas.txt examples/OptNoReg.txt "$seeds/theoretical_list/"
+cp examples/Practicas.txt "$seeds/practical_list/"
+cp examples/DatosAux/clave*.txt "$seeds/flag_reader/"
+for store in examples/DatosAux/Pref*.txt; do
+  name=$(basename "$store")
+  rows=$(grep -c '' "$store")
+  shape=$((rows & 0x3F))
+  [[ "$name" == PrefProf.txt ]] && shape=$((shape | 0x40))
+  { printf "\\x$(printf %02x "$shape")"; cat "$store"; } >"$seeds/store_reader/$name"
+  { printf "\\x$(printf %02x $(((rows - 1) & 0x3F)))"; cat "$store"; } >"$seeds/save_round_trip/$name"
+done
+
+# The round trip writes real files: keep them in memory when the machine allows it.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+export UBSAN_OPTIONS=print_stacktrace=1
+
+failed=0
+printf '%-26s %12s %8s\n' "objetivo" "entradas" "fallas"
+for target in staff_list theoretical_list practical_list store_reader flag_reader save_round_trip; do
+  corpus="$build/corpus/$target"
+  artifacts="$build/artifacts/$target"
+  log="$build/logs/$target.log"
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  start="$build/logs/$target.start"
+  touch "$start"
+  status=0
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    "$corpus" "fuzz/corpus/$target" "$seeds/$target" >"$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  crashes=$(find "$artifacts" -type f -newer "$start" | wc -l)
+  if ((status != 0)) && ((crashes == 0)); then crashes=1; fi
+  printf '%-26s %12s %8s\n' "$target" "${runs:-?}" "$crashes"
+  if ((status != 0)); then
+    failed=1
+    echo "--- $target falló (registro: $log):" >&2
+    grep -E 'ERROR|property broken|SUMMARY|Test unit written' "$log" >&2 || tail -20 "$log" >&2
+  fi
+done
+exit "$failed"

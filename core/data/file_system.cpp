@@ -57,6 +57,9 @@ void SyncFolderToDisk(const fs::path& folder) {
 #endif
 
 constexpr ChunkSize kChunk = 1 << 20;
+// Reads go through a smaller buffer: the data files are a few kilobytes, and every read
+// would otherwise allocate and clear a whole megabyte.
+constexpr ChunkSize kReadChunk = 1 << 16;
 
 class RealOutputFile final : public OutputFile {
  public:
@@ -96,10 +99,10 @@ class RealOps final : public FileOps {
     const int fd = OpenForReading(file);
     if (fd < 0) return LastError();
     bytes.clear();
-    std::string buffer(kChunk, '\0');
+    std::string buffer(kReadChunk, '\0');
     std::error_code error;
     for (;;) {
-      const long long got = ReadChunk(fd, buffer.data(), kChunk);
+      const long long got = ReadChunk(fd, buffer.data(), kReadChunk);
       if (got < 0) {
         if (errno == EINTR) continue;
         error = LastError();

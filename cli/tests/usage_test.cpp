@@ -44,6 +44,7 @@ TEST(Usage, EachCommandHasItsOwnHelp) {
 }
 
 struct UsageCase {
+  const char* name;
   std::vector<std::string> arguments;
   std::string message;  // the whole of standard error
 };
@@ -67,28 +68,39 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, UsageError,
     ::testing::Values(
         UsageCase{
-            {}, "Falta la orden: generate, check o summary.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
-        UsageCase{{"explicar", "Prof"},
+            "NoCommand",
+            {},
+            "Falta la orden: generate, check o summary.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{"UnknownCommand",
+                  {"explicar", "Prof"},
                   "Orden desconocida «explicar»: use generate, check o summary.\nUse «tarvelo-cli --help» "
                   "para ver la ayuda.\n"},
         UsageCase{
+            "NoCategory",
             {"check"},
             "Falta la categoría: Prof, JtpAy1 o AySeg.\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
-        UsageCase{{"generate", "Profesores", "--folder", "<carpeta>"},
+        UsageCase{"UnknownCategory",
+                  {"generate", "Profesores", "--folder", "<carpeta>"},
                   "Categoría desconocida «Profesores»: use Prof, JtpAy1 o AySeg.\nUse «tarvelo-cli generate "
                   "--help» para ver la ayuda.\n"},
-        UsageCase{{"summary", "Prof", "JtpAy1", "--folder", "<carpeta>"},
+        UsageCase{"SecondCategory",
+                  {"summary", "Prof", "JtpAy1", "--folder", "<carpeta>"},
                   "Argumento inesperado «JtpAy1».\nUse «tarvelo-cli summary --help» para ver la ayuda.\n"},
-        UsageCase{{"check", "Prof", "--quiet", "--folder", "<carpeta>"},
+        UsageCase{"UnknownOption",
+                  {"check", "Prof", "--quiet", "--folder", "<carpeta>"},
                   "Argumento inesperado «--quiet».\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
         UsageCase{
+            "FolderWithoutValue",
             {"generate", "Prof", "--folder"},
             "Falta el valor de la opción --folder.\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"},
         UsageCase{
+            "FolderTwice",
             {"check", "AySeg", "--folder", "<carpeta>", "--folder", "<carpeta>"},
             "La opción --folder se dio más de una vez.\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
-        UsageCase{{"generate", "--csv", "x.csv", "Prof", "--folder", "<carpeta>"},
-                  "Argumento inesperado «--csv».\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"}));
+        UsageCase{"OptionOfAnotherCommand",
+                  {"generate", "--csv", "x.csv", "Prof", "--folder", "<carpeta>"},
+                  "Argumento inesperado «--csv».\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Usage, CategoryLetterCaseDoesNotMatter) {
   const TempFolder data;

@@ -370,6 +370,38 @@ TEST_F(EntryWindowTest, ClosingTheWindowEndsTheProgramWithoutSaving) {
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
 }
 
+// Closing the window in the middle of a generation: the program ends at once, no message
+// appears, and each file is either as it was or whole and new.
+TEST_F(EntryWindowTest, ClosingDuringAGenerationEndsAtOnceAndLeavesEveryFileWhole) {
+  const std::string stored = "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n";
+  folder.write("DatosAux/PrefProf.txt", stored);
+  open(CategoryKey::Prof);
+  record(1, "1", {2, 0, 0, 0});
+  Click(*window, "Distrib");
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(started.ended());
+  EXPECT_FALSE(window->isVisible());
+  ASSERT_TRUE(started.waitUntilIdle());
+  EXPECT_TRUE(messages.seen().empty());
+  const std::string store = folder.read("DatosAux/PrefProf.txt");
+  EXPECT_TRUE(store == stored || store == ",,,,,\r\n1,2,0,0,0,0\r\n,,,,,\r\n") << store;
+  if (folder.exists("DistProf.txt")) {
+    EXPECT_EQ(folder.read("DistProf.txt").substr(0, 37), "Algebra ..... Nadie\r\nFisica ..... Beto");
+    EXPECT_EQ(store, ",,,,,\r\n1,2,0,0,0,0\r\n,,,,,\r\n");
+  }
+}
+
+// Names are Windows-1252 bytes in the files; the selectors show them as the clerk wrote them.
+TEST_F(EntryWindowTest, NamesFromTheListsShowTheirAccents) {
+  folder.write("Profes.txt",
+               "Mu\xF1oz, Jos\xE9\r\n\"Pe\xF1"
+               "a, Ana\"\r\n");
+  open(CategoryKey::Prof);
+  EXPECT_EQ(Entries(*combo("Combo6")), QStringList({U("Mu\xC3\xB1oz"), U("Jos\xC3\xA9"),
+                                                    U("Pe\xC3\xB1"
+                                                      "a, Ana")}));
+}
+
 TEST_F(EntryWindowTest, AMissingListFileIsReportedAndEndsTheProgram) {
   std::filesystem::remove(folder.path() / "Practicas.txt");
   started.openCategory(CategoryKey::AySeg);

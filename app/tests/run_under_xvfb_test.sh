@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the built program in a real X window under Xvfb (xcb platform) from a copy of a
 # data folder, finds the menu by its title, chooses "Distribución de Profesores", presses
-# "CARGAR DATOS" and checks that the professors' window appears and the menu is gone.
+# "CARGAR DATOS" and checks that the professors' window appears and the menu is gone;
+# then presses "SALVAR DATOS CARGADOS Y SALIR" and checks that the program ends at once,
+# with the saved rows copied through unchanged.
 #   run_under_xvfb_test.sh <tarvelo program> <data folder>
 # Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
 set -euo pipefail
@@ -45,4 +47,18 @@ if xdotool search --onlyvisible --name '^Tarvelo$' >/dev/null 2>&1; then
   fail "the menu is still visible"
 fi
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended"
+
+# SALVAR DATOS CARGADOS Y SALIR sits at (312, 528), 241 x 33. Nothing was recorded, so the
+# save reloads the store and writes it back byte for byte.
+sleep 0.3
+click_at "$entry" 432 544
+for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PROGRAM_PID" 2>/dev/null && fail "the program did not end after saving"
+status=0
+wait "$PROGRAM_PID" || status=$?
+PROGRAM_PID=""
+((status == 0)) || fail "the program ended with status $status"
+cmp -s "$data/DatosAux/PrefProf.txt" "$stage/DatosAux/PrefProf.txt" || fail "the store changed"
+[[ "$(od -An -tx1 "$stage/DatosAux/claveprof.txt" | tr -d ' \n')" == "2031200d0a" ]] || fail "flag is not 1"
+[[ -f "$stage/PrefProf.txt" ]] || fail "no listing was written"
 echo "PASS"

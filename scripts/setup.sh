@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   libcli11-dev liblemon-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils librsvg2-bin
   fonts-liberation fonts-dejavu-core
 )
 

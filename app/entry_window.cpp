@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,14 +100,6 @@ constexpr std::string_view kSaveLabel =
 
 QFont LabelFont() { return UiFont(FontFace::Sans, 9.75); }
 QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
-
-// The largest size, up to `font`'s own, at which `text` fits in `width` on one line.
-QFont FittedFont(QFont font, const QString& text, int width) {
-  while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(text) > width) {
-    font.setPointSizeF(font.pointSizeF() - 0.25);
-  }
-  return font;
-}
 
 }  // namespace
 

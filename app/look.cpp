@@ -1,6 +1,7 @@
 #include "look.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,15 @@ QFont UiFont(FontFace face, double pointSize, bool bold) {
   font.setPointSizeF(pointSize);
   font.setBold(bold);
   font.setStyleHint(face == FontFace::Sans ? QFont::SansSerif : QFont::Serif);
+  return font;
+}
+
+QFont FittedFont(QFont font, const QString& text, int width) {
+  constexpr double kSmallest = 6;
+  constexpr double kStep = 0.25;
+  while (font.pointSizeF() > kSmallest && QFontMetrics(font).horizontalAdvance(text) > width) {
+    font.setPointSizeF(font.pointSizeF() - kStep);
+  }
   return font;
 }
 

@@ -19,6 +19,10 @@ enum class FontFace { Sans, Serif };
 // so that no other substitute is picked.
 [[nodiscard]] QFont UiFont(FontFace face, double pointSize, bool bold = false);
 
+// `font`, or a smaller size of it at which `text` fits in `width` on one line: a heading
+// keeps its face and weight on a system whose stand-in face runs wider.
+[[nodiscard]] QFont FittedFont(QFont font, const QString& text, int width);
+
 // UTF-8 text for a widget.
 [[nodiscard]] QString Text(std::string_view utf8);
 

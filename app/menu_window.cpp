@@ -16,8 +16,8 @@ constexpr int kClientHeight = 370;
 constexpr std::string_view kHeading = "   Distribución de Docentes";
 constexpr std::string_view kCargarDatos = "CARGAR DATOS";
 constexpr std::string_view kCredits =
-    "Tarvelo reparte los turnos de los docentes entre las materias del departamento según sus "
-    "preferencias, como un problema de flujo de costo mínimo resuelto con el método simplex de redes.";
+    "Tarvelo reparte los turnos de los docentes entre las materias según sus preferencias: "
+    "un problema de flujo de costo mínimo, resuelto con el método simplex de redes.";
 
 // Option buttons, top to bottom: left, top, width, height.
 constexpr QRect kOptionPlaces[3] = {{128, 120, 257, 17}, {128, 152, 305, 17}, {128, 184, 265, 25}};
@@ -33,8 +33,8 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   frame->setGeometry(40, 16, 425, 65);
   auto* heading = new QLabel(Text(kHeading), frame);
   heading->setObjectName(QStringLiteral("Heading"));
-  heading->setFont(UiFont(FontFace::Serif, 24, true));
   heading->setGeometry(24, 16, 377, 41);
+  heading->setFont(FittedFont(UiFont(FontFace::Serif, 24, true), heading->text(), heading->width()));
   heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   m_cargarDatos = new QPushButton(Text(kCargarDatos), this);

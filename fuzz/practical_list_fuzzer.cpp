@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Both categories see the same courses, each with its own number of turns in column 0.
   FUZZ_CHECK(jtp->courses == seg->courses);
   FUZZ_CHECK(jtp->courses.size() == courses->size() + 1);
-  FUZZ_CHECK(jtp->courseTurns.size() == jtp->courses.size() && seg->courseTurns.size() == seg->courses.size());
+  FUZZ_CHECK(jtp->courseTurns.size() == jtp->courses.size() &&
+             seg->courseTurns.size() == seg->courses.size());
   FUZZ_CHECK(jtp->courseTurns[0][0] == 0 && jtp->courseTurns[0][1] == 0);
   for (std::size_t c = 1; c < jtp->courses.size(); ++c) {
     const auto& course = (*courses)[c - 1];

@@ -24,7 +24,9 @@ InputLists ListsFor(const CategoryProfile& profile, int staffCount) {
   lists.courses = {"NINGUNA", "\xC1lgebra", "F\xEDsica I", "F\xEDsica II", "Qu\xEDmica"};
   lists.regularCourseCount = 4;
   if (profile.hasOptionalCourse) {
-    lists.courses.insert(lists.courses.end(), {"Rob\xF3tica", "Astronom\xED" "a"});
+    lists.courses.insert(lists.courses.end(), {"Rob\xF3tica",
+                                               "Astronom\xED"
+                                               "a"});
   } else {
     lists.courseTurns = {{0, 0}, {2, 1}, {1, 1}, {3, 0}, {0, 2}};
   }
@@ -33,7 +35,8 @@ InputLists ListsFor(const CategoryProfile& profile, int staffCount) {
 
 std::size_t CountOf(std::string_view text, std::string_view piece) {
   std::size_t count = 0;
-  for (auto at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size())) ++count;
+  for (auto at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size()))
+    ++count;
   return count;
 }
 

@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tarvelo;
   using namespace tarvelo::fuzz;
   const auto bytes = BytesOf(data, size);
-  const auto lists = ParseInputLists(ProfileOf(CategoryKey::Prof), {bytes, std::string(kLabel)},
-                                     {"\xC1lgebra\r\nF\xEDsica\r\n", "Teoricas.txt"}, {"Rob\xF3tica\r\n", "OptNoReg.txt"});
+  const auto lists =
+      ParseInputLists(ProfileOf(CategoryKey::Prof), {bytes, std::string(kLabel)},
+                      {"\xC1lgebra\r\nF\xEDsica\r\n", "Teoricas.txt"}, {"Rob\xF3tica\r\n", "OptNoReg.txt"});
   const auto names = ParseNameList({bytes, std::string(kLabel)});
   if (!lists.ok()) {
     CheckFileError(lists.error(), kLabel, bytes);

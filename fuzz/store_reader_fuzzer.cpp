@@ -11,7 +11,8 @@ constexpr std::string_view kLabel = "PrefProf.txt";
 
 int CountLines(std::string_view formatted) {
   int lines = 0;
-  for (std::size_t at = formatted.find("\r\n"); at != std::string_view::npos; at = formatted.find("\r\n", at + 2)) {
+  for (std::size_t at = formatted.find("\r\n"); at != std::string_view::npos;
+       at = formatted.find("\r\n", at + 2)) {
     ++lines;
   }
   return lines;
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto shorter = ParsePreferenceStore(bytes, rows - 1, fields, kLabel);
     FUZZ_CHECK(shorter.ok());
     for (int row = 0; row < rows - 1; ++row) {
-      for (int field = 0; field < fields; ++field) FUZZ_CHECK(shorter->cell(row, field) == table->cell(row, field));
+      for (int field = 0; field < fields; ++field)
+        FUZZ_CHECK(shorter->cell(row, field) == table->cell(row, field));
     }
   }
   return 0;

@@ -31,7 +31,8 @@ void CheckLoad(std::string_view courses, std::string_view optional, std::string_
   FUZZ_CHECK(lists->optionalCourseCount() == static_cast<int>(extra->size()));
   FUZZ_CHECK(lists->lastCourseIndex() <= kMaxListEntries);
   FUZZ_CHECK(std::equal(regular->begin(), regular->end(), lists->courses.begin() + 1));
-  FUZZ_CHECK(std::equal(extra->begin(), extra->end(), lists->courses.begin() + 1 + lists->regularCourseCount));
+  FUZZ_CHECK(
+      std::equal(extra->begin(), extra->end(), lists->courses.begin() + 1 + lists->regularCourseCount));
   FUZZ_CHECK(lists->courseTurns.empty());
   FUZZ_CHECK(std::none_of(lists->courses.begin(), lists->courses.end(), HasLineEnd));
   std::string rewritten;

@@ -236,7 +236,7 @@ Status CheckFolderExists(const fs::path& file) {
   return Status::Ok();
 }
 
-Status ReplaceFile(const fs::path& file, std::string_view bytes) {
+Status CheckReplaceable(const fs::path& file) {
   if (auto missing = MissingFolder(file)) return *missing;
   const auto target = WrittenFile(file);
   if (auto missing = MissingFolder(target)) return *missing;
@@ -244,6 +244,14 @@ Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   const auto oldStatus = fs::status(target, ignored);
   if (fs::is_directory(oldStatus)) return FileError(file, "es una carpeta, no un archivo");
   if (IsReadOnly(oldStatus)) return FileError(file, "no se pudo escribir (el archivo es de solo lectura)");
+  return Status::Ok();
+}
+
+Status ReplaceFile(const fs::path& file, std::string_view bytes) {
+  if (auto refused = CheckReplaceable(file); !refused.ok()) return refused;
+  const auto target = WrittenFile(file);
+  std::error_code ignored;
+  const auto oldStatus = fs::status(target, ignored);
 
   auto& ops = CurrentFileOps();
   fs::path temporary;

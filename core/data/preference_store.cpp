@@ -145,7 +145,7 @@ Status SalvarDatos(const CategoryProfile& profile, const fs::path& appFolder, co
   const auto store = ResolveDataPath(appFolder, profile.storeFile);
   const auto flag = ResolveDataPath(appFolder, profile.flagFileWritten);
   for (const auto* file : {&listing, &store, &flag}) {
-    if (auto folder = CheckFolderExists(*file); !folder.ok()) return folder;
+    if (auto refused = CheckReplaceable(*file); !refused.ok()) return refused;
   }
   if (auto status = ReplaceFile(listing, FormatPreferenceListing(profile, lists, table)); !status.ok())
     return status;

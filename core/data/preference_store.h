@@ -70,8 +70,9 @@ namespace tarvelo {
 // window opened) the table first becomes the store's contents, staffCount() rows × the
 // profile's fields, whatever it held. Then, in this order: the listing, the store, and the
 // flag 1, each replaced atomically. Nothing is written when a read fails or when a target
-// folder is missing, so a failing save leaves every file as it was, except that a write
-// failing after an earlier one succeeded leaves the earlier file(s) new (the order above).
+// cannot be replaced (its folder is missing, a folder stands in its place, it is
+// read-only), so a failing save leaves every file as it was, except that a write failing
+// after an earlier one succeeded leaves the earlier file(s) new (the order above).
 // \pre !reloadPending implies table.rows() == lists.staffCount() and
 //      table.fields() == profile.fieldsPerRow
 [[nodiscard]] Status SalvarDatos(const CategoryProfile& profile, const std::filesystem::path& appFolder,

@@ -21,7 +21,7 @@ struct ProfessorsShape {
 };
 
 // The department of 50 professors, 90 regular and 10 optional courses, times `scale`.
-[[nodiscard]] constexpr ProfessorsShape DepartmentShape(int scale) {
+[[nodiscard]] constexpr ProfessorsShape ProfessorsDepartmentShape(int scale) {
   return ProfessorsShape{.professors = 50 * scale, .regularCourses = 90 * scale, .optionalCourses = 10 * scale};
 }
 

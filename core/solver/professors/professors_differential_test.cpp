@@ -114,7 +114,7 @@ TEST(ProfessorsDifferential, SmallDepartments) {
   }
 }
 
-TEST(ProfessorsDifferential, DepartmentSize) { CompareWithOracle(testing::DepartmentShape(1), 900000u, 100); }
+TEST(ProfessorsDifferential, DepartmentSize) { CompareWithOracle(testing::ProfessorsDepartmentShape(1), 900000u, 100); }
 
 TEST(ProfessorsDifferential, MoreProfessorsThanCourses) {
   CompareWithOracle({.professors = 120, .regularCourses = 40, .optionalCourses = 5}, 910000u, 20);

@@ -26,23 +26,33 @@ Error RowError(int row, std::string reason) {
                .reason = std::move(reason)};
 }
 
-// A professor's arcs to real courses, before sorting: CourseList index and unit cost.
+// A professor's arcs to real courses: CourseList index and unit cost.
 struct CourseArc {
-  int course;
-  CostValue cost;
+  int course = 0;
+  CostValue cost = 0;
+};
+
+// At most one arc per option column and one for the optional course.
+struct CourseArcs {
+  std::array<CourseArc, kOptionColumns + 1> arcs;
+  int count = 0;
+
+  [[nodiscard]] CourseArc* begin() { return arcs.data(); }
+  [[nodiscard]] CourseArc* end() { return arcs.data() + count; }
+  CourseArc& add(int course, CostValue cost) { return arcs[static_cast<std::size_t>(count++)] = {course, cost}; }
 };
 
 // Options named in the first min(turns, 4) columns cost 1 (the professor is indifferent
 // among as many courses as it has turns); any other option costs the number of the last
-// column naming it, so a course named twice has one arc.
-std::vector<CourseArc> ProfessorCourseArcs(const PreferenceTable& table, int row, int regularCourseCount) {
-  std::vector<CourseArc> arcs;
+// column naming it, so a course named twice has one arc. Sorted by course.
+CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regularCourseCount) {
+  CourseArcs arcs;
   const int turns = table.turns(row);
   for (int k = 1; k <= kOptionColumns; ++k) {
     const int course = table.option(row, k);
     if (course == 0) continue;
-    auto same = std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
-    if (same == arcs.end()) same = arcs.insert(arcs.end(), CourseArc{.course = course, .cost = k});
+    CourseArc* same = std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
+    if (same == arcs.end()) same = &arcs.add(course, k);
     same->cost = k;
   }
   for (int k = 1; k <= std::min(turns, kOptionColumns); ++k) {
@@ -51,8 +61,13 @@ std::vector<CourseArc> ProfessorCourseArcs(const PreferenceTable& table, int row
     }
   }
   const int optional = table.value(row, kOptionalCourseField);
-  if (optional != 0) arcs.push_back(CourseArc{.course = regularCourseCount + optional, .cost = kOptionalCourseCost});
-  std::sort(arcs.begin(), arcs.end(), [](const CourseArc& a, const CourseArc& b) { return a.course < b.course; });
+  if (optional != 0) arcs.add(regularCourseCount + optional, kOptionalCourseCost);
+  // Insertion sort: at most five arcs.
+  for (CourseArc* arc = arcs.begin(); arc != arcs.end(); ++arc) {
+    for (CourseArc* slot = arc; slot != arcs.begin() && (slot - 1)->course > slot->course; --slot) {
+      std::swap(*slot, *(slot - 1));
+    }
+  }
   return arcs;
 }
 
@@ -72,20 +87,20 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   const int regular = lists.regularCourseCount;
   const int optionalCount = lists.optionalCourseCount();
   for (int row = 0; row < table.rows(); ++row) {
-    const std::string name = Quoted(lists.staff[static_cast<std::size_t>(row)]);
+    auto name = [&] { return Quoted(lists.staff[static_cast<std::size_t>(row)]); };
     if (const int turns = table.turns(row); turns < 0) {
       errors.push_back(RowError(
-          row, "El profesor " + name + " tiene una cantidad de turnos negativa (" + std::to_string(turns) + ")"));
+          row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" + std::to_string(turns) + ")"));
     }
     for (int k = 1; k <= kOptionColumns; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > regular) {
-        errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name +
+        errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name() +
                                            " no es una materia regular de la lista (" + std::to_string(course) +
                                            "; debe estar entre 0 y " + std::to_string(regular) + ")"));
       }
     }
     if (const int optional = table.value(row, kOptionalCourseField); optional < 0 || optional > optionalCount) {
-      errors.push_back(RowError(row, "La optativa no regular del profesor " + name +
+      errors.push_back(RowError(row, "La optativa no regular del profesor " + name() +
                                          " no es una materia de la lista de optativas (" + std::to_string(optional) +
                                          "; debe estar entre 0 y " + std::to_string(optionalCount) + ")"));
     }
@@ -105,6 +120,12 @@ Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const 
   result.regularCourseCount = r;
   FlowNetwork& network = result.network;
   network.nodeCount = n + m + 2;
+  const auto arcBound = static_cast<std::size_t>(n) * (kOptionColumns + 2) + static_cast<std::size_t>(m) + 1;
+  for (auto* column : {&network.tail, &network.head}) column->reserve(arcBound);
+  network.cost.reserve(arcBound);
+  network.initialFlow.reserve(arcBound);
+  network.initiallyInTree.reserve(arcBound);
+  result.arcs.reserve(arcBound);
   auto add = [&](int staffSide, int course, CostValue cost, FlowValue flow, bool inTree) {
     network.addArc(staffSide, result.courseNode(course), cost, flow, inTree);
     result.arcs.push_back(ProfessorsArc{.staffSide = staffSide, .course = course});

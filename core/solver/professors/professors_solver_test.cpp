@@ -154,7 +154,7 @@ TEST(SolveProfessors, RefusesATableWithAValueTheNetworkCannotMean) {
 // Bland's tie-break to the optimum and says so in its status.
 TEST(SolveProfessors, PastTheZeroStepCapTheSolveGoesOnToTheOptimum) {
   const testing::ProfessorsInstance instance =
-      testing::RandomProfessorsInstance(testing::DepartmentShape(100), 20240611u);
+      testing::RandomProfessorsInstance(testing::ProfessorsDepartmentShape(100), 20240611u);
   const Result<ProfessorsNetwork> built = BuildProfessorsNetwork(instance.lists, instance.table);
   ASSERT_TRUE(built.ok());
   const FlowNetwork& network = built->network;

@@ -1,7 +1,7 @@
 #include "solver/assistants/assistants_network.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -74,15 +74,38 @@ namespace {
 // preference between its first two options.
 CostValue OptionEntryCost(int k) { return k == 1 ? 1 : k - 1; }
 
-// A member of one turn: its direct arcs by course, each with the cost of the last option
-// that names the course.
-std::map<int, CostValue> DirectOptionCosts(const PreferenceTable& table, int member) {
-  std::map<int, CostValue> costs;
+struct DirectArc {
+  int course;
+  CostValue cost;
+};
+
+// A member of one turn: its direct arcs in course order, each with the cost of the last
+// option that names the course.
+std::vector<DirectArc> DirectArcs(const PreferenceTable& table, int member) {
+  std::vector<DirectArc> arcs;
   for (int k = 1; k <= kOptionCount; ++k) {
     const int course = table.option(member, k);
-    if (course != 0) costs[course] = k;
+    if (course == 0) continue;
+    auto same = std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
+    if (same == arcs.end()) {
+      arcs.push_back({.course = course, .cost = k});
+    } else {
+      same->cost = k;
+    }
   }
-  return costs;
+  std::sort(arcs.begin(), arcs.end(), [](const DirectArc& a, const DirectArc& b) { return a.course < b.course; });
+  return arcs;
+}
+
+// Arcs of the network, to reserve room: surplus and options per member, the balance arc, a
+// vacancy arc per course, a return arc per option node.
+std::size_t ArcCountBound(const PreferenceTable& table, int courseCount) {
+  std::size_t arcs = 1 + static_cast<std::size_t>(courseCount);
+  for (int member = 0; member < table.rows(); ++member) {
+    arcs += 1;
+    for (int k = 1; k <= kOptionCount; ++k) arcs += table.option(member, k) != 0 ? 2 : 0;
+  }
+  return arcs;
 }
 
 }  // namespace
@@ -113,6 +136,12 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
 
   FlowNetwork& flow = net.network;
   flow.nodeCount = net.staffCount + net.courseCount + net.optionNodeCount() + 2;
+  const std::size_t arcs = ArcCountBound(table, net.courseCount);
+  flow.tail.reserve(arcs);
+  flow.head.reserve(arcs);
+  flow.cost.reserve(arcs);
+  flow.initialFlow.reserve(arcs);
+  flow.initiallyInTree.reserve(arcs);
 
   // Members' arcs: surplus (head S+1), then direct options (course heads) or option entries
   // (option node heads), each in ascending head order.
@@ -122,9 +151,9 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
     net.surplusArcs[static_cast<std::size_t>(member)] =
         flow.addArc(member, net.surplusSink(), kUnmatchedTurnCost, turns, true);
     if (turns == 1) {
-      for (const auto& [course, cost] : DirectOptionCosts(table, member)) {
-        const int arc = flow.addArc(member, net.courseNode(course), cost, 0, false);
-        net.directOptions[static_cast<std::size_t>(course - 1)].push_back({.member = member, .arc = arc});
+      for (const DirectArc& direct : DirectArcs(table, member)) {
+        const int arc = flow.addArc(member, net.courseNode(direct.course), direct.cost, 0, false);
+        net.directOptions[static_cast<std::size_t>(direct.course - 1)].push_back({.member = member, .arc = arc});
       }
     } else if (turns > 1) {
       for (int k = 1; k <= kOptionCount; ++k) {  // the order in which the option nodes were created

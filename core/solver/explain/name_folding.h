@@ -1,0 +1,27 @@
+#pragma once
+
+// Staff names as a clerk types them: without regard to letter case, accents or spacing, so
+// that "nunez,  ana" finds "Núñez, Ana". Folding removes nothing but case, diacritics and
+// extra blanks, so punctuation must still match.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/input_lists.h"
+
+namespace tarvelo {
+
+// `utf8` in lower case, with the accented Latin letters of Windows-1252 reduced to their
+// base letter (ñ to n, ç to c, æ to ae, ß to ss), blanks trimmed and inner runs of blanks
+// made one space. Anything else, invalid bytes included, is kept as it is.
+[[nodiscard]] std::string FoldName(std::string_view utf8);
+
+// The staff indices whose name (Windows-1252 bytes, as in the list) folds to the same text
+// as `typed` (UTF-8), in StaffList order. Two members may share a name.
+[[nodiscard]] std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed);
+
+// The staff indices whose folded name contains the folded `typed`, for a "did you mean".
+[[nodiscard]] std::vector<int> StaffNamesContaining(const InputLists& lists, std::string_view typed);
+
+}  // namespace tarvelo

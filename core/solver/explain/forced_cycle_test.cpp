@@ -80,9 +80,9 @@ TEST(CheapestForcedCycle, ANodeThatSuppliesNothingCannotSendAUnit) {
   EXPECT_EQ(testing::ForcedOptimum(network, 1), std::nullopt);
 }
 
-TEST(CheapestForcedCycle, TheCheapestOfEquallyCheapCyclesHasTheFewestArcs) {
-  // Unit from s = 0 to t = 3, directly (cost 2, arc 1) or through m (0→2, 2→3: 1 + 1). The
-  // engine keeps the direct arc; forcing 0→2 costs 0 more either way round.
+TEST(CheapestForcedCycle, ADetourAsCheapAsTheRouteInUseCostsNothingMore) {
+  // A unit from s = 0 to t = 3, directly (cost 2, arc 1) or through m = 2 (arcs 0 and 3,
+  // 1 + 1). The engine keeps the direct arc; forcing 0→2 moves the unit onto the detour.
   FlowNetwork network;
   network.nodeCount = 4;
   network.addArc(0, 2, 1, 0, false);  // 0

@@ -1,5 +1,6 @@
 #include "solver/explain/name_folding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -57,6 +58,28 @@ std::pair<std::size_t, std::uint32_t> DecodeAt(std::string_view text, std::size_
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool IsPunctuation(char c) { return std::string_view(",.;:-'\"()").find(c) != std::string_view::npos; }
+
+std::string WithoutPunctuation(std::string text) {
+  std::replace_if(text.begin(), text.end(), IsPunctuation, ' ');
+  return text;
+}
+
+// The words of a folded text, punctuation taken for blanks.
+std::vector<std::string> Words(const std::string& folded) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : WithoutPunctuation(folded) + " ") {
+    if (!IsBlank(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 std::string FoldName(std::string_view utf8) {
@@ -95,15 +118,15 @@ std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed
   return found;
 }
 
-std::vector<int> StaffNamesContaining(const InputLists& lists, std::string_view typed) {
-  const std::string wanted = FoldName(typed);
+std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view typed) {
+  const std::vector<std::string> words = Words(FoldName(typed));
   std::vector<int> found;
-  if (wanted.empty()) return found;
+  if (words.empty()) return found;
   for (int i = 0; i < lists.staffCount(); ++i) {
-    if (FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(i)])).find(wanted) !=
-        std::string::npos) {
-      found.push_back(i);
-    }
+    const std::string name =
+        WithoutPunctuation(FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(i)])));
+    const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
+    if (std::all_of(words.begin(), words.end(), inName)) found.push_back(i);
   }
   return found;
 }

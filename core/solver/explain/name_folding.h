@@ -21,7 +21,8 @@ namespace tarvelo {
 // as `typed` (UTF-8), in StaffList order. Two members may share a name.
 [[nodiscard]] std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed);
 
-// The staff indices whose folded name contains the folded `typed`, for a "did you mean".
-[[nodiscard]] std::vector<int> StaffNamesContaining(const InputLists& lists, std::string_view typed);
+// The staff indices whose name holds every word of `typed`, folded and without punctuation,
+// for a "did you mean": "perez juan" resembles "Pérez, Juan Ignacio".
+[[nodiscard]] std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view typed);
 
 }  // namespace tarvelo

@@ -14,6 +14,7 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeGenerateCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeCheckCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeSummaryCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeExplainCommand();
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
@@ -27,6 +28,8 @@ inline constexpr std::array kCommands = {
     CommandEntry{"check", "Revisa los archivos de datos sin escribir nada", &MakeCheckCommand},
     CommandEntry{"summary", "Muestra cuántos obtuvieron cada opción, sin escribir archivos",
                  &MakeSummaryCommand},
+    CommandEntry{"explain", "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
+                 &MakeExplainCommand},
 };
 
 }  // namespace tarvelo::cli

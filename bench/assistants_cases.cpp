@@ -35,7 +35,8 @@ bool SameAsOracle(const CategoryProfile& profile, const testing::AssistantsInsta
   (void)simplex.solve();
   for (int a = 0; a < network.network.arcCount(); ++a) {
     const auto index = static_cast<std::size_t>(a);
-    if (simplex.flow(a) != oracle.flow(network.network.tail[index], network.network.head[index])) return false;
+    if (simplex.flow(a) != oracle.flow(network.network.tail[index], network.network.head[index]))
+      return false;
   }
   return outcome.passCount == oracle.passCount() && outcome.zeroStepCount == oracle.zeroStepCount() &&
          FormatDistributionReport(profile, instance.lists, outcome.distribution) ==
@@ -64,7 +65,8 @@ BenchRow MeasureScale(const CategoryProfile& profile, int scale, const BenchOpti
   const std::uint64_t categorySeed = profile.key == CategoryKey::AySeg ? 500000 : 0;
   for (int k = 0; k < options.instances; ++k) {
     const std::uint64_t seed = categorySeed + static_cast<std::uint64_t>(2000 * scale + k);
-    const testing::AssistantsInstance instance = testing::RandomAssistantsInstance(testing::DepartmentShape(scale), seed);
+    const testing::AssistantsInstance instance =
+        testing::RandomAssistantsInstance(testing::DepartmentShape(scale), seed);
     Result<AssistantsNetwork> built = BuildAssistantsNetwork(profile, instance.lists, instance.table);
     if (!built) {
       row.check = "build failed: " + built.error().reason;

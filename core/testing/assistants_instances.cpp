@@ -31,11 +31,18 @@ class Random {
 
 // Names as the lists hold them, Windows-1252 bytes, some with accented letters.
 std::string StaffName(int i) {
-  static constexpr const char* kSurnames[] = {"P\xE9rez", "Garc\xED" "a", "L\xF3pez", "Mu\xF1oz", "Ortiz", "Ruiz"};
+  static constexpr const char* kSurnames[] = {"P\xE9rez",
+                                              "Garc\xED"
+                                              "a",
+                                              "L\xF3pez",
+                                              "Mu\xF1oz",
+                                              "Ortiz",
+                                              "Ruiz"};
   return std::string(kSurnames[i % 6]) + " " + std::to_string(i + 1);
 }
 std::string CourseName(int c) {
-  static constexpr const char* kSubjects[] = {"An\xE1lisis", "F\xEDsica", "Qu\xEDmica", "\xC1lgebra", "Dibujo"};
+  static constexpr const char* kSubjects[] = {"An\xE1lisis", "F\xEDsica", "Qu\xEDmica", "\xC1lgebra",
+                                              "Dibujo"};
   return std::string(kSubjects[c % 5]) + " " + std::to_string(c);
 }
 
@@ -55,8 +62,8 @@ AssistantsInstance RandomAssistantsInstance(const AssistantsShape& shape, std::u
   lists.courseTurns.push_back({0, 0});
   for (int c = 1; c <= shape.courseCount; ++c) {
     lists.courses.push_back(CourseName(c));
-    lists.courseTurns.push_back({Small(random.between(0, shape.maxCourseTurns)),
-                                 Small(random.between(0, shape.maxCourseTurns))});
+    lists.courseTurns.push_back(
+        {Small(random.between(0, shape.maxCourseTurns)), Small(random.between(0, shape.maxCourseTurns))});
   }
   lists.regularCourseCount = shape.courseCount;
 
@@ -150,8 +157,8 @@ AssistantsShape RandomSmallShape(std::uint64_t seed, int maxStaff, int maxCourse
   shape.neverRecordedPercent = random.between(0, 15);
   shape.emptyTurnsPercent = random.between(0, 10);
   shape.zeroTurnsPercent = random.between(0, 15);
-  shape.oneTurnPercent = random.between(0, 100 - shape.neverRecordedPercent - shape.emptyTurnsPercent -
-                                               shape.zeroTurnsPercent);
+  shape.oneTurnPercent =
+      random.between(0, 100 - shape.neverRecordedPercent - shape.emptyTurnsPercent - shape.zeroTurnsPercent);
   shape.noOptionPercent = random.between(0, 40);
   shape.repeatPercent = random.between(0, 30);
   shape.popularPercent = random.between(0, 95);

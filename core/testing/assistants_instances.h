@@ -23,8 +23,8 @@ namespace tarvelo::testing {
 struct AssistantsShape {
   int staffCount = 10;
   int courseCount = 5;
-  int maxTurns = 4;              // members of several turns have 2 … maxTurns
-  int maxCourseTurns = 6;        // courses need 0 … maxCourseTurns
+  int maxTurns = 4;        // members of several turns have 2 … maxTurns
+  int maxCourseTurns = 6;  // courses need 0 … maxCourseTurns
   // Kinds of member, in percent; the rest have several turns.
   int neverRecordedPercent = 4;
   int emptyTurnsPercent = 2;
@@ -35,7 +35,7 @@ struct AssistantsShape {
   int noOptionPercent = 12;
   int repeatPercent = 5;
   int popularPercent = 60;
-  int popularCourses = 3;        // how many courses are popular (chosen at random)
+  int popularCourses = 3;  // how many courses are popular (chosen at random)
 };
 
 struct AssistantsInstance {

@@ -84,7 +84,7 @@ class AssistantsOracle {
   int m_courseCount = 0;
   int m_optionNodeCount = 0;
   int m_lastNode = 0;
-  std::vector<std::int8_t> m_state;   // 0 no arc, 1 arc outside the tree (flow 0), 2 tree arc
+  std::vector<std::int8_t> m_state;  // 0 no arc, 1 arc outside the tree (flow 0), 2 tree arc
   std::vector<std::int32_t> m_cost;
   std::vector<std::int64_t> m_flow;
 

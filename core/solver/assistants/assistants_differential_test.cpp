@@ -87,12 +87,14 @@ void ExpectSameFlowsAndTree(const ProductRun& run, const AssistantsOracle& oracl
   }
 }
 
-void ExpectSameReports(const ProductRun& run, const AssistantsInstance& instance, const AssistantsOracle& oracle) {
+void ExpectSameReports(const ProductRun& run, const AssistantsInstance& instance,
+                       const AssistantsOracle& oracle) {
   const Distribution distribution = ReadAssistantsDistribution(run.network, run.flows);
   const Distribution expected = testing::OracleDistribution(oracle);
   ASSERT_EQ(distribution.courses.size(), expected.courses.size()) << instance.label;
   for (std::size_t c = 0; c < expected.courses.size(); ++c) {
-    EXPECT_EQ(distribution.courses[c].staff, expected.courses[c].staff) << instance.label << ", course " << c + 1;
+    EXPECT_EQ(distribution.courses[c].staff, expected.courses[c].staff)
+        << instance.label << ", course " << c + 1;
     EXPECT_EQ(distribution.courses[c].uncoveredTurns, expected.courses[c].uncoveredTurns)
         << instance.label << ", course " << c + 1;
   }
@@ -129,7 +131,8 @@ void CompareWithOracle(const AssistantsInstance& instance) {
 void CompareRandomShapes(std::uint64_t firstSeed, int count, int maxStaff, int maxCourses) {
   for (int k = 0; k < count; ++k) {
     const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(k);
-    CompareWithOracle(testing::RandomAssistantsInstance(testing::RandomSmallShape(seed, maxStaff, maxCourses), seed));
+    CompareWithOracle(
+        testing::RandomAssistantsInstance(testing::RandomSmallShape(seed, maxStaff, maxCourses), seed));
     if (::testing::Test::HasFatalFailure()) return;
   }
 }
@@ -179,7 +182,8 @@ TEST(AssistantsDifferential, TwiceTheDepartment) {
 // At 100 times the department the zero-step count passes the cap: the literal loop would
 // stop there, feasible but far from the optimum; the product goes on to the optimum.
 TEST(AssistantsDifferential, PastTheZeroStepCapTheProductReachesTheOptimum) {
-  const AssistantsInstance instance = testing::RandomAssistantsInstance(testing::DepartmentShape(100), 700000);
+  const AssistantsInstance instance =
+      testing::RandomAssistantsInstance(testing::DepartmentShape(100), 700000);
   const ProductRun product = RunProduct(instance);
   EXPECT_EQ(product.status, SolveStatus::OptimalAfterCapPassed);
   EXPECT_GT(product.zeroSteps, NetworkSimplex::kZeroStepCap);

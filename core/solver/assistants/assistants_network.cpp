@@ -38,7 +38,8 @@ std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile, const I
     return errors;
   }
   if (lists.courses.empty() || lists.courseTurns.size() != lists.courses.size()) {
-    errors.push_back(ListError("la lista de materias tiene " + Number(static_cast<long long>(lists.courses.size())) +
+    errors.push_back(ListError("la lista de materias tiene " +
+                               Number(static_cast<long long>(lists.courses.size())) +
                                " entradas contando «NINGUNA», y la de turnos por materia " +
                                Number(static_cast<long long>(lists.courseTurns.size()))));
     return errors;
@@ -53,15 +54,16 @@ std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile, const I
   for (int row = 0; row < table.rows(); ++row) {
     const std::string name = Quoted(lists.staff[static_cast<std::size_t>(row)]);
     if (const int turns = table.turns(row); turns < 0) {
-      errors.push_back(RowError(profile, row,
-                                "El docente " + name + " tiene una cantidad de turnos negativa (" + Number(turns) + ")"));
+      errors.push_back(
+          RowError(profile, row,
+                   "El docente " + name + " tiene una cantidad de turnos negativa (" + Number(turns) + ")"));
     }
     for (int k = 1; k <= kOptionCount; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > courseCount) {
         errors.push_back(RowError(profile, row,
                                   "La opción " + Number(k) + " del docente " + name +
-                                      " no es una materia de la lista (" + Number(course) + "; debe estar entre 0 y " +
-                                      Number(courseCount) + ")"));
+                                      " no es una materia de la lista (" + Number(course) +
+                                      "; debe estar entre 0 y " + Number(courseCount) + ")"));
       }
     }
   }
@@ -86,14 +88,16 @@ std::vector<DirectArc> DirectArcs(const PreferenceTable& table, int member) {
   for (int k = 1; k <= kOptionCount; ++k) {
     const int course = table.option(member, k);
     if (course == 0) continue;
-    auto same = std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
+    auto same =
+        std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
     if (same == arcs.end()) {
       arcs.push_back({.course = course, .cost = k});
     } else {
       same->cost = k;
     }
   }
-  std::sort(arcs.begin(), arcs.end(), [](const DirectArc& a, const DirectArc& b) { return a.course < b.course; });
+  std::sort(arcs.begin(), arcs.end(),
+            [](const DirectArc& a, const DirectArc& b) { return a.course < b.course; });
   return arcs;
 }
 
@@ -112,7 +116,8 @@ std::size_t ArcCountBound(const PreferenceTable& table, int courseCount) {
 
 Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile, const InputLists& lists,
                                                  const PreferenceTable& table) {
-  if (auto errors = AssistantsTableErrors(profile, lists, table); !errors.empty()) return std::move(errors.front());
+  if (auto errors = AssistantsTableErrors(profile, lists, table); !errors.empty())
+    return std::move(errors.front());
 
   AssistantsNetwork net;
   net.staffCount = lists.staffCount();
@@ -153,7 +158,8 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
     if (turns == 1) {
       for (const DirectArc& direct : DirectArcs(table, member)) {
         const int arc = flow.addArc(member, net.courseNode(direct.course), direct.cost, 0, false);
-        net.directOptions[static_cast<std::size_t>(direct.course - 1)].push_back({.member = member, .arc = arc});
+        net.directOptions[static_cast<std::size_t>(direct.course - 1)].push_back(
+            {.member = member, .arc = arc});
       }
     } else if (turns > 1) {
       for (int k = 1; k <= kOptionCount; ++k) {  // the order in which the option nodes were created
@@ -198,7 +204,8 @@ Distribution ReadAssistantsDistribution(const AssistantsNetwork& net, std::span<
     coverage.uncoveredTurns = arcFlows[static_cast<std::size_t>(net.vacancyArcs[c])];
   }
   for (int member = 0; member < net.staffCount; ++member) {
-    if (carries(net.surplusArcs[static_cast<std::size_t>(member)])) distribution.unassignedStaff.push_back(member);
+    if (carries(net.surplusArcs[static_cast<std::size_t>(member)]))
+      distribution.unassignedStaff.push_back(member);
   }
   return distribution;
 }

@@ -47,23 +47,23 @@ inline constexpr CostValue kUnmatchedTurnCost = 50;
 struct AssistantsNetwork {
   struct OptionNode {
     int member = 0;
-    int course = 0;      // CourseList index, 1 … C
-    int entryArc = 0;    // member → option node: 1 when the member teaches one turn of the course
-    int returnArc = 0;   // course → option node
+    int course = 0;     // CourseList index, 1 … C
+    int entryArc = 0;   // member → option node: 1 when the member teaches one turn of the course
+    int returnArc = 0;  // course → option node
   };
   struct DirectOption {
     int member = 0;
-    int arc = 0;         // member → course: 1 when the member (of one turn) teaches the course
+    int arc = 0;  // member → course: 1 when the member (of one turn) teaches the course
   };
 
   int staffCount = 0;
   int courseCount = 0;
   FlowNetwork network;
-  std::vector<OptionNode> optionNodes;                    // [r − 1], creation order
-  std::vector<int> surplusArcs;                           // [member]
-  std::vector<int> vacancyArcs;                           // [c − 1]
-  std::vector<std::vector<int>> courseOptionNodes;        // [c − 1]: indices into optionNodes, ascending
-  std::vector<std::vector<DirectOption>> directOptions;   // [c − 1]: StaffList order
+  std::vector<OptionNode> optionNodes;                   // [r − 1], creation order
+  std::vector<int> surplusArcs;                          // [member]
+  std::vector<int> vacancyArcs;                          // [c − 1]
+  std::vector<std::vector<int>> courseOptionNodes;       // [c − 1]: indices into optionNodes, ascending
+  std::vector<std::vector<DirectOption>> directOptions;  // [c − 1]: StaffList order
   int balanceArc = 0;
 
   [[nodiscard]] int optionNodeCount() const { return static_cast<int>(optionNodes.size()); }
@@ -77,8 +77,8 @@ struct AssistantsNetwork {
 // not match the staff list, course turns missing or negative (naming the course), then in
 // row order negative turns and options outside 0 … C. Errors about a row name the member,
 // the value, and the line of the category's store (profile.storeFile) that holds the row.
-[[nodiscard]] std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile, const InputLists& lists,
-                                                       const PreferenceTable& table);
+[[nodiscard]] std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile,
+                                                       const InputLists& lists, const PreferenceTable& table);
 
 // The network with its initial tree solution; the first of AssistantsTableErrors otherwise.
 [[nodiscard]] Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,

@@ -22,7 +22,8 @@ AssistantsOracle Solved(const AssistantsInstance& instance) {
 
 TEST(AssistantsOracleWalk, LabelsTheInitialTree) {
   // S = 3 (one turn; two turns with two options; no turns), C = 2, K = 2.
-  const AssistantsInstance instance = HandInstance({1, 2}, {{1, 1, 0, 0, 0}, {2, 2, 1, 0, 0}, {0, 1, 2, 0, 0}});
+  const AssistantsInstance instance =
+      HandInstance({1, 2}, {{1, 1, 0, 0, 0}, {2, 2, 1, 0, 0}, {0, 1, 2, 0, 0}});
   AssistantsOracle oracle(instance.lists, instance.table);
   ASSERT_EQ(oracle.lastNode(), 3 + 2 + 2 + 1);
   oracle.CalcularCamino();

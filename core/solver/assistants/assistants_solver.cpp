@@ -21,7 +21,8 @@ Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const Input
   outcome.status = simplex.solve(onPass);
 
   std::vector<FlowValue> flows(static_cast<std::size_t>(net.network.arcCount()));
-  for (int arc = 0; arc < net.network.arcCount(); ++arc) flows[static_cast<std::size_t>(arc)] = simplex.flow(arc);
+  for (int arc = 0; arc < net.network.arcCount(); ++arc)
+    flows[static_cast<std::size_t>(arc)] = simplex.flow(arc);
   outcome.distribution = ReadAssistantsDistribution(net, flows);
   outcome.passCount = simplex.passCount();
   outcome.zeroStepCount = simplex.zeroStepCount();

@@ -14,6 +14,7 @@ namespace tarvelo {
 // Progress: two ticks per pass, when it starts and after its ratio test (one for the last
 // pass, which finds no entering arc).
 [[nodiscard]] Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const InputLists& lists,
-                                                   const PreferenceTable& table, const ProgressTick& onTick = {});
+                                                   const PreferenceTable& table,
+                                                   const ProgressTick& onTick = {});
 
 }  // namespace tarvelo

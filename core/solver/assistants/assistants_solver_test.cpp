@@ -54,21 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AssistantsReport,
     ::testing::Values(
         // Nobody names C1, which needs 2: the count and the word follow the dots at once.
-        ReportCase{"UncoveredCourse", {2}, {{1, 0, 0, 0, 0}},
-                   "C1......faltan asignar 2 docentes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\nM0\r\n",
-                   "C1......faltan asignar 2 ayudantes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\nM0\r\n"},
+        ReportCase{
+            "UncoveredCourse",
+            {2},
+            {{1, 0, 0, 0, 0}},
+            "C1......faltan asignar 2 docentes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\nM0\r\n",
+            "C1......faltan asignar 2 ayudantes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\nM0\r\n"},
         // C1 fully covered ends with its last member; with everyone placed the closing is "----".
-        ReportCase{"FullyCoveredCourse", {2}, {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}},
+        ReportCase{"FullyCoveredCourse",
+                   {2},
+                   {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}},
                    "C1......M0, M1\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n",
                    "C1......M0, M1\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n"},
         // A course needing no turns: its name and the dots alone, even when named.
-        ReportCase{"CourseNeedingNoTurns", {0, 1}, {{1, 2, 1, 0, 0}},
+        ReportCase{"CourseNeedingNoTurns",
+                   {0, 1},
+                   {{1, 2, 1, 0, 0}},
                    "C1......\r\nC2......M0\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n",
                    "C1......\r\nC2......M0\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n"},
         // M1 (three turns) reaches C1 through an option node and comes before M0 (one turn);
         // it is named on C1 and C2 and, with a turn left, in the closing line; M3 names only
         // C3, which needs nothing. Closing names are joined by ", ".
-        ReportCase{"EveryKindOfLine", {2, 3, 0, 1}, {{1, 1, 0, 0, 0}, {3, 1, 2, 0, 0}, {1, 4, 0, 0, 0}, {1, 3, 0, 0, 0}},
+        ReportCase{"EveryKindOfLine",
+                   {2, 3, 0, 1},
+                   {{1, 1, 0, 0, 0}, {3, 1, 2, 0, 0}, {1, 4, 0, 0, 0}, {1, 3, 0, 0, 0}},
                    "C1......M1, M0\r\n"
                    "C2......M1, faltan asignar 2 docentes\r\n"
                    "C3......\r\n"
@@ -82,13 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "\r\n\r\nFalta asignar alguna materia a:\r\n\r\n"
                    "M1, M3\r\n"},
         // A member of several turns naming a course twice is named twice on its line.
-        ReportCase{"CourseNamedTwice", {3}, {{2, 1, 0, 1, 0}, {1, 1, 0, 0, 0}},
+        ReportCase{"CourseNamedTwice",
+                   {3},
+                   {{2, 1, 0, 1, 0}, {1, 1, 0, 0, 0}},
                    "C1......M0, M0, M1\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n",
                    "C1......M0, M0, M1\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n"},
         // Members without turns, or never recorded, are never named; courses stay uncovered.
-        ReportCase{"MembersWithoutTurns", {1}, {{0, 1, 0, 0, 0}, {std::nullopt, 1, 0, 0, 0}},
-                   "C1......faltan asignar 1 docentes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n",
-                   "C1......faltan asignar 1 ayudantes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n"}),
+        ReportCase{
+            "MembersWithoutTurns",
+            {1},
+            {{0, 1, 0, 0, 0}, {std::nullopt, 1, 0, 0, 0}},
+            "C1......faltan asignar 1 docentes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n",
+            "C1......faltan asignar 1 ayudantes\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n"}),
     [](const ::testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
 
 TEST(AssistantsSolver, WritesTheCategorysReportFile) {
@@ -97,7 +111,8 @@ TEST(AssistantsSolver, WritesTheCategorysReportFile) {
   const SolveOutcome outcome = Solved(kAySeg, instance);
   ASSERT_TRUE(WriteDistributionReport(kAySeg, folder.path(), instance.lists, outcome.distribution).ok());
   EXPECT_EQ(folder.read("DistAySeg.txt"),
-            "C1......faltan asignar 1 ayudantes\r\nC2......M0\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\nM1\r\n");
+            "C1......faltan asignar 1 ayudantes\r\nC2......M0\r\n\r\n\r\nFalta asignar alguna materia "
+            "a:\r\n\r\nM1\r\n");
 }
 
 TEST(AssistantsSolver, ReportsTheRunAndMovesTheBarTwicePerPivot) {
@@ -127,9 +142,10 @@ TEST(AssistantsSolver, RefusesValuesTheNetworkCannotMeanNamingTheMember) {
   const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}, {2, 0, 2, 0, 0}});
   const Result<SolveOutcome> outcome = SolveDistribution(kAySeg, instance.lists, instance.table);
   ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.error().message(),
-            "Archivo \\DatosAux\\PrefAySeg.txt, línea 2: La opción 2 del docente «M1» no es una materia de la "
-            "lista (2; debe estar entre 0 y 1)");
+  EXPECT_EQ(
+      outcome.error().message(),
+      "Archivo \\DatosAux\\PrefAySeg.txt, línea 2: La opción 2 del docente «M1» no es una materia de la "
+      "lista (2; debe estar entre 0 y 1)");
 }
 
 // 9000 members of four turns, each naming the same four courses of 32767 turns: 36,000
@@ -144,7 +160,8 @@ TEST(AssistantsSolver, NetworksBeyondSixteenBitNumbers) {
   std::string everyone;
   for (int i = 0; i < kMembers; ++i) everyone += "M" + std::to_string(i) + ", ";
   std::string expected;
-  for (int c = 1; c <= 4; ++c) expected += "C" + std::to_string(c) + "......" + everyone + "faltan asignar 23767 docentes\r\n";
+  for (int c = 1; c <= 4; ++c)
+    expected += "C" + std::to_string(c) + "......" + everyone + "faltan asignar 23767 docentes\r\n";
   expected += "\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n";
   EXPECT_EQ(FormatDistributionReport(kJtpAy1, instance.lists, outcome.distribution), expected);
   // Four turns at cost 1, 1, 2, 3 per member, and the courses' vacancies.

@@ -7,6 +7,12 @@
 #include <lemon/smart_graph.h>
 #endif
 
+// LEMON's graph types copy trivially default-constructed nodes and arcs, which GCC (with
+// sanitizers) takes for uninitialised reads once inlined here; the values are never read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace tarvelo::testing {
 namespace {
 

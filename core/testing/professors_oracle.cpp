@@ -72,31 +72,33 @@ class LiteralProfessorsSolver {
   void CalcularCamino() {
     m_run.parent.assign(static_cast<std::size_t>(N), 0);
     m_run.potential.assign(static_cast<std::size_t>(N), 0);
-    std::vector<bool> reached(static_cast<std::size_t>(N), false);
+    std::vector<char> reached(static_cast<std::size_t>(N), 0);
     Stack<int> treeStack;
     treeStack.Push(0);
     Parent(0) = -1;
     Potential(0) = 0;
-    reached[0] = true;
+    reached[0] = 1;
     while (treeStack.StackCount() > 0) {
       const int b = treeStack.Pop();
       if (b <= n) {
+        const std::int8_t* stateRow = RowOf(m_run.arcState, b);  // raw rows keep sanitizer builds quick
         for (int v = n + 1; v <= N - 1; ++v) {
-          if (!reached[static_cast<std::size_t>(v)] && State(b, v - n - 1) == 2) {
+          if (!reached[static_cast<std::size_t>(v)] && stateRow[v - n - 1] == 2) {
             Parent(v) = b;
             Potential(v) = Cost(b, v - n - 1) + Potential(b);
             treeStack.Push(v);
-            reached[static_cast<std::size_t>(v)] = true;
+            reached[static_cast<std::size_t>(v)] = 1;
           }
         }
       } else {
         const int c = b - n - 1;
+        const std::int8_t* stateColumn = m_run.arcState.data() + c;
         for (int u = 0; u <= n; ++u) {
-          if (!reached[static_cast<std::size_t>(u)] && State(u, c) == 2) {
+          if (!reached[static_cast<std::size_t>(u)] && stateColumn[static_cast<std::ptrdiff_t>(u) * (m + 1)] == 2) {
             Parent(u) = b;
             Potential(u) = Potential(b) - Cost(u, c);
             treeStack.Push(u);
-            reached[static_cast<std::size_t>(u)] = true;
+            reached[static_cast<std::size_t>(u)] = 1;
           }
         }
       }
@@ -119,8 +121,11 @@ class LiteralProfessorsSolver {
       int enteringI = -1;
       int enteringC = -1;
       for (int i = 0; i <= n && enteringI < 0; ++i) {
+        const std::int8_t* stateRow = RowOf(m_run.arcState, i);
+        const Int* costRow = RowOf(m_run.arcCost, i);
+        const Int* coursePotential = m_run.potential.data() + n + 1;
         for (int c = 0; c <= m; ++c) {
-          if (State(i, c) == 1 && Cost(i, c) + Potential(i) - Potential(n + 1 + c) < 0) {
+          if (stateRow[c] == 1 && costRow[c] + Potential(i) - coursePotential[c] < 0) {
             enteringI = i;
             enteringC = c;
             break;
@@ -180,7 +185,11 @@ class LiteralProfessorsSolver {
   [[nodiscard]] std::size_t cell(int i, int c) const {
     return static_cast<std::size_t>(i) * static_cast<std::size_t>(m + 1) + static_cast<std::size_t>(c);
   }
-  Int& State(int i, int c) { return m_run.arcState[cell(i, c)]; }
+  template <class Cell>
+  const Cell* RowOf(const std::vector<Cell>& matrix, int i) const {
+    return matrix.data() + cell(i, 0);
+  }
+  std::int8_t& State(int i, int c) { return m_run.arcState[cell(i, c)]; }
   Int& Cost(int i, int c) { return m_run.arcCost[cell(i, c)]; }
   Int& Flow(int i, int c) { return m_run.arcFlow[cell(i, c)]; }
   Int& Parent(int v) { return m_run.parent[static_cast<std::size_t>(v)]; }

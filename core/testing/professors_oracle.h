@@ -21,7 +21,8 @@ struct ProfessorsOracleRun {
   int professorCount = 0;  // n; row n is the vacancy source ("Nadie")
   int lastCourse = 0;      // m; column 0 is "NINGUNA"
   // Row-major, (n + 1) × (m + 1): entry (i, c) is the arc from staff-side node i to course c.
-  std::vector<std::int64_t> arcState;
+  // States are 0, 1 or 2; one byte each keeps the walk's column scans in cache.
+  std::vector<std::int8_t> arcState;
   std::vector<std::int64_t> arcCost;
   std::vector<std::int64_t> arcFlow;
   // NodeLabels of the last labelling, per node 0 … n+m+1 (node n+1+c is course c).
@@ -33,7 +34,7 @@ struct ProfessorsOracleRun {
 
   [[nodiscard]] std::int64_t flow(int staffSide, int course) const { return arcFlow[cell(staffSide, course)]; }
   [[nodiscard]] std::int64_t cost(int staffSide, int course) const { return arcCost[cell(staffSide, course)]; }
-  [[nodiscard]] std::int64_t state(int staffSide, int course) const { return arcState[cell(staffSide, course)]; }
+  [[nodiscard]] int state(int staffSide, int course) const { return arcState[cell(staffSide, course)]; }
   [[nodiscard]] std::int64_t totalCost() const;
 
  private:

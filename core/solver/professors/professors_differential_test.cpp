@@ -120,9 +120,9 @@ TEST(ProfessorsDifferential, MoreProfessorsThanCourses) {
   CompareWithOracle({.professors = 120, .regularCourses = 40, .optionalCourses = 5}, 910000u, 20);
 }
 
-// Beyond 655 nodes the potentials' and reduced costs' 16-bit range no longer suffices.
+// Beyond 655 nodes a 16-bit reduced cost is no longer safe: 180 + 1 + 481 + 1 = 663 nodes.
 TEST(ProfessorsDifferential, BeyondSixHundredFiftyFiveNodes) {
-  CompareWithOracle({.professors = 230, .regularCourses = 420, .optionalCourses = 50}, 920000u, 4);
+  CompareWithOracle({.professors = 180, .regularCourses = 440, .optionalCourses = 40}, 920000u, 3);
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// `tarvelo-cli explain` on the sample department of each category, named members (typed in
+// any case and without accents) and every member who missed their first choice; names that
+// match nobody; data the solver refuses; and that none of the category's files is written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo::cli::testing {
+namespace {
+
+using tarvelo::testing::TempFolder;
+
+// The members' names on summary's list of those who missed their first choice, in order.
+std::vector<std::string> SummaryMembers(const std::string& summary) {
+  std::vector<std::string> names;
+  const auto list = summary.find("Docentes que no obtuvieron su primera opción:\n");
+  if (list == std::string::npos) return names;
+  for (auto at = summary.find("\n  ", list); at != std::string::npos; at = summary.find("\n  ", at + 1)) {
+    names.push_back(summary.substr(at + 3, summary.find(':', at) - at - 3));
+  }
+  return names;
+}
+
+// The members explain answers for: its blocks' first lines, up to the name's " (" or ":".
+std::vector<std::string> ExplainedMembers(const std::string& explanation) {
+  std::vector<std::string> names;
+  const std::string members =
+      explanation.substr(0, explanation.find("\n\nMaterias con turnos sin cubrir:\n"));
+  for (auto at = members.find("\n\n"); at != std::string::npos; at = members.find("\n\n", at + 1)) {
+    const auto start = at + 2;
+    names.push_back(members.substr(start, members.find_first_of("(:", start) - start - 1));
+  }
+  return names;
+}
+
+// Acosta Natalia (2 turns) holds her options 2 and 3, both at cost 1 and 3; her option 1
+// (cost 1) is Díaz Jimena's, who has no other option: Díaz's turn goes unassigned (+49), and
+// Cálculo Numérico, which Acosta leaves, uncovered (+50), less the 2 Acosta saves: 97. Pérez,
+// Juan Ignacio has his first option; the optional Robótica he also chose would cost 5 - 1 for
+// him, 50 for Teoría de la Computación left uncovered, less Robótica's 6: 48.
+TEST(ExplainCommand, ProfessorsOnTheSampleDepartment) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  const auto before = FolderContents(data.path());
+
+  const auto run =
+      RunCli({"explain", "prof", "--folder", data.path().string(), "ACOSTA natalia", "perez, juan ignacio"});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(
+      run.out,
+      "Distribución de Profesores\n"
+      "Costo total: 461\n"
+      "\n"
+      "Acosta Natalia (2 turnos): obtuvo su 2ª opción (Análisis Matemático II) y su 3ª opción (Cálculo "
+      "Numérico).\n"
+      "  Darle a Acosta Natalia su 1ª opción (Análisis Matemático I) costaría 97 más: Díaz Jimena quedaría "
+      "con "
+      "un turno sin asignar al dejar su 1ª opción (Análisis Matemático I) y Acosta Natalia dejaría su 3ª "
+      "opción (Cálculo Numérico), que quedaría sin cubrir.\n"
+      "\n"
+      "Pérez, Juan Ignacio (1 turno): obtuvo su 1ª opción (Teoría de la Computación).\n"
+      "  No eligió ninguna opción mejor que las que obtuvo.\n"
+      "\n"
+      "Materias con turnos sin cubrir:\n"
+      "\n"
+      "Economía: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n"
+      "\n"
+      "Legislación y Ética Profesional: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n"
+      "\n"
+      "Inglés Técnico: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n"
+      "\n"
+      "Análisis de Señales: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n"
+      "\n"
+      "Proyecto Final: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n"
+      "\n"
+      "Criptografía y Seguridad Informática: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n"
+      "\n"
+      "Robótica: sin cubrir.\n"
+      "  Darle a Pérez, Juan Ignacio su optativa (Robótica) costaría 48 más: Pérez, Juan Ignacio dejaría su "
+      "1ª opción (Teoría de la Computación), que quedaría sin cubrir.\n"
+      "\n"
+      "Tópicos de Optimización Combinatoria: sin cubrir.\n"
+      "  Nadie la eligió entre sus opciones.\n");
+  EXPECT_EQ(FolderContents(data.path()), before) << "explain wrote a file of the category";
+}
+
+struct NamedCase {
+  const char* category;
+  const char* typed;
+  const char* block;  // the member's block as printed
+};
+
+// Barrios Julieta (1 turn) pays 2 for Taller de Programación; Programación I (1) is Escobar
+// Liliana's (2 turns: option 1 costs 1, option 4 Taller 3): -1 + 2 = 1. Argüello Rodrigo
+// likewise, but Peña Nahuel has Taller as option 3 (cost 2): -1 + 1 = 0.
+const NamedCase kNamedCases[] = {
+    {"JtpAy1", "barrios julieta",
+     "\nBarrios Julieta (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
+     "  Darle a Barrios Julieta su 1ª opción (Programación I) costaría 1 más: Escobar Liliana pasaría de "
+     "Programación I a su 4ª opción (Taller de Programación) y Barrios Julieta dejaría su 2ª opción (Taller "
+     "de "
+     "Programación).\n\n"},
+    {"AySeg", "ARGUELLO Rodrigo",
+     "\nArgüello Rodrigo (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
+     "  Darle a Argüello Rodrigo su 1ª opción (Programación I) costaría lo mismo: Peña Nahuel pasaría de "
+     "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
+     "de "
+     "Programación).\n\n"},
+};
+
+TEST(ExplainCommand, AssistantsOnTheSampleDepartment) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  const auto before = FolderContents(data.path());
+  for (const NamedCase& c : kNamedCases) {
+    const auto run = RunCli({"explain", c.category, "--folder", data.path().string(), c.typed});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find(c.block), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nMaterias con turnos sin cubrir:\n"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(FolderContents(data.path()), before);
+}
+
+// Without names, explain answers for exactly the members summary lists as missing their
+// first choice, in the same order, each with a sentence for every better option.
+TEST(ExplainCommand, WithoutNamesEveryMemberWhoMissedTheFirstChoice) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  for (const char* category : {"Prof", "JtpAy1", "AySeg"}) {
+    const auto summary = RunCli({"summary", category, "--folder", data.path().string()});
+    const auto explain = RunCli({"explain", category, "--folder", data.path().string()});
+    ASSERT_EQ(explain.exitCode, 0) << explain.err;
+    const auto members = SummaryMembers(summary.out);
+    EXPECT_FALSE(members.empty()) << category;
+    EXPECT_EQ(ExplainedMembers(explain.out), members) << category << "\n" << explain.out;
+    EXPECT_EQ(explain.out.substr(0, explain.out.find('\n')), summary.out.substr(0, summary.out.find('\n')));
+  }
+}
+
+TEST(ExplainCommand, NamesThatMatchNobody) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+
+  const auto run = RunCli({"explain", "Prof", "--folder", data.path().string(), "Acosta Natalia",
+                           "perez juan", "Nadie Conocido"});
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"),
+            "No hay ningún docente llamado «perez juan» en <carpeta>/Profes.txt. ¿Quiso decir «Pérez, Juan "
+            "Ignacio»?\n"
+            "No hay ningún docente llamado «Nadie Conocido» en <carpeta>/Profes.txt.\n");
+}
+
+TEST(ExplainCommand, StoredValueTheSolverCannotTake) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  ReplaceLine(data.path() / "DatosAux" / "PrefAySeg.txt", 1, "1,99,0,0,0");
+
+  const auto run = RunCli({"explain", "AySeg", "--folder", data.path().string()});
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("No se puede calcular la distribución."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("La opción 1 del docente"), std::string::npos) << run.err;
+}
+
+TEST(ExplainCommand, MissingListIsADataError) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  std::filesystem::remove(data.path() / "Teoricas.txt");
+
+  const auto run = RunCli({"explain", "Prof", "--folder", data.path().string(), "Acosta Natalia"});
+
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("Teoricas.txt"), std::string::npos) << run.err;
+}
+
+TEST(ExplainCommand, ListedInTheHelp) {
+  EXPECT_NE(RunCli({"--help"}).out.find("\n  explain "), std::string::npos);
+  const auto help = RunCli({"explain", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("CATEGORIA [NOMBRE...]"), std::string::npos) << help.out;
+}
+
+}  // namespace
+}  // namespace tarvelo::cli::testing

@@ -1,10 +1,6 @@
-// The benchmark's main program: runs every registered suite and prints the table, then
-// any Google Benchmark benchmarks that the files registered.
+// The benchmark's main program: runs every registered suite and prints the table.
 //
 //   tarvelo_bench [--quick] [--repetitions N] [--instances N] [--scales 1,10,100] [--slow-oracles]
-//                 [--no-google-benchmarks] [--benchmark_...]
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,9 +37,9 @@ std::string Ratio(const std::optional<double>& numerator, const std::optional<do
 }
 
 void PrintTable(const std::vector<BenchRow>& rows) {
-  const std::vector<std::string> header = {"category", "size", "nodes",         "arcs",          "product ms",
-                                           "oracle ms", "LEMON ms", "LEMON rule", "oracle/product", "product/LEMON",
-                                           "check"};
+  const std::vector<std::string> header = {"category",       "size",          "nodes",    "arcs",
+                                           "product ms",     "oracle ms",     "LEMON ms", "LEMON rule",
+                                           "oracle/product", "product/LEMON", "check"};
   std::vector<std::vector<std::string>> table = {header};
   for (const BenchRow& row : rows) {
     table.push_back({row.category, std::to_string(row.scale) + "x", std::to_string(row.nodes),
@@ -65,7 +61,8 @@ void PrintTable(const std::vector<BenchRow>& rows) {
     std::printf("%s\n", text.c_str());
     if (r == 0) {
       std::string rule;
-      for (std::size_t k = 0; k < width.size(); ++k) rule += (k == 0 ? "|-" : "-|-") + std::string(width[k], '-');
+      for (std::size_t k = 0; k < width.size(); ++k)
+        rule += (k == 0 ? "|-" : "-|-") + std::string(width[k], '-');
       std::printf("%s\n", rule.c_str());
     }
   }
@@ -91,7 +88,8 @@ double BestTimeMs(int repetitions, const std::function<void()>& run) {
   for (int k = 0; k < std::max(1, repetitions); ++k) {
     const auto start = std::chrono::steady_clock::now();
     run();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (k == 0 || ms < best) best = ms;
   }
   return best;
@@ -117,9 +115,7 @@ LemonTiming TimeLemon(const FlowNetwork& network, int repetitions) {
 
 int main(int argc, char** argv) {
   using namespace tarvelo::bench;
-  benchmark::Initialize(&argc, argv);  // takes out the --benchmark_* flags
   BenchOptions options;
-  bool googleBenchmarks = true;
   for (int k = 1; k < argc; ++k) {
     const std::string_view argument = argv[k];
     const bool hasValue = k + 1 < argc;
@@ -135,13 +131,11 @@ int main(int argc, char** argv) {
       options.scales = ParseScales(argv[++k]);
     } else if (argument == "--slow-oracles") {
       options.slowOracles = true;
-    } else if (argument == "--no-google-benchmarks") {
-      googleBenchmarks = false;
     } else {
-      std::fprintf(stderr,
-                   "usage: %s [--quick] [--repetitions N] [--instances N] [--scales 1,10,100] [--slow-oracles]"
-                   " [--no-google-benchmarks] [--benchmark_...]\n",
-                   argv[0]);
+      std::fprintf(
+          stderr,
+          "usage: %s [--quick] [--repetitions N] [--instances N] [--scales 1,10,100] [--slow-oracles]\n",
+          argv[0]);
       return 2;
     }
   }
@@ -151,8 +145,5 @@ int main(int argc, char** argv) {
     for (BenchRow& row : suite(options)) rows.push_back(std::move(row));
   }
   PrintTable(rows);
-  std::fflush(stdout);
-  if (googleBenchmarks) benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
   return 0;
 }

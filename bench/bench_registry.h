@@ -15,9 +15,6 @@
 // Nothing else needs editing: a new bench/*.cpp is picked up when CMake runs again.
 // Times are wall-clock milliseconds, the best of options.repetitions runs of one instance,
 // averaged over the instances of a size.
-//
-// A file may also register Google Benchmark benchmarks (BENCHMARK(...)); main() runs them
-// after the table, and passes them the --benchmark_* flags.
 
 #include <functional>
 #include <optional>
@@ -29,22 +26,22 @@
 namespace tarvelo::bench {
 
 struct BenchOptions {
-  int repetitions = 5;            // runs per timing; the best is kept
-  int instances = 3;              // seeded instances per size
+  int repetitions = 5;                     // runs per timing; the best is kept
+  int instances = 3;                       // seeded instances per size
   std::vector<int> scales = {1, 10, 100};  // multiples of the department size
-  bool slowOracles = false;       // also run literal oracles where they would take hours
+  bool slowOracles = false;                // also run literal oracles where they would take hours
 };
 
 struct BenchRow {
-  std::string category;            // "Prof", "JtpAy1", ...
-  int scale = 1;                   // × the department size
-  long long nodes = 0;             // of one instance (the first)
+  std::string category;  // "Prof", "JtpAy1", ...
+  int scale = 1;         // × the department size
+  long long nodes = 0;   // of one instance (the first)
   long long arcs = 0;
   double productMs = 0;            // the product's solver, from table to distribution
   std::optional<double> oracleMs;  // the literal oracle; empty when not run
   std::optional<double> lemonMs;   // LEMON's NetworkSimplex, its fastest pivot rule
   std::string lemonRule;
-  std::string check;               // what was verified, and anything worth knowing
+  std::string check;  // what was verified, and anything worth knowing
 };
 
 using BenchSuite = std::vector<BenchRow> (*)(const BenchOptions&);

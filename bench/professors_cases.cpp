@@ -31,7 +31,8 @@ bool SameAsOracle(const testing::ProfessorsInstance& instance, const ProfessorsN
   std::vector<std::int64_t> dense(static_cast<std::size_t>(network.professorCount + 1) * columns, 0);
   for (int a = 0; a < network.network.arcCount(); ++a) {
     const ProfessorsArc& arc = network.arcs[static_cast<std::size_t>(a)];
-    dense[static_cast<std::size_t>(arc.staffSide) * columns + static_cast<std::size_t>(arc.course)] = simplex.flow(a);
+    dense[static_cast<std::size_t>(arc.staffSide) * columns + static_cast<std::size_t>(arc.course)] =
+        simplex.flow(a);
   }
   const CategoryProfile& profile = ProfileOf(CategoryKey::Prof);
   return dense == oracle.arcFlow && outcome.passCount == oracle.passCount &&
@@ -55,7 +56,8 @@ BenchRow MeasureScale(int scale, const BenchOptions& options) {
   std::set<std::string> lemonRules;
   for (int k = 0; k < options.instances; ++k) {
     const auto seed = static_cast<std::uint64_t>(1000 * scale + k);
-    const testing::ProfessorsInstance instance = testing::RandomProfessorsInstance(testing::ProfessorsDepartmentShape(scale), seed);
+    const testing::ProfessorsInstance instance =
+        testing::RandomProfessorsInstance(testing::ProfessorsDepartmentShape(scale), seed);
     Result<ProfessorsNetwork> built = BuildProfessorsNetwork(instance.lists, instance.table);
     if (!built) {
       row.check = "build failed: " + built.error().reason;
@@ -66,7 +68,8 @@ BenchRow MeasureScale(int scale, const BenchOptions& options) {
       row.arcs = built->network.arcCount();
     }
     Result<SolveOutcome> outcome = SolveProfessors(instance.lists, instance.table);
-    productMs += BestTimeMs(options.repetitions, [&] { outcome = SolveProfessors(instance.lists, instance.table); });
+    productMs +=
+        BestTimeMs(options.repetitions, [&] { outcome = SolveProfessors(instance.lists, instance.table); });
 
     const LemonTiming lemon = TimeLemon(built->network, options.repetitions);
     if (lemon.ms) {

@@ -2,7 +2,7 @@
 # Builds the solver benchmark in Release and runs it: a table of the product's solvers
 # against the literal oracles and LEMON at 1, 10 and 100 times the department size.
 # Arguments go to the benchmark, e.g. scripts/bench.sh --quick, --instances 5,
-# --scales 1,10, --slow-oracles, --no-google-benchmarks. TARVELO_BENCH_BUILD_DIR chooses
+# --scales 1,10, --slow-oracles. TARVELO_BENCH_BUILD_DIR chooses
 # the build folder (default build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -51,9 +51,7 @@ class ArcBitset {
   std::vector<std::uint64_t> m_summary;
 };
 
-[[noreturn]] void Reject(const std::string& why) {
-  throw std::invalid_argument("NetworkSimplex: " + why);
-}
+[[noreturn]] void Reject(const std::string& why) { throw std::invalid_argument("NetworkSimplex: " + why); }
 
 // What a subtree holds: its nodes, and the arcs leaving and entering them (an arc between
 // two of its nodes counts in both). Sums over children, so it moves with the subtree.
@@ -81,9 +79,9 @@ struct SubtreeSize {
 // The arc that leaves at a pivot, found by the ratio test.
 struct LeavingArc {
   int arc = -1;
-  int child = -1;            // the endpoint of `arc` farther from the root
-  FlowValue step = 0;        // its flow: what the pivot moves around the cycle
-  bool onHeadSide = false;   // between the entering arc's head and the apex
+  int child = -1;           // the endpoint of `arc` farther from the root
+  FlowValue step = 0;       // its flow: what the pivot moves around the cycle
+  bool onHeadSide = false;  // between the entering arc's head and the apex
 };
 
 }  // namespace
@@ -132,7 +130,8 @@ class NetworkSimplex::Impl {
   void detachChild(int node);
   void attachChild(int parent, int node);
   [[nodiscard]] SubtreeSize nodeSize(int node) const {
-    return SubtreeSize{.nodes = 1, .outArcs = m_outBegin[node + 1] - m_outBegin[node],
+    return SubtreeSize{.nodes = 1,
+                       .outArcs = m_outBegin[node + 1] - m_outBegin[node],
                        .inArcs = m_inBegin[node + 1] - m_inBegin[node]};
   }
   [[nodiscard]] bool treeIsConsistent() const;
@@ -173,7 +172,7 @@ class NetworkSimplex::Impl {
   // longer are; findEnteringArc drops those when it meets them.
   ArcBitset m_eligible;
 
-  Stack<int> m_pending;              // subtree walks
+  Stack<int> m_pending;             // subtree walks
   std::vector<int> m_shiftedNodes;  // the nodes whose potentials moved at the current pivot
 
   long long m_passes = 0;

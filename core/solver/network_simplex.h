@@ -19,11 +19,12 @@
 // (Bland's rule, since entering is already the first eligible arc in a fixed order),
 // which cannot cycle, and pivoting goes on to the optimum.
 //
-// Work per pivot: the tree is kept as parent / arc-to-parent / depth arrays with child
-// lists, so the cycle costs its length; potentials change only on the subtree that is
-// re-hung, and only the reduced costs of the arcs incident to that subtree can change, so
-// a two-level bitset of eligible arcs is refreshed for those arcs alone and the first
-// eligible arc is a find-first-set from the start. No pass rescans the arc list.
+// Work per pivot: the tree is kept as parent / arc-to-parent arrays with child lists and
+// subtree sizes, so finding the cycle and re-hanging the tree cost the cycle's length.
+// Potentials move on one side of the cut only (the cheaper one), and only arcs across the
+// cut change their reduced cost, so a two-level bitset of eligible arcs is refreshed for
+// that side's arcs alone and the first eligible arc is a find-first-set from the start.
+// No pass rescans the arc list.
 //
 // This type is neither copyable nor movable.
 

@@ -120,8 +120,9 @@ TEST(NetworkSimplex, TheFirstEligibleArcEntersNotTheMostNegative) {
   EXPECT_EQ(FlowsOf(simplex, network), (std::vector<FlowValue>{0, 1, 1, 0, 0}));
   EXPECT_EQ(simplex.totalCost(), 15);
   EXPECT_EQ(simplex.pivotCount(), 2);
-  EXPECT_EQ(events, (std::vector<PassEvent>{PassEvent::PassStarted, PassEvent::StepChosen, PassEvent::PassStarted,
-                                            PassEvent::StepChosen, PassEvent::PassStarted}));
+  EXPECT_EQ(events,
+            (std::vector<PassEvent>{PassEvent::PassStarted, PassEvent::StepChosen, PassEvent::PassStarted,
+                                    PassEvent::StepChosen, PassEvent::PassStarted}));
   ExpectCertified(simplex, network);
 }
 
@@ -138,7 +139,8 @@ TEST(NetworkSimplex, RejectsNetworksThatBreakTheContract) {
       {"negative flow", MakeNetwork(2, {{0, 1, 1, -1, true}})},
       {"flow off the tree", MakeNetwork(3, {{0, 1, 1, 0, true}, {0, 2, 1, 0, true}, {1, 2, 1, 1, false}})},
       {"too few tree arcs", MakeNetwork(3, {{0, 1, 1, 0, true}, {1, 2, 1, 0, false}})},
-      {"tree arcs not spanning", MakeNetwork(4, {{0, 1, 1, 0, true}, {1, 0, 1, 0, true}, {2, 3, 1, 0, true}})},
+      {"tree arcs not spanning",
+       MakeNetwork(4, {{0, 1, 1, 0, true}, {1, 0, 1, 0, true}, {2, 3, 1, 0, true}})},
   };
   FlowNetwork ragged = MakeNetwork(2, {{0, 1, 1, 0, true}});
   ragged.cost.clear();
@@ -199,8 +201,8 @@ LiteralResult SolveLiterally(const FlowNetwork& network) {
         if (other < 0 || reached[static_cast<std::size_t>(other)]) continue;
         parent[static_cast<std::size_t>(other)] = u;
         parentArc[static_cast<std::size_t>(other)] = a;
-        potential[static_cast<std::size_t>(other)] = t == u ? potential[static_cast<std::size_t>(u)] + c
-                                                            : potential[static_cast<std::size_t>(u)] - c;
+        potential[static_cast<std::size_t>(other)] =
+            t == u ? potential[static_cast<std::size_t>(u)] + c : potential[static_cast<std::size_t>(u)] - c;
         reached[static_cast<std::size_t>(other)] = true;
         treeStack.Push(other);
       }
@@ -251,7 +253,8 @@ LiteralResult SolveLiterally(const FlowNetwork& network) {
       }
     }
     if (step == 0) ++result.zeroSteps;
-    for (const auto& [arc, against] : cycle) result.flows[static_cast<std::size_t>(arc)] += against ? -step : step;
+    for (const auto& [arc, against] : cycle)
+      result.flows[static_cast<std::size_t>(arc)] += against ? -step : step;
     result.flows[static_cast<std::size_t>(entering)] += step;
     inTree[static_cast<std::size_t>(entering)] = true;
     inTree[static_cast<std::size_t>(leaving)] = false;
@@ -288,8 +291,9 @@ FlowNetwork RandomGeneralNetwork(std::uint64_t seed, int nodes) {
                                    [&](const ArcSpec& arc) { return arc.tail == from && arc.head == to; });
     if (!taken) arcs.push_back({from, to, random.below(16) - 3, 0, false});
   }
-  std::sort(arcs.begin(), arcs.end(),
-            [](const ArcSpec& x, const ArcSpec& y) { return std::tie(x.tail, x.head) < std::tie(y.tail, y.head); });
+  std::sort(arcs.begin(), arcs.end(), [](const ArcSpec& x, const ArcSpec& y) {
+    return std::tie(x.tail, x.head) < std::tie(y.tail, y.head);
+  });
   return MakeNetwork(nodes, arcs);
 }
 
@@ -301,9 +305,8 @@ TEST(NetworkSimplex, MatchesTheLiteralLoopOnRandomGeneralNetworks) {
     NetworkSimplex simplex(network);
     long long started = 0;
     long long chosen = 0;
-    const SolveStatus status = simplex.solve([&](PassEvent event) {
-      ++(event == PassEvent::PassStarted ? started : chosen);
-    });
+    const SolveStatus status =
+        simplex.solve([&](PassEvent event) { ++(event == PassEvent::PassStarted ? started : chosen); });
     ASSERT_FALSE(literal.stoppedAtCap);
     ASSERT_EQ(status, SolveStatus::Optimal) << "seed " << seed;
     ASSERT_EQ(FlowsOf(simplex, network), literal.flows) << "seed " << seed;

@@ -24,7 +24,9 @@ class StackError : public std::runtime_error {
   static constexpr std::uint32_t kEmptyCode = 0x80041387u;
 
   StackError(std::uint32_t code, std::string source, std::string description)
-      : std::runtime_error(description), m_code(code), m_source(std::move(source)),
+      : std::runtime_error(description),
+        m_code(code),
+        m_source(std::move(source)),
         m_description(std::move(description)) {}
 
   [[nodiscard]] std::uint32_t code() const { return m_code; }

@@ -37,12 +37,14 @@ FlowCertificate CertifyFeasibleFlow(const FlowNetwork& network, std::span<const 
   FlowCertificate certificate;
   const auto arcs = static_cast<std::size_t>(network.arcCount());
   if (flows.size() != arcs) {
-    Note(certificate, "flows for " + std::to_string(flows.size()) + " arcs, network has " + std::to_string(arcs));
+    Note(certificate,
+         "flows for " + std::to_string(flows.size()) + " arcs, network has " + std::to_string(arcs));
     return certificate;
   }
   std::vector<FlowValue> balance = Supplies(network);
   for (std::size_t a = 0; a < arcs; ++a) {
-    if (flows[a] < 0) Note(certificate, "arc " + std::to_string(a) + " has negative flow " + std::to_string(flows[a]));
+    if (flows[a] < 0)
+      Note(certificate, "arc " + std::to_string(a) + " has negative flow " + std::to_string(flows[a]));
     balance[static_cast<std::size_t>(network.tail[a])] -= flows[a];
     balance[static_cast<std::size_t>(network.head[a])] += flows[a];
     certificate.primalCost += network.cost[a] * flows[a];
@@ -66,9 +68,11 @@ FlowCertificate CertifyOptimalFlow(const FlowNetwork& network, std::span<const F
   for (std::size_t a = 0; a < flows.size(); ++a) {
     const CostValue reduced = network.cost[a] + potentials[static_cast<std::size_t>(network.tail[a])] -
                               potentials[static_cast<std::size_t>(network.head[a])];
-    if (reduced < 0) Note(certificate, "arc " + std::to_string(a) + " has negative reduced cost " + std::to_string(reduced));
+    if (reduced < 0)
+      Note(certificate, "arc " + std::to_string(a) + " has negative reduced cost " + std::to_string(reduced));
     if (reduced > 0 && flows[a] > 0) {
-      Note(certificate, "arc " + std::to_string(a) + " carries flow at reduced cost " + std::to_string(reduced));
+      Note(certificate,
+           "arc " + std::to_string(a) + " carries flow at reduced cost " + std::to_string(reduced));
     }
   }
   const std::vector<FlowValue> supply = Supplies(network);
@@ -82,11 +86,16 @@ FlowCertificate CertifyOptimalFlow(const FlowNetwork& network, std::span<const F
 
 const char* LemonPivotRuleName(LemonPivotRule rule) {
   switch (rule) {
-    case LemonPivotRule::FirstEligible: return "first eligible";
-    case LemonPivotRule::BestEligible: return "best eligible";
-    case LemonPivotRule::BlockSearch: return "block search";
-    case LemonPivotRule::CandidateList: return "candidate list";
-    case LemonPivotRule::AlteringList: return "altering list";
+    case LemonPivotRule::FirstEligible:
+      return "first eligible";
+    case LemonPivotRule::BestEligible:
+      return "best eligible";
+    case LemonPivotRule::BlockSearch:
+      return "block search";
+    case LemonPivotRule::CandidateList:
+      return "candidate list";
+    case LemonPivotRule::AlteringList:
+      return "altering list";
   }
   return "?";
 }
@@ -121,11 +130,21 @@ std::optional<CostValue> LemonNetwork::optimalCost(LemonPivotRule rule) const {
   simplex.costMap(m_impl->cost).supplyMap(m_impl->supply);
   auto lemonRule = Impl::Simplex::BLOCK_SEARCH;
   switch (rule) {
-    case LemonPivotRule::FirstEligible: lemonRule = Impl::Simplex::FIRST_ELIGIBLE; break;
-    case LemonPivotRule::BestEligible: lemonRule = Impl::Simplex::BEST_ELIGIBLE; break;
-    case LemonPivotRule::BlockSearch: lemonRule = Impl::Simplex::BLOCK_SEARCH; break;
-    case LemonPivotRule::CandidateList: lemonRule = Impl::Simplex::CANDIDATE_LIST; break;
-    case LemonPivotRule::AlteringList: lemonRule = Impl::Simplex::ALTERING_LIST; break;
+    case LemonPivotRule::FirstEligible:
+      lemonRule = Impl::Simplex::FIRST_ELIGIBLE;
+      break;
+    case LemonPivotRule::BestEligible:
+      lemonRule = Impl::Simplex::BEST_ELIGIBLE;
+      break;
+    case LemonPivotRule::BlockSearch:
+      lemonRule = Impl::Simplex::BLOCK_SEARCH;
+      break;
+    case LemonPivotRule::CandidateList:
+      lemonRule = Impl::Simplex::CANDIDATE_LIST;
+      break;
+    case LemonPivotRule::AlteringList:
+      lemonRule = Impl::Simplex::ALTERING_LIST;
+      break;
   }
   if (simplex.run(lemonRule) != Impl::Simplex::OPTIMAL) return std::nullopt;
   return simplex.totalCost();

@@ -28,16 +28,17 @@ struct FlowCertificate {
 };
 
 // Feasibility alone (a flow stopped early is feasible but need not be optimal).
-[[nodiscard]] FlowCertificate CertifyFeasibleFlow(const FlowNetwork& network, std::span<const FlowValue> flows);
+[[nodiscard]] FlowCertificate CertifyFeasibleFlow(const FlowNetwork& network,
+                                                  std::span<const FlowValue> flows);
 
 // Feasibility, reduced-cost optimality and primal = dual. \pre potentials has nodeCount entries
 [[nodiscard]] FlowCertificate CertifyOptimalFlow(const FlowNetwork& network, std::span<const FlowValue> flows,
                                                  std::span<const CostValue> potentials);
 
 enum class LemonPivotRule { FirstEligible, BestEligible, BlockSearch, CandidateList, AlteringList };
-inline constexpr LemonPivotRule kLemonPivotRules[] = {LemonPivotRule::FirstEligible, LemonPivotRule::BestEligible,
-                                                      LemonPivotRule::BlockSearch, LemonPivotRule::CandidateList,
-                                                      LemonPivotRule::AlteringList};
+inline constexpr LemonPivotRule kLemonPivotRules[] = {
+    LemonPivotRule::FirstEligible, LemonPivotRule::BestEligible, LemonPivotRule::BlockSearch,
+    LemonPivotRule::CandidateList, LemonPivotRule::AlteringList};
 [[nodiscard]] const char* LemonPivotRuleName(LemonPivotRule rule);
 
 // The network copied once into a LEMON digraph with its supplies, to be solved (and timed)

@@ -42,7 +42,8 @@ void FillRow(SeededRandom& random, const ProfessorsShape& shape, PreferenceTable
   table.cell(row, kTurnsField) = static_cast<std::int16_t>(PickTurns(random));
   for (int k = 1; k <= 4; ++k) {
     int course = 0;
-    if (shape.regularCourses > 0 && !random.percent(10)) course = PickRegularCourse(random, shape.regularCourses);
+    if (shape.regularCourses > 0 && !random.percent(10))
+      course = PickRegularCourse(random, shape.regularCourses);
     if (k > 1 && random.percent(4)) course = table.option(row, k - 1);  // a repeated option
     table.cell(row, kFirstOptionField + k - 1) = static_cast<std::int16_t>(course);
   }
@@ -59,7 +60,10 @@ ProfessorsInstance RandomProfessorsInstance(const ProfessorsShape& shape, std::u
   InputLists& lists = instance.lists;
   // Some names carry Windows-1252 letters (ú, ñ, á), which must reach the report as bytes.
   for (int i = 1; i <= shape.professors; ++i) {
-    lists.staff.push_back("Profesor " + std::to_string(i) + (i % 7 == 0 ? " N\xFA\xF1" "ez" : ""));
+    lists.staff.push_back("Profesor " + std::to_string(i) +
+                          (i % 7 == 0 ? " N\xFA\xF1"
+                                        "ez"
+                                      : ""));
   }
   lists.courses.emplace_back("NINGUNA");
   for (int c = 1; c <= shape.regularCourses; ++c) {

@@ -22,7 +22,8 @@ struct ProfessorsShape {
 
 // The department of 50 professors, 90 regular and 10 optional courses, times `scale`.
 [[nodiscard]] constexpr ProfessorsShape ProfessorsDepartmentShape(int scale) {
-  return ProfessorsShape{.professors = 50 * scale, .regularCourses = 90 * scale, .optionalCourses = 10 * scale};
+  return ProfessorsShape{
+      .professors = 50 * scale, .regularCourses = 90 * scale, .optionalCourses = 10 * scale};
 }
 
 struct ProfessorsInstance {

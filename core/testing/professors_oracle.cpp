@@ -94,7 +94,8 @@ class LiteralProfessorsSolver {
         const int c = b - n - 1;
         const std::int8_t* stateColumn = m_run.arcState.data() + c;
         for (int u = 0; u <= n; ++u) {
-          if (!reached[static_cast<std::size_t>(u)] && stateColumn[static_cast<std::ptrdiff_t>(u) * (m + 1)] == 2) {
+          if (!reached[static_cast<std::size_t>(u)] &&
+              stateColumn[static_cast<std::ptrdiff_t>(u) * (m + 1)] == 2) {
             Parent(u) = b;
             Potential(u) = Potential(b) - Cost(u, c);
             treeStack.Push(u);
@@ -194,7 +195,9 @@ class LiteralProfessorsSolver {
   Int& Flow(int i, int c) { return m_run.arcFlow[cell(i, c)]; }
   Int& Parent(int v) { return m_run.parent[static_cast<std::size_t>(v)]; }
   Int& Potential(int v) { return m_run.potential[static_cast<std::size_t>(v)]; }
-  static int& Cycle(std::vector<int>& cycle, int position) { return cycle[static_cast<std::size_t>(position)]; }
+  static int& Cycle(std::vector<int>& cycle, int position) {
+    return cycle[static_cast<std::size_t>(position)];
+  }
 
   const InputLists& m_lists;
   const PreferenceTable& m_table;
@@ -229,7 +232,9 @@ ProfessorsOracleRun BuildProfessorsOracleNetwork(const InputLists& lists, const 
 
 std::string ProfessorsOracleReport(const InputLists& lists, const ProfessorsOracleRun& run) {
   const int n = run.professorCount;
-  auto nameOf = [&](int i) { return i == n ? std::string("Nadie") : lists.staff[static_cast<std::size_t>(i)]; };
+  auto nameOf = [&](int i) {
+    return i == n ? std::string("Nadie") : lists.staff[static_cast<std::size_t>(i)];
+  };
   std::string report;
   for (int c = 1; c <= run.lastCourse; ++c) {
     std::string line = lists.courses[static_cast<std::size_t>(c)];

@@ -32,8 +32,12 @@ struct ProfessorsOracleRun {
   long long zeroStepCount = 0;
   bool stoppedAtCap = false;
 
-  [[nodiscard]] std::int64_t flow(int staffSide, int course) const { return arcFlow[cell(staffSide, course)]; }
-  [[nodiscard]] std::int64_t cost(int staffSide, int course) const { return arcCost[cell(staffSide, course)]; }
+  [[nodiscard]] std::int64_t flow(int staffSide, int course) const {
+    return arcFlow[cell(staffSide, course)];
+  }
+  [[nodiscard]] std::int64_t cost(int staffSide, int course) const {
+    return arcCost[cell(staffSide, course)];
+  }
   [[nodiscard]] int state(int staffSide, int course) const { return arcState[cell(staffSide, course)]; }
   [[nodiscard]] std::int64_t totalCost() const;
 

@@ -53,7 +53,8 @@ std::vector<std::int64_t> DenseFlows(const ProductRun& run) {
   std::vector<std::int64_t> dense(static_cast<std::size_t>(run.network.professorCount + 1) * columns, 0);
   for (std::size_t a = 0; a < run.flows.size(); ++a) {
     const ProfessorsArc& arc = run.network.arcs[a];
-    dense[static_cast<std::size_t>(arc.staffSide) * columns + static_cast<std::size_t>(arc.course)] = run.flows[a];
+    dense[static_cast<std::size_t>(arc.staffSide) * columns + static_cast<std::size_t>(arc.course)] =
+        run.flows[a];
   }
   return dense;
 }
@@ -73,8 +74,8 @@ void CompareWithOracle(const ProfessorsShape& shape, std::uint64_t firstSeed, in
   for (int k = 0; k < count; ++k) {
     const std::uint64_t seed = firstSeed + static_cast<std::uint64_t>(k);
     const std::string label = "shape " + std::to_string(shape.professors) + "/" +
-                              std::to_string(shape.regularCourses) + "/" + std::to_string(shape.optionalCourses) +
-                              " seed " + std::to_string(seed);
+                              std::to_string(shape.regularCourses) + "/" +
+                              std::to_string(shape.optionalCourses) + " seed " + std::to_string(seed);
     const testing::ProfessorsInstance instance = testing::RandomProfessorsInstance(shape, seed);
     const testing::ProfessorsOracleRun oracle = testing::RunProfessorsOracle(instance.lists, instance.table);
     const ProductRun product = RunProduct(instance);
@@ -114,7 +115,9 @@ TEST(ProfessorsDifferential, SmallDepartments) {
   }
 }
 
-TEST(ProfessorsDifferential, DepartmentSize) { CompareWithOracle(testing::ProfessorsDepartmentShape(1), 900000u, 100); }
+TEST(ProfessorsDifferential, DepartmentSize) {
+  CompareWithOracle(testing::ProfessorsDepartmentShape(1), 900000u, 100);
+}
 
 TEST(ProfessorsDifferential, MoreProfessorsThanCourses) {
   CompareWithOracle({.professors = 120, .regularCourses = 40, .optionalCourses = 5}, 910000u, 20);

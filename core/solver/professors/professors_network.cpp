@@ -13,8 +13,8 @@ namespace tarvelo {
 namespace {
 
 constexpr int kOptionColumns = 4;
-constexpr CostValue kUnassignedCost = 50;       // surplus arc, and a regular course left to "Nadie"
-constexpr CostValue kOptionalVacancyCost = 6;   // an optional course left to "Nadie"
+constexpr CostValue kUnassignedCost = 50;      // surplus arc, and a regular course left to "Nadie"
+constexpr CostValue kOptionalVacancyCost = 6;  // an optional course left to "Nadie"
 constexpr CostValue kOptionalCourseCost = 5;
 constexpr CostValue kBalanceCost = 0;
 
@@ -22,7 +22,8 @@ constexpr CostValue kBalanceCost = 0;
 std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
 
 Error RowError(int row, std::string reason) {
-  return Error{.file = std::string(ProfileOf(CategoryKey::Prof).storeFile), .line = row + 1,
+  return Error{.file = std::string(ProfileOf(CategoryKey::Prof).storeFile),
+               .line = row + 1,
                .reason = std::move(reason)};
 }
 
@@ -39,7 +40,9 @@ struct CourseArcs {
 
   [[nodiscard]] CourseArc* begin() { return arcs.data(); }
   [[nodiscard]] CourseArc* end() { return arcs.data() + count; }
-  CourseArc& add(int course, CostValue cost) { return arcs[static_cast<std::size_t>(count++)] = {course, cost}; }
+  CourseArc& add(int course, CostValue cost) {
+    return arcs[static_cast<std::size_t>(count++)] = {course, cost};
+  }
 };
 
 // Options named in the first min(turns, 4) columns cost 1 (the professor is indifferent
@@ -51,7 +54,8 @@ CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regula
   for (int k = 1; k <= kOptionColumns; ++k) {
     const int course = table.option(row, k);
     if (course == 0) continue;
-    CourseArc* same = std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
+    CourseArc* same =
+        std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
     if (same == arcs.end()) same = &arcs.add(course, k);
     same->cost = k;
   }
@@ -77,11 +81,13 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   std::vector<Error> errors;
   const int fields = ProfileOf(CategoryKey::Prof).fieldsPerRow;
   if (table.rows() != lists.staffCount() || table.fields() != fields) {
-    errors.push_back(Error{
-        .file = "", .line = 0,
-        .reason = "la tabla de preferencias de profesores tiene " + std::to_string(table.rows()) + " filas de " +
-                  std::to_string(table.fields()) + " campos, y la lista de profesores " +
-                  std::to_string(lists.staffCount()) + " nombres con " + std::to_string(fields) + " campos cada uno"});
+    errors.push_back(Error{.file = "",
+                           .line = 0,
+                           .reason = "la tabla de preferencias de profesores tiene " +
+                                     std::to_string(table.rows()) + " filas de " +
+                                     std::to_string(table.fields()) + " campos, y la lista de profesores " +
+                                     std::to_string(lists.staffCount()) + " nombres con " +
+                                     std::to_string(fields) + " campos cada uno"});
     return errors;
   }
   const int regular = lists.regularCourseCount;
@@ -89,20 +95,23 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   for (int row = 0; row < table.rows(); ++row) {
     auto name = [&] { return Quoted(lists.staff[static_cast<std::size_t>(row)]); };
     if (const int turns = table.turns(row); turns < 0) {
-      errors.push_back(RowError(
-          row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" + std::to_string(turns) + ")"));
+      errors.push_back(RowError(row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" +
+                                         std::to_string(turns) + ")"));
     }
     for (int k = 1; k <= kOptionColumns; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > regular) {
         errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name() +
-                                           " no es una materia regular de la lista (" + std::to_string(course) +
-                                           "; debe estar entre 0 y " + std::to_string(regular) + ")"));
+                                           " no es una materia regular de la lista (" +
+                                           std::to_string(course) + "; debe estar entre 0 y " +
+                                           std::to_string(regular) + ")"));
       }
     }
-    if (const int optional = table.value(row, kOptionalCourseField); optional < 0 || optional > optionalCount) {
+    if (const int optional = table.value(row, kOptionalCourseField);
+        optional < 0 || optional > optionalCount) {
       errors.push_back(RowError(row, "La optativa no regular del profesor " + name() +
-                                         " no es una materia de la lista de optativas (" + std::to_string(optional) +
-                                         "; debe estar entre 0 y " + std::to_string(optionalCount) + ")"));
+                                         " no es una materia de la lista de optativas (" +
+                                         std::to_string(optional) + "; debe estar entre 0 y " +
+                                         std::to_string(optionalCount) + ")"));
     }
   }
   return errors;

@@ -32,7 +32,8 @@ PreferenceTable Table(const std::vector<std::vector<int>>& rows) {
   PreferenceTable table(static_cast<int>(rows.size()), 6);
   for (int i = 0; i < table.rows(); ++i) {
     for (int f = 0; f < 6; ++f) {
-      table.cell(i, f) = static_cast<std::int16_t>(rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]);
+      table.cell(i, f) =
+          static_cast<std::int16_t>(rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]);
     }
   }
   return table;
@@ -64,7 +65,8 @@ TEST(SolveProfessors, SmallDepartmentsEndAsDescribed) {
       {"the first professor yields its first option",
        Lists({"Ana", "Beto"}, 2, 0),
        {{1, 1, 2, 0, 0, 0}, {1, 1, 0, 0, 0, 0}},
-       "Materia 1 ..... Beto\r\nMateria 2 ..... Ana\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n",
+       "Materia 1 ..... Beto\r\nMateria 2 ..... Ana\r\n\r\n\r\nFalta asignar alguna materia "
+       "a:\r\n\r\n----\r\n",
        3,
        4},
       {"two turns take the first two options at cost 1",
@@ -91,7 +93,8 @@ TEST(SolveProfessors, SmallDepartmentsEndAsDescribed) {
       {"a professor partly placed is named on its course and in the closing line",
        Lists({"Ana", "Beto"}, 2, 0),
        {{3, 1, 2, 0, 0, 0}, {1, 2, 0, 0, 0, 0}},
-       "Materia 1 ..... Ana\r\nMateria 2 ..... Ana\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\nAna,Beto\r\n",
+       "Materia 1 ..... Ana\r\nMateria 2 ..... Ana\r\n\r\n\r\nFalta asignar alguna materia "
+       "a:\r\n\r\nAna,Beto\r\n",
        102,
        3},
       {"an optional course goes to the professor who names it",
@@ -101,15 +104,24 @@ TEST(SolveProfessors, SmallDepartmentsEndAsDescribed) {
        "Falta asignar alguna materia a:\r\n\r\n----\r\n",
        12,
        3},
-      {"no professors", Lists({}, 2, 0), {},
-       "Materia 1 ..... Nadie\r\nMateria 2 ..... Nadie\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n", 100,
+      {"no professors",
+       Lists({}, 2, 0),
+       {},
+       "Materia 1 ..... Nadie\r\nMateria 2 ..... Nadie\r\n\r\n\r\nFalta asignar alguna materia "
+       "a:\r\n\r\n----\r\n",
+       100,
        1},
-      {"no courses", Lists({"Ana"}, 0, 0), {{2, 0, 0, 0, 0, 0}},
-       "\r\n\r\nFalta asignar alguna materia a:\r\n\r\nAna\r\n", 100, 1},
+      {"no courses",
+       Lists({"Ana"}, 0, 0),
+       {{2, 0, 0, 0, 0, 0}},
+       "\r\n\r\nFalta asignar alguna materia a:\r\n\r\nAna\r\n",
+       100,
+       1},
   };
   for (const SolverCase& testCase : cases) {
     int ticks = 0;
-    const Result<SolveOutcome> outcome = SolveProfessors(testCase.lists, Table(testCase.rows), [&] { ++ticks; });
+    const Result<SolveOutcome> outcome =
+        SolveProfessors(testCase.lists, Table(testCase.rows), [&] { ++ticks; });
     ASSERT_TRUE(outcome.ok()) << testCase.name;
     EXPECT_EQ(FormatDistributionReport(ProfileOf(CategoryKey::Prof), testCase.lists, outcome->distribution),
               testCase.report)
@@ -124,7 +136,8 @@ TEST(SolveProfessors, SmallDepartmentsEndAsDescribed) {
 // The first pivot of the smallest department: the cycle (course, source, "NINGUNA",
 // professor) moves one unit, the vacancy arc leaves and the balance arc takes the unit.
 TEST(SolveProfessors, TheSmallestPivotLeavesTheBalanceArcWithTheUnit) {
-  const Result<ProfessorsNetwork> built = BuildProfessorsNetwork(Lists({"Ana"}, 1, 0), Table({{1, 1, 0, 0, 0, 0}}));
+  const Result<ProfessorsNetwork> built =
+      BuildProfessorsNetwork(Lists({"Ana"}, 1, 0), Table({{1, 1, 0, 0, 0, 0}}));
   ASSERT_TRUE(built.ok());
   NetworkSimplex simplex(built->network);
   EXPECT_EQ(simplex.solve(), SolveStatus::Optimal);

@@ -113,10 +113,12 @@ std::vector<int> DistributionExplainer::membersWithoutFirstChoice() const {
 }
 
 long long DistributionExplainer::courseTurns(int course) const {
+  assert(course >= 1 && course <= m_network.courseCount());
   return m_network.courseTurns[static_cast<std::size_t>(course - 1)];
 }
 
 long long DistributionExplainer::uncoveredTurns(int course) const {
+  assert(course >= 1 && course <= m_network.courseCount());
   return flowOn(m_network.vacancyArcs[static_cast<std::size_t>(course - 1)]);
 }
 

@@ -83,6 +83,7 @@ class DistributionExplainer {
   // Members with turns to cover who did not get their first choice, in StaffList order.
   [[nodiscard]] std::vector<int> membersWithoutFirstChoice() const;
 
+  /// \pre 1 <= course <= the last CourseList index
   [[nodiscard]] long long courseTurns(int course) const;
   [[nodiscard]] long long uncoveredTurns(int course) const;
   // Courses with uncovered turns, by CourseList index.

@@ -78,12 +78,13 @@ std::string WasUncovered(const DistributionExplainer& explainer, int course) {
   return ", que hoy tiene " + Turns(now) + " sin cubrir";
 }
 
+// Course 0 is "NINGUNA", whose vacancy arc is the balance: nothing to say about it.
 bool VacancyTakes(const ChainMove* move, int course) {
-  return move != nullptr && move->member == kVacancy && move->to == course;
+  return course > 0 && move != nullptr && move->member == kVacancy && move->to == course;
 }
 
 bool VacancyGivesUp(const ChainMove* move, int course) {
-  return move != nullptr && move->member == kVacancy && move->from == course;
+  return course > 0 && move != nullptr && move->member == kVacancy && move->from == course;
 }
 
 // A staff member's move, with what it does to the courses it leaves and takes. `before` and

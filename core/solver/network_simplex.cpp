@@ -88,7 +88,7 @@ struct LeavingArc {
 
 class NetworkSimplex::Impl {
  public:
-  explicit Impl(const FlowNetwork& network);
+  Impl(const FlowNetwork& network, long long zeroStepCap);
 
   SolveStatus solve(const PassCallback& onPass, CapRule capRule);
 
@@ -175,20 +175,22 @@ class NetworkSimplex::Impl {
   Stack<int> m_pending;             // subtree walks
   std::vector<int> m_shiftedNodes;  // the nodes whose potentials moved at the current pivot
 
+  long long m_zeroStepCap = kZeroStepCap;
   long long m_passes = 0;
   long long m_pivots = 0;
   long long m_zeroSteps = 0;
   bool m_blandTieBreak = false;  // set once m_zeroSteps has passed the cap
 };
 
-NetworkSimplex::Impl::Impl(const FlowNetwork& network)
+NetworkSimplex::Impl::Impl(const FlowNetwork& network, long long zeroStepCap)
     : m_nodeCount(network.nodeCount),
       m_arcCount(network.arcCount()),
       m_tail(network.tail),
       m_head(network.head),
       m_cost(network.cost),
       m_flow(network.initialFlow),
-      m_eligible(network.arcCount()) {
+      m_eligible(network.arcCount()),
+      m_zeroStepCap(zeroStepCap) {
   validate(network);
   m_inTree.assign(network.initiallyInTree.begin(), network.initiallyInTree.end());
   buildAdjacency();
@@ -293,7 +295,7 @@ SolveStatus NetworkSimplex::Impl::solve(const PassCallback& onPass, CapRule capR
     if (onPass) onPass(event);
   };
   for (;;) {
-    if (m_zeroSteps > kZeroStepCap) {
+    if (m_zeroSteps > m_zeroStepCap) {
       if (capRule == CapRule::StopLikeLiteralLoop) return SolveStatus::StoppedAtCap;
       m_blandTieBreak = true;
     }
@@ -542,7 +544,8 @@ bool NetworkSimplex::Impl::isOptimal() const {
   return true;
 }
 
-NetworkSimplex::NetworkSimplex(const FlowNetwork& network) : m_impl(std::make_unique<Impl>(network)) {}
+NetworkSimplex::NetworkSimplex(const FlowNetwork& network, long long zeroStepCap)
+    : m_impl(std::make_unique<Impl>(network, zeroStepCap)) {}
 NetworkSimplex::~NetworkSimplex() = default;
 
 SolveStatus NetworkSimplex::solve(const PassCallback& onPass, CapRule capRule) {

@@ -60,13 +60,15 @@ class NetworkSimplex {
 
   /// Copies the network. \throws std::invalid_argument when it breaks the invariants of
   /// FlowNetwork (arc order, ranges, negative flows, a flow off the tree, no spanning tree).
-  explicit NetworkSimplex(const FlowNetwork& network);
+  /// `zeroStepCap` exists for tests of what happens past the cap; solvers keep the default.
+  explicit NetworkSimplex(const FlowNetwork& network, long long zeroStepCap = kZeroStepCap);
   ~NetworkSimplex();
   NetworkSimplex(const NetworkSimplex&) = delete;
   NetworkSimplex& operator=(const NetworkSimplex&) = delete;
 
   /// Runs to the optimum (or, with CapRule::StopLikeLiteralLoop, to the cap). `onPass`,
-  /// when set, is told of every pass. Call once.
+  /// when set, is told of every pass; if it throws, the solve is abandoned and the state is
+  /// the tree solution of the last finished pivot. Call once.
   SolveStatus solve(const PassCallback& onPass = {}, CapRule capRule = CapRule::ContinueWithBland);
 
   /// \name Query functions: the initial tree solution until solve() runs, then the final one.

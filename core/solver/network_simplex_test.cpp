@@ -160,7 +160,8 @@ TEST(NetworkSimplex, ANegativeCycleWithoutBoundIsReportedNotLooped) {
 // The engine against a literal, deliberately simple version of the same pivot rule on
 // general networks (not only bipartite ones): labels rebuilt by a stack walk at every pass,
 // pricing from the first arc, the cycle assembled as a list of positions from the entering
-// arc's head up to the apex and down to its tail, the strict ratio test by position.
+// arc's head up to the apex and down to its tail, the strict ratio test by position; past
+// the cap either the stop or ties broken by the smallest arc index.
 
 struct LiteralResult {
   std::vector<FlowValue> flows;
@@ -169,16 +170,19 @@ struct LiteralResult {
   bool stoppedAtCap = false;
 };
 
-LiteralResult SolveLiterally(const FlowNetwork& network) {
+LiteralResult SolveLiterally(const FlowNetwork& network, long long cap = NetworkSimplex::kZeroStepCap,
+                             CapRule capRule = CapRule::StopLikeLiteralLoop) {
   const int nodes = network.nodeCount;
   const int arcs = network.arcCount();
   LiteralResult result;
   result.flows = network.initialFlow;
   std::vector<bool> inTree(network.initiallyInTree.begin(), network.initiallyInTree.end());
+  bool bland = false;
   for (;;) {
-    if (result.zeroSteps > NetworkSimplex::kZeroStepCap) {
+    if (result.zeroSteps > cap) {
       result.stoppedAtCap = true;
-      return result;
+      if (capRule == CapRule::StopLikeLiteralLoop) return result;
+      bland = true;
     }
     // Labels: parent, the tree arc to it, potential.
     std::vector<int> parent(static_cast<std::size_t>(nodes), -1);
@@ -247,8 +251,9 @@ LiteralResult SolveLiterally(const FlowNetwork& network) {
     FlowValue step = INT64_MAX;
     int leaving = -1;
     for (const auto& [arc, against] : cycle) {
-      if (against && result.flows[static_cast<std::size_t>(arc)] < step) {
-        step = result.flows[static_cast<std::size_t>(arc)];
+      const FlowValue flow = result.flows[static_cast<std::size_t>(arc)];
+      if (against && (flow < step || (bland && flow == step && arc < leaving))) {
+        step = flow;
         leaving = arc;
       }
     }
@@ -319,6 +324,38 @@ TEST(NetworkSimplex, MatchesTheLiteralLoopOnRandomGeneralNetworks) {
       EXPECT_EQ(testing::LemonOptimalCost(network), simplex.totalCost());
     }
   }
+}
+
+// A cap of a few zero-step pivots makes the continuation run on small networks: stopping
+// there is the literal loop's flow, and going on breaks ties by the smallest arc index.
+TEST(NetworkSimplex, PastTheCapStopsLiterallyOrGoesOnWithBlandsTieBreak) {
+  int passedCap = 0;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    testing::SeededRandom sizes(seed * 104729);
+    const FlowNetwork network = RandomGeneralNetwork(seed + 5000, 10 + sizes.below(40));
+    for (const long long cap : {0LL, 1LL, 3LL}) {
+      const std::string label = "seed " + std::to_string(seed) + " cap " + std::to_string(cap);
+      const LiteralResult stopped = SolveLiterally(network, cap, CapRule::StopLikeLiteralLoop);
+      NetworkSimplex stopping(network, cap);
+      const SolveStatus stoppingStatus = stopping.solve({}, CapRule::StopLikeLiteralLoop);
+      EXPECT_EQ(stoppingStatus == SolveStatus::StoppedAtCap, stopped.stoppedAtCap) << label;
+      EXPECT_EQ(FlowsOf(stopping, network), stopped.flows) << label;
+      EXPECT_EQ(stopping.passCount(), stopped.passes) << label;
+      EXPECT_TRUE(stopping.isFeasible()) << label;
+
+      const LiteralResult continued = SolveLiterally(network, cap, CapRule::ContinueWithBland);
+      NetworkSimplex simplex(network, cap);
+      const SolveStatus status = simplex.solve();
+      EXPECT_EQ(status, continued.stoppedAtCap ? SolveStatus::OptimalAfterCapPassed : SolveStatus::Optimal)
+          << label;
+      ASSERT_EQ(FlowsOf(simplex, network), continued.flows) << label;
+      EXPECT_EQ(simplex.passCount(), continued.passes) << label;
+      EXPECT_EQ(simplex.zeroStepCount(), continued.zeroSteps) << label;
+      ExpectCertified(simplex, network);
+      passedCap += continued.stoppedAtCap ? 1 : 0;
+    }
+  }
+  EXPECT_GT(passedCap, 300);  // the continuation really ran, on most of the 900 runs
 }
 
 }  // namespace

@@ -62,23 +62,30 @@ DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_netwo
   for (int a = 0; a < m_network.network.arcCount(); ++a) m_flows.push_back(simplex.flow(a));
   for (int v = 0; v < m_network.network.nodeCount; ++v) m_potentials.push_back(simplex.potential(v));
   m_totalCost = simplex.totalCost();
+  readPlacements();
 }
 
 int DistributionExplainer::memberTurns(int member) const {
   return m_network.memberTurns[static_cast<std::size_t>(member)];
 }
 
-std::vector<Placement> DistributionExplainer::placements(int member) const {
-  std::vector<Placement> got;
+const std::vector<Placement>& DistributionExplainer::placements(int member) const {
+  return m_placements[static_cast<std::size_t>(member)];
+}
+
+void DistributionExplainer::readPlacements() {
+  m_placements.resize(static_cast<std::size_t>(m_network.memberCount()));
   for (int a = 0; a < m_network.network.arcCount(); ++a) {
     const ArcMeaning& meaning = m_network.arcs[static_cast<std::size_t>(a)];
-    if (meaning.member != member || meaning.course == 0 || meaning.inverted) continue;
+    if (meaning.member == kVacancy || meaning.course == 0 || meaning.inverted) continue;
+    auto& got = m_placements[static_cast<std::size_t>(meaning.member)];
     for (FlowValue unit = 0; unit < flowOn(a); ++unit) got.push_back({meaning.course, meaning.rank});
   }
-  std::sort(got.begin(), got.end(), [](const Placement& a, const Placement& b) {
-    return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
-  });
-  return got;
+  for (auto& got : m_placements) {
+    std::sort(got.begin(), got.end(), [](const Placement& a, const Placement& b) {
+      return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
+    });
+  }
 }
 
 long long DistributionExplainer::unassignedTurns(int member) const {
@@ -99,7 +106,7 @@ int DistributionExplainer::firstChoiceRank(int member) const {
 
 bool DistributionExplainer::gotFirstChoice(int member) const {
   const int first = firstChoiceRank(member);
-  const auto got = placements(member);
+  const auto& got = placements(member);
   return first != 0 &&
          std::any_of(got.begin(), got.end(), [first](const Placement& p) { return p.rank == first; });
 }
@@ -131,13 +138,13 @@ std::vector<int> DistributionExplainer::uncoveredCourses() const {
 }
 
 bool DistributionExplainer::teaches(int member, int course) const {
-  const auto got = placements(member);
+  const auto& got = placements(member);
   return std::any_of(got.begin(), got.end(), [course](const Placement& p) { return p.course == course; });
 }
 
 std::vector<ForcedOption> DistributionExplainer::betterOptions(int member) const {
   std::vector<ForcedOption> better;
-  const auto got = placements(member);
+  const auto& got = placements(member);
   const bool turnLeft = unassignedTurns(member) > 0;
   int worst = 0;
   for (const Placement& p : got) worst = std::max(worst, p.rank);

@@ -74,7 +74,7 @@ class DistributionExplainer {
 
   [[nodiscard]] int memberTurns(int member) const;
   // The turns the member teaches, by rank, then course.
-  [[nodiscard]] std::vector<Placement> placements(int member) const;
+  [[nodiscard]] const std::vector<Placement>& placements(int member) const;
   [[nodiscard]] long long unassignedTurns(int member) const;
   [[nodiscard]] const std::vector<MemberOption>& options(int member) const;
   // The best rank the member chose (0: no course chosen), and whether it got a course of it.
@@ -101,11 +101,13 @@ class DistributionExplainer {
   [[nodiscard]] FlowValue flowOn(int arc) const { return m_flows[static_cast<std::size_t>(arc)]; }
   [[nodiscard]] bool teaches(int member, int course) const;
   [[nodiscard]] ForcedOption forceArc(int member, const MemberOption& option, int arc) const;
+  void readPlacements();
 
   ExplainedNetwork m_network;
   std::vector<FlowValue> m_flows;
   std::vector<CostValue> m_potentials;
   CostValue m_totalCost = 0;
+  std::vector<std::vector<Placement>> m_placements;  // [member], what the final flows give it
 };
 
 }  // namespace tarvelo

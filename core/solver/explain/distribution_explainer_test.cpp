@@ -16,6 +16,7 @@
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "solver/assistants/assistants_network.h"
+#include "solver/distribution_solver.h"
 #include "solver/explain/explanation_text.h"
 #include "solver/professors/professors_network.h"
 #include "testing/assistants_instances.h"
@@ -285,6 +286,26 @@ void ExpectChainFitsTheDistribution(const DistributionExplainer& explainer, cons
   for (std::size_t c = 1; c < change.size(); ++c) EXPECT_EQ(change[c], 0) << label << ", course " << c;
 }
 
+// The explainer's optimum is the distribution's: same builder, same engine, same pivots.
+void ExpectTheDistributionsOwn(const CategoryProfile& profile, const InputLists& lists,
+                               const PreferenceTable& table, const DistributionExplainer& explainer,
+                               const std::string& label) {
+  const auto solved = SolveDistribution(profile, lists, table);
+  ASSERT_TRUE(solved.ok()) << label;
+  EXPECT_EQ(explainer.totalCost(), solved->totalCost) << label;
+  for (int course = 1; course <= lists.lastCourseIndex(); ++course) {
+    const CourseCoverage& coverage = solved->distribution.courses[static_cast<std::size_t>(course - 1)];
+    EXPECT_EQ(explainer.uncoveredTurns(course), coverage.uncoveredTurns) << label << ", course " << course;
+    for (int member = 0; member < lists.staffCount(); ++member) {
+      const auto& got = explainer.placements(member);
+      const auto turns =
+          std::count_if(got.begin(), got.end(), [course](const Placement& p) { return p.course == course; });
+      EXPECT_EQ(turns, std::count(coverage.staff.begin(), coverage.staff.end(), member))
+          << label << ", course " << course << ", member " << member;
+    }
+  }
+}
+
 // Every member's every course it does not teach: the increase, or impossibility, equals the
 // brute force over the arcs that give it the course, and the chain fits the distribution.
 template <class ArcsOf>
@@ -313,6 +334,8 @@ TEST(DistributionExplainer, EveryOptionEqualsABruteForceReSolveOnRandomProfessor
                                          .optionalCourses = static_cast<int>(seed % 3)};
     const auto instance = testing::RandomProfessorsInstance(shape, seed);
     const DistributionExplainer explainer = Explain(kProf, instance.lists, instance.table);
+    ExpectTheDistributionsOwn(kProf, instance.lists, instance.table, explainer,
+                              "seed " + std::to_string(seed));
     const auto built = BuildProfessorsNetwork(instance.lists, instance.table);
     ASSERT_TRUE(built.ok());
     ExpectEveryOptionMatchesBruteForce(
@@ -326,6 +349,7 @@ TEST(DistributionExplainer, EveryOptionEqualsABruteForceReSolveOnRandomAssistant
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     const auto instance = testing::RandomAssistantsInstance(testing::RandomSmallShape(seed, 9, 6), seed);
     const DistributionExplainer explainer = Explain(kJtpAy1, instance.lists, instance.table);
+    ExpectTheDistributionsOwn(kJtpAy1, instance.lists, instance.table, explainer, instance.label);
     const auto built = BuildAssistantsNetwork(kJtpAy1, instance.lists, instance.table);
     ASSERT_TRUE(built.ok());
     ExpectEveryOptionMatchesBruteForce(
@@ -343,6 +367,7 @@ TEST(DistributionExplainer, EveryOptionEqualsABruteForceReSolveOnTheSampleDepart
     ASSERT_TRUE(table.ok()) << table.error().message();
     const DistributionExplainer explainer = Explain(profile, *lists, *table);
     const std::string label(profile.keyName);
+    ExpectTheDistributionsOwn(profile, *lists, *table, explainer, label);
     if (profile.solver == SolverKind::Professors) {
       const auto built = BuildProfessorsNetwork(*lists, *table);
       ASSERT_TRUE(built.ok());

@@ -177,6 +177,11 @@ LiteralResult SolveLiterally(const FlowNetwork& network, long long cap = Network
   LiteralResult result;
   result.flows = network.initialFlow;
   std::vector<bool> inTree(network.initiallyInTree.begin(), network.initiallyInTree.end());
+  std::vector<std::vector<int>> incident(static_cast<std::size_t>(nodes));
+  for (int a = 0; a < arcs; ++a) {
+    incident[static_cast<std::size_t>(network.tail[static_cast<std::size_t>(a)])].push_back(a);
+    incident[static_cast<std::size_t>(network.head[static_cast<std::size_t>(a)])].push_back(a);
+  }
   bool bland = false;
   for (;;) {
     if (result.zeroSteps > cap) {
@@ -196,7 +201,7 @@ LiteralResult SolveLiterally(const FlowNetwork& network, long long cap = Network
     }
     while (treeStack.StackCount() > 0) {
       const int u = treeStack.Pop();
-      for (int a = 0; a < arcs; ++a) {
+      for (const int a : incident[static_cast<std::size_t>(u)]) {
         if (!inTree[static_cast<std::size_t>(a)]) continue;
         const int t = network.tail[static_cast<std::size_t>(a)];
         const int h = network.head[static_cast<std::size_t>(a)];

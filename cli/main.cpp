@@ -44,6 +44,16 @@ std::string CategoryNames() {
   return names;
 }
 
+// "generate, check, summary o explain", from the command table.
+std::string CommandNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    if (i > 0) names += i + 1 == kCommands.size() ? " o " : ", ";
+    names += kCommands[i].name;
+  }
+  return names;
+}
+
 // The profile whose key is `text`, letter case aside ("prof" is Prof).
 const CategoryProfile* FindCategory(std::string_view text) {
   const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -152,8 +162,8 @@ class Program {
     }
     if (chosen == nullptr) {
       const auto extras = m_app.remaining();
-      if (extras.empty()) throw UsageError{"Falta la orden: generate, check o summary."};
-      throw UsageError{"Orden desconocida «" + extras.front() + "»: use generate, check o summary."};
+      if (extras.empty()) throw UsageError{"Falta la orden: " + CommandNames() + "."};
+      throw UsageError{"Orden desconocida «" + extras.front() + "»: use " + CommandNames() + "."};
     }
     if (const auto extras = chosen->app->remaining(); !extras.empty()) {
       throw UsageError{"Argumento inesperado «" + extras.front() + "»."};

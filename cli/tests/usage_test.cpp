@@ -70,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "NoCommand",
             {},
-            "Falta la orden: generate, check o summary.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+            "Falta la orden: generate, check, summary o explain.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{"UnknownCommand",
                   {"explicar", "Prof"},
-                  "Orden desconocida «explicar»: use generate, check o summary.\nUse «tarvelo-cli --help» "
+                  "Orden desconocida «explicar»: use generate, check, summary o explain.\nUse «tarvelo-cli --help» "
                   "para ver la ayuda.\n"},
         UsageCase{
             "NoCategory",

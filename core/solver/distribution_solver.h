@@ -6,6 +6,7 @@
 // outside the course lists) are refused with an error that names the staff member.
 
 #include <functional>
+#include <vector>
 
 #include "data/category_profile.h"
 #include "data/distribution.h"
@@ -27,6 +28,12 @@ struct SolveOutcome {
 // Called each time the window's progress bar is to advance one step: once per pass for
 // professors, twice per pass for assistants (when the pass starts and after its ratio test).
 using ProgressTick = std::function<void()>;
+
+// Runs the engine on `network` with the category's ticks (`ticksOn(event)` says whether an
+// event moves the bar) and returns everything of the outcome but the distribution, which
+// the caller reads from `flows` (the final flow of every arc, in arc order).
+[[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick,
+                                     bool (*ticksOn)(PassEvent), std::vector<FlowValue>& flows);
 
 [[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                                      const PreferenceTable& table,

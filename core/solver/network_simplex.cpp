@@ -93,6 +93,7 @@ class NetworkSimplex::Impl {
   SolveStatus solve(const PassCallback& onPass, CapRule capRule);
 
   [[nodiscard]] FlowValue flow(int arc) const { return m_flow[arc]; }
+  [[nodiscard]] const std::vector<FlowValue>& flows() const { return m_flow; }
   [[nodiscard]] bool inTree(int arc) const { return m_inTree[arc] != 0; }
   [[nodiscard]] CostValue potential(int node) const { return m_potential[node] - m_potential[0]; }
   [[nodiscard]] CostValue totalCost() const;
@@ -553,6 +554,7 @@ SolveStatus NetworkSimplex::solve(const PassCallback& onPass, CapRule capRule) {
 }
 
 FlowValue NetworkSimplex::flow(int arc) const { return m_impl->flow(arc); }
+const std::vector<FlowValue>& NetworkSimplex::flows() const { return m_impl->flows(); }
 bool NetworkSimplex::inTree(int arc) const { return m_impl->inTree(arc); }
 CostValue NetworkSimplex::potential(int node) const { return m_impl->potential(node); }
 CostValue NetworkSimplex::totalCost() const { return m_impl->totalCost(); }

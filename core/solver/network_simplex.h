@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "solver/flow_network.h"
 
@@ -73,6 +74,7 @@ class NetworkSimplex {
 
   /// \name Query functions: the initial tree solution until solve() runs, then the final one.
   [[nodiscard]] FlowValue flow(int arc) const;
+  [[nodiscard]] const std::vector<FlowValue>& flows() const;  // flow(a) for every arc a, in arc order
   [[nodiscard]] bool inTree(int arc) const;
   [[nodiscard]] CostValue potential(int node) const;  // pi(0) = 0
   [[nodiscard]] CostValue totalCost() const;

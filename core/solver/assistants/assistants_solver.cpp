@@ -13,20 +13,10 @@ Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const Input
   if (!built) return built.error();
   const AssistantsNetwork& net = built.value();
 
-  NetworkSimplex simplex(net.network);
   // The assistants' bar moves when a pass starts and again after its ratio test.
-  NetworkSimplex::PassCallback onPass;
-  if (onTick) onPass = [&onTick](PassEvent) { onTick(); };
-  SolveOutcome outcome;
-  outcome.status = simplex.solve(onPass);
-
-  std::vector<FlowValue> flows(static_cast<std::size_t>(net.network.arcCount()));
-  for (int arc = 0; arc < net.network.arcCount(); ++arc)
-    flows[static_cast<std::size_t>(arc)] = simplex.flow(arc);
+  std::vector<FlowValue> flows;
+  SolveOutcome outcome = RunEngine(net.network, onTick, [](PassEvent) { return true; }, flows);
   outcome.distribution = ReadAssistantsDistribution(net, flows);
-  outcome.passCount = simplex.passCount();
-  outcome.zeroStepCount = simplex.zeroStepCount();
-  outcome.totalCost = simplex.totalCost();
   return outcome;
 }
 

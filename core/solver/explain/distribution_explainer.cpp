@@ -59,7 +59,7 @@ DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_netwo
   // The default cap rule goes on to the optimum, whose potentials the explanations rest on.
   [[maybe_unused]] const SolveStatus status = simplex.solve();
   assert(status != SolveStatus::StoppedAtCap && simplex.isOptimal());
-  for (int a = 0; a < m_network.network.arcCount(); ++a) m_flows.push_back(simplex.flow(a));
+  m_flows = simplex.flows();
   for (int v = 0; v < m_network.network.nodeCount; ++v) m_potentials.push_back(simplex.potential(v));
   m_totalCost = simplex.totalCost();
   readPlacements();

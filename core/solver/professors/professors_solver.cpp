@@ -13,17 +13,11 @@ Result<SolveOutcome> SolveProfessors(const InputLists& lists, const PreferenceTa
   if (!built) return built.error();
   const ProfessorsNetwork& network = built.value();
 
-  NetworkSimplex simplex(network.network);
-  SolveOutcome outcome;
-  outcome.status = simplex.solve([&onTick](PassEvent event) {
-    if (event == PassEvent::PassStarted && onTick) onTick();
-  });
-  std::vector<FlowValue> flows(network.arcs.size());
-  for (int a = 0; a < network.network.arcCount(); ++a) flows[static_cast<std::size_t>(a)] = simplex.flow(a);
+  // The professors' bar moves once per pass.
+  std::vector<FlowValue> flows;
+  SolveOutcome outcome = RunEngine(
+      network.network, onTick, [](PassEvent event) { return event == PassEvent::PassStarted; }, flows);
   outcome.distribution = ReadProfessorsDistribution(network, flows);
-  outcome.passCount = simplex.passCount();
-  outcome.zeroStepCount = simplex.zeroStepCount();
-  outcome.totalCost = simplex.totalCost();
   return outcome;
 }
 

@@ -28,7 +28,8 @@ inline constexpr std::array kCommands = {
     CommandEntry{"check", "Revisa los archivos de datos sin escribir nada", &MakeCheckCommand},
     CommandEntry{"summary", "Muestra cuántos obtuvieron cada opción, sin escribir archivos",
                  &MakeSummaryCommand},
-    CommandEntry{"explain", "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
+    CommandEntry{"explain",
+                 "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
                  &MakeExplainCommand},
 };
 

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 jobs=$(nproc)
+bash scripts/check_format.sh
 
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

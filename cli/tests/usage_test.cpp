@@ -67,14 +67,15 @@ TEST_P(UsageError, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Usage, UsageError,
     ::testing::Values(
+        UsageCase{"NoCommand",
+                  {},
+                  "Falta la orden: generate, check, summary o explain.\nUse «tarvelo-cli --help» para ver la "
+                  "ayuda.\n"},
         UsageCase{
-            "NoCommand",
-            {},
-            "Falta la orden: generate, check, summary o explain.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
-        UsageCase{"UnknownCommand",
-                  {"explicar", "Prof"},
-                  "Orden desconocida «explicar»: use generate, check, summary o explain.\nUse «tarvelo-cli --help» "
-                  "para ver la ayuda.\n"},
+            "UnknownCommand",
+            {"explicar", "Prof"},
+            "Orden desconocida «explicar»: use generate, check, summary o explain.\nUse «tarvelo-cli --help» "
+            "para ver la ayuda.\n"},
         UsageCase{
             "NoCategory",
             {"check"},

@@ -17,10 +17,10 @@ enum class SolverKind { Professors, Assistants };
 
 struct CategoryProfile {
   CategoryKey key;
-  std::string_view keyName;        // "Prof", "JtpAy1", "AySeg"
-  std::string_view menuOption;     // option button on the menu window
-  std::string_view entryWindow;    // "Form2", "Form3", "Form4"
-  std::string_view menuText;       // text of the menu's option button (with its leading blanks)
+  std::string_view keyName;      // "Prof", "JtpAy1", "AySeg"
+  std::string_view menuOption;   // option button on the menu window
+  std::string_view entryWindow;  // "Form2", "Form3", "Form4"
+  std::string_view menuText;     // text of the menu's option button (with its leading blanks)
 
   // Entry window.
   std::string_view caption;
@@ -38,9 +38,9 @@ struct CategoryProfile {
   // Input lists.
   std::string_view staffListFile;
   std::string_view courseFile;
-  int itemsPerCourse;                  // 1 (name) or 3 (name, JtpAy1 turns, AySeg turns)
-  std::optional<int> ownTurnsItem;     // which of the two numbers is this category's: 0 first, 1 second
-  std::string_view optionalCourseFile; // empty when !hasOptionalCourse
+  int itemsPerCourse;                   // 1 (name) or 3 (name, JtpAy1 turns, AySeg turns)
+  std::optional<int> ownTurnsItem;      // which of the two numbers is this category's: 0 first, 1 second
+  std::string_view optionalCourseFile;  // empty when !hasOptionalCourse
 
   // Preference store, flag and listing.
   int fieldsPerRow;
@@ -54,8 +54,8 @@ struct CategoryProfile {
   // Distribution report.
   std::string_view reportFile;
   std::string_view completionMessage;
-  std::string_view uncoveredWord;      // assistants: written after the count of uncovered turns
-  std::string_view closingSeparator;   // "," for Prof, ", " for the assistants
+  std::string_view uncoveredWord;     // assistants: written after the count of uncovered turns
+  std::string_view closingSeparator;  // "," for Prof, ", " for the assistants
   SolverKind solver;
 };
 
@@ -71,6 +71,7 @@ inline constexpr std::string_view kNoCourse = "NINGUNA";
 inline constexpr std::string_view kNoOptionSelected = "Debe seleccionar una opción";
 inline constexpr std::string_view kDuplicateOptions = "Revise las opciones, hay dos que coinciden";
 inline constexpr std::string_view kMissingTurns = "Falta completar la carga docente";
-inline constexpr std::string_view kInvalidTurns = "La cantidad de turnos debe ser un número entero entre 0 y 32767";
+inline constexpr std::string_view kInvalidTurns =
+    "La cantidad de turnos debe ser un número entero entre 0 y 32767";
 
 }  // namespace tarvelo

@@ -22,9 +22,10 @@ namespace tarvelo {
 inline constexpr int kMaxListEntries = 32767;
 
 struct InputLists {
-  std::vector<std::string> staff;    // StaffList, in file order
-  std::vector<std::string> courses;  // CourseList: [0] = "NINGUNA", then the course file, then (Prof) the optional courses
-  int regularCourseCount = 0;        // Prof: K, the CourseList index of the last regular course
+  std::vector<std::string> staff;  // StaffList, in file order
+  std::vector<std::string>
+      courses;  // CourseList: [0] = "NINGUNA", then the course file, then (Prof) the optional courses
+  int regularCourseCount = 0;  // Prof: K, the CourseList index of the last regular course
   // Assistants: per CourseList index, column 0 the category's own turns, column 1 the
   // other assistant category's. Row 0 ("NINGUNA") is {0, 0}. Empty for Prof.
   std::vector<std::array<std::int16_t, 2>> courseTurns;

@@ -17,7 +17,7 @@ using PreferenceCell = std::optional<std::int16_t>;
 
 enum PreferenceField : int {
   kTurnsField = 0,
-  kFirstOptionField = 1,   // options are fields 1 to 4
+  kFirstOptionField = 1,  // options are fields 1 to 4
   kOptionalCourseField = 5,
 };
 

@@ -23,23 +23,35 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : m_state(std::move(value)) {}       // NOLINT(google-explicit-constructor)
-  Result(Error error) : m_state(std::move(error)) {}   // NOLINT(google-explicit-constructor)
+  Result(T value) : m_state(std::move(value)) {}      // NOLINT(google-explicit-constructor)
+  Result(Error error) : m_state(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   [[nodiscard]] bool ok() const { return std::holds_alternative<T>(m_state); }
   explicit operator bool() const { return ok(); }
 
   /// \pre ok()
-  [[nodiscard]] T& value() & { assert(ok()); return std::get<T>(m_state); }
-  [[nodiscard]] const T& value() const& { assert(ok()); return std::get<T>(m_state); }
-  [[nodiscard]] T&& value() && { assert(ok()); return std::get<T>(std::move(m_state)); }
+  [[nodiscard]] T& value() & {
+    assert(ok());
+    return std::get<T>(m_state);
+  }
+  [[nodiscard]] const T& value() const& {
+    assert(ok());
+    return std::get<T>(m_state);
+  }
+  [[nodiscard]] T&& value() && {
+    assert(ok());
+    return std::get<T>(std::move(m_state));
+  }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 
   /// \pre !ok()
-  [[nodiscard]] const Error& error() const { assert(!ok()); return std::get<Error>(m_state); }
+  [[nodiscard]] const Error& error() const {
+    assert(!ok());
+    return std::get<Error>(m_state);
+  }
 
  private:
   std::variant<T, Error> m_state;
@@ -55,7 +67,10 @@ class [[nodiscard]] Status {
   [[nodiscard]] bool ok() const { return !m_failed; }
   explicit operator bool() const { return ok(); }
   /// \pre !ok()
-  [[nodiscard]] const Error& error() const { assert(m_failed); return m_error; }
+  [[nodiscard]] const Error& error() const {
+    assert(m_failed);
+    return m_error;
+  }
 
  private:
   Error m_error;

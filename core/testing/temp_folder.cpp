@@ -41,7 +41,9 @@ std::filesystem::path TempFolder::write(const std::filesystem::path& relative, s
   return full;
 }
 
-std::string TempFolder::read(const std::filesystem::path& relative) const { return ReadFileBytes(m_path / relative); }
+std::string TempFolder::read(const std::filesystem::path& relative) const {
+  return ReadFileBytes(m_path / relative);
+}
 
 bool TempFolder::exists(const std::filesystem::path& relative) const {
   return std::filesystem::exists(m_path / relative);

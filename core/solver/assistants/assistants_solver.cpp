@@ -15,7 +15,8 @@ Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const Input
 
   // The assistants' bar moves when a pass starts and again after its ratio test.
   std::vector<FlowValue> flows;
-  SolveOutcome outcome = RunEngine(net.network, onTick, [](PassEvent) { return true; }, flows);
+  SolveOutcome outcome = RunEngine(
+      net.network, onTick, [](PassEvent) { return true; }, flows);
   outcome.distribution = ReadAssistantsDistribution(net, flows);
   return outcome;
 }

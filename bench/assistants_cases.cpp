@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,16 +51,7 @@ BenchRow MeasureScale(const CategoryProfile& profile, int scale, const BenchOpti
   BenchRow row;
   row.category = std::string(profile.keyName);
   row.scale = scale;
-  double productMs = 0;
-  double oracleMs = 0;
-  int oracleRuns = 0;
-  double lemonMs = 0;
-  int lemonRuns = 0;
-  int sameAsOracle = 0;
-  int optimal = 0;
-  int capPassed = 0;
-  std::string capNote;
-  std::set<std::string> lemonRules;
+  ScaleTally tally;
   const std::uint64_t categorySeed = profile.key == CategoryKey::AySeg ? 500000 : 0;
   for (int k = 0; k < options.instances; ++k) {
     const std::uint64_t seed = categorySeed + static_cast<std::uint64_t>(2000 * scale + k);
@@ -77,48 +67,22 @@ BenchRow MeasureScale(const CategoryProfile& profile, int scale, const BenchOpti
       row.arcs = built->network.arcCount();
     }
     Result<SolveOutcome> outcome = SolveAssistants(profile, instance.lists, instance.table);
-    productMs += BestTimeMs(options.repetitions,
-                            [&] { outcome = SolveAssistants(profile, instance.lists, instance.table); });
-
-    const LemonTiming lemon = TimeLemon(built->network, options.repetitions);
-    if (lemon.ms) {
-      lemonMs += *lemon.ms;
-      ++lemonRuns;
-      lemonRules.insert(lemon.rule);
-      if (lemon.cost == outcome->totalCost) ++optimal;
-    }
+    tally.addProduct(BestTimeMs(options.repetitions,
+                                [&] { outcome = SolveAssistants(profile, instance.lists, instance.table); }));
+    tally.addLemon(TimeLemon(built->network, options.repetitions), outcome->totalCost);
     if (outcome->status == SolveStatus::OptimalAfterCapPassed) {
-      ++capPassed;
-      NetworkSimplex capped(built->network);
-      (void)capped.solve({}, CapRule::StopLikeLiteralLoop);
-      if (capNote.empty()) {
-        capNote = "; literal loop stops at cost " + std::to_string(capped.totalCost()) + ", optimum " +
-                  std::to_string(outcome->totalCost);
-      }
+      tally.addCapPassed(built->network, outcome->totalCost);
     }
     if (OracleRunsOn(scale, k, options)) {
       std::optional<testing::AssistantsOracle> oracle;
-      oracleMs += BestTimeMs(scale <= 1 ? options.repetitions : 1, [&] {
+      const double ms = BestTimeMs(scale <= 1 ? options.repetitions : 1, [&] {
         oracle.emplace(instance.lists, instance.table);
         oracle->MinCostFlow();
       });
-      ++oracleRuns;
-      if (SameAsOracle(profile, instance, built.value(), outcome.value(), *oracle)) ++sameAsOracle;
+      tally.addOracle(ms, SameAsOracle(profile, instance, built.value(), outcome.value(), *oracle));
     }
   }
-  const double instances = options.instances;
-  row.productMs = productMs / instances;
-  if (oracleRuns > 0) row.oracleMs = oracleMs / oracleRuns;
-  if (lemonRuns > 0) row.lemonMs = lemonMs / lemonRuns;
-  for (const std::string& rule : lemonRules) row.lemonRule += (row.lemonRule.empty() ? "" : "/") + rule;
-  const std::string of = "/" + std::to_string(options.instances);
-  if (oracleRuns > 0) {
-    row.check = std::to_string(sameAsOracle) + "/" + std::to_string(oracleRuns) + " = oracle";
-    if (oracleRuns < options.instances) row.check += " (oracle on the first instance)";
-    row.check += "; ";
-  }
-  row.check += std::to_string(optimal) + of + " = LEMON optimum";
-  if (capPassed > 0) row.check += "; cap passed " + std::to_string(capPassed) + of + capNote;
+  tally.fill(row, options.instances);
   return row;
 }
 

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,32 @@ struct LemonTiming {
 // Times LEMON's NetworkSimplex with each of its pivot rules on `network` (with the supplies
 // that the network's initial flow defines) and keeps the fastest.
 [[nodiscard]] LemonTiming TimeLemon(const FlowNetwork& network, int repetitions);
+
+// Adds up one size's measurements over its seeded instances, then writes them into its
+// row: average times, LEMON's rules, and the check column.
+class ScaleTally {
+ public:
+  void addProduct(double ms) { m_productMs += ms; }
+  // Counts the instance optimal when LEMON found the same cost as the product.
+  void addLemon(const LemonTiming& lemon, CostValue productCost);
+  void addOracle(double ms, bool sameAsOracle);
+  // The product passed the zero-step cap: notes, once, where the literal loop would stop.
+  void addCapPassed(const FlowNetwork& network, CostValue optimum);
+
+  void fill(BenchRow& row, int instances) const;
+
+ private:
+  double m_productMs = 0;
+  double m_oracleMs = 0;
+  int m_oracleRuns = 0;
+  int m_sameAsOracle = 0;
+  double m_lemonMs = 0;
+  int m_lemonRuns = 0;
+  int m_optimal = 0;
+  std::set<std::string> m_lemonRules;
+  int m_capPassed = 0;
+  std::string m_capNote;
+};
 
 }  // namespace tarvelo::bench
 

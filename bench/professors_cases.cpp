@@ -3,7 +3,6 @@
 // passes and report bytes compared) and against LEMON (optimal cost compared).
 
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -45,15 +44,7 @@ BenchRow MeasureScale(int scale, const BenchOptions& options) {
   row.category = "Prof";
   row.scale = scale;
   const bool runOracle = scale <= kLargestScaleForOracle || options.slowOracles;
-  double productMs = 0;
-  double oracleMs = 0;
-  double lemonMs = 0;
-  int lemonRuns = 0;
-  int sameAsOracle = 0;
-  int optimal = 0;
-  int capPassed = 0;
-  std::string capNote;
-  std::set<std::string> lemonRules;
+  ScaleTally tally;
   for (int k = 0; k < options.instances; ++k) {
     const auto seed = static_cast<std::uint64_t>(1000 * scale + k);
     const testing::ProfessorsInstance instance =
@@ -68,41 +59,21 @@ BenchRow MeasureScale(int scale, const BenchOptions& options) {
       row.arcs = built->network.arcCount();
     }
     Result<SolveOutcome> outcome = SolveProfessors(instance.lists, instance.table);
-    productMs +=
-        BestTimeMs(options.repetitions, [&] { outcome = SolveProfessors(instance.lists, instance.table); });
-
-    const LemonTiming lemon = TimeLemon(built->network, options.repetitions);
-    if (lemon.ms) {
-      lemonMs += *lemon.ms;
-      ++lemonRuns;
-      lemonRules.insert(lemon.rule);
-      if (lemon.cost == outcome->totalCost) ++optimal;
-    }
+    tally.addProduct(
+        BestTimeMs(options.repetitions, [&] { outcome = SolveProfessors(instance.lists, instance.table); }));
+    tally.addLemon(TimeLemon(built->network, options.repetitions), outcome->totalCost);
     if (outcome->status == SolveStatus::OptimalAfterCapPassed) {
-      ++capPassed;
-      NetworkSimplex capped(built->network);
-      (void)capped.solve({}, CapRule::StopLikeLiteralLoop);
-      if (capNote.empty()) {
-        capNote = "; literal loop stops at cost " + std::to_string(capped.totalCost()) + ", optimum " +
-                  std::to_string(outcome->totalCost);
-      }
+      tally.addCapPassed(built->network, outcome->totalCost);
     }
     if (runOracle) {
       testing::ProfessorsOracleRun oracle;
-      oracleMs += BestTimeMs(scale <= 1 ? options.repetitions : 1,
-                             [&] { oracle = testing::RunProfessorsOracle(instance.lists, instance.table); });
-      if (SameAsOracle(instance, built.value(), outcome.value(), oracle)) ++sameAsOracle;
+      const double ms = BestTimeMs(scale <= 1 ? options.repetitions : 1, [&] {
+        oracle = testing::RunProfessorsOracle(instance.lists, instance.table);
+      });
+      tally.addOracle(ms, SameAsOracle(instance, built.value(), outcome.value(), oracle));
     }
   }
-  const double instances = options.instances;
-  row.productMs = productMs / instances;
-  if (runOracle) row.oracleMs = oracleMs / instances;
-  if (lemonRuns > 0) row.lemonMs = lemonMs / lemonRuns;
-  for (const std::string& rule : lemonRules) row.lemonRule += (row.lemonRule.empty() ? "" : "/") + rule;
-  const std::string of = "/" + std::to_string(options.instances);
-  if (runOracle) row.check = std::to_string(sameAsOracle) + of + " = oracle; ";
-  row.check += std::to_string(optimal) + of + " = LEMON optimum";
-  if (capPassed > 0) row.check += "; cap passed " + std::to_string(capPassed) + of + capNote;
+  tally.fill(row, options.instances);
   return row;
 }
 

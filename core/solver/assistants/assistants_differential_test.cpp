@@ -15,6 +15,7 @@
 #include "solver/network_simplex.h"
 #include "testing/assistants_instances.h"
 #include "testing/assistants_oracle.h"
+#include "testing/expect_optimal.h"
 #include "testing/flow_certificate.h"
 
 namespace tarvelo {
@@ -59,13 +60,7 @@ ProductRun RunProduct(const AssistantsInstance& instance) {
 }
 
 void ExpectCertifiedOptimal(const ProductRun& run, const std::string& label) {
-  const testing::FlowCertificate certificate =
-      testing::CertifyOptimalFlow(run.network.network, run.flows, run.potentials);
-  EXPECT_TRUE(certificate.ok()) << label << ": " << (certificate.ok() ? "" : certificate.problems.front());
-  EXPECT_EQ(certificate.primalCost, run.cost) << label;
-  if (testing::LemonAvailable()) {
-    EXPECT_EQ(testing::LemonOptimalCost(run.network.network), run.cost) << label;
-  }
+  testing::ExpectCertifiedOptimal(run.network.network, run.flows, run.potentials, run.cost, label);
 }
 
 // Every arc of the product carries the oracle's flow and has its tree state; the oracle has

@@ -13,6 +13,7 @@
 #include "solver/network_simplex.h"
 #include "solver/professors/professors_network.h"
 #include "solver/professors/professors_solver.h"
+#include "testing/expect_optimal.h"
 #include "testing/flow_certificate.h"
 #include "testing/professors_instances.h"
 #include "testing/professors_oracle.h"
@@ -60,13 +61,7 @@ std::vector<std::int64_t> DenseFlows(const ProductRun& run) {
 }
 
 void ExpectCertifiedOptimal(const ProductRun& run, const std::string& label) {
-  const testing::FlowCertificate certificate =
-      testing::CertifyOptimalFlow(run.network.network, run.flows, run.potentials);
-  EXPECT_TRUE(certificate.ok()) << label << ": " << (certificate.ok() ? "" : certificate.problems.front());
-  EXPECT_EQ(certificate.primalCost, run.cost) << label;
-  if (testing::LemonAvailable()) {
-    EXPECT_EQ(testing::LemonOptimalCost(run.network.network), run.cost) << label;
-  }
+  testing::ExpectCertifiedOptimal(run.network.network, run.flows, run.potentials, run.cost, label);
 }
 
 // Runs both solvers on `count` instances of `shape` from consecutive seeds.

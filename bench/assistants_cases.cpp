@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "assignment/assistants/assistants_network.h"
+#include "assignment/assistants/assistants_solver.h"
 #include "bench_registry.h"
 #include "data/category_profile.h"
 #include "data/distribution_report.h"
-#include "solver/assistants/assistants_network.h"
-#include "solver/assistants/assistants_solver.h"
-#include "solver/network_simplex.h"
+#include "flow/network_simplex.h"
 #include "testing/assistants_instances.h"
 #include "testing/assistants_oracle.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/flow_network.h"
+#include "flow/flow_network.h"
 
 namespace tarvelo::bench {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "assignment/professors/professors_network.h"
+#include "assignment/professors/professors_solver.h"
 #include "bench_registry.h"
 #include "data/category_profile.h"
 #include "data/distribution_report.h"
-#include "solver/network_simplex.h"
-#include "solver/professors/professors_network.h"
-#include "solver/professors/professors_solver.h"
+#include "flow/network_simplex.h"
 #include "testing/professors_instances.h"
 #include "testing/professors_oracle.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "bench_registry.h"
-#include "solver/network_simplex.h"
+#include "flow/network_simplex.h"
 
 namespace tarvelo::bench {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "assignment/explain/distribution_explainer.h"
+#include "assignment/explain/explanation_text.h"
+#include "assignment/explain/name_folding.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
-#include "solver/explain/distribution_explainer.h"
-#include "solver/explain/explanation_text.h"
-#include "solver/explain/name_folding.h"
 
 namespace tarvelo::cli {
 namespace {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "assignment/distribution_solver.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
-#include "solver/distribution_solver.h"
 
 namespace tarvelo::cli {
 

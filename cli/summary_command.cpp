@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <system_error>
 
+#include "assignment/distribution_solver.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
@@ -14,7 +15,6 @@
 #include "data/preference_store.h"
 #include "progress.h"
 #include "satisfaction.h"
-#include "solver/distribution_solver.h"
 
 namespace tarvelo::cli {
 namespace {

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <utility>
 
+#include "assignment/distribution_solver.h"
 #include "data/distribution_report.h"
 #include "data/preference_store.h"
-#include "solver/distribution_solver.h"
 
 namespace tarvelo {
 namespace {

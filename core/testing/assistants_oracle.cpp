@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "solver/stack.h"
+#include "flow/stack.h"
 
 namespace tarvelo::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "solver/flow_network.h"
+#include "flow/flow_network.h"
 #include "testing/flow_certificate.h"
 
 namespace tarvelo::testing {

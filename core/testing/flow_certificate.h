@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "solver/flow_network.h"
+#include "flow/flow_network.h"
 
 namespace tarvelo::testing {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "solver/network_simplex.h"
+#include "flow/network_simplex.h"
 
 namespace tarvelo::testing {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "solver/flow_network.h"
+#include "flow/flow_network.h"
 
 namespace tarvelo::testing {
 

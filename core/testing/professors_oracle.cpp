@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "solver/stack.h"
+#include "flow/stack.h"
 
 namespace tarvelo::testing {
 namespace {

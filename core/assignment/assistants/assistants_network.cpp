@@ -1,0 +1,213 @@
+#include "assignment/assistants/assistants_network.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "data/windows1252.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr int kOptionCount = 4;
+constexpr int kAssistantFields = 5;  // turns, options 1 to 4
+
+std::string Number(long long value) { return std::to_string(value); }
+
+// "«name»" for a message: the list's Windows-1252 bytes shown as UTF-8.
+std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
+
+// The table was just saved to the category's store, one line per row.
+Error RowError(const CategoryProfile& profile, int row, std::string reason) {
+  return Error{.file = std::string(profile.storeFile), .line = row + 1, .reason = std::move(reason)};
+}
+
+Error ListError(std::string reason) { return Error{.file = "", .line = 0, .reason = std::move(reason)}; }
+
+}  // namespace
+
+std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile, const InputLists& lists,
+                                         const PreferenceTable& table) {
+  std::vector<Error> errors;
+  if (table.rows() != lists.staffCount() || table.fields() != kAssistantFields) {
+    errors.push_back(ListError("la tabla de preferencias tiene " + Number(table.rows()) + " filas de " +
+                               Number(table.fields()) + " campos, y la lista de docentes " +
+                               Number(lists.staffCount()) + " nombres con " + Number(kAssistantFields) +
+                               " campos cada uno"));
+    return errors;
+  }
+  if (lists.courses.empty() || lists.courseTurns.size() != lists.courses.size()) {
+    errors.push_back(ListError("la lista de materias tiene " +
+                               Number(static_cast<long long>(lists.courses.size())) +
+                               " entradas contando «NINGUNA», y la de turnos por materia " +
+                               Number(static_cast<long long>(lists.courseTurns.size()))));
+    return errors;
+  }
+  const int courseCount = lists.lastCourseIndex();
+  for (int c = 1; c <= courseCount; ++c) {
+    if (const int turns = lists.courseTurns[static_cast<std::size_t>(c)][0]; turns < 0) {
+      errors.push_back(ListError("La materia " + Quoted(lists.courses[static_cast<std::size_t>(c)]) +
+                                 " necesita una cantidad de turnos negativa (" + Number(turns) + ")"));
+    }
+  }
+  for (int row = 0; row < table.rows(); ++row) {
+    const std::string name = Quoted(lists.staff[static_cast<std::size_t>(row)]);
+    if (const int turns = table.turns(row); turns < 0) {
+      errors.push_back(
+          RowError(profile, row,
+                   "El docente " + name + " tiene una cantidad de turnos negativa (" + Number(turns) + ")"));
+    }
+    for (int k = 1; k <= kOptionCount; ++k) {
+      if (const int course = table.option(row, k); course < 0 || course > courseCount) {
+        errors.push_back(RowError(profile, row,
+                                  "La opción " + Number(k) + " del docente " + name +
+                                      " no es una materia de la lista (" + Number(course) +
+                                      "; debe estar entre 0 y " + Number(courseCount) + ")"));
+      }
+    }
+  }
+  return errors;
+}
+
+namespace {
+
+// Option entries cost 1 for options 1 and 2, then 2 and 3: a member of several turns has no
+// preference between its first two options.
+CostValue OptionEntryCost(int k) { return k == 1 ? 1 : k - 1; }
+
+struct DirectArc {
+  int course;
+  CostValue cost;
+};
+
+// A member of one turn: its direct arcs in course order, each with the cost of the last
+// option that names the course.
+std::vector<DirectArc> DirectArcs(const PreferenceTable& table, int member) {
+  std::vector<DirectArc> arcs;
+  for (int k = 1; k <= kOptionCount; ++k) {
+    const int course = table.option(member, k);
+    if (course == 0) continue;
+    auto same =
+        std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
+    if (same == arcs.end()) {
+      arcs.push_back({.course = course, .cost = k});
+    } else {
+      same->cost = k;
+    }
+  }
+  std::sort(arcs.begin(), arcs.end(),
+            [](const DirectArc& a, const DirectArc& b) { return a.course < b.course; });
+  return arcs;
+}
+
+// Arcs of the network, to reserve room: surplus and options per member, the balance arc, a
+// vacancy arc per course, a return arc per option node.
+std::size_t ArcCountBound(const PreferenceTable& table, int courseCount) {
+  std::size_t arcs = 1 + static_cast<std::size_t>(courseCount);
+  for (int member = 0; member < table.rows(); ++member) {
+    arcs += 1;
+    for (int k = 1; k <= kOptionCount; ++k) arcs += table.option(member, k) != 0 ? 2 : 0;
+  }
+  return arcs;
+}
+
+}  // namespace
+
+Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile, const InputLists& lists,
+                                                 const PreferenceTable& table) {
+  if (auto errors = AssistantsTableErrors(profile, lists, table); !errors.empty())
+    return std::move(errors.front());
+
+  AssistantsNetwork net;
+  net.staffCount = lists.staffCount();
+  net.courseCount = lists.lastCourseIndex();
+  const auto courses = static_cast<std::size_t>(net.courseCount);
+  net.courseOptionNodes.resize(courses);
+  net.directOptions.resize(courses);
+  net.vacancyArcs.resize(courses);
+  net.surplusArcs.resize(static_cast<std::size_t>(net.staffCount));
+
+  // Option nodes first: their numbers follow every course node, and their count fixes them.
+  for (int member = 0; member < net.staffCount; ++member) {
+    if (table.turns(member) <= 1) continue;
+    for (int k = 1; k <= kOptionCount; ++k) {
+      const int course = table.option(member, k);
+      if (course == 0) continue;
+      net.courseOptionNodes[static_cast<std::size_t>(course - 1)].push_back(net.optionNodeCount());
+      net.optionNodes.push_back({.member = member, .course = course});
+    }
+  }
+
+  FlowNetwork& flow = net.network;
+  flow.nodeCount = net.staffCount + net.courseCount + net.optionNodeCount() + 2;
+  const std::size_t arcs = ArcCountBound(table, net.courseCount);
+  flow.tail.reserve(arcs);
+  flow.head.reserve(arcs);
+  flow.cost.reserve(arcs);
+  flow.initialFlow.reserve(arcs);
+  flow.initiallyInTree.reserve(arcs);
+
+  // Members' arcs: surplus (head S+1), then direct options (course heads) or option entries
+  // (option node heads), each in ascending head order.
+  std::size_t nextOptionNode = 0;
+  for (int member = 0; member < net.staffCount; ++member) {
+    const FlowValue turns = table.turns(member);
+    net.surplusArcs[static_cast<std::size_t>(member)] =
+        flow.addArc(member, net.surplusSink(), kUnmatchedTurnCost, turns, true);
+    if (turns == 1) {
+      for (const DirectArc& direct : DirectArcs(table, member)) {
+        const int arc = flow.addArc(member, net.courseNode(direct.course), direct.cost, 0, false);
+        net.directOptions[static_cast<std::size_t>(direct.course - 1)].push_back(
+            {.member = member, .arc = arc});
+      }
+    } else if (turns > 1) {
+      for (int k = 1; k <= kOptionCount; ++k) {  // the order in which the option nodes were created
+        if (table.option(member, k) == 0) continue;
+        AssistantsNetwork::OptionNode& node = net.optionNodes[nextOptionNode];
+        ++nextOptionNode;
+        node.entryArc = flow.addArc(member, net.optionNodeNumber(static_cast<int>(nextOptionNode)),
+                                    OptionEntryCost(k), 0, false);
+      }
+    }
+  }
+
+  net.balanceArc = flow.addArc(net.vacancySource(), net.surplusSink(), 0, 0, true);
+  for (int course = 1; course <= net.courseCount; ++course) {
+    const FlowValue turns = lists.courseTurns[static_cast<std::size_t>(course)][0];
+    net.vacancyArcs[static_cast<std::size_t>(course - 1)] =
+        flow.addArc(net.vacancySource(), net.courseNode(course), kUnmatchedTurnCost, turns, true);
+  }
+
+  for (int course = 1; course <= net.courseCount; ++course) {
+    for (const int index : net.courseOptionNodes[static_cast<std::size_t>(course - 1)]) {
+      net.optionNodes[static_cast<std::size_t>(index)].returnArc =
+          flow.addArc(net.courseNode(course), net.optionNodeNumber(index + 1), 0, 1, true);
+    }
+  }
+  return net;
+}
+
+Distribution ReadAssistantsDistribution(const AssistantsNetwork& net, std::span<const FlowValue> arcFlows) {
+  const auto carries = [&](int arc) { return arcFlows[static_cast<std::size_t>(arc)] > 0; };
+  Distribution distribution;
+  distribution.courses.resize(static_cast<std::size_t>(net.courseCount));
+  for (std::size_t c = 0; c < distribution.courses.size(); ++c) {
+    CourseCoverage& coverage = distribution.courses[c];
+    for (const int index : net.courseOptionNodes[c]) {
+      const AssistantsNetwork::OptionNode& node = net.optionNodes[static_cast<std::size_t>(index)];
+      if (carries(node.entryArc)) coverage.staff.push_back(node.member);
+    }
+    for (const AssistantsNetwork::DirectOption& direct : net.directOptions[c]) {
+      if (carries(direct.arc)) coverage.staff.push_back(direct.member);
+    }
+    coverage.uncoveredTurns = arcFlows[static_cast<std::size_t>(net.vacancyArcs[c])];
+  }
+  for (int member = 0; member < net.staffCount; ++member) {
+    if (carries(net.surplusArcs[static_cast<std::size_t>(member)]))
+      distribution.unassignedStaff.push_back(member);
+  }
+  return distribution;
+}
+
+}  // namespace tarvelo

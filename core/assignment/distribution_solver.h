@@ -1,0 +1,42 @@
+#pragma once
+
+// Solving one category's distribution: builds the category's network from its lists and
+// preference table, runs the network simplex engine and turns the final flows into a
+// Distribution for the report. Values the network cannot mean (negative turns, an option
+// outside the course lists) are refused with an error that names the staff member.
+
+#include <functional>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/distribution.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/result.h"
+#include "flow/network_simplex.h"
+
+namespace tarvelo {
+
+struct SolveOutcome {
+  Distribution distribution;
+  SolveStatus status = SolveStatus::Optimal;
+  long long passCount = 0;
+  long long zeroStepCount = 0;
+  CostValue totalCost = 0;
+};
+
+// Called each time the window's progress bar is to advance one step: once per pass for
+// professors, twice per pass for assistants (when the pass starts and after its ratio test).
+using ProgressTick = std::function<void()>;
+
+// Runs the engine on `network` with the category's ticks (`ticksOn(event)` says whether an
+// event moves the bar) and returns everything of the outcome but the distribution, which
+// the caller reads from `flows` (the final flow of every arc, in arc order).
+[[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick,
+                                     bool (*ticksOn)(PassEvent), std::vector<FlowValue>& flows);
+
+[[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
+                                                     const PreferenceTable& table,
+                                                     const ProgressTick& onTick = {});
+
+}  // namespace tarvelo

@@ -1,0 +1,221 @@
+#include "assignment/explain/distribution_explainer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "flow/forced_cycle.h"
+#include "flow/network_simplex.h"
+
+namespace tarvelo {
+namespace {
+
+// One unit of one member's (or the vacancy's) turns arriving at (+1) or leaving (-1) a course.
+struct TurnEvent {
+  int member;
+  int course;
+  int delta;
+  int rank;
+  [[nodiscard]] bool sameAs(const TurnEvent& other) const {
+    return member == other.member && course == other.course && delta == other.delta;
+  }
+};
+
+// The cycle's steps as turn events. Around an option node the entry and the return say the
+// same thing twice (the member takes, or leaves, one turn of the course); one is kept.
+std::vector<TurnEvent> TurnEvents(const ExplainedNetwork& network, const std::vector<ResidualStep>& steps) {
+  std::vector<TurnEvent> events;
+  for (const ResidualStep& step : steps) {
+    const ArcMeaning& meaning = network.arcs[static_cast<std::size_t>(step.arc)];
+    const int delta = (step.forward ? 1 : -1) * (meaning.inverted ? -1 : 1);
+    const TurnEvent event{meaning.member, meaning.course, delta, meaning.rank};
+    if (events.empty() || !events.back().sameAs(event)) events.push_back(event);
+  }
+  return events;
+}
+
+ForcedOption Unforced(int member, const MemberOption& option) {
+  ForcedOption forced;
+  forced.member = member;
+  forced.course = option.course;
+  forced.rank = option.rank;
+  return forced;
+}
+
+}  // namespace
+
+Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile& profile,
+                                                           const InputLists& lists,
+                                                           const PreferenceTable& table) {
+  Result<ExplainedNetwork> built = BuildExplainedNetwork(profile, lists, table);
+  if (!built) return built.error();
+  return DistributionExplainer(std::move(built).value());
+}
+
+DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_network(std::move(network)) {
+  NetworkSimplex simplex(m_network.network);
+  // The default cap rule goes on to the optimum, whose potentials the explanations rest on.
+  [[maybe_unused]] const SolveStatus status = simplex.solve();
+  assert(status != SolveStatus::StoppedAtCap && simplex.isOptimal());
+  m_flows = simplex.flows();
+  for (int v = 0; v < m_network.network.nodeCount; ++v) m_potentials.push_back(simplex.potential(v));
+  m_totalCost = simplex.totalCost();
+  readPlacements();
+}
+
+int DistributionExplainer::memberTurns(int member) const {
+  return m_network.memberTurns[static_cast<std::size_t>(member)];
+}
+
+const std::vector<Placement>& DistributionExplainer::placements(int member) const {
+  return m_placements[static_cast<std::size_t>(member)];
+}
+
+void DistributionExplainer::readPlacements() {
+  m_placements.resize(static_cast<std::size_t>(m_network.memberCount()));
+  for (int a = 0; a < m_network.network.arcCount(); ++a) {
+    const ArcMeaning& meaning = m_network.arcs[static_cast<std::size_t>(a)];
+    if (meaning.member == kVacancy || meaning.course == 0 || meaning.inverted) continue;
+    auto& got = m_placements[static_cast<std::size_t>(meaning.member)];
+    for (FlowValue unit = 0; unit < flowOn(a); ++unit) got.push_back({meaning.course, meaning.rank});
+  }
+  for (auto& got : m_placements) {
+    std::sort(got.begin(), got.end(), [](const Placement& a, const Placement& b) {
+      return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
+    });
+  }
+}
+
+long long DistributionExplainer::unassignedTurns(int member) const {
+  return flowOn(m_network.surplusArcs[static_cast<std::size_t>(member)]);
+}
+
+const std::vector<MemberOption>& DistributionExplainer::options(int member) const {
+  return m_network.options[static_cast<std::size_t>(member)];
+}
+
+int DistributionExplainer::firstChoiceRank(int member) const {
+  int best = 0;
+  for (const MemberOption& option : options(member)) {
+    if (best == 0 || option.rank < best) best = option.rank;
+  }
+  return best;
+}
+
+bool DistributionExplainer::gotFirstChoice(int member) const {
+  const int first = firstChoiceRank(member);
+  const auto& got = placements(member);
+  return first != 0 &&
+         std::any_of(got.begin(), got.end(), [first](const Placement& p) { return p.rank == first; });
+}
+
+std::vector<int> DistributionExplainer::membersWithoutFirstChoice() const {
+  std::vector<int> members;
+  for (int i = 0; i < m_network.memberCount(); ++i) {
+    if (memberTurns(i) > 0 && !gotFirstChoice(i)) members.push_back(i);
+  }
+  return members;
+}
+
+long long DistributionExplainer::courseTurns(int course) const {
+  assert(course >= 1 && course <= m_network.courseCount());
+  return m_network.courseTurns[static_cast<std::size_t>(course - 1)];
+}
+
+long long DistributionExplainer::uncoveredTurns(int course) const {
+  assert(course >= 1 && course <= m_network.courseCount());
+  return flowOn(m_network.vacancyArcs[static_cast<std::size_t>(course - 1)]);
+}
+
+std::vector<int> DistributionExplainer::uncoveredCourses() const {
+  std::vector<int> courses;
+  for (int c = 1; c <= m_network.courseCount(); ++c) {
+    if (uncoveredTurns(c) > 0) courses.push_back(c);
+  }
+  return courses;
+}
+
+bool DistributionExplainer::teaches(int member, int course) const {
+  const auto& got = placements(member);
+  return std::any_of(got.begin(), got.end(), [course](const Placement& p) { return p.course == course; });
+}
+
+std::vector<ForcedOption> DistributionExplainer::betterOptions(int member) const {
+  std::vector<ForcedOption> better;
+  const auto& got = placements(member);
+  const bool turnLeft = unassignedTurns(member) > 0;
+  int worst = 0;
+  for (const Placement& p : got) worst = std::max(worst, p.rank);
+  for (const MemberOption& option : options(member)) {
+    if (teaches(member, option.course) || !(turnLeft || option.rank < worst)) continue;
+    better.push_back(force(member, option));
+  }
+  return better;
+}
+
+std::vector<ForcedOption> DistributionExplainer::candidatesFor(int course) const {
+  std::vector<ForcedOption> candidates;
+  for (int i = 0; i < m_network.memberCount(); ++i) {
+    for (const MemberOption& option : options(i)) {
+      if (option.course == course && !teaches(i, course)) candidates.push_back(force(i, option));
+    }
+  }
+  return candidates;
+}
+
+ForcedOption DistributionExplainer::force(int member, const MemberOption& option) const {
+  std::optional<ForcedOption> cheapest;
+  for (const int arc : option.arcs) {
+    if (flowOn(arc) > 0) continue;
+    ForcedOption candidate = forceArc(member, option, arc);
+    const auto better = [](const ForcedOption& a, const ForcedOption& b) {
+      return a.increase && (!b.increase || *a.increase < *b.increase);
+    };
+    if (!cheapest || better(candidate, *cheapest)) cheapest = std::move(candidate);
+  }
+  if (cheapest) return *cheapest;
+  // No arc to force: a member without turns has none (the assistants' network gives it no option arcs).
+  ForcedOption impossible = Unforced(member, option);
+  impossible.impossibility =
+      memberTurns(member) <= 0 ? Impossibility::MemberHasNoTurns : Impossibility::NoWay;
+  return impossible;
+}
+
+ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
+  ForcedOption forced = Unforced(member, option);
+  const auto cycle = CheapestForcedCycle(m_network.network, m_flows, m_potentials, arc);
+  if (!cycle) {
+    forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
+                           : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns
+                                                             : Impossibility::NoWay;
+    return forced;
+  }
+  forced.increase = cycle->increase;
+
+  // In the folded, bipartite network the cycle reads: the member takes the course; each other
+  // staff-side node reached leaves one place and takes another; the member leaves one place.
+  const auto events = TurnEvents(m_network, cycle->steps);
+  const bool wellFormed = events.size() >= 2 && events.size() % 2 == 0 && events.front().member == member &&
+                          events.front().delta == 1 && events.back().member == member &&
+                          events.back().delta == -1;
+  if (!wellFormed) throw std::logic_error("DistributionExplainer: a forced cycle that does not alternate");
+  for (std::size_t e = 1; e + 1 < events.size(); e += 2) {
+    const TurnEvent& leaves = events[e];
+    const TurnEvent& takes = events[e + 1];
+    if (leaves.member != takes.member || leaves.delta != -1 || takes.delta != 1) {
+      throw std::logic_error("DistributionExplainer: a forced cycle that does not alternate");
+    }
+    forced.chain.push_back({.member = leaves.member,
+                            .from = leaves.course,
+                            .to = takes.course,
+                            .fromRank = leaves.rank,
+                            .toRank = takes.rank});
+  }
+  forced.releasedCourse = events.back().course;
+  forced.releasedRank = events.back().rank;
+  return forced;
+}
+
+}  // namespace tarvelo

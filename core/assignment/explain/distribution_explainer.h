@@ -1,0 +1,113 @@
+#pragma once
+
+// Why a staff member did not get a better option, and why a course stayed uncovered,
+// answered exactly from the optimal solution itself.
+//
+// The explainer solves the category's network as the distribution does (same builder, same
+// engine, so the same optimum) and keeps the engine's final flows and potentials. Forcing one
+// turn of a member onto a course it chose is forcing one unit on the member's arc to it; the
+// least increase of the total cost and the re-optimisation that reaches it come from
+// CheapestForcedCycle (flow/forced_cycle.h), read back as the staff and course
+// moves of the chain. Nothing is solved twice.
+
+#include <optional>
+#include <vector>
+
+#include "assignment/explain/explained_network.h"
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/result.h"
+
+namespace tarvelo {
+
+// One turn a member teaches.
+struct Placement {
+  int course = 0;  // CourseList index
+  int rank = 0;    // option rank, 1 to 4 or kOptionalCourseRank
+  friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// One staff-side change of the chain: `member` (kVacancy: the uncovered turns) gives up one
+// turn at `from` and takes one at `to`. Course 0 is "NINGUNA": for a member an unassigned
+// turn, for the vacancy the balance (nothing the clerk sees).
+struct ChainMove {
+  int member = kVacancy;
+  int from = 0;
+  int to = 0;
+  int fromRank = 0;  // the member's rank of `from`, 0 for "NINGUNA" and the vacancy
+  int toRank = 0;
+  friend bool operator==(const ChainMove&, const ChainMove&) = default;
+};
+
+enum class Impossibility {
+  None,
+  MemberHasNoTurns,    // the member supplies nothing
+  CourseNeedsNoTurns,  // the course takes no turn of this category
+  NoWay,               // no feasible distribution gives it (cannot happen with the networks as built)
+};
+
+// What forcing one turn of `member` onto `course` would do.
+struct ForcedOption {
+  int member = 0;
+  int course = 0;
+  int rank = 0;
+  std::optional<CostValue> increase;  // the exact least increase of the total cost; nullopt: impossible
+  Impossibility impossibility = Impossibility::None;
+  std::vector<ChainMove> chain;  // everybody else's moves, in the order of the cycle
+  int releasedCourse = 0;        // what the member gives up for it: a course, or 0 for an unassigned turn
+  int releasedRank = 0;
+};
+
+class DistributionExplainer {
+ public:
+  // Builds and solves the category's network; the builder's error for a value it cannot mean.
+  [[nodiscard]] static Result<DistributionExplainer> Solve(const CategoryProfile& profile,
+                                                           const InputLists& lists,
+                                                           const PreferenceTable& table);
+  // On a network already built (tests use it on hand-made and random instances).
+  explicit DistributionExplainer(ExplainedNetwork network);
+
+  [[nodiscard]] CostValue totalCost() const { return m_totalCost; }
+  [[nodiscard]] const ExplainedNetwork& network() const { return m_network; }
+  [[nodiscard]] const std::vector<FlowValue>& flows() const { return m_flows; }
+
+  [[nodiscard]] int memberTurns(int member) const;
+  // The turns the member teaches, by rank, then course.
+  [[nodiscard]] const std::vector<Placement>& placements(int member) const;
+  [[nodiscard]] long long unassignedTurns(int member) const;
+  [[nodiscard]] const std::vector<MemberOption>& options(int member) const;
+  // The best rank the member chose (0: no course chosen), and whether it got a course of it.
+  [[nodiscard]] int firstChoiceRank(int member) const;
+  [[nodiscard]] bool gotFirstChoice(int member) const;
+  // Members with turns to cover who did not get their first choice, in StaffList order.
+  [[nodiscard]] std::vector<int> membersWithoutFirstChoice() const;
+
+  /// \pre 1 <= course <= the last CourseList index
+  [[nodiscard]] long long courseTurns(int course) const;
+  [[nodiscard]] long long uncoveredTurns(int course) const;
+  // Courses with uncovered turns, by CourseList index.
+  [[nodiscard]] std::vector<int> uncoveredCourses() const;
+
+  // Every course the member chose and does not teach whose rank beats what it has: any such
+  // course when a turn of it is unassigned, otherwise those ranked before its worst course.
+  [[nodiscard]] std::vector<ForcedOption> betterOptions(int member) const;
+  // Every member who chose the course and does not teach it, in StaffList order.
+  [[nodiscard]] std::vector<ForcedOption> candidatesFor(int course) const;
+  // Forcing one turn of `member` onto one of its options (the cheapest of the option's arcs).
+  [[nodiscard]] ForcedOption force(int member, const MemberOption& option) const;
+
+ private:
+  [[nodiscard]] FlowValue flowOn(int arc) const { return m_flows[static_cast<std::size_t>(arc)]; }
+  [[nodiscard]] bool teaches(int member, int course) const;
+  [[nodiscard]] ForcedOption forceArc(int member, const MemberOption& option, int arc) const;
+  void readPlacements();
+
+  ExplainedNetwork m_network;
+  std::vector<FlowValue> m_flows;
+  std::vector<CostValue> m_potentials;
+  CostValue m_totalCost = 0;
+  std::vector<std::vector<Placement>> m_placements;  // [member], what the final flows give it
+};
+
+}  // namespace tarvelo

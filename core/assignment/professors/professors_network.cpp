@@ -1,0 +1,176 @@
+#include "assignment/professors/professors_network.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "data/category_profile.h"
+#include "data/windows1252.h"
+
+namespace tarvelo {
+namespace {
+
+constexpr int kOptionColumns = 4;
+constexpr CostValue kUnassignedCost = 50;      // surplus arc, and a regular course left to "Nadie"
+constexpr CostValue kOptionalVacancyCost = 6;  // an optional course left to "Nadie"
+constexpr CostValue kOptionalCourseCost = 5;
+constexpr CostValue kBalanceCost = 0;
+
+// "«name»" for a message: the list's Windows-1252 bytes shown as UTF-8.
+std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
+
+Error RowError(int row, std::string reason) {
+  return Error{.file = std::string(ProfileOf(CategoryKey::Prof).storeFile),
+               .line = row + 1,
+               .reason = std::move(reason)};
+}
+
+// A professor's arcs to real courses: CourseList index and unit cost.
+struct CourseArc {
+  int course = 0;
+  CostValue cost = 0;
+};
+
+// At most one arc per option column and one for the optional course.
+struct CourseArcs {
+  std::array<CourseArc, kOptionColumns + 1> arcs;
+  int count = 0;
+
+  [[nodiscard]] CourseArc* begin() { return arcs.data(); }
+  [[nodiscard]] CourseArc* end() { return arcs.data() + count; }
+  CourseArc& add(int course, CostValue cost) {
+    return arcs[static_cast<std::size_t>(count++)] = {course, cost};
+  }
+};
+
+// Options named in the first min(turns, 4) columns cost 1 (the professor is indifferent
+// among as many courses as it has turns); any other option costs the number of the last
+// column naming it, so a course named twice has one arc. Sorted by course.
+CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regularCourseCount) {
+  CourseArcs arcs;
+  const int turns = table.turns(row);
+  for (int k = 1; k <= kOptionColumns; ++k) {
+    const int course = table.option(row, k);
+    if (course == 0) continue;
+    CourseArc* same =
+        std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
+    if (same == arcs.end()) same = &arcs.add(course, k);
+    same->cost = k;
+  }
+  for (int k = 1; k <= std::min(turns, kOptionColumns); ++k) {
+    for (CourseArc& arc : arcs) {
+      if (arc.course == table.option(row, k)) arc.cost = 1;
+    }
+  }
+  const int optional = table.value(row, kOptionalCourseField);
+  if (optional != 0) arcs.add(regularCourseCount + optional, kOptionalCourseCost);
+  // Insertion sort: at most five arcs.
+  for (CourseArc* arc = arcs.begin(); arc != arcs.end(); ++arc) {
+    for (CourseArc* slot = arc; slot != arcs.begin() && (slot - 1)->course > slot->course; --slot) {
+      std::swap(*slot, *(slot - 1));
+    }
+  }
+  return arcs;
+}
+
+}  // namespace
+
+std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const PreferenceTable& table) {
+  std::vector<Error> errors;
+  const int fields = ProfileOf(CategoryKey::Prof).fieldsPerRow;
+  if (table.rows() != lists.staffCount() || table.fields() != fields) {
+    errors.push_back(Error{.file = "",
+                           .line = 0,
+                           .reason = "la tabla de preferencias de profesores tiene " +
+                                     std::to_string(table.rows()) + " filas de " +
+                                     std::to_string(table.fields()) + " campos, y la lista de profesores " +
+                                     std::to_string(lists.staffCount()) + " nombres con " +
+                                     std::to_string(fields) + " campos cada uno"});
+    return errors;
+  }
+  const int regular = lists.regularCourseCount;
+  const int optionalCount = lists.optionalCourseCount();
+  for (int row = 0; row < table.rows(); ++row) {
+    auto name = [&] { return Quoted(lists.staff[static_cast<std::size_t>(row)]); };
+    if (const int turns = table.turns(row); turns < 0) {
+      errors.push_back(RowError(row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" +
+                                         std::to_string(turns) + ")"));
+    }
+    for (int k = 1; k <= kOptionColumns; ++k) {
+      if (const int course = table.option(row, k); course < 0 || course > regular) {
+        errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name() +
+                                           " no es una materia regular de la lista (" +
+                                           std::to_string(course) + "; debe estar entre 0 y " +
+                                           std::to_string(regular) + ")"));
+      }
+    }
+    if (const int optional = table.value(row, kOptionalCourseField);
+        optional < 0 || optional > optionalCount) {
+      errors.push_back(RowError(row, "La optativa no regular del profesor " + name() +
+                                         " no es una materia de la lista de optativas (" +
+                                         std::to_string(optional) + "; debe estar entre 0 y " +
+                                         std::to_string(optionalCount) + ")"));
+    }
+  }
+  return errors;
+}
+
+Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const PreferenceTable& table) {
+  if (auto errors = ProfessorsTableErrors(lists, table); !errors.empty()) return std::move(errors.front());
+
+  ProfessorsNetwork result;
+  const int n = lists.staffCount();
+  const int m = lists.lastCourseIndex();
+  const int r = lists.regularCourseCount;
+  result.professorCount = n;
+  result.lastCourse = m;
+  result.regularCourseCount = r;
+  FlowNetwork& network = result.network;
+  network.nodeCount = n + m + 2;
+  const auto arcBound = static_cast<std::size_t>(n) * (kOptionColumns + 2) + static_cast<std::size_t>(m) + 1;
+  for (auto* column : {&network.tail, &network.head}) column->reserve(arcBound);
+  network.cost.reserve(arcBound);
+  network.initialFlow.reserve(arcBound);
+  network.initiallyInTree.reserve(arcBound);
+  result.arcs.reserve(arcBound);
+  auto add = [&](int staffSide, int course, CostValue cost, FlowValue flow, bool inTree) {
+    network.addArc(staffSide, result.courseNode(course), cost, flow, inTree);
+    result.arcs.push_back(ProfessorsArc{.staffSide = staffSide, .course = course});
+  };
+
+  for (int i = 0; i < n; ++i) {
+    add(i, 0, kUnassignedCost, table.turns(i), true);
+    for (const CourseArc& arc : ProfessorCourseArcs(table, i, r)) add(i, arc.course, arc.cost, 0, false);
+  }
+  const int source = result.vacancySource();
+  add(source, 0, kBalanceCost, 0, true);
+  for (int c = 1; c <= m; ++c) add(source, c, c <= r ? kUnassignedCost : kOptionalVacancyCost, 1, true);
+  return result;
+}
+
+Distribution ReadProfessorsDistribution(const ProfessorsNetwork& network, std::span<const FlowValue> flows) {
+  assert(flows.size() == network.arcs.size());
+  Distribution distribution;
+  distribution.courses.resize(static_cast<std::size_t>(network.lastCourse));
+  // Arcs come by staff-side node, so each course's professors come in StaffList order.
+  for (std::size_t a = 0; a < flows.size(); ++a) {
+    if (flows[a] <= 0) continue;
+    const ProfessorsArc& arc = network.arcs[a];
+    const bool professor = arc.staffSide < network.professorCount;
+    if (arc.course == 0) {
+      if (professor) distribution.unassignedStaff.push_back(arc.staffSide);
+      continue;
+    }
+    CourseCoverage& coverage = distribution.courses[static_cast<std::size_t>(arc.course - 1)];
+    if (professor) {
+      coverage.staff.push_back(arc.staffSide);
+    } else {
+      coverage.uncoveredTurns += flows[a];
+    }
+  }
+  return distribution;
+}
+
+}  // namespace tarvelo

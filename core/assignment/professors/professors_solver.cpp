@@ -1,0 +1,24 @@
+#include "assignment/professors/professors_solver.h"
+
+#include <vector>
+
+#include "assignment/professors/professors_network.h"
+#include "flow/network_simplex.h"
+
+namespace tarvelo {
+
+Result<SolveOutcome> SolveProfessors(const InputLists& lists, const PreferenceTable& table,
+                                     const ProgressTick& onTick) {
+  Result<ProfessorsNetwork> built = BuildProfessorsNetwork(lists, table);
+  if (!built) return built.error();
+  const ProfessorsNetwork& network = built.value();
+
+  // The professors' bar moves once per pass.
+  std::vector<FlowValue> flows;
+  SolveOutcome outcome = RunEngine(
+      network.network, onTick, [](PassEvent event) { return event == PassEvent::PassStarted; }, flows);
+  outcome.distribution = ReadProfessorsDistribution(network, flows);
+  return outcome;
+}
+
+}  // namespace tarvelo

@@ -15,6 +15,8 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeCheckCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeSummaryCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeExplainCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeExportCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeImportCommand();
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
@@ -31,6 +33,10 @@ inline constexpr std::array kCommands = {
     CommandEntry{"explain",
                  "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
                  &MakeExplainCommand},
+    CommandEntry{"exportar", "Escribe las preferencias guardadas en un CSV para planillas de cálculo",
+                 &MakeExportCommand},
+    CommandEntry{"importar", "Carga preferencias desde un CSV o las respuestas de un formulario",
+                 &MakeImportCommand},
 };
 
 }  // namespace tarvelo::cli

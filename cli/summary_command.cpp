@@ -13,6 +13,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data_files.h"
 #include "progress.h"
 #include "satisfaction.h"
 
@@ -20,18 +21,6 @@ namespace tarvelo::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// True when `file` is one of the category's own data files, which summary must never write.
-bool IsCategoryFile(const CategoryProfile& profile, const fs::path& folder, const fs::path& file) {
-  for (const auto literal :
-       {profile.staffListFile, profile.courseFile, profile.optionalCourseFile, profile.storeFile,
-        profile.flagFileRead, profile.flagFileWritten, profile.listingFile, profile.reportFile}) {
-    if (literal.empty()) continue;
-    std::error_code error;
-    if (fs::equivalent(ResolveDataPath(folder, literal), file, error)) return true;
-  }
-  return false;
-}
 
 class SummaryCommand final : public Command {
  public:
@@ -49,7 +38,7 @@ class SummaryCommand final : public Command {
       invocation.err << "La opción --csv necesita un archivo.\n";
       return kExitUsage;
     }
-    if (writeCsv && IsCategoryFile(profile, invocation.folder, m_csvFile)) {
+    if (writeCsv && IsDataFile(invocation.folder, m_csvFile)) {
       invocation.err << "El archivo de --csv " << m_csvFile
                      << " es uno de los archivos de datos de la categoría; elija otro.\n";
       return kExitUsage;

@@ -90,6 +90,14 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
   return CommandOutcome::Done;
 }
 
+CommandOutcome EntrySession::useTable() {
+  if (!m_opened || stopping()) return CommandOutcome::NotRun;
+  if (m_reloadPending) {
+    if (auto reloaded = useTableFirstTime(); !reloaded) return fail(reloaded.error());
+  }
+  return CommandOutcome::Done;
+}
+
 CommandOutcome EntrySession::reset() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   m_table = PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0);

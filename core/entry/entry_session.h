@@ -92,6 +92,11 @@ class EntrySession {
   // \pre the options are CourseList indices from 0 to lists().regularCourseCount, the optional
   //      course from 0 to lists().optionalCourseCount(), the staff position below staffCount()
   CommandOutcome record(const RecordingEntries& entries);
+  // What the first "CARGAR DATOS" does before its checks, without recording anything: the
+  // saved rows reloaded when the flag is 1 (the assistants read the flag and size the table
+  // here), ReloadPending cleared. Done at once when the table is already in use. Lets a
+  // caller see the table it is about to record into.
+  CommandOutcome useTable();
   // "RESET": every cell 0, ReloadPending cleared, the table saved, then the flag -1.
   CommandOutcome reset();
   // "SALVAR DATOS CARGADOS Y SALIR": the table saved, then the program ends.

@@ -1,0 +1,76 @@
+// `tarvelo-cli importar CATEGORY FILE [--aplicar]`: reads a sheet of preferences (one
+// written by `exportar`, or a form tool's answers), records every row with the entry
+// window's checks and prints what would change. With --aplicar, and only when no row has a
+// problem, the rows are merged into the saved table and saved as the window saves.
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "command.h"
+#include "commands.h"
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "entry/bulk_entry.h"
+
+namespace tarvelo::cli {
+namespace {
+
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+class ImportCommand final : public Command {
+ public:
+  void addArguments(CLI::App& command) override {
+    command
+        .add_option("ARCHIVO", m_file, "El archivo CSV a leer (UTF-8 o Windows-1252, separado por «;» o «,»)")
+        ->type_name("")
+        ->required();
+    command.add_flag(
+        "--aplicar", m_apply,
+        "Guarda las filas en los datos de la categoría si ninguna tiene problemas (sin esta opción "
+        "solo muestra lo que cambiaría)");
+  }
+
+  int run(const Invocation& invocation) override {
+    const std::filesystem::path file(m_file);
+    const auto label = PathText(file);
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) {
+      invocation.err << bytes.error().message() << "\n";
+      return kExitDataError;
+    }
+    auto import = ImportPreferences(invocation.profile, invocation.folder, *bytes, label, m_apply);
+    if (!import) {
+      invocation.err << import.error().message() << "\n";
+      return kExitDataError;
+    }
+    invocation.out << FormatImportReport(invocation.profile, *import, label) << "\n";
+    if (!import->problems.empty()) {
+      invocation.out << "Se encontr" << (import->problems.size() == 1 ? "ó " : "aron ")
+                     << Counted(import->problems.size(), "problema", "problemas")
+                     << ": no se guardó nada. Corrija el archivo y vuelva a importarlo.\n";
+      return kExitDataError;
+    }
+    if (!import->changesSomething()) {
+      invocation.out << "No hay nada que cambiar: no se guardó nada.\n";
+    } else if (import->saved) {
+      invocation.out << "Guardado en "
+                     << PathText(ResolveDataPath(invocation.folder, invocation.profile.listingFile)) << " y "
+                     << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile)) << ".\n";
+    } else {
+      invocation.out << "No se guardó nada: para guardar estos cambios, repita la orden con --aplicar.\n";
+    }
+    return kExitOk;
+  }
+
+ private:
+  std::string m_file;
+  bool m_apply = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeImportCommand() { return std::make_unique<ImportCommand>(); }
+
+}  // namespace tarvelo::cli

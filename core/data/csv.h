@@ -1,0 +1,48 @@
+#pragma once
+
+// Comma- or semicolon-separated text as spreadsheets and form tools write it: records of
+// fields, a field in double quotes holding separators, line ends and doubled quotes
+// (RFC 4180), lines ending in CR LF, LF or CR. Pure functions over text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/result.h"
+
+namespace tarvelo {
+
+enum class TextEncoding { Utf8WithBom, Utf8, Windows1252 };
+
+struct DecodedText {
+  std::string utf8;
+  TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// A spreadsheet's bytes as UTF-8: a UTF-8 byte order mark is dropped; bytes that are valid
+// UTF-8 are kept; anything else is read as Windows-1252. Never fails.
+[[nodiscard]] DecodedText DecodeSpreadsheetText(std::string_view bytes);
+
+// "UTF-8 con BOM", "UTF-8", "Windows-1252", for reports.
+[[nodiscard]] std::string_view EncodingName(TextEncoding encoding);
+
+struct CsvRecord {
+  int line = 0;  // 1-based line on which the record starts
+  std::vector<std::string> fields;
+};
+
+struct CsvText {
+  char separator = ',';
+  std::vector<CsvRecord> records;  // every record, blank lines included (one empty field)
+};
+
+// The separator is the one of ';' and ',' that appears more often outside quotes in the
+// first record (',' when neither does). Error: a quoted field left open at the end of the
+// text, named with `fileLabel` and the line where its quote opened.
+[[nodiscard]] Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel);
+
+// One record: the fields joined by `separator`, each quoted when it holds the separator, a
+// quote, a line end or leading or trailing blanks; CR LF at the end.
+[[nodiscard]] std::string FormatCsvRecord(const std::vector<std::string>& fields, char separator);
+
+}  // namespace tarvelo

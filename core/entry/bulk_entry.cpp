@@ -1,0 +1,255 @@
+#include "entry/bulk_entry.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/windows1252.h"
+#include "entry/entry_session.h"
+
+namespace tarvelo {
+namespace {
+
+// The session's messages, kept for the report instead of being shown.
+class CollectingToolkit final : public EntryToolkit {
+ public:
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  void setProgress(int) override {}
+  void clearEntries() override {}
+  void endProgram() override {}
+
+  std::vector<std::string> messages;
+};
+
+std::vector<PreferenceCell> RowCells(const PreferenceTable& table, int row) {
+  std::vector<PreferenceCell> cells;
+  if (row >= table.rows()) return std::vector<PreferenceCell>(static_cast<std::size_t>(table.fields()));
+  for (int field = 0; field < table.fields(); ++field) cells.push_back(table.cell(row, field));
+  return cells;
+}
+
+bool AllEmpty(const std::vector<PreferenceCell>& cells) {
+  return std::none_of(cells.begin(), cells.end(),
+                      [](const PreferenceCell& cell) { return cell.has_value(); });
+}
+
+std::string MemberName(const InputLists& lists, int staff) {
+  return Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(staff)]);
+}
+
+Error SessionError(const EntrySession& session) {
+  if (session.fatalError()) return *session.fatalError();
+  return Error{{}, 0, "la operación se interrumpió"};
+}
+
+// A cell for people: a course's name or "NINGUNA", the turns or "sin dato".
+std::string Shown(const InputLists& lists, int field, const PreferenceCell& cell) {
+  auto text = PreferenceCellText(lists, field, cell);
+  if (!text.empty()) return text;
+  return field == kTurnsField ? "sin dato" : std::string(kNoCourse);
+}
+
+std::string FieldTitle(int field) {
+  if (field == kTurnsField) return "turnos";
+  if (field == kOptionalCourseField) return "optativa";
+  return "opción " + std::to_string(field - kFirstOptionField + 1);
+}
+
+std::string TurnsText(const InputLists& lists, const PreferenceCell& cell) {
+  if (!cell) return "sin turnos";
+  return Shown(lists, kTurnsField, cell) + (*cell == 1 ? " turno" : " turnos");
+}
+
+// "2 turnos; Análisis Matemático I, Física I, NINGUNA, NINGUNA; optativa Robótica"
+std::string RowText(const InputLists& lists, const std::vector<PreferenceCell>& cells) {
+  std::string text = TurnsText(lists, cells[kTurnsField]) + "; ";
+  for (int k = 0; k < 4; ++k) {
+    if (k > 0) text += ", ";
+    text += Shown(lists, kFirstOptionField + k, cells[static_cast<std::size_t>(kFirstOptionField + k)]);
+  }
+  if (cells.size() > kOptionalCourseField) {
+    text += "; optativa " + Shown(lists, kOptionalCourseField, cells[kOptionalCourseField]);
+  }
+  return text;
+}
+
+// "turnos 3 → 2; opción 4: Bases de Datos → NINGUNA"
+std::string DifferenceText(const InputLists& lists, const MemberChange& change) {
+  std::string text;
+  for (std::size_t field = 0; field < change.before.size(); ++field) {
+    const int f = static_cast<int>(field);
+    const auto before = Shown(lists, f, change.before[field]);
+    const auto after = Shown(lists, f, change.after[field]);
+    if (before == after) continue;
+    if (!text.empty()) text += "; ";
+    text += FieldTitle(f) + (f == kTurnsField ? " " : ": ") + before + " → " + after;
+  }
+  // Only empty cells became 0: the same for the distribution, different in the store.
+  return text.empty() ? "las celdas vacías pasan a 0" : text;
+}
+
+std::string Joined(const std::vector<std::string>& items, std::string_view separator) {
+  std::string text;
+  for (const auto& item : items) text += (text.empty() ? "" : std::string(separator)) + item;
+  return text;
+}
+
+// Names may hold commas ("Núñez, Ana Belén"), so lists of them are joined by "; ".
+constexpr std::string_view kNameSeparator = "; ";
+
+std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
+
+}  // namespace
+
+Result<std::string> SavedPreferencesCsv(const CategoryProfile& profile,
+                                        const std::filesystem::path& appFolder) {
+  CollectingToolkit toolkit;
+  EntrySession session(profile, appFolder, toolkit);
+  if (session.open() != CommandOutcome::Done) return SessionError(session);
+  if (session.useTable() != CommandOutcome::Done) return SessionError(session);
+  return FormatPreferencesCsv(profile, session.lists(), session.table());
+}
+
+bool PreferencesImport::changesSomething() const {
+  return std::any_of(changes.begin(), changes.end(),
+                     [](const MemberChange& change) { return change.kind != MemberChangeKind::Unchanged; });
+}
+
+Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
+                                            const std::filesystem::path& appFolder, std::string_view bytes,
+                                            std::string_view fileLabel, bool apply) {
+  CollectingToolkit toolkit;
+  EntrySession session(profile, appFolder, toolkit);
+  if (session.open() != CommandOutcome::Done) return SessionError(session);
+  if (session.useTable() != CommandOutcome::Done) return SessionError(session);
+
+  PreferencesImport result;
+  result.lists = session.lists();
+  result.sheet = ReadPreferencesCsv(profile, result.lists, bytes, fileLabel);
+  result.problems = result.sheet.problems;
+  const PreferenceTable saved = session.table();
+
+  const auto staffCount = static_cast<std::size_t>(result.lists.staffCount());
+  std::vector<int> lastLine(staffCount, 0);  // the last line with data for the member
+  std::vector<bool> named(staffCount, false);
+  std::vector<bool> withProblem(staffCount, false);
+  for (const auto& row : result.sheet.rows) {
+    const auto member = static_cast<std::size_t>(row.staff);
+    named[member] = true;
+    if (row.blank) continue;
+    if (lastLine[member] > 0) result.repeated.push_back({row.staff, lastLine[member], row.line});
+    lastLine[member] = row.line;
+
+    toolkit.messages.clear();
+    const auto outcome = session.record(row.entries);
+    if (outcome == CommandOutcome::Failed || outcome == CommandOutcome::NotRun) return SessionError(session);
+    for (auto& text : toolkit.messages) {
+      result.problems.push_back({row.line, MemberName(result.lists, row.staff), std::move(text)});
+    }
+    if (!row.resolved || outcome == CommandOutcome::Refused) withProblem[member] = true;
+  }
+  std::stable_sort(result.problems.begin(), result.problems.end(),
+                   [](const CsvProblem& a, const CsvProblem& b) { return a.line < b.line; });
+
+  for (std::size_t member = 0; member < staffCount; ++member) {
+    const int staff = static_cast<int>(member);
+    if (!named[member]) {
+      ++result.membersNotInSheet;
+    } else if (lastLine[member] == 0) {
+      result.blankMembers.push_back(staff);
+    } else if (!withProblem[member]) {
+      MemberChange change{staff, lastLine[member], MemberChangeKind::Unchanged, RowCells(saved, staff),
+                          RowCells(session.table(), staff)};
+      if (change.before != change.after) {
+        change.kind = AllEmpty(change.before) ? MemberChangeKind::Added : MemberChangeKind::Changed;
+      }
+      result.changes.push_back(std::move(change));
+    }
+  }
+
+  if (apply && result.problems.empty() && result.changesSomething()) {
+    if (session.saveAndExit() != CommandOutcome::Done) return SessionError(session);
+    result.saved = true;
+  }
+  return result;
+}
+
+std::string FormatImportReport(const CategoryProfile& profile, const PreferencesImport& import,
+                               std::string_view fileLabel) {
+  const auto& lists = import.lists;
+  const auto& sheet = import.sheet;
+  std::string out = std::string(profile.caption) + "\n";
+  out += "Archivo " + std::string(fileLabel) + ": " + std::string(EncodingName(sheet.encoding)) +
+         ", separado por " + Quoted(std::string(1, sheet.separator)) + "\n";
+  if (!sheet.unusedColumns.empty()) {
+    std::vector<std::string> quoted;
+    for (const auto& title : sheet.unusedColumns) quoted.push_back(Quoted(title));
+    out += "Columnas que no se usan: " + Joined(quoted, ", ") + "\n";
+  }
+  if (!sheet.missingColumns.empty()) {
+    std::vector<std::string> quoted;
+    for (const auto& title : sheet.missingColumns) quoted.push_back(Quoted(title));
+    out += "Columnas que faltan (se toman como NINGUNA): " + Joined(quoted, ", ") + "\n";
+  }
+
+  if (!import.problems.empty()) {
+    out += "\nProblemas:\n";
+    for (const auto& problem : import.problems) {
+      out += "  ";
+      out += problem.line > 0 ? "Línea " + std::to_string(problem.line) : std::string("Archivo");
+      if (!problem.member.empty()) out += ", " + problem.member;
+      out += ": " + problem.text + "\n";
+    }
+  }
+  if (!import.repeated.empty()) {
+    out += "\nDocentes que figuran más de una vez (vale la última línea):\n";
+    for (const auto& repeated : import.repeated) {
+      out += "  " + MemberName(lists, repeated.staff) + ": la línea " + std::to_string(repeated.line) +
+             " reemplaza a la línea " + std::to_string(repeated.earlierLine) + "\n";
+    }
+  }
+
+  std::string added;
+  std::string changed;
+  std::vector<std::string> unchanged;
+  int addedCount = 0;
+  int changedCount = 0;
+  for (const auto& change : import.changes) {
+    const auto name = MemberName(lists, change.staff);
+    switch (change.kind) {
+      case MemberChangeKind::Added:
+        ++addedCount;
+        added += "  " + name + ": " + RowText(lists, change.after) + "\n";
+        break;
+      case MemberChangeKind::Changed:
+        ++changedCount;
+        changed += "  " + name + ": " + DifferenceText(lists, change) + "\n";
+        break;
+      case MemberChangeKind::Unchanged:
+        unchanged.push_back(name);
+        break;
+    }
+  }
+  if (addedCount > 0) out += "\nSe agregan (" + std::to_string(addedCount) + "):\n" + added;
+  if (changedCount > 0) out += "\nCambian (" + std::to_string(changedCount) + "):\n" + changed;
+
+  std::vector<std::string> blank;
+  for (const int staff : import.blankMembers) blank.push_back(MemberName(lists, staff));
+  if (!unchanged.empty() || !blank.empty() || import.membersNotInSheet > 0) {
+    out += "\nQuedan como estaban:\n";
+    if (!unchanged.empty()) {
+      out += "  Sin cambios (" + std::to_string(unchanged.size()) +
+             "): " + Joined(unchanged, kNameSeparator) + "\n";
+    }
+    if (!blank.empty()) {
+      out += "  Sin datos en el archivo (" + std::to_string(blank.size()) +
+             "): " + Joined(blank, kNameSeparator) + "\n";
+    }
+    if (import.membersNotInSheet > 0) {
+      out += "  No figuran en el archivo: " + std::to_string(import.membersNotInSheet) +
+             (import.membersNotInSheet == 1 ? " docente\n" : " docentes\n");
+    }
+  }
+  return out;
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,80 @@
+#pragma once
+
+// A whole category's preferences at once, through the entry window's own session so that
+// "saved" means what the window starts from and the files are the window's byte for byte.
+//
+// Exporting writes the saved table as a sheet (entry/preferences_csv.h). Importing records
+// a sheet as the entry window records members one at a time: an entry session is opened on
+// the data folder, the saved rows are brought back as the first "CARGAR DATOS" brings them,
+// and each row of the sheet is recorded with the window's own checks. What each member would go from and to
+// is compared with the saved rows. Only when asked to apply, and only when no row has a problem and something
+// changes, is the table saved, through the window's own save.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/result.h"
+#include "entry/preferences_csv.h"
+
+namespace tarvelo {
+
+enum class MemberChangeKind {
+  Added,      // nothing was saved for the member
+  Changed,    // the saved row is replaced
+  Unchanged,  // the sheet says what was saved
+};
+
+struct MemberChange {
+  int staff = 0;
+  int line = 0;  // the sheet's line that counts (the last one naming the member)
+  MemberChangeKind kind = MemberChangeKind::Unchanged;
+  std::vector<PreferenceCell> before;  // the member's cells, field by field
+  std::vector<PreferenceCell> after;
+};
+
+// A member named on two lines of the sheet: the later line replaces the earlier.
+struct RepeatedMember {
+  int staff = 0;
+  int earlierLine = 0;
+  int line = 0;
+};
+
+struct PreferencesImport {
+  InputLists lists;
+  CsvPreferences sheet;              // as read; its problems are the sheet's own
+  std::vector<CsvProblem> problems;  // the sheet's and the window's checks', in line order
+  std::vector<RepeatedMember> repeated;
+  std::vector<MemberChange> changes;  // members the sheet gives data for, in list order
+  std::vector<int> blankMembers;      // members named with nothing given: left as saved
+  int membersNotInSheet = 0;          // left as saved
+  bool saved = false;
+
+  [[nodiscard]] bool changesSomething() const;
+};
+
+// The sheet of the saved preferences: the table the entry window starts from at its first
+// recording (the store's rows when the flag is 1, nothing otherwise). Writes nothing. Errors:
+// a list, the flag file or the store that cannot be read.
+[[nodiscard]] Result<std::string> SavedPreferencesCsv(const CategoryProfile& profile,
+                                                      const std::filesystem::path& appFolder);
+
+// Records the sheet's `bytes` into the category's table in `appFolder` and, when `apply` is
+// set, no problem was found and something changes, saves it as the window saves. Errors: a
+// list, the flag file or the store that cannot be read, a save that fails (the file error).
+[[nodiscard]] Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
+                                                          const std::filesystem::path& appFolder,
+                                                          std::string_view bytes, std::string_view fileLabel,
+                                                          bool apply);
+
+// The report: how the sheet was read, every problem with its line, the repeated members,
+// the members added, changed (old → new) and left as saved. What was done is the caller's
+// to say.
+[[nodiscard]] std::string FormatImportReport(const CategoryProfile& profile, const PreferencesImport& import,
+                                             std::string_view fileLabel);
+
+}  // namespace tarvelo

@@ -150,7 +150,9 @@ std::string FormatCsvRecord(const std::vector<std::string>& fields, char separat
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += separator;
     const auto& text = fields[i];
-    const bool needsQuotes = text.find_first_of(std::string("\"\r\n") + separator) != std::string::npos ||
+    // Both separators are quoted whichever is used, so that a reader guessing the other
+    // one still keeps "Núñez, Ana Belén" in one cell.
+    const bool needsQuotes = text.find_first_of(std::string("\"\r\n,;") + separator) != std::string::npos ||
                              (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!needsQuotes) {
       out += text;

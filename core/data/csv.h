@@ -41,7 +41,7 @@ struct CsvText {
 // text, named with `fileLabel` and the line where its quote opened.
 [[nodiscard]] Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel);
 
-// One record: the fields joined by `separator`, each quoted when it holds the separator, a
+// One record: the fields joined by `separator`, each quoted when it holds ',' or ';', a
 // quote, a line end or leading or trailing blanks; CR LF at the end.
 [[nodiscard]] std::string FormatCsvRecord(const std::vector<std::string>& fields, char separator);
 

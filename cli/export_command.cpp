@@ -45,13 +45,16 @@ class ExportCommand final : public Command {
       invocation.err << sheet.error().message() << "\n";
       return kExitDataError;
     }
-    if (auto written = ReplaceFile(file, *sheet); !written) {
+    if (auto written = ReplaceFile(file, sheet->bytes); !written) {
       invocation.err << written.error().message() << "\n";
       return kExitDataError;
     }
-    invocation.out << invocation.profile.caption << ": preferencias guardadas escritas en " << PathText(file)
-                   << " (" << EncodingName(TextEncoding::Utf8WithBom) << ", separado por «"
+    invocation.out << invocation.profile.caption << ": " << sheet->members << " docentes escritos en "
+                   << PathText(file) << " (" << EncodingName(TextEncoding::Utf8WithBom) << ", separado por «"
                    << kPreferencesCsvSeparator << "»).\n";
+    if (sheet->nothingSaved) {
+      invocation.out << "No hay datos guardados (como después de RESET): todas las filas están vacías.\n";
+    }
     return kExitOk;
   }
 

@@ -73,8 +73,7 @@ TEST(ExportCommand, WritesOneRowPerMemberForSpanishSpreadsheets) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(
       ReplaceAll(run.out, sheet, "<archivo>"),
-      "Distribución de Profesores: preferencias guardadas escritas en <archivo> (UTF-8 con BOM, separado por "
-      "«;»).\n");
+      "Distribución de Profesores: 25 docentes escritos en <archivo> (UTF-8 con BOM, separado por «;»).\n");
   const auto bytes = ReadFileBytes(sheet);
   // Byte order mark, header, then the members in list order: a recorded row, a row never
   // recorded (empty cells), a name with a comma (quoted).

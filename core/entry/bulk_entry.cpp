@@ -100,13 +100,14 @@ std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "�
 
 }  // namespace
 
-Result<std::string> SavedPreferencesCsv(const CategoryProfile& profile,
-                                        const std::filesystem::path& appFolder) {
+Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
+                                       const std::filesystem::path& appFolder) {
   CollectingToolkit toolkit;
   EntrySession session(profile, appFolder, toolkit);
   if (session.open() != CommandOutcome::Done) return SessionError(session);
   if (session.useTable() != CommandOutcome::Done) return SessionError(session);
-  return FormatPreferencesCsv(profile, session.lists(), session.table());
+  return SavedSheet{FormatPreferencesCsv(profile, session.lists(), session.table()),
+                    session.lists().staffCount(), session.savedDataFlag() != 1};
 }
 
 bool PreferencesImport::changesSomething() const {
@@ -127,6 +128,7 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
   result.sheet = ReadPreferencesCsv(profile, result.lists, bytes, fileLabel);
   result.problems = result.sheet.problems;
   const PreferenceTable saved = session.table();
+  result.startsEmpty = session.savedDataFlag() != 1;
 
   const auto staffCount = static_cast<std::size_t>(result.lists.staffCount());
   std::vector<int> lastLine(staffCount, 0);  // the last line with data for the member
@@ -189,6 +191,12 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
     std::vector<std::string> quoted;
     for (const auto& title : sheet.missingColumns) quoted.push_back(Quoted(title));
     out += "Columnas que faltan (se toman como NINGUNA): " + Joined(quoted, ", ") + "\n";
+  }
+
+  if (import.startsEmpty) {
+    out +=
+        "No hay datos guardados que conservar (como después de RESET): la carga empieza de cero, como en la "
+        "ventana.\n";
   }
 
   if (!import.problems.empty()) {

@@ -52,16 +52,25 @@ struct PreferencesImport {
   std::vector<MemberChange> changes;  // members the sheet gives data for, in list order
   std::vector<int> blankMembers;      // members named with nothing given: left as saved
   int membersNotInSheet = 0;          // left as saved
+  // The flag says nothing is saved (after "RESET"): as in the window, recording starts
+  // from an empty table and the store's rows are not brought back.
+  bool startsEmpty = false;
   bool saved = false;
 
   [[nodiscard]] bool changesSomething() const;
 };
 
 // The sheet of the saved preferences: the table the entry window starts from at its first
-// recording (the store's rows when the flag is 1, nothing otherwise). Writes nothing. Errors:
-// a list, the flag file or the store that cannot be read.
-[[nodiscard]] Result<std::string> SavedPreferencesCsv(const CategoryProfile& profile,
-                                                      const std::filesystem::path& appFolder);
+// recording (the store's rows when the flag is 1, nothing otherwise), one row per member.
+struct SavedSheet {
+  std::string bytes;
+  int members = 0;
+  bool nothingSaved = false;  // the flag says nothing is saved: every row is empty
+};
+
+// Writes nothing. Errors: a list, the flag file or the store that cannot be read.
+[[nodiscard]] Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
+                                                     const std::filesystem::path& appFolder);
 
 // Records the sheet's `bytes` into the category's table in `appFolder` and, when `apply` is
 // set, no problem was found and something changes, saves it as the window saves. Errors: a

@@ -250,8 +250,11 @@ TEST_P(FormAnswers, ProblemsAreReportedByLineAndNothingIsWritten) {
             "Robótica\n"
             "\n"
             "Quedan como estaban:\n"
-            "  Sin cambios (1): Benítez Matías\n"
-            "  No figuran en el archivo: 20 docentes\n"
+            "  Sin cambios: 1 docente\n"
+            "  No figuran en el archivo (20): Aguirre Héctor; Fernández María Laura; Flores Martín; García "
+            "Celeste; Giménez Susana; González Agustín; Gutiérrez Ximena; Herrera Iván; López Ramiro; "
+            "Martínez Inés; Medina Darío; Núñez, Ana Belén; Pérez, Juan Ignacio; Ramírez Walter; Rodríguez "
+            "Romina; Romero Facundo; Ruiz Viviana; Sánchez Lorena; Suárez Paula; Torres Pablo\n"
             "\n"
             "Se encontraron 4 problemas: no se guardó nada. Corrija el archivo y vuelva a importarlo.\n");
   }
@@ -291,8 +294,11 @@ TEST_P(FormAnswers, CorrectedAnswersSaveWhatTheWindowSaves) {
       "NINGUNA\n"
       "\n"
       "Quedan como estaban:\n"
-      "  Sin cambios (1): Benítez Matías\n"
-      "  No figuran en el archivo: 19 docentes\n"
+      "  Sin cambios: 1 docente\n"
+      "  No figuran en el archivo (19): Aguirre Héctor; Fernández María Laura; Flores Martín; García "
+      "Celeste; Giménez Susana; González Agustín; Gutiérrez Ximena; Herrera Iván; López Ramiro; Martínez "
+      "Inés; Medina Darío; Núñez, Ana Belén; Ramírez Walter; Rodríguez Romina; Romero Facundo; Ruiz Viviana; "
+      "Sánchez Lorena; Suárez Paula; Torres Pablo\n"
       "\n";
   EXPECT_EQ(checked.exitCode, 0) << checked.out;
   EXPECT_EQ(ReplaceAll(checked.out, sheet, "<archivo>"),

@@ -155,7 +155,7 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
   for (std::size_t member = 0; member < staffCount; ++member) {
     const int staff = static_cast<int>(member);
     if (!named[member]) {
-      ++result.membersNotInSheet;
+      result.membersNotInSheet.push_back(staff);
     } else if (lastLine[member] == 0) {
       result.blankMembers.push_back(staff);
     } else if (!withProblem[member]) {
@@ -218,9 +218,9 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
 
   std::string added;
   std::string changed;
-  std::vector<std::string> unchanged;
   int addedCount = 0;
   int changedCount = 0;
+  int unchangedCount = 0;
   for (const auto& change : import.changes) {
     const auto name = MemberName(lists, change.staff);
     switch (change.kind) {
@@ -233,29 +233,29 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
         changed += "  " + name + ": " + DifferenceText(lists, change) + "\n";
         break;
       case MemberChangeKind::Unchanged:
-        unchanged.push_back(name);
+        ++unchangedCount;
         break;
     }
   }
   if (addedCount > 0) out += "\nSe agregan (" + std::to_string(addedCount) + "):\n" + added;
   if (changedCount > 0) out += "\nCambian (" + std::to_string(changedCount) + "):\n" + changed;
 
-  std::vector<std::string> blank;
-  for (const int staff : import.blankMembers) blank.push_back(MemberName(lists, staff));
-  if (!unchanged.empty() || !blank.empty() || import.membersNotInSheet > 0) {
+  // Who answered nothing is worth naming (the clerk may ask them again); who repeated what
+  // was saved is only counted.
+  const auto names = [&lists](const std::vector<int>& members) {
+    std::vector<std::string> shown;
+    for (const int staff : members) shown.push_back(MemberName(lists, staff));
+    return std::to_string(members.size()) + "): " + Joined(shown, kNameSeparator) + "\n";
+  };
+  if (unchangedCount > 0 || !import.blankMembers.empty() || !import.membersNotInSheet.empty()) {
     out += "\nQuedan como estaban:\n";
-    if (!unchanged.empty()) {
-      out += "  Sin cambios (" + std::to_string(unchanged.size()) +
-             "): " + Joined(unchanged, kNameSeparator) + "\n";
+    if (unchangedCount > 0) {
+      out += "  Sin cambios: " + std::to_string(unchangedCount) +
+             (unchangedCount == 1 ? " docente\n" : " docentes\n");
     }
-    if (!blank.empty()) {
-      out += "  Sin datos en el archivo (" + std::to_string(blank.size()) +
-             "): " + Joined(blank, kNameSeparator) + "\n";
-    }
-    if (import.membersNotInSheet > 0) {
-      out += "  No figuran en el archivo: " + std::to_string(import.membersNotInSheet) +
-             (import.membersNotInSheet == 1 ? " docente\n" : " docentes\n");
-    }
+    if (!import.blankMembers.empty()) out += "  Sin datos en el archivo (" + names(import.blankMembers);
+    if (!import.membersNotInSheet.empty())
+      out += "  No figuran en el archivo (" + names(import.membersNotInSheet);
   }
   return out;
 }

@@ -49,9 +49,9 @@ struct PreferencesImport {
   CsvPreferences sheet;              // as read; its problems are the sheet's own
   std::vector<CsvProblem> problems;  // the sheet's and the window's checks', in line order
   std::vector<RepeatedMember> repeated;
-  std::vector<MemberChange> changes;  // members the sheet gives data for, in list order
-  std::vector<int> blankMembers;      // members named with nothing given: left as saved
-  int membersNotInSheet = 0;          // left as saved
+  std::vector<MemberChange> changes;   // members the sheet gives data for, in list order
+  std::vector<int> blankMembers;       // members named with nothing given: left as saved
+  std::vector<int> membersNotInSheet;  // left as saved
   // The flag says nothing is saved (after "RESET"): as in the window, recording starts
   // from an empty table and the store's rows are not brought back.
   bool startsEmpty = false;

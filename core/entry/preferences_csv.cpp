@@ -13,6 +13,12 @@ namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
 
+// Excel's "Texto Unicode" and some exports: not comma-separated text at all.
+constexpr std::string_view kUtf16Sheet =
+    "el archivo está en UTF-16 (como «Texto Unicode» de Excel): guárdelo como «CSV UTF-8» o «CSV (delimitado "
+    "por "
+    "comas)»";
+
 // The sheet's columns; the option columns follow one another.
 enum Column : int {
   kStaffColumn = 0,
@@ -97,12 +103,25 @@ int EditDistance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-// The first CourseList index from `first` to `last` whose name folds to `folded`.
-std::optional<int> FindCourse(const InputLists& lists, int first, int last, const std::string& folded) {
+// The CourseList indices from `first` to `last` whose name folds to `folded`.
+std::vector<int> FindCourses(const InputLists& lists, int first, int last, const std::string& folded) {
+  std::vector<int> found;
   for (int i = first; i <= last; ++i) {
-    if (FoldName(Utf8Name(lists.courses[static_cast<std::size_t>(i)])) == folded) return i;
+    if (FoldName(Utf8Name(lists.courses[static_cast<std::size_t>(i)])) == folded) found.push_back(i);
   }
-  return std::nullopt;
+  return found;
+}
+
+// "«X» es el nombre de 2 materias de Teoricas.txt, la 3ª y la 7ª: no se sabe cuál"
+std::string AmbiguousCourse(const std::string& text, const std::vector<int>& positions,
+                            std::string_view file) {
+  std::string which;
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    if (i > 0) which += i + 1 < positions.size() ? ", " : " y ";
+    which += "la " + std::to_string(positions[i]) + "ª";
+  }
+  return Quoted(text) + " es el nombre de " + std::to_string(positions.size()) + " materias de " +
+         std::string(file) + ", " + which + ": no se sabe cuál";
 }
 
 std::vector<std::string> CourseNames(const InputLists& lists, int first, int last) {
@@ -215,14 +234,17 @@ class SheetReader {
     if (IsNone(text)) return 0;
     const auto folded = FoldName(text);
     const int regular = m_lists.regularCourseCount;
-    if (const auto found = FindCourse(m_lists, 1, regular, folded)) return *found;
+    const auto file = m_profile.courseFile.substr(1);
     const std::string where = "Opción " + std::to_string(k) + ": ";
-    if (FindCourse(m_lists, regular + 1, m_lists.lastCourseIndex(), folded)) {
+    const auto found = FindCourses(m_lists, 1, regular, folded);
+    if (found.size() == 1) return found.front();
+    if (found.size() > 1) {
+      problem(line, member, where + AmbiguousCourse(text, found, file));
+    } else if (!FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded).empty()) {
       problem(line, member, where + Quoted(text) + " es una optativa no regular: va en la columna Optativa");
     } else {
       problem(line, member,
-              where + "no hay ninguna materia llamada " + Quoted(text) + " en " +
-                  std::string(m_profile.courseFile.substr(1)) +
+              where + "no hay ninguna materia llamada " + Quoted(text) + " en " + std::string(file) +
                   DidYouMean(CourseNames(m_lists, 1, regular), text));
     }
     return 0;
@@ -233,15 +255,17 @@ class SheetReader {
     if (IsNone(text)) return 0;
     const auto folded = FoldName(text);
     const int regular = m_lists.regularCourseCount;
-    if (const auto found = FindCourse(m_lists, regular + 1, m_lists.lastCourseIndex(), folded)) {
-      return *found - regular;
-    }
-    if (FindCourse(m_lists, 1, regular, folded)) {
+    const auto file = m_profile.optionalCourseFile.substr(1);
+    auto found = FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded);
+    for (auto& index : found) index -= regular;
+    if (found.size() == 1) return found.front();
+    if (found.size() > 1) {
+      problem(line, member, "Optativa: " + AmbiguousCourse(text, found, file));
+    } else if (!FindCourses(m_lists, 1, regular, folded).empty()) {
       problem(line, member, "Optativa: " + Quoted(text) + " no es una optativa no regular: va en una opción");
     } else {
       problem(line, member,
-              "Optativa: no hay ninguna optativa llamada " + Quoted(text) + " en " +
-                  std::string(m_profile.optionalCourseFile.substr(1)) +
+              "Optativa: no hay ninguna optativa llamada " + Quoted(text) + " en " + std::string(file) +
                   DidYouMean(CourseNames(m_lists, regular + 1, m_lists.lastCourseIndex()), text));
     }
     return 0;
@@ -294,6 +318,10 @@ std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputList
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                   std::string_view bytes, std::string_view fileLabel) {
   CsvPreferences result;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    result.problems.push_back({0, {}, std::string(kUtf16Sheet)});
+    return result;
+  }
   const auto decoded = DecodeSpreadsheetText(bytes);
   result.encoding = decoded.encoding;
   auto csv = ParseCsv(decoded.utf8, fileLabel);

@@ -166,6 +166,30 @@ const SheetProblemCase kSheetProblemCases[] = {
 INSTANTIATE_TEST_SUITE_P(PreferencesCsv, SheetProblems, ::testing::ValuesIn(kSheetProblemCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST(PreferencesCsv, CourseNamedTwiceInTheListsIsNotGuessed) {
+  auto lists = SmallLists();
+  lists.courses.insert(lists.courses.begin() + 3, Cp1252("FÍSICA I"));
+  lists.regularCourseCount = 4;
+
+  const auto sheet = ReadPreferencesCsv(
+      Prof(), lists, "Docente;Turnos;Opción 1\r\nAcosta Natalia;1;fisica i\r\n", "hoja.csv");
+
+  EXPECT_THAT(ProblemTexts(sheet),
+              ElementsAre("2 Acosta Natalia: Opción 1: «fisica i» es el nombre de 2 materias de "
+                          "Teoricas.txt, la 1ª y la 3ª: no se sabe cuál"));
+}
+
+TEST(PreferencesCsv, Utf16SheetIsRefusedWithAHint) {
+  const auto sheet =
+      Read(std::string("\xFF\xFE"
+                       "D\0o\0",
+                       6));
+  EXPECT_THAT(ProblemTexts(sheet),
+              ElementsAre("0 : el archivo está en UTF-16 (como «Texto Unicode» de Excel): "
+                          "guárdelo como «CSV UTF-8» o «CSV (delimitado por comas)»"));
+  EXPECT_THAT(sheet.rows, IsEmpty());
+}
+
 TEST(PreferencesCsv, RowsKeepTheirLinesAndTellBlankRowsApart) {
   const auto sheet = Read(
       "Docente;Turnos;Opción 1;Opción 2;Opción 3;Opción 4;Optativa\r\n"

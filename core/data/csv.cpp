@@ -92,9 +92,18 @@ std::string_view EncodingName(TextEncoding encoding) {
 
 Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel) {
   CsvText csv;
-  csv.separator = DetectSeparator(text);
   int line = 1;
   std::size_t at = 0;
+  // Excel's own hint, a first line "sep=;", names the separator and is no record.
+  if (text.starts_with("sep=") && text.size() >= 5 && (text[4] == ';' || text[4] == ',') &&
+      (text.size() == 5 || IsLineEnd(text[5]))) {
+    csv.separator = text[4];
+    at = 5;
+    if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? 2 : 1;
+    line = 2;
+  } else {
+    csv.separator = DetectSeparator(text);
+  }
   while (at < text.size()) {
     CsvRecord record;
     record.line = line;

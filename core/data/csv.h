@@ -37,7 +37,8 @@ struct CsvText {
 };
 
 // The separator is the one of ';' and ',' that appears more often outside quotes in the
-// first record (',' when neither does). Error: a quoted field left open at the end of the
+// first record (',' when neither does), or the one a first line "sep=;" or "sep=," names
+// (Excel's hint; that line is no record). Error: a quoted field left open at the end of the
 // text, named with `fileLabel` and the line where its quote opened.
 [[nodiscard]] Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel);
 

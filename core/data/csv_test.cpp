@@ -61,6 +61,8 @@ const ParseCase kParseCases[] = {
     // kept, text after a closing quote is added to the field.
     {"StrayQuotesAreKept", "di 5\" ,\"ab\"c\r\n", ',', {{1, {"di 5\" ", "abc"}}}},
     {"EmptyText", "", ',', {}},
+    {"ExcelSeparatorHint", "sep=;\r\na,b;c\r\n", ';', {{2, {"a,b", "c"}}}},
+    {"ExcelSeparatorHintAlone", "sep=,", ',', {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Csv, CsvParsing, ::testing::ValuesIn(kParseCases),

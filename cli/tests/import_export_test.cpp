@@ -91,6 +91,27 @@ TEST(ExportCommand, WritesOneRowPerMemberForSpanishSpreadsheets) {
   EXPECT_NE(bytes.find("\r\n\"Núñez, Ana Belén\";"), std::string::npos);
 }
 
+// After "RESET" the window starts from an empty table, so that is what is exported.
+TEST(ExportCommand, AfterAResetEveryRowIsEmpty) {
+  const Department department;
+  department.data.write("DatosAux/clavejtpay1.txt", "-1 \r\n");
+  const auto sheet = department.sheet("jtp.csv");
+
+  const auto run = RunCli({"exportar", "JtpAy1", "--folder", department.folder(), sheet});
+
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\nNo hay datos guardados (como después de RESET): todas las filas están vacías.\n"),
+            std::string::npos)
+      << run.out;
+  const auto bytes = ReadFileBytes(sheet);
+  const std::string start =
+      "\xEF\xBB\xBF"
+      "Docente;Turnos;Opción 1;Opción 2;Opción 3;Opción 4\r\n"
+      "Agüero Débora;;;;;\r\n"
+      "Arias Noelia;;;;;\r\n";
+  EXPECT_EQ(bytes.substr(0, start.size()), start);
+}
+
 TEST(ExportCommand, NeverWritesOverADataFile) {
   const Department department;
   const auto before = FolderContents(department.data.path());

@@ -88,6 +88,15 @@ std::optional<int> ColumnOfHeader(const std::string& key) {
   return std::nullopt;
 }
 
+// A form's grid question exports one column per row of the grid, titled
+// "Question [Row]": "Materias [Primera opción]" names the row's column.
+std::optional<int> ColumnOfTitle(const std::string& title) {
+  if (const auto column = ColumnOfHeader(HeaderKey(title))) return column;
+  const auto open = title.rfind('[');
+  if (open == std::string::npos || title.back() != ']') return std::nullopt;
+  return ColumnOfHeader(HeaderKey(std::string_view(title).substr(open + 1, title.size() - open - 2)));
+}
+
 int EditDistance(std::string_view a, std::string_view b) {
   std::vector<int> previous(b.size() + 1);
   std::vector<int> current(b.size() + 1);
@@ -138,7 +147,7 @@ class SheetReader {
   bool readHeader(const CsvRecord& header) {
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
       const auto title = Trimmed(header.fields[i]);
-      const auto column = ColumnOfHeader(HeaderKey(title));
+      const auto column = ColumnOfTitle(title);
       if (!column || (*column == kOptionalColumn && !m_profile.hasOptionalCourse)) {
         if (!title.empty()) m_result.unusedColumns.push_back(title);
         continue;

@@ -101,6 +101,8 @@ const HeaderCase kHeaderCases[] = {
     {"Opcion4", "Opción 4"},
     {"Cuarta  preferencia", "Opción 4"},
     {"Optativa no regular", "Optativa"},
+    {"Materias que prefiere [Segunda opción]", "Opción 2"},
+    {"Materias [Otra]", ""},
     {"Marca temporal", ""},
     {"Opción 5", ""},
     {"Dirección de correo electrónico", ""},

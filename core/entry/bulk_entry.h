@@ -6,9 +6,10 @@
 // Exporting writes the saved table as a sheet (entry/preferences_csv.h). Importing records
 // a sheet as the entry window records members one at a time: an entry session is opened on
 // the data folder, the saved rows are brought back as the first "CARGAR DATOS" brings them,
-// and each row of the sheet is recorded with the window's own checks. What each member would go from and to
-// is compared with the saved rows. Only when asked to apply, and only when no row has a problem and something
-// changes, is the table saved, through the window's own save.
+// and each row of the sheet is recorded with the window's own checks. What each member
+// would go from and to is compared with the saved rows. Only when asked to apply, and only
+// when no row has a problem and something changes, is the table saved, through the
+// window's own save.
 
 #include <filesystem>
 #include <string>

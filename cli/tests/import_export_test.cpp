@@ -331,8 +331,13 @@ TEST_P(FormAnswers, CorrectedAnswersSaveWhatTheWindowSaves) {
   const TempFolder byWindow;
   CopySampleDepartment(byWindow.path());
   RecordInTheWindow(byWindow.path());
-  EXPECT_EQ(FolderContents(department.data.path()), FolderContents(byWindow.path()));
-  EXPECT_NE(FolderContents(department.data.path()), before);
+  // The files that hold the table; whatever else a save keeps (a history of earlier saves)
+  // may be stamped with the time.
+  for (const auto* file : {"DatosAux/PrefProf.txt", "PrefProf.txt", "DatosAux/claveprof.txt"}) {
+    EXPECT_EQ(department.data.read(file), byWindow.read(file)) << file;
+  }
+  EXPECT_NE(department.data.read("DatosAux/PrefProf.txt"),
+            ReadFileBytes(tarvelo::testing::SourceDir() / "examples/DatosAux/PrefProf.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
@@ -15,7 +15,7 @@ const std::string kTooManyEntries =
 
 std::string CourseWhat(const std::string& name) {
   if (name.empty()) return "la materia sin nombre";
-  return "la materia «" + Windows1252ToUtf8(name) + "»";
+  return "la materia " + Quoted(name);
 }
 
 Result<std::string> ReadList(const std::filesystem::path& appFolder, std::string_view literal,

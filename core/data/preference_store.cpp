@@ -7,6 +7,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
@@ -17,8 +18,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kListingSeparator = ", ";
 
 std::string CellText(const PreferenceCell& cell) { return cell ? std::to_string(*cell) : std::string(); }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string CourseName(const InputLists& lists, int index) {
   if (index < 0 || index > lists.lastCourseIndex()) return UnknownCourseName(index);
@@ -95,7 +94,7 @@ std::string FormatPreferenceListing(const CategoryProfile& profile, const InputL
     out += lists.staff[static_cast<std::size_t>(row)];
     out += kListingSeparator;
     out += CellText(table.cell(row, kTurnsField));
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= kOptionCount; ++k) {
       out += kListingSeparator;
       out += CourseName(lists, table.option(row, k));
     }

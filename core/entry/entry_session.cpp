@@ -28,7 +28,7 @@ std::string Fill(std::string_view pattern, std::string_view argument) {
 }
 
 // Two options name the same course: any equal pair among the four, "NINGUNA" (0) excepted.
-bool HasDuplicateOptions(const std::array<int, 4>& options) {
+bool HasDuplicateOptions(const std::array<int, kOptionCount>& options) {
   for (std::size_t i = 0; i < options.size(); ++i) {
     for (std::size_t j = i + 1; j < options.size(); ++j) {
       if (options[i] > 0 && options[i] == options[j]) return true;
@@ -190,7 +190,7 @@ void EntrySession::store(const RecordingEntries& entries) {
                      [&](int option) { return option >= 0 && option <= m_lists.regularCourseCount; }));
   const int row = entries.staff;
   m_table.cell(row, kTurnsField) = ParseTurns(entries.turnsText);
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kOptionCount; ++k) {
     m_table.cell(row, kFirstOptionField + k) =
         static_cast<std::int16_t>(entries.options[static_cast<std::size_t>(k)]);
   }

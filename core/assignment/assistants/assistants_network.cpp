@@ -5,18 +5,14 @@
 #include <string>
 #include <utility>
 
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr int kOptionCount = 4;
 constexpr int kAssistantFields = 5;  // turns, options 1 to 4
 
 std::string Number(long long value) { return std::to_string(value); }
-
-// "«name»" for a message: the list's Windows-1252 bytes shown as UTF-8.
-std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
 
 // The table was just saved to the category's store, one line per row.
 Error RowError(const CategoryProfile& profile, int row, std::string reason) {

@@ -7,19 +7,15 @@
 #include <utility>
 
 #include "data/category_profile.h"
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr int kOptionColumns = 4;
 constexpr CostValue kUnassignedCost = 50;      // surplus arc, and a regular course left to "Nadie"
 constexpr CostValue kOptionalVacancyCost = 6;  // an optional course left to "Nadie"
 constexpr CostValue kOptionalCourseCost = 5;
 constexpr CostValue kBalanceCost = 0;
-
-// "«name»" for a message: the list's Windows-1252 bytes shown as UTF-8.
-std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
 
 Error RowError(int row, std::string reason) {
   return Error{.file = std::string(ProfileOf(CategoryKey::Prof).storeFile),
@@ -35,7 +31,7 @@ struct CourseArc {
 
 // At most one arc per option column and one for the optional course.
 struct CourseArcs {
-  std::array<CourseArc, kOptionColumns + 1> arcs;
+  std::array<CourseArc, kOptionCount + 1> arcs;
   int count = 0;
 
   [[nodiscard]] CourseArc* begin() { return arcs.data(); }
@@ -51,7 +47,7 @@ struct CourseArcs {
 CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regularCourseCount) {
   CourseArcs arcs;
   const int turns = table.turns(row);
-  for (int k = 1; k <= kOptionColumns; ++k) {
+  for (int k = 1; k <= kOptionCount; ++k) {
     const int course = table.option(row, k);
     if (course == 0) continue;
     CourseArc* same =
@@ -59,7 +55,7 @@ CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regula
     if (same == arcs.end()) same = &arcs.add(course, k);
     same->cost = k;
   }
-  for (int k = 1; k <= std::min(turns, kOptionColumns); ++k) {
+  for (int k = 1; k <= std::min(turns, kOptionCount); ++k) {
     for (CourseArc& arc : arcs) {
       if (arc.course == table.option(row, k)) arc.cost = 1;
     }
@@ -98,7 +94,7 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
       errors.push_back(RowError(row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" +
                                          std::to_string(turns) + ")"));
     }
-    for (int k = 1; k <= kOptionColumns; ++k) {
+    for (int k = 1; k <= kOptionCount; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > regular) {
         errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name() +
                                            " no es una materia regular de la lista (" +
@@ -129,7 +125,7 @@ Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const 
   result.regularCourseCount = r;
   FlowNetwork& network = result.network;
   network.nodeCount = n + m + 2;
-  const auto arcBound = static_cast<std::size_t>(n) * (kOptionColumns + 2) + static_cast<std::size_t>(m) + 1;
+  const auto arcBound = static_cast<std::size_t>(n) * (kOptionCount + 2) + static_cast<std::size_t>(m) + 1;
   for (auto* column : {&network.tail, &network.head}) column->reserve(arcBound);
   network.cost.reserve(arcBound);
   network.initialFlow.reserve(arcBound);

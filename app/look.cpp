@@ -22,6 +22,33 @@ QString FamilyFor(FontFace face) {
 
 }  // namespace
 
+const CategoryWindowLook& WindowLookOf(CategoryKey key) {
+  static const CategoryWindowLook kProf{.menuOption = "Option1",
+                                        .entryWindow = "Form2",
+                                        .clientSize = {600, 643},
+                                        .staffSelector = "Combo6",
+                                        .optionalSelector = "Combo1"};
+  static const CategoryWindowLook kJtpAy1{.menuOption = "Option2",
+                                          .entryWindow = "Form3",
+                                          .clientSize = {600, 635},
+                                          .staffSelector = "Combo1",
+                                          .optionalSelector = {}};
+  static const CategoryWindowLook kAySeg{.menuOption = "Option3",
+                                         .entryWindow = "Form4",
+                                         .clientSize = {600, 635},
+                                         .staffSelector = "Combo1",
+                                         .optionalSelector = {}};
+  switch (key) {
+    case CategoryKey::Prof:
+      return kProf;
+    case CategoryKey::JtpAy1:
+      return kJtpAy1;
+    case CategoryKey::AySeg:
+      return kAySeg;
+  }
+  return kProf;
+}
+
 QFont UiFont(FontFace face, double pointSize, bool bold) {
   QFont font(FamilyFor(face));
   font.setPointSizeF(pointSize);

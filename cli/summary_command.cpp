@@ -59,8 +59,9 @@ class SummaryCommand final : public Command {
     auto table = LoadPreferenceStore(profile, invocation.folder, lists->staffCount());
     if (!table.ok()) return fail(invocation, table.error());
 
-    PassProgress progress(invocation.err, invocation.showProgress, profile.solver);
-    auto solved = SolveDistribution(profile, *lists, *table, [&progress] { progress.tick(); });
+    PassProgress progress(invocation.err, invocation.showProgress);
+    auto solved =
+        SolveDistribution(profile, *lists, *table, [&progress](PassEvent event) { progress.passed(event); });
     progress.clear();
     if (!solved.ok()) {
       invocation.err << "No se puede calcular la distribución.\n"

@@ -50,6 +50,10 @@ std::optional<std::int16_t> ParseTurns(std::string_view text) {
   return static_cast<std::int16_t>(value);
 }
 
+bool ProgressMovesOn(SolverKind solver, PassEvent event) {
+  return solver == SolverKind::Assistants || event == PassEvent::PassStarted;
+}
+
 int NextProgressValue(int value) { return value > kProgressWrapAbove ? 0 : value + kProgressStep; }
 
 EntrySession::EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder,
@@ -113,7 +117,10 @@ CommandOutcome EntrySession::generate() {
   if (auto saved = save(); !saved) return fail(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
-  auto solved = SolveDistribution(m_profile, m_lists, m_table, [this] { advanceProgress(); });
+  auto solved = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
+    m_toolkit.solverPassed(event);
+    if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
+  });
   if (stopping()) return CommandOutcome::NotRun;
   if (!solved) {
     message(Fill(kSolverRefusedTemplate, solved.error().message()));

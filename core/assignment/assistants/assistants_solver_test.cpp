@@ -11,6 +11,7 @@
 
 #include "assignment/distribution_solver.h"
 #include "data/distribution_report.h"
+#include "entry/entry_session.h"
 #include "testing/assistants_instances.h"
 #include "testing/temp_folder.h"
 
@@ -119,8 +120,9 @@ TEST(AssistantsSolver, ReportsTheRunAndMovesTheBarTwicePerPivot) {
   // One member of one turn, one course of one turn: one pivot, then the last pass.
   const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}});
   int ticks = 0;
-  const Result<SolveOutcome> outcome =
-      SolveAssistants(kJtpAy1, instance.lists, instance.table, [&ticks] { ++ticks; });
+  const Result<SolveOutcome> outcome = SolveAssistants(
+      kJtpAy1, instance.lists, instance.table,
+      [&ticks](PassEvent event) { ticks += ProgressMovesOn(SolverKind::Assistants, event) ? 1 : 0; });
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(outcome->passCount, 2);

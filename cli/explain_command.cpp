@@ -17,6 +17,7 @@
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data/table_location.h"
 #include "data/windows1252.h"
 
 namespace tarvelo::cli {
@@ -61,7 +62,7 @@ class ExplainCommand final : public Command {
     auto explainer = DistributionExplainer::Solve(profile, *lists, *table);
     if (!explainer.ok()) {
       invocation.err << "No se puede calcular la distribución.\n"
-                     << explainer.error().message() << "\n"
+                     << LocatedInStore(explainer.error(), profile, invocation.folder).message() << "\n"
                      << "Los datos guardados están en "
                      << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
                      << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";

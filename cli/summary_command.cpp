@@ -13,6 +13,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data/table_location.h"
 #include "progress.h"
 #include "satisfaction.h"
 
@@ -65,7 +66,7 @@ class SummaryCommand final : public Command {
     progress.clear();
     if (!solved.ok()) {
       invocation.err << "No se puede calcular la distribución.\n"
-                     << solved.error().message() << "\n"
+                     << LocatedInStore(solved.error(), profile, invocation.folder).message() << "\n"
                      << "Los datos guardados están en "
                      << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
                      << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";

@@ -7,6 +7,7 @@
 #include "assignment/distribution_solver.h"
 #include "data/distribution_report.h"
 #include "data/preference_store.h"
+#include "data/table_location.h"
 
 namespace tarvelo {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kProgressWrapAbove = 4980;
 
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
-// "%1" is the solver's reason, which names the staff member and the value.
+// "%1" is the solver's message: the store's file and line, the staff member and the value.
 constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución.\n\n%1.";
 
 std::string Fill(std::string_view pattern, std::string_view argument) {
@@ -123,7 +124,7 @@ CommandOutcome EntrySession::generate() {
   });
   if (stopping()) return CommandOutcome::NotRun;
   if (!solved) {
-    message(Fill(kSolverRefusedTemplate, solved.error().message()));
+    message(Fill(kSolverRefusedTemplate, LocatedInStore(solved.error(), m_profile, m_appFolder).message()));
     return CommandOutcome::Refused;
   }
 

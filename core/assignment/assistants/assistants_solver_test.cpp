@@ -144,10 +144,10 @@ TEST(AssistantsSolver, RefusesValuesTheNetworkCannotMeanNamingTheMember) {
   const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}, {2, 0, 2, 0, 0}});
   const Result<SolveOutcome> outcome = SolveDistribution(kAySeg, instance.lists, instance.table);
   ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(
-      outcome.error().message(),
-      "Archivo \\DatosAux\\PrefAySeg.txt, línea 2: La opción 2 del docente «M1» no es una materia de la "
-      "lista (2; debe estar entre 0 y 1)");
+  EXPECT_EQ(outcome.error().message(),
+            "la opción 2 del docente «M1» no es una materia de la "
+            "lista (2; debe estar entre 0 y 1)");
+  EXPECT_EQ(outcome.error().row, 1);
 }
 
 // 9000 members of four turns, each naming the same four courses of 32767 turns: 36,000

@@ -17,11 +17,7 @@ constexpr CostValue kOptionalVacancyCost = 6;  // an optional course left to "Na
 constexpr CostValue kOptionalCourseCost = 5;
 constexpr CostValue kBalanceCost = 0;
 
-Error RowError(int row, std::string reason) {
-  return Error{.file = std::string(ProfileOf(CategoryKey::Prof).storeFile),
-               .line = row + 1,
-               .reason = std::move(reason)};
-}
+Error RowError(int row, std::string reason) { return Error{.reason = std::move(reason), .row = row}; }
 
 // A professor's arcs to real courses: CourseList index and unit cost.
 struct CourseArc {
@@ -77,9 +73,7 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   std::vector<Error> errors;
   const int fields = ProfileOf(CategoryKey::Prof).fieldsPerRow;
   if (table.rows() != lists.staffCount() || table.fields() != fields) {
-    errors.push_back(Error{.file = "",
-                           .line = 0,
-                           .reason = "la tabla de preferencias de profesores tiene " +
+    errors.push_back(Error{.reason = "la tabla de preferencias de profesores tiene " +
                                      std::to_string(table.rows()) + " filas de " +
                                      std::to_string(table.fields()) + " campos, y la lista de profesores " +
                                      std::to_string(lists.staffCount()) + " nombres con " +
@@ -91,12 +85,12 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   for (int row = 0; row < table.rows(); ++row) {
     auto name = [&] { return Quoted(lists.staff[static_cast<std::size_t>(row)]); };
     if (const int turns = table.turns(row); turns < 0) {
-      errors.push_back(RowError(row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" +
+      errors.push_back(RowError(row, "el profesor " + name() + " tiene una cantidad de turnos negativa (" +
                                          std::to_string(turns) + ")"));
     }
     for (int k = 1; k <= kOptionCount; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > regular) {
-        errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name() +
+        errors.push_back(RowError(row, "la opción " + std::to_string(k) + " del profesor " + name() +
                                            " no es una materia regular de la lista (" +
                                            std::to_string(course) + "; debe estar entre 0 y " +
                                            std::to_string(regular) + ")"));
@@ -104,7 +98,7 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
     }
     if (const int optional = table.value(row, kOptionalCourseField);
         optional < 0 || optional > optionalCount) {
-      errors.push_back(RowError(row, "La optativa no regular del profesor " + name() +
+      errors.push_back(RowError(row, "la optativa no regular del profesor " + name() +
                                          " no es una materia de la lista de optativas (" +
                                          std::to_string(optional) + "; debe estar entre 0 y " +
                                          std::to_string(optionalCount) + ")"));

@@ -160,7 +160,7 @@ TEST(SolveProfessors, RefusesATableWithAValueTheNetworkCannotMean) {
   const Result<SolveOutcome> outcome =
       SolveProfessors(lists, Table({{1, 1, 0, 0, 0, 0}, {-2, 1, 0, 0, 0, 0}}), [&](PassEvent) { ++ticks; });
   ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.error().reason, "El profesor «Beto» tiene una cantidad de turnos negativa (-2)");
+  EXPECT_EQ(outcome.error().reason, "el profesor «Beto» tiene una cantidad de turnos negativa (-2)");
   EXPECT_EQ(ticks, 0);
 }
 

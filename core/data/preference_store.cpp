@@ -38,14 +38,30 @@ std::string UnknownOptionalCourseName(int storedPosition) {
   return "\xBFoptativa " + std::to_string(storedPosition) + "?";
 }
 
+Result<PreferenceCell> ParseStoreCell(std::string_view item, int field) {
+  if (item.empty()) return PreferenceCell{};
+  bool outOfRange = false;
+  if (auto value = ParseInt16(item, &outOfRange)) return PreferenceCell{*value};
+  if (field == kTurnsField) {
+    return Error{.reason = "los turnos: " + Quoted(item) +
+                           (outOfRange ? " está fuera del rango de 0 a 32767" : " no es un número entero")};
+  }
+  const auto cell = field == kOptionalCourseField
+                        ? std::string("la optativa")
+                        : "la " + Ordinal(field - kFirstOptionField + 1) + " opción";
+  return Error{.reason = cell + ": " + BadNumberReason(item, outOfRange)};
+}
+
 Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
                                              std::string_view fileLabel) {
   PreferenceTable table(rows, fields);
   ListReader reader(bytes, std::string(fileLabel));
   for (int row = 0; row < rows && !reader.atEnd(); ++row) {
-    for (int field = 0; field < fields; ++field) {
-      auto cell = reader.nextCell();
-      if (!cell.ok()) return cell.error();
+    for (int field = 0; field < fields && !reader.atEnd(); ++field) {
+      auto item = reader.next();
+      if (!item.ok()) return item.error();
+      auto cell = ParseStoreCell(item->text, field);
+      if (!cell.ok()) return Error{std::string(fileLabel), item->line, cell.error().reason};
       table.cell(row, field) = *cell;
     }
   }

@@ -28,16 +28,6 @@ std::string Fill(std::string_view pattern, std::string_view argument) {
   return text;
 }
 
-// Two options name the same course: any equal pair among the four, "NINGUNA" (0) excepted.
-bool HasDuplicateOptions(const std::array<int, kOptionCount>& options) {
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    for (std::size_t j = i + 1; j < options.size(); ++j) {
-      if (options[i] > 0 && options[i] == options[j]) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 std::optional<std::int16_t> ParseTurns(std::string_view text) {
@@ -183,7 +173,7 @@ Status EntrySession::useTableFirstTime() {
 std::vector<std::string_view> EntrySession::failedChecks(const RecordingEntries& entries) const {
   std::vector<std::string_view> failed;
   if (entries.staff < 0) failed.push_back(m_profile.missingStaffMessage);
-  if (HasDuplicateOptions(entries.options)) failed.push_back(kDuplicateOptions);
+  if (RepeatedOptions(entries.options)) failed.push_back(kDuplicateOptions);
   if (entries.turnsText.empty()) {
     failed.push_back(kMissingTurns);
   } else if (!ParseTurns(entries.turnsText)) {

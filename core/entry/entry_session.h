@@ -54,10 +54,10 @@ class EntryToolkit {
 
 // What the entry window's controls show when "CARGAR DATOS" is pressed.
 struct RecordingEntries {
-  int staff = -1;                           // staff selector position = StaffList index; -1: nobody selected
-  std::string turnsText;                    // the turns box's text, UTF-8, as typed
-  std::array<int, kOptionCount> options{};  // Combo2 to Combo5: CourseList indices, 0 = "NINGUNA"
-  int optionalCourse = 0;                   // Prof's Combo1: position in the optional list, 0 = none
+  int staff = -1;          // staff selector position = StaffList index; -1: nobody selected
+  std::string turnsText;   // the turns box's text, UTF-8, as typed
+  RowOptions options{};    // Combo2 to Combo5: CourseList indices, 0 = "NINGUNA"
+  int optionalCourse = 0;  // Prof's Combo1: position in the optional list, 0 = none
 };
 
 enum class CommandOutcome {

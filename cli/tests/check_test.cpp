@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -198,6 +199,12 @@ const BrokenCase kBrokenCases[] = {
       "Archivo <carpeta>/Practicas.txt, línea 6: la materia «Química General»: la cantidad de turnos no "
       "puede ser negativa (-1)"},
      0},
+    {"PracticalCourseTurnsOutOfRange",
+     "JtpAy1",
+     [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 4, "F\xEDsica I,40000,1"); },
+     {"Archivo <carpeta>/Practicas.txt, línea 4: la materia «Física I»: «40000» está fuera del rango de 0 a "
+      "32767"},
+     0},
     {"LastPracticalCourseCutShort",
      "JtpAy1",
      [](const fs::path& d) {
@@ -239,6 +246,12 @@ const BrokenCase kBrokenCases[] = {
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 41: tiene 41 filas y la lista de docentes 40 "
       "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)"},
      kAccepted},
+    {"NegativeStoredTurns",
+     "Prof",
+     [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "-3,4,5,0,0,0"); },
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: el profesor «Aguirre Héctor» tiene una cantidad de "
+      "turnos negativa (-3)"},
+     0},
     {"StoredTurnsTheSolverCannotTake",
      "Prof",
      [](const fs::path& d) {
@@ -301,6 +314,28 @@ const BrokenCase kBrokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CheckCommand, BrokenDepartment, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// summary and explain read the lists and the store as generate does (without the flag) and
+// stop at the same problems with the same words.
+TEST(CheckCommand, SummaryAndExplainStopAtWhatCheckReports) {
+  for (const auto* name :
+       {"PracticalCourseTurnsOutOfRange", "PracticalCourseWithoutItsNumbers", "NegativeStoredTurns",
+        "StoredOptionsOutsideTheLists", "AssistantOptionOutsideTheLists"}) {
+    const auto& broken =
+        *std::find_if(std::begin(kBrokenCases), std::end(kBrokenCases),
+                      [name](const BrokenCase& c) { return std::string_view(c.name) == name; });
+    const TempFolder data;
+    CopySampleDepartment(data.path());
+    broken.breakIt(data.path());
+    for (const auto* command : {"summary", "explain"}) {
+      const auto run = RunCli({command, broken.category, "--folder", data.path().string()});
+      EXPECT_EQ(run.exitCode, 1) << name << " " << command;
+      EXPECT_NE(ReplaceAll(run.err, data.path().string(), "<carpeta>").find(broken.problems.front() + "\n"),
+                std::string::npos)
+          << name << " " << command << ": " << run.err;
+    }
+  }
+}
 
 TEST(CheckCommand, StoreNotYetSavedIsNoProblem) {
   const TempFolder data;

@@ -167,8 +167,9 @@ EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path a
       m_profile(profile),
       m_bridge(std::make_unique<Bridge>(*this)),
       m_session(profile, std::move(appFolder), *m_bridge) {
-  setObjectName(Text(profile.entryWindow));
-  SetUpWindow(*this, Text(profile.caption), profile.clientWidth, profile.clientHeight);
+  const CategoryWindowLook& look = WindowLookOf(profile.key);
+  setObjectName(Text(look.entryWindow));
+  SetUpWindow(*this, Text(profile.caption), look.clientSize.width(), look.clientSize.height());
   createControls();
 
   m_progressTimer = new QTimer(this);
@@ -228,7 +229,7 @@ void EntryWindow::createControls() {
     return combo;
   };
 
-  m_staff = selector(layout.staff, m_profile.staffSelector);
+  m_staff = selector(layout.staff, WindowLookOf(m_profile.key).staffSelector);
   labelFor(m_staff, m_profile.staffLabel, QStringLiteral("StaffLabel"));
 
   m_turns = new QLineEdit(this);
@@ -244,7 +245,7 @@ void EntryWindow::createControls() {
     labelFor(m_options[k], kOptionLabels[k], QStringLiteral("Option%1Label").arg(k + 1));
   }
   if (m_profile.hasOptionalCourse) {
-    m_optional = selector(layout.optional, m_profile.optionalSelector);
+    m_optional = selector(layout.optional, WindowLookOf(m_profile.key).optionalSelector);
     labelFor(m_optional, m_profile.optionalLabel, QStringLiteral("OptionalLabel"));
   }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <array>
 
 #include "data/category_profile.h"
 
@@ -21,6 +22,28 @@ QString FamilyFor(FontFace face) {
 }
 
 }  // namespace
+
+const CategoryWindowLook& WindowLookOf(CategoryKey key) {
+  // In the order of CategoryKey: Prof, JtpAy1, AySeg.
+  static const std::array<CategoryWindowLook, 3> kLooks = {{
+      {.menuOption = "Option1",
+       .entryWindow = "Form2",
+       .clientSize = {600, 643},
+       .staffSelector = "Combo6",
+       .optionalSelector = "Combo1"},
+      {.menuOption = "Option2",
+       .entryWindow = "Form3",
+       .clientSize = {600, 635},
+       .staffSelector = "Combo1",
+       .optionalSelector = {}},
+      {.menuOption = "Option3",
+       .entryWindow = "Form4",
+       .clientSize = {600, 635},
+       .staffSelector = "Combo1",
+       .optionalSelector = {}},
+  }};
+  return kLooks.at(static_cast<std::size_t>(key));
+}
 
 QFont UiFont(FontFace face, double pointSize, bool bold) {
   QFont font(FamilyFor(face));

@@ -5,14 +5,28 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QSize>
 #include <QString>
 #include <string_view>
+
+#include "data/category_profile.h"
 
 class QWidget;
 
 namespace tarvelo {
 
 enum class FontFace { Sans, Serif };
+
+// How the desktop program sizes one category's entry window and names its objects (the
+// names the menu's option buttons, the window and its selectors go by).
+struct CategoryWindowLook {
+  std::string_view menuOption;        // the menu's option button: "Option1", "Option2", "Option3"
+  std::string_view entryWindow;       // "Form2", "Form3", "Form4"
+  QSize clientSize;                   // at 96 dots per inch
+  std::string_view staffSelector;     // "Combo6" (Prof) or "Combo1"
+  std::string_view optionalSelector;  // "Combo1" (Prof); empty for the assistants
+};
+[[nodiscard]] const CategoryWindowLook& WindowLookOf(CategoryKey key);
 
 // The named face ("MS Sans Serif", "Times New Roman") when the system has it, otherwise
 // its metric-compatible stand-in ("Liberation Sans", "Liberation Serif"), set explicitly

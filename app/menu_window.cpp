@@ -46,7 +46,7 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   const auto profiles = AllProfiles();
   for (std::size_t i = 0; i < profiles.size(); ++i) {
     auto* option = new QRadioButton(Text(profiles[i].menuText), this);
-    option->setObjectName(Text(profiles[i].menuOption));
+    option->setObjectName(Text(WindowLookOf(profiles[i].key).menuOption));
     option->setFont(UiFont(FontFace::Sans, 9.75));
     option->setGeometry(kOptionPlaces[i]);
     m_options[i] = option;

@@ -1,9 +1,9 @@
 // `tarvelo-cli check CATEGORY`: every problem in the category's files, each at its file and
 // line, then a short summary. Writes nothing.
 
+#include "check/data_check.h"
 #include "command.h"
 #include "commands.h"
-#include "data_check.h"
 
 namespace tarvelo::cli {
 namespace {

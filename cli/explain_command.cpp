@@ -17,14 +17,14 @@
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data/table_location.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo::cli {
 namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
-
-std::string Quoted(const std::string& utf8) { return "«" + utf8 + "»"; }
 
 // "¿Quiso decir «A» o «B»?" for the names that contain what was typed; empty when none does.
 std::string Suggestions(const InputLists& lists, const std::string& typed) {
@@ -33,7 +33,7 @@ std::string Suggestions(const InputLists& lists, const std::string& typed) {
   std::string text = " ¿Quiso decir ";
   for (std::size_t i = 0; i < similar.size(); ++i) {
     if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += Quoted(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(similar[i])]));
+    text += QuotedUtf8(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(similar[i])]));
   }
   return text + "?";
 }
@@ -61,7 +61,7 @@ class ExplainCommand final : public Command {
     auto explainer = DistributionExplainer::Solve(profile, *lists, *table);
     if (!explainer.ok()) {
       invocation.err << "No se puede calcular la distribución.\n"
-                     << explainer.error().message() << "\n"
+                     << LocatedInStore(explainer.error(), profile, invocation.folder).message() << "\n"
                      << "Los datos guardados están en "
                      << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
                      << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";
@@ -81,7 +81,7 @@ class ExplainCommand final : public Command {
     for (const std::string& typed : m_names) {
       const auto found = FindStaffByName(lists, typed);
       if (found.empty()) {
-        invocation.err << "No hay ningún docente llamado " << Quoted(typed) << " en "
+        invocation.err << "No hay ningún docente llamado " << QuotedUtf8(typed) << " en "
                        << PathText(ResolveDataPath(invocation.folder, invocation.profile.staffListFile))
                        << "." << Suggestions(lists, typed) << "\n";
         allFound = false;

@@ -21,25 +21,21 @@ namespace {
 constexpr int kExitInterrupted = 130;  // the shells' status for a program stopped by Ctrl+C
 
 // The window's toolkit, seen from a terminal: messages are kept for the command to print
-// where they belong, the progress bar becomes the pass spinner.
+// where they belong; the solver's passes drive the spinner in place of the progress bar.
 class TerminalToolkit final : public EntryToolkit {
  public:
   explicit TerminalToolkit(PassProgress& progress) : m_progress(progress) {}
 
   void showMessage(std::string_view text) override { m_messages.emplace_back(text); }
-  // The session sets the bar once when it opens and then at every solver tick.
-  void setProgress(int) override {
-    if (m_solving) m_progress.tick();
-  }
+  void setProgress(int) override {}
   void clearEntries() override {}
   void endProgram() override {}
+  void solverPassed(PassEvent event) override { m_progress.passed(event); }
 
-  void startSolving() { m_solving = true; }
   [[nodiscard]] const std::vector<std::string>& messages() const { return m_messages; }
 
  private:
   PassProgress& m_progress;
-  bool m_solving = false;
   std::vector<std::string> m_messages;
 };
 
@@ -77,16 +73,13 @@ class GenerateCommand final : public Command {
   void addArguments(CLI::App&) override {}
 
   int run(const Invocation& invocation) override {
-    PassProgress progress(invocation.err, invocation.showProgress, invocation.profile.solver);
+    PassProgress progress(invocation.err, invocation.showProgress);
     TerminalToolkit toolkit(progress);
     EntrySession session(invocation.profile, invocation.folder, toolkit);
     StopOnSignal stopOnSignal(session);
 
     auto outcome = session.open();
-    if (outcome == CommandOutcome::Done) {
-      toolkit.startSolving();
-      outcome = session.generate();
-    }
+    if (outcome == CommandOutcome::Done) outcome = session.generate();
     progress.clear();
 
     switch (outcome) {

@@ -8,22 +8,21 @@ namespace {
 
 // A terminal redraws a line comfortably ten times a second; more only costs solver time.
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
-// The clock is read only every few ticks: passes can come a few hundred nanoseconds apart.
-constexpr long long kTicksBetweenClockReads = 64;
+// The clock is read only every few passes: they can come a few hundred nanoseconds apart.
+constexpr long long kPassesBetweenClockReads = 64;
 constexpr std::array<char, 4> kSpinner = {'|', '/', '-', '\\'};
 constexpr std::string_view kLabel = "Calculando la distribución... pasada ";
 
 }  // namespace
 
-PassProgress::PassProgress(std::ostream& err, bool enabled, SolverKind solver)
-    : m_err(err), m_enabled(enabled), m_ticksPerPass(solver == SolverKind::Assistants ? 2 : 1) {}
+PassProgress::PassProgress(std::ostream& err, bool enabled) : m_err(err), m_enabled(enabled) {}
 
 PassProgress::~PassProgress() { clear(); }
 
-void PassProgress::tick() {
-  if (!m_enabled) return;
-  ++m_ticks;
-  if (m_drawn && m_ticks % kTicksBetweenClockReads != 0) return;
+void PassProgress::passed(PassEvent event) {
+  if (!m_enabled || event != PassEvent::PassStarted) return;
+  ++m_passes;
+  if (m_drawn && m_passes % kPassesBetweenClockReads != 0) return;
   const auto now = std::chrono::steady_clock::now();
   if (m_drawn && now - m_lastDraw < kRedrawInterval) return;
   m_lastDraw = now;
@@ -31,9 +30,8 @@ void PassProgress::tick() {
 }
 
 void PassProgress::draw() {
-  const auto passes = (m_ticks + m_ticksPerPass - 1) / m_ticksPerPass;
   m_frame = (m_frame + 1) % static_cast<int>(kSpinner.size());
-  m_err << '\r' << kSpinner[static_cast<std::size_t>(m_frame)] << ' ' << kLabel << passes << std::flush;
+  m_err << '\r' << kSpinner[static_cast<std::size_t>(m_frame)] << ' ' << kLabel << m_passes << std::flush;
   m_drawn = true;
 }
 

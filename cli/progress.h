@@ -7,21 +7,20 @@
 #include <chrono>
 #include <ostream>
 
-#include "data/category_profile.h"
+#include "flow/network_simplex.h"
 
 namespace tarvelo::cli {
 
 class PassProgress {
  public:
-  // `enabled` false makes every call a no-op. The solver of `solver` ticks once per pass
-  // (professors) or twice (assistants).
-  PassProgress(std::ostream& err, bool enabled, SolverKind solver);
+  // `enabled` false makes every call a no-op.
+  PassProgress(std::ostream& err, bool enabled);
   ~PassProgress();  // clears the line
   PassProgress(const PassProgress&) = delete;
   PassProgress& operator=(const PassProgress&) = delete;
 
-  // One progress tick of the solver.
-  void tick();
+  // One pass event of the solver: the count goes up when a pass starts.
+  void passed(PassEvent event);
   // Clears the line; later ticks draw it again.
   void clear();
 
@@ -30,8 +29,7 @@ class PassProgress {
 
   std::ostream& m_err;
   const bool m_enabled;
-  const long long m_ticksPerPass;
-  long long m_ticks = 0;
+  long long m_passes = 0;
   int m_frame = 0;
   bool m_drawn = false;
   std::chrono::steady_clock::time_point m_lastDraw{};

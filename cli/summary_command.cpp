@@ -13,6 +13,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data/table_location.h"
 #include "data_files.h"
 #include "progress.h"
 #include "satisfaction.h"
@@ -48,12 +49,13 @@ class SummaryCommand final : public Command {
     auto table = LoadPreferenceStore(profile, invocation.folder, lists->staffCount());
     if (!table.ok()) return fail(invocation, table.error());
 
-    PassProgress progress(invocation.err, invocation.showProgress, profile.solver);
-    auto solved = SolveDistribution(profile, *lists, *table, [&progress] { progress.tick(); });
+    PassProgress progress(invocation.err, invocation.showProgress);
+    auto solved =
+        SolveDistribution(profile, *lists, *table, [&progress](PassEvent event) { progress.passed(event); });
     progress.clear();
     if (!solved.ok()) {
       invocation.err << "No se puede calcular la distribución.\n"
-                     << solved.error().message() << "\n"
+                     << LocatedInStore(solved.error(), profile, invocation.folder).message() << "\n"
                      << "Los datos guardados están en "
                      << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
                      << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";

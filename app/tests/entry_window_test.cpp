@@ -49,7 +49,9 @@ class EntryWindowTest : public ::testing::Test {
     ASSERT_TRUE(started.waitUntilIdle());
   }
 
-  [[nodiscard]] QString staffSelector() const { return Text(window->session().profile().staffSelector); }
+  [[nodiscard]] QString staffSelector() const {
+    return Text(WindowLookOf(window->session().profile().key).staffSelector);
+  }
   QComboBox* combo(const QString& name) const { return window->findChild<QComboBox*>(name); }
 
   SmallDepartment folder;

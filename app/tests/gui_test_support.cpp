@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "entry_window.h"
+#include "look.h"
 #include "menu_window.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -118,7 +119,7 @@ StartedProgram::StartedProgram(const std::filesystem::path& folder)
 
 EntryWindow* StartedProgram::openCategory(CategoryKey key) {
   auto& menu = m_program->menu();
-  const QString option = QString::fromUtf8(ProfileOf(key).menuOption.data());
+  const QString option = Text(WindowLookOf(key).menuOption);
   auto* button = menu.findChild<QRadioButton*>(option);
   if (button == nullptr) return nullptr;
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));

@@ -1,12 +1,17 @@
 // `tarvelo-cli check` on copies of the sample department, whole and broken one way at a time:
 // each problem is reported at its file and line, nothing is written, and the exit status
-// says whether anything was found.
+// says whether anything was found. `generate` on the same files (what the window does when
+// "GENERAR DISTRIBUCION" is pressed) either accepts them or stops at one of those problems,
+// saying it in the same words at the same file and line.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,11 +77,19 @@ TEST(CheckCommand, AssistantsSummaryCountsTheirOwnTurns) {
       << second.out;
 }
 
+// What `generate` does with the same files: accepts them (loading accepts what the check
+// only warns of), or stops at the check's problem of this index.
+constexpr std::optional<std::size_t> kAccepted = std::nullopt;
+// A store row with fewer or more items than a row has: loading reads the store as one item
+// sequence, so the rows after it shift and generating blames whatever it meets there.
+constexpr std::optional<std::size_t> kShiftsTheRowsAfterIt = std::numeric_limits<std::size_t>::max();
+
 struct BrokenCase {
   const char* name;
   const char* category;
   std::function<void(const fs::path&)> breakIt;
   std::vector<std::string> problems;
+  std::optional<std::size_t> generateStopsAt;
 };
 
 void Remove(const fs::path& path) { fs::remove_all(path); }
@@ -106,40 +119,75 @@ TEST_P(BrokenDepartment, EachProblemAtItsFileAndLine) {
   EXPECT_EQ(FolderContents(data.path()), before) << "check wrote something";
 }
 
+TEST_P(BrokenDepartment, GenerateSaysTheSameProblemInTheSameWords) {
+  const auto& broken = GetParam();
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  broken.breakIt(data.path());
+
+  const auto run = RunCli({"generate", broken.category, "--folder", data.path().string()});
+
+  if (!broken.generateStopsAt) {
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return;
+  }
+  EXPECT_EQ(run.exitCode, 1);
+  if (broken.generateStopsAt == kShiftsTheRowsAfterIt) return;
+  // The problem is a line of its own, or the sentence after "No se puede calcular la distribución."
+  const auto& problem = broken.problems.at(*broken.generateStopsAt);
+  const auto err = ReplaceAll(run.err, data.path().string(), "<carpeta>");
+  const auto at = err.find(problem);
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_TRUE(at == 0 || err[at - 1] == '\n') << err;
+  EXPECT_NE(std::string_view(".\n").find(err.at(at + problem.size())), std::string_view::npos) << err;
+}
+
 const BrokenCase kBrokenCases[] = {
     {"MissingStaffList",
      "Prof",
      [](const fs::path& d) { Remove(d / "Profes.txt"); },
-     {"Archivo <carpeta>/Profes.txt: no existe"}},
+     {"Archivo <carpeta>/Profes.txt: no existe"},
+     0},
     {"CourseFileIsAFolder",
      "JtpAy1",
      [](const fs::path& d) {
        Remove(d / "Practicas.txt");
        fs::create_directory(d / "Practicas.txt");
      },
-     {"Archivo <carpeta>/Practicas.txt: es una carpeta, no un archivo"}},
+     {"Archivo <carpeta>/Practicas.txt: es una carpeta, no un archivo"},
+     0},
     {"MissingDataFolder",
      "AySeg",
      [](const fs::path& d) { Remove(d / "DatosAux"); },
-     {"Falta la carpeta <carpeta>/DatosAux: en ella se guardan los datos cargados"}},
+     {"Archivo <carpeta>/DatosAux/PrefAySeg.txt: no existe la carpeta «<carpeta>/DatosAux»"},
+     0},
+    {"MissingDataFolderOfTheProfessors",
+     "Prof",
+     [](const fs::path& d) { Remove(d / "DatosAux"); },
+     {"Archivo <carpeta>/datosaux/claveprof.txt: no existe la carpeta «<carpeta>/datosaux»"},
+     0},
     {"EmptyStaffList",
      "JtpAy1",
      [](const fs::path& d) { Write(d / "JtpAy1.txt", ""); },
-     {"Archivo <carpeta>/JtpAy1.txt: no contiene ningún nombre"}},
+     {"Archivo <carpeta>/JtpAy1.txt: no contiene ningún nombre"},
+     0},
     {"StaffListOfBlankLines",
      "AySeg",
      [](const fs::path& d) { Write(d / "AySeg.txt", "\r\n  \r\n"); },
-     {"Archivo <carpeta>/AySeg.txt: no contiene ningún nombre"}},
+     {"Archivo <carpeta>/AySeg.txt: no contiene ningún nombre"},
+     0},
     {"BlankLineInStaffList",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 3, ""); },
      {"Archivo <carpeta>/Profes.txt, línea 3: hay un docente sin nombre (una línea en blanco o dos comas "
-      "seguidas)"}},
+      "seguidas)"},
+     kAccepted},
     {"PracticalCourseWithoutItsNumbers",
      "JtpAy1",
      [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 4, "F\xEDsica I,2"); },
      {"Archivo <carpeta>/Practicas.txt, línea 4: la materia «Física I»: faltan los números de turnos (deben "
-      "ser dos)"}},
+      "ser dos)"},
+     0},
     {"PracticalCoursesWithNonNumericTurns",
      "AySeg",
      [](const fs::path& d) {
@@ -149,14 +197,22 @@ const BrokenCase kBrokenCases[] = {
      {"Archivo <carpeta>/Practicas.txt, línea 2: la materia «Análisis Matemático II»: «dos» no es un número "
       "entero",
       "Archivo <carpeta>/Practicas.txt, línea 6: la materia «Química General»: la cantidad de turnos no "
-      "puede ser negativa (-1)"}},
+      "puede ser negativa (-1)"},
+     0},
+    {"PracticalCourseTurnsOutOfRange",
+     "JtpAy1",
+     [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 4, "F\xEDsica I,40000,1"); },
+     {"Archivo <carpeta>/Practicas.txt, línea 4: la materia «Física I»: «40000» está fuera del rango de 0 a "
+      "32767"},
+     0},
     {"LastPracticalCourseCutShort",
      "JtpAy1",
      [](const fs::path& d) {
        std::ofstream(d / "Practicas.txt", std::ios::binary | std::ios::app) << "Seminario,3";
      },
      {"Archivo <carpeta>/Practicas.txt, línea 36: la materia «Seminario»: faltan los números de turnos "
-      "(deben ser dos)"}},
+      "(deben ser dos)"},
+     0},
     {"StaffNameTwice",
      "Prof",
      [](const fs::path& d) {
@@ -164,12 +220,14 @@ const BrokenCase kBrokenCases[] = {
                    "Aguirre H\xE9"
                    "ctor");
      },
-     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)"}},
+     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)"},
+     kAccepted},
     {"OptionalCourseNamedLikeATheoreticalOne",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "OptNoReg.txt", 2, "F\xEDsica I"); },
      {"Archivo <carpeta>/OptNoReg.txt, línea 2: «Física I» figura dos veces (también en "
-      "<carpeta>/Teoricas.txt, línea 4)"}},
+      "<carpeta>/Teoricas.txt, línea 4)"},
+     kAccepted},
     {"StoreWithFewerRows",
      "Prof",
      [](const fs::path& d) {
@@ -178,67 +236,106 @@ const BrokenCase kBrokenCases[] = {
      },
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 24: tiene 23 filas y la lista de docentes 25 nombres: "
       "faltan las filas desde la de «Suárez Paula» (los datos guardados pueden corresponder a otros "
-      "docentes)"}},
+      "docentes)"},
+     kAccepted},
     {"StoreWithMoreRows",
      "JtpAy1",
      [](const fs::path& d) {
        std::ofstream(d / "DatosAux/PrefJtpAy1.txt", std::ios::binary | std::ios::app) << "1,1,0,0,0\r\n";
      },
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 41: tiene 41 filas y la lista de docentes 40 "
-      "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)"}},
+      "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)"},
+     kAccepted},
+    {"NegativeStoredTurns",
+     "Prof",
+     [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "-3,4,5,0,0,0"); },
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: el profesor «Aguirre Héctor» tiene una cantidad de "
+      "turnos negativa (-3)"},
+     0},
     {"StoredTurnsTheSolverCannotTake",
      "Prof",
      [](const fs::path& d) {
        ReplaceLine(d / "DatosAux/PrefProf.txt", 1, "-1,1,2,9,0,0");
        ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "uno,4,5,0,0,0");
      },
-     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 1: los turnos de «Acosta Natalia» son negativos (-1)",
-      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: los turnos de «Aguirre Héctor» no son un número "
-      "entero («uno»)"}},
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 1: el profesor «Acosta Natalia» tiene una cantidad de "
+      "turnos negativa (-1)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: los turnos: «uno» no es un número entero"},
+     1},
     {"StoredOptionsOutsideTheLists",
      "Prof",
      [](const fs::path& d) {
        ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "1,4,31,0,0,0");
        ReplaceLine(d / "DatosAux/PrefProf.txt", 3, "1,-2,0,0,0,6");
      },
-     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la 2ª opción de «Aguirre Héctor» (31) no es ninguna "
-      "materia de la lista (de 0 a 30)",
-      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la 1ª opción de «Álvarez Yanina» (-2) no es ninguna "
-      "materia de la lista (de 0 a 30)",
-      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la optativa de «Álvarez Yanina» (6) no es ninguna "
-      "optativa de la lista (de 0 a 5)"}},
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la opción 2 del profesor «Aguirre Héctor» no es una "
+      "materia regular de la lista (31; debe estar entre 0 y 30)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la opción 1 del profesor «Álvarez Yanina» no es una "
+      "materia regular de la lista (-2; debe estar entre 0 y 30)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la optativa no regular del profesor «Álvarez "
+      "Yanina» "
+      "no es una materia de la lista de optativas (6; debe estar entre 0 y 5)"},
+     0},
     {"AssistantOptionOutsideTheLists",
      "AySeg",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefAySeg.txt", 1, "1,1,36,0,0"); },
-     {"Archivo <carpeta>/DatosAux/PrefAySeg.txt, línea 1: la 2ª opción de «Acuña, María José» (36) no es "
-      "ninguna materia de la lista (de 0 a 35)"}},
+     {"Archivo <carpeta>/DatosAux/PrefAySeg.txt, línea 1: la opción 2 del docente «Acuña, María José» no es "
+      "una materia de la lista (36; debe estar entre 0 y 35)"},
+     0},
     {"TwoOptionsNameOneCourse",
      "JtpAy1",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefJtpAy1.txt", 3, "3,1,3,1,34"); },
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 3: «Ávila Damián» tiene dos opciones con la misma "
-      "materia: la 1ª y la 3ª («Análisis Matemático I»)"}},
+      "materia: la 1ª y la 3ª («Análisis Matemático I»)"},
+     kAccepted},
     {"StoreRowWithTooFewItems",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "1,4"); },
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la fila de «Aguirre Héctor» tiene 2 datos y deben "
-      "ser 6 (turnos, cuatro opciones y la optativa)"}},
+      "ser 6 (turnos, cuatro opciones y la optativa)"},
+     kShiftsTheRowsAfterIt},
     {"MissingFlagFile",
      "JtpAy1",
      [](const fs::path& d) { Remove(d / "DatosAux/clavejtpay1.txt"); },
-     {"Archivo <carpeta>/DatosAux/clavejtpay1.txt: no existe"}},
+     {"Archivo <carpeta>/DatosAux/clavejtpay1.txt: no existe"},
+     kAccepted},
     {"FlagFileWithoutANumber",
      "Prof",
      [](const fs::path& d) { Write(d / "DatosAux/claveprof.txt", "si\r\n"); },
-     {"Archivo <carpeta>/DatosAux/claveprof.txt, línea 1: «si» no es un número entero"}},
+     {"Archivo <carpeta>/DatosAux/claveprof.txt, línea 1: «si» no es un número entero"},
+     0},
     {"StoreMissingWhileTheFlagSaysSaved",
      "AySeg",
      [](const fs::path& d) { Remove(d / "DatosAux/PrefAySeg.txt"); },
      {"Archivo <carpeta>/DatosAux/PrefAySeg.txt: no existe, aunque el indicador de datos guardados dice que "
-      "los hay"}},
+      "los hay"},
+     kAccepted},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckCommand, BrokenDepartment, ::testing::ValuesIn(kBrokenCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// summary and explain read the lists and the store as generate does (without the flag) and
+// stop at the same problems with the same words.
+TEST(CheckCommand, SummaryAndExplainStopAtWhatCheckReports) {
+  for (const auto* name :
+       {"PracticalCourseTurnsOutOfRange", "PracticalCourseWithoutItsNumbers", "NegativeStoredTurns",
+        "StoredOptionsOutsideTheLists", "AssistantOptionOutsideTheLists"}) {
+    const auto& broken =
+        *std::find_if(std::begin(kBrokenCases), std::end(kBrokenCases),
+                      [name](const BrokenCase& c) { return std::string_view(c.name) == name; });
+    const TempFolder data;
+    CopySampleDepartment(data.path());
+    broken.breakIt(data.path());
+    for (const auto* command : {"summary", "explain"}) {
+      const auto run = RunCli({command, broken.category, "--folder", data.path().string()});
+      EXPECT_EQ(run.exitCode, 1) << name << " " << command;
+      EXPECT_NE(ReplaceAll(run.err, data.path().string(), "<carpeta>").find(broken.problems.front() + "\n"),
+                std::string::npos)
+          << name << " " << command << ": " << run.err;
+    }
+  }
+}
 
 TEST(CheckCommand, StoreNotYetSavedIsNoProblem) {
   const TempFolder data;

@@ -197,8 +197,8 @@ const DataErrorCase kDataErrorCases[] = {
                    "a Anal\xED"
                    "tica");
      },
-     "Archivo <carpeta>/Practicas.txt, línea 4: la materia «Álgebra y Geometría Analítica»: «Física I» no es "
-     "un número entero\n"},
+     "Archivo <carpeta>/Practicas.txt, línea 3: la materia «Álgebra y Geometría Analítica»: faltan los "
+     "números de turnos (deben ser dos)\n"},
     {"MissingFlagFile", "Prof", [](const fs::path& d) { fs::remove(d / "DatosAux/claveprof.txt"); },
      "Archivo <carpeta>/DatosAux/claveprof.txt: no existe\n"},
     {"MissingDataFolder", "JtpAy1", [](const fs::path& d) { fs::remove_all(d / "DatosAux"); },

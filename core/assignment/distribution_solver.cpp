@@ -5,15 +5,9 @@
 
 namespace tarvelo {
 
-SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick, bool (*ticksOn)(PassEvent),
+SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass,
                        std::vector<FlowValue>& flows) {
   NetworkSimplex simplex(network);
-  NetworkSimplex::PassCallback onPass;
-  if (onTick) {
-    onPass = [&onTick, ticksOn](PassEvent event) {
-      if (ticksOn(event)) onTick();
-    };
-  }
   SolveOutcome outcome;
   outcome.status = simplex.solve(onPass);
   flows = simplex.flows();
@@ -24,14 +18,14 @@ SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick, b
 }
 
 Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
-                                       const PreferenceTable& table, const ProgressTick& onTick) {
+                                       const PreferenceTable& table, const PassObserver& onPass) {
   switch (profile.solver) {
     case SolverKind::Professors:
-      return SolveProfessors(lists, table, onTick);
+      return SolveProfessors(lists, table, onPass);
     case SolverKind::Assistants:
-      return SolveAssistants(profile, lists, table, onTick);
+      return SolveAssistants(profile, lists, table, onPass);
   }
-  return SolveProfessors(lists, table, onTick);  // unreachable
+  return SolveProfessors(lists, table, onPass);  // unreachable
 }
 
 }  // namespace tarvelo

@@ -25,18 +25,19 @@ struct SolveOutcome {
   CostValue totalCost = 0;
 };
 
-// Called each time the window's progress bar is to advance one step: once per pass for
-// professors, twice per pass for assistants (when the pass starts and after its ratio test).
-using ProgressTick = std::function<void()>;
+// Told of every pass event of the engine, in order (each pass starts, and each pass that
+// finds an entering arc finishes its ratio test). What the events do to a progress bar is
+// the caller's rule (entry/entry_session.h).
+using PassObserver = std::function<void(PassEvent)>;
 
-// Runs the engine on `network` with the category's ticks (`ticksOn(event)` says whether an
-// event moves the bar) and returns everything of the outcome but the distribution, which
-// the caller reads from `flows` (the final flow of every arc, in arc order).
-[[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick,
-                                     bool (*ticksOn)(PassEvent), std::vector<FlowValue>& flows);
+// Runs the engine on `network`, telling `onPass` of its events, and returns everything of
+// the outcome but the distribution, which the caller reads from `flows` (the final flow of
+// every arc, in arc order).
+[[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass,
+                                     std::vector<FlowValue>& flows);
 
 [[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                                      const PreferenceTable& table,
-                                                     const ProgressTick& onTick = {});
+                                                     const PassObserver& onPass = {});
 
 }  // namespace tarvelo

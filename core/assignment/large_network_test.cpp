@@ -317,8 +317,9 @@ TEST(LargeLists, TurnsPastTheLimitInTheStoreAreRefusedNamingTheLine) {
   folder.write("DatosAux/PrefProf.txt", store);
   const auto table = LoadPreferenceStore(kProf, folder.path(), 32767);
   ASSERT_FALSE(table.ok());
-  EXPECT_EQ(table.error().message(), "Archivo " + PathText(folder.path() / "DatosAux" / "PrefProf.txt") +
-                                         ", línea 32767: «32768» está fuera del rango de -32768 a 32767");
+  EXPECT_EQ(table.error().message(),
+            "Archivo " + PathText(folder.path() / "DatosAux" / "PrefProf.txt") +
+                ", línea 32767: los turnos: «32768» está fuera del rango de 0 a 32767");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 
-// The three staff categories and everything in which they differ. Every other module
-// that behaves differently by category reads the value from a CategoryProfile instead
-// of testing the category. Texts are UTF-8 for display; file literals are ASCII and use
+// The three staff categories and everything in which they differ: files, fields, texts
+// and the solver. Every other module that behaves differently by category reads the value
+// from a CategoryProfile instead of testing the category. (How the desktop program sizes
+// and names each category's windows lives with the windows, in app/look.h.) Texts are UTF-8 for display; file
+// literals are ASCII and use
 // "\" as the separator, to be resolved against the data folder (data/data_paths.h).
 
 #include <array>
@@ -17,23 +19,17 @@ enum class SolverKind { Professors, Assistants };
 
 struct CategoryProfile {
   CategoryKey key;
-  std::string_view keyName;      // "Prof", "JtpAy1", "AySeg"
-  std::string_view menuOption;   // option button on the menu window
-  std::string_view entryWindow;  // "Form2", "Form3", "Form4"
-  std::string_view menuText;     // text of the menu's option button (with its leading blanks)
+  std::string_view keyName;   // "Prof", "JtpAy1", "AySeg"
+  std::string_view menuText;  // text of the menu's option button (with its leading blanks)
 
   // Entry window.
   std::string_view caption;
   std::string_view heading;
-  int clientWidth;
-  int clientHeight;
   std::string_view staffLabel;
-  std::string_view staffSelector;  // objectName of the staff selector
   std::string_view missingStaffMessage;
   std::string_view resetLabel;
   bool hasOptionalCourse;
-  std::string_view optionalSelector;  // empty when !hasOptionalCourse
-  std::string_view optionalLabel;     // empty when !hasOptionalCourse
+  std::string_view optionalLabel;  // empty when !hasOptionalCourse
 
   // Input lists.
   std::string_view staffListFile;

@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/category_profile.h"
+#include "data/problem_log.h"
 #include "data/result.h"
 
 namespace tarvelo {
@@ -42,7 +44,7 @@ struct InputLists {
 // number of courses of the course file for every category (so the assistants have no
 // optional courses). Errors name the file as resolved, the line and the reason: a missing
 // or unreadable file, a staff list with no name, a practical course whose numbers are
-// missing, not whole numbers or negative, more than kMaxListEntries entries.
+// missing or not whole numbers from 0 to 32767, more than kMaxListEntries entries.
 [[nodiscard]] Result<InputLists> LoadInputLists(const CategoryProfile& profile,
                                                 const std::filesystem::path& appFolder);
 
@@ -64,8 +66,9 @@ struct PracticalCourse {
 [[nodiscard]] Result<std::vector<std::string>> ParseNameList(const ListSource& source);
 
 // Three items per course: name, first number, second number. Errors: a course whose numbers
-// are missing, not whole numbers, out of the 16-bit range or negative (named with its
-// line), more than kMaxListEntries courses.
+// are missing (at the course's line, also when its line ends after one number or none), not
+// whole numbers, or not from 0 to 32767 (at the number's line), more than kMaxListEntries
+// courses.
 [[nodiscard]] Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source);
 
 // LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
@@ -73,5 +76,25 @@ struct PracticalCourse {
 [[nodiscard]] Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
                                                  const ListSource& courses,
                                                  const ListSource& optionalCourses);
+
+// The category's lists as the data check reads them. Each list is nullopt when its file is
+// missing or unreadable, cannot be read to its end (a quote left open), or is a staff list
+// with no name; `lists` holds them put together when nothing kept them from loading.
+struct InputListsReading {
+  std::optional<std::vector<std::string>> staff;
+  std::optional<std::vector<std::string>> regularCourses;        // Prof: the theoretical courses
+  std::optional<std::vector<PracticalCourse>> practicalCourses;  // JtpAy1, AySeg
+  std::optional<std::vector<std::string>> optionalCourses;       // Prof
+  std::optional<InputLists> lists;
+};
+
+// The reading behind LoadInputLists. With a collecting `log`, every problem of the lists
+// goes into it in file order, and reading goes on past each one where it can (after a bad
+// practical course, at the next line): those that loading refuses, and those it accepts,
+// which it never reports: an empty name ("hay un docente sin nombre (...)", "hay una
+// materia sin nombre (...)") and a name given twice in the staff list or among the courses
+// of the category ("«X» figura dos veces (también en ...)").
+[[nodiscard]] InputListsReading ReadInputLists(const CategoryProfile& profile,
+                                               const std::filesystem::path& appFolder, ProblemLog& log);
 
 }  // namespace tarvelo

@@ -3,22 +3,17 @@
 #include <cassert>
 #include <utility>
 
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
 constexpr char kQuote = '"';
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 std::string_view TrimTrailingBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
-
-// «item» as the clerk sees it.
-std::string Quoted(std::string_view bytes) { return "«" + Windows1252ToUtf8(bytes) + "»"; }
 
 std::string Reason(std::string_view what, std::string_view problem) {
   if (what.empty()) return std::string(problem);

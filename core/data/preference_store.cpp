@@ -7,6 +7,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
@@ -17,8 +18,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kListingSeparator = ", ";
 
 std::string CellText(const PreferenceCell& cell) { return cell ? std::to_string(*cell) : std::string(); }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string CourseName(const InputLists& lists, int index) {
   if (index < 0 || index > lists.lastCourseIndex()) return UnknownCourseName(index);
@@ -39,14 +38,30 @@ std::string UnknownOptionalCourseName(int storedPosition) {
   return "\xBFoptativa " + std::to_string(storedPosition) + "?";
 }
 
+Result<PreferenceCell> ParseStoreCell(std::string_view item, int field) {
+  if (item.empty()) return PreferenceCell{};
+  bool outOfRange = false;
+  if (auto value = ParseInt16(item, &outOfRange)) return PreferenceCell{*value};
+  if (field == kTurnsField) {
+    return Error{.reason = "los turnos: " + Quoted(item) +
+                           (outOfRange ? " está fuera del rango de 0 a 32767" : " no es un número entero")};
+  }
+  const auto cell = field == kOptionalCourseField
+                        ? std::string("la optativa")
+                        : "la " + Ordinal(field - kFirstOptionField + 1) + " opción";
+  return Error{.reason = cell + ": " + BadNumberReason(item, outOfRange)};
+}
+
 Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
                                              std::string_view fileLabel) {
   PreferenceTable table(rows, fields);
   ListReader reader(bytes, std::string(fileLabel));
   for (int row = 0; row < rows && !reader.atEnd(); ++row) {
-    for (int field = 0; field < fields; ++field) {
-      auto cell = reader.nextCell();
-      if (!cell.ok()) return cell.error();
+    for (int field = 0; field < fields && !reader.atEnd(); ++field) {
+      auto item = reader.next();
+      if (!item.ok()) return item.error();
+      auto cell = ParseStoreCell(item->text, field);
+      if (!cell.ok()) return Error{std::string(fileLabel), item->line, cell.error().reason};
       table.cell(row, field) = *cell;
     }
   }
@@ -95,7 +110,7 @@ std::string FormatPreferenceListing(const CategoryProfile& profile, const InputL
     out += lists.staff[static_cast<std::size_t>(row)];
     out += kListingSeparator;
     out += CellText(table.cell(row, kTurnsField));
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= kOptionCount; ++k) {
       out += kListingSeparator;
       out += CourseName(lists, table.option(row, k));
     }

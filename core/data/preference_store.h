@@ -29,10 +29,16 @@ namespace tarvelo {
 [[nodiscard]] std::string UnknownCourseName(int storedIndex);
 [[nodiscard]] std::string UnknownOptionalCourseName(int storedPosition);
 
+// One stored item as the cell of column `field`: no characters give an empty cell, digits
+// with an optional leading "-" a number. The error's reason says which cell ("los turnos",
+// "la 2ª opción", "la optativa") and what is wrong: not a whole number, or out of range (0 to
+// 32767 for the turns, the 16-bit range for the others); the caller names file and line.
+[[nodiscard]] Result<PreferenceCell> ParseStoreCell(std::string_view item, int field);
+
 // A table of `rows` × `fields` from the store's bytes, cells in row then column order.
 // A store that ends early reads the missing cells as empty (staff added at the end of the
 // list keep the saved rows of the others); items beyond the table are ignored. Errors name
-// `fileLabel` and the line: an item that is not a whole number or is out of the 16-bit range.
+// `fileLabel` and the line: an item that ParseStoreCell refuses, a quote left open.
 [[nodiscard]] Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
                                                            std::string_view fileLabel);
 // One line per row: "3,1,2,0,0,0" or ",,,,," for a row never set; CR LF after each.

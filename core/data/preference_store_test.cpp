@@ -97,10 +97,15 @@ TEST(PreferenceStore, ABadItemNamesTheFileAndLine) {
     const char* bytes;
     const char* message;
   } cases[] = {
-      {"1,1,0,0,0\r\n2,x,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 2: «x» no es un número entero"},
-      {"1,1,0,0,0\r\n2,1.5,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 2: «1.5» no es un número entero"},
+      {"1,1,0,0,0\r\n2,x,0,0,0\r\n",
+       "Archivo PrefJtpAy1.txt, línea 2: la 1ª opción: «x» no es un número entero"},
+      {"1,1,0,0,0\r\n2,1,0,0,1.5\r\n",
+       "Archivo PrefJtpAy1.txt, línea 2: la 4ª opción: «1.5» no es un número entero"},
       {"40000,1,0,0,0\r\n",
-       "Archivo PrefJtpAy1.txt, línea 1: «40000» está fuera del rango de -32768 a 32767"},
+       "Archivo PrefJtpAy1.txt, línea 1: los turnos: «40000» está fuera del rango de 0 a 32767"},
+      {"uno,1,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 1: los turnos: «uno» no es un número entero"},
+      {"1,1,0,0,99999\r\n",
+       "Archivo PrefJtpAy1.txt, línea 1: la 4ª opción: «99999» está fuera del rango de -32768 a 32767"},
       {"\"1,1,0,0,0\r\n", "Archivo PrefJtpAy1.txt, línea 1: hay unas comillas sin cerrar"},
   };
   for (const auto& c : cases) {
@@ -291,7 +296,7 @@ TEST_F(SaveTest, AFailingReadComesBeforeAnyWrite) {
   const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, true);
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().message(), "Archivo " + PathText(folder.path() / "datosaux" / "PrefProf.txt") +
-                                          ", línea 2: «x» no es un número entero");
+                                          ", línea 2: los turnos: «x» no es un número entero");
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
   EXPECT_EQ(flag(kProf), "-1 \r\n");
 }

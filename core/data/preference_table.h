@@ -6,10 +6,14 @@
 // A cell is empty until something is stored in it; wherever a number is needed an empty
 // cell counts as 0, only its text in the store differs.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "data/wording.h"
 
 namespace tarvelo {
 
@@ -20,6 +24,22 @@ enum PreferenceField : int {
   kFirstOptionField = 1,  // options are fields 1 to 4
   kOptionalCourseField = 5,
 };
+
+// The options of one row (fields 1 to 4) as CourseList indices.
+using RowOptions = std::array<int, kOptionCount>;
+
+// Two options that name the same course: the first pair of positions i < j (0 to 3) whose
+// options are equal and above 0. Any number of options may be "NINGUNA" (0), and nothing
+// below it is a course. nullopt when no course is named twice.
+[[nodiscard]] inline std::optional<std::pair<int, int>> RepeatedOptions(const RowOptions& options) {
+  for (int i = 0; i < kOptionCount; ++i) {
+    for (int j = i + 1; j < kOptionCount; ++j) {
+      const int option = options[static_cast<std::size_t>(i)];
+      if (option > 0 && option == options[static_cast<std::size_t>(j)]) return std::pair{i, j};
+    }
+  }
+  return std::nullopt;
+}
 
 class PreferenceTable {
  public:

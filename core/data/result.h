@@ -5,6 +5,7 @@
 // wrong and where (file, line), in Spanish, ready to be shown to the clerk.
 
 #include <cassert>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -12,9 +13,13 @@
 namespace tarvelo {
 
 struct Error {
-  std::string file;    // the path as the clerk would recognise it; empty when no file is involved
-  int line = 0;        // 1-based line in `file`; 0 when the problem is not on one line
-  std::string reason;  // Spanish sentence fragment: what is wrong
+  std::string file = {};    // the path as the clerk would recognise it; empty when no file is involved
+  int line = 0;             // 1-based line in `file`; 0 when the problem is not on one line
+  std::string reason = {};  // Spanish sentence fragment: what is wrong
+  // The preference-table row the problem is in, when it was found in a table rather than
+  // read from a file (the solvers' checks of the values): the caller that knows which file
+  // the table came from names that file and the row's line (data/table_location.h).
+  std::optional<int> row = std::nullopt;
 
   // "Archivo: <file>, línea <line>: <reason>", leaving out what is not known.
   [[nodiscard]] std::string message() const;

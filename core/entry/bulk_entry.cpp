@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/windows1252.h"
+#include "data/wording.h"
 #include "entry/entry_session.h"
 
 namespace tarvelo {
@@ -96,8 +97,6 @@ std::string Joined(const std::vector<std::string>& items, std::string_view separ
 // Names may hold commas ("Núñez, Ana Belén"), so lists of them are joined by "; ".
 constexpr std::string_view kNameSeparator = "; ";
 
-std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
-
 }  // namespace
 
 Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
@@ -181,15 +180,15 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
   const auto& sheet = import.sheet;
   std::string out = std::string(profile.caption) + "\n";
   out += "Archivo " + std::string(fileLabel) + ": " + std::string(EncodingName(sheet.encoding)) +
-         ", separado por " + Quoted(std::string(1, sheet.separator)) + "\n";
+         ", separado por " + QuotedUtf8(std::string(1, sheet.separator)) + "\n";
   if (!sheet.unusedColumns.empty()) {
     std::vector<std::string> quoted;
-    for (const auto& title : sheet.unusedColumns) quoted.push_back(Quoted(title));
+    for (const auto& title : sheet.unusedColumns) quoted.push_back(QuotedUtf8(title));
     out += "Columnas que no se usan: " + Joined(quoted, ", ") + "\n";
   }
   if (!sheet.missingColumns.empty()) {
     std::vector<std::string> quoted;
-    for (const auto& title : sheet.missingColumns) quoted.push_back(Quoted(title));
+    for (const auto& title : sheet.missingColumns) quoted.push_back(QuotedUtf8(title));
     out += "Columnas que faltan (se toman como NINGUNA): " + Joined(quoted, ", ") + "\n";
   }
 

@@ -7,6 +7,7 @@
 #include "assignment/distribution_solver.h"
 #include "data/distribution_report.h"
 #include "data/preference_store.h"
+#include "data/table_location.h"
 
 namespace tarvelo {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kProgressWrapAbove = 4980;
 
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
-// "%1" is the solver's reason, which names the staff member and the value.
+// "%1" is the solver's message: the store's file and line, the staff member and the value.
 constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución.\n\n%1.";
 
 std::string Fill(std::string_view pattern, std::string_view argument) {
@@ -25,16 +26,6 @@ std::string Fill(std::string_view pattern, std::string_view argument) {
   assert(at != std::string::npos);
   text.replace(at, 2, argument);
   return text;
-}
-
-// Two options name the same course: any equal pair among the four, "NINGUNA" (0) excepted.
-bool HasDuplicateOptions(const std::array<int, 4>& options) {
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    for (std::size_t j = i + 1; j < options.size(); ++j) {
-      if (options[i] > 0 && options[i] == options[j]) return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -48,6 +39,10 @@ std::optional<std::int16_t> ParseTurns(std::string_view text) {
     if (value > 32767) return std::nullopt;
   }
   return static_cast<std::int16_t>(value);
+}
+
+bool ProgressMovesOn(SolverKind solver, PassEvent event) {
+  return solver == SolverKind::Assistants || event == PassEvent::PassStarted;
 }
 
 int NextProgressValue(int value) { return value > kProgressWrapAbove ? 0 : value + kProgressStep; }
@@ -121,10 +116,13 @@ CommandOutcome EntrySession::generate() {
   if (auto saved = save(); !saved) return fail(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
-  auto solved = SolveDistribution(m_profile, m_lists, m_table, [this] { advanceProgress(); });
+  auto solved = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
+    m_toolkit.solverPassed(event);
+    if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
+  });
   if (stopping()) return CommandOutcome::NotRun;
   if (!solved) {
-    message(Fill(kSolverRefusedTemplate, solved.error().message()));
+    message(Fill(kSolverRefusedTemplate, LocatedInStore(solved.error(), m_profile, m_appFolder).message()));
     return CommandOutcome::Refused;
   }
 
@@ -183,7 +181,7 @@ Status EntrySession::useTableFirstTime() {
 std::vector<std::string_view> EntrySession::failedChecks(const RecordingEntries& entries) const {
   std::vector<std::string_view> failed;
   if (entries.staff < 0) failed.push_back(m_profile.missingStaffMessage);
-  if (HasDuplicateOptions(entries.options)) failed.push_back(kDuplicateOptions);
+  if (RepeatedOptions(entries.options)) failed.push_back(kDuplicateOptions);
   if (entries.turnsText.empty()) {
     failed.push_back(kMissingTurns);
   } else if (!ParseTurns(entries.turnsText)) {
@@ -198,7 +196,7 @@ void EntrySession::store(const RecordingEntries& entries) {
                      [&](int option) { return option >= 0 && option <= m_lists.regularCourseCount; }));
   const int row = entries.staff;
   m_table.cell(row, kTurnsField) = ParseTurns(entries.turnsText);
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kOptionCount; ++k) {
     m_table.cell(row, kFirstOptionField + k) =
         static_cast<std::int16_t>(entries.options[static_cast<std::size_t>(k)]);
   }

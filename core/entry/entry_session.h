@@ -29,6 +29,8 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "data/wording.h"
+#include "flow/network_simplex.h"
 
 namespace tarvelo {
 
@@ -45,14 +47,17 @@ class EntryToolkit {
   virtual void clearEntries() = 0;
   // Ends the program. The session runs nothing more after calling it.
   virtual void endProgram() = 0;
+  // Each pass event of the solver while generating, before the bar moves for it (a terminal
+  // counts the passes with it). Does nothing unless overridden.
+  virtual void solverPassed(PassEvent /*event*/) {}
 };
 
 // What the entry window's controls show when "CARGAR DATOS" is pressed.
 struct RecordingEntries {
-  int staff = -1;                // staff selector position = StaffList index; -1: nobody selected
-  std::string turnsText;         // the turns box's text, UTF-8, as typed
-  std::array<int, 4> options{};  // Combo2 to Combo5: CourseList indices, 0 = "NINGUNA"
-  int optionalCourse = 0;        // Prof's Combo1: position in the optional list, 0 = none
+  int staff = -1;          // staff selector position = StaffList index; -1: nobody selected
+  std::string turnsText;   // the turns box's text, UTF-8, as typed
+  RowOptions options{};    // Combo2 to Combo5: CourseList indices, 0 = "NINGUNA"
+  int optionalCourse = 0;  // Prof's Combo1: position in the optional list, 0 = none
 };
 
 enum class CommandOutcome {
@@ -68,8 +73,12 @@ enum class CommandOutcome {
 // number give nullopt.
 [[nodiscard]] std::optional<std::int16_t> ParseTurns(std::string_view text);
 
-// The bar's next value: 10 more, or back to 0 once it is above 4980 (so it shows 4990,
-// then 0). The bar shows activity, not a fraction done.
+// The progress bar's rule while a distribution is solved. It moves one step on every pass
+// of the professors' solver (when the pass starts) and twice per pass of the assistants'
+// (when it starts and after its ratio test; once for the last pass, which finds no
+// entering arc). A step is 10 more, or back to 0 once the bar is above 4980 (so it shows
+// 4990, then 0): the bar shows activity, not a fraction done.
+[[nodiscard]] bool ProgressMovesOn(SolverKind solver, PassEvent event);
 [[nodiscard]] int NextProgressValue(int value);
 
 class EntrySession {

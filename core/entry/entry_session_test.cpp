@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_paths.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -462,8 +463,11 @@ TEST_F(EntrySessionTest, GenerateRefusedByTheSolverKeepsTheWindowOpen) {
   auto& opened = openSession(CategoryKey::Prof);
   EXPECT_EQ(opened.generate(), CommandOutcome::Refused);
   ASSERT_EQ(toolkit.messages.size(), 1u);
-  EXPECT_THAT(toolkit.messages[0], StartsWith("No se puede calcular la distribuci\xC3\xB3n.\n\n"));
-  EXPECT_THAT(toolkit.messages[0], HasSubstr("Beto"));
+  EXPECT_EQ(toolkit.messages[0], "No se puede calcular la distribuci\xC3\xB3n.\n\nArchivo " +
+                                     PathText(folder.path() / "DatosAux" / "PrefProf.txt") +
+                                     ", l\xC3\xADnea 2: el profesor \xC2\xAB"
+                                     "Beto\xC2\xBB tiene una cantidad de turnos "
+                                     "negativa (-2).");
   EXPECT_EQ(toolkit.ends, 0);
   EXPECT_FALSE(folder.exists("DistProf.txt"));
   EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n") << "the save came first";

@@ -7,6 +7,7 @@
 #include "assignment/explain/name_folding.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
@@ -30,8 +31,6 @@ enum Column : int {
 
 constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
     "Docente", "Turnos", "Opción 1", "Opción 2", "Opción 3", "Opción 4", "Optativa"};
-
-std::string Quoted(std::string_view utf8) { return "«" + std::string(utf8) + "»"; }
 
 std::string Utf8Name(const std::string& listName) { return Windows1252ToUtf8(listName); }
 
@@ -129,7 +128,7 @@ std::string AmbiguousCourse(const std::string& text, const std::vector<int>& pos
     if (i > 0) which += i + 1 < positions.size() ? ", " : " y ";
     which += "la " + std::to_string(positions[i]) + "ª";
   }
-  return Quoted(text) + " es el nombre de " + std::to_string(positions.size()) + " materias de " +
+  return QuotedUtf8(text) + " es el nombre de " + std::to_string(positions.size()) + " materias de " +
          std::string(file) + ", " + which + ": no se sabe cuál";
 }
 
@@ -155,7 +154,7 @@ class SheetReader {
       auto& position = m_positions[static_cast<std::size_t>(*column)];
       if (position) {
         problem(header.line, {},
-                "dos columnas son " + Quoted(kColumnTitles[static_cast<std::size_t>(*column)]) + ": la " +
+                "dos columnas son " + QuotedUtf8(kColumnTitles[static_cast<std::size_t>(*column)]) + ": la " +
                     std::to_string(*position + 1) + "ª y la " + std::to_string(i + 1) + "ª");
         return false;
       }
@@ -166,7 +165,7 @@ class SheetReader {
       if (!m_positions[static_cast<std::size_t>(required)]) {
         problem(header.line, {},
                 "la primera fila debe nombrar las columnas y falta la columna " +
-                    Quoted(kColumnTitles[static_cast<std::size_t>(required)]) +
+                    QuotedUtf8(kColumnTitles[static_cast<std::size_t>(required)]) +
                     " (las columnas son Docente, Turnos, Opción 1 a Opción 4" +
                     (m_profile.hasOptionalCourse ? std::string(" y Optativa)") : std::string(")")));
         complete = false;
@@ -199,12 +198,12 @@ class SheetReader {
     if (found.size() != 1) {
       if (found.empty()) {
         problem(record.line, {},
-                "no hay ningún docente llamado " + Quoted(staffText) + " en " +
+                "no hay ningún docente llamado " + QuotedUtf8(staffText) + " en " +
                     std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_lists.staff, staffText));
       } else {
         problem(record.line, {},
-                "hay " + std::to_string(found.size()) + " docentes llamados " + Quoted(staffText) + " en " +
-                    std::string(m_profile.staffListFile.substr(1)) +
+                "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedUtf8(staffText) +
+                    " en " + std::string(m_profile.staffListFile.substr(1)) +
                     ": no se sabe a cuál corresponde esta fila");
       }
       return;
@@ -250,10 +249,11 @@ class SheetReader {
     if (found.size() > 1) {
       problem(line, member, where + AmbiguousCourse(text, found, file));
     } else if (!FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded).empty()) {
-      problem(line, member, where + Quoted(text) + " es una optativa no regular: va en la columna Optativa");
+      problem(line, member,
+              where + QuotedUtf8(text) + " es una optativa no regular: va en la columna Optativa");
     } else {
       problem(line, member,
-              where + "no hay ninguna materia llamada " + Quoted(text) + " en " + std::string(file) +
+              where + "no hay ninguna materia llamada " + QuotedUtf8(text) + " en " + std::string(file) +
                   DidYouMean(CourseNames(m_lists, 1, regular), text));
     }
     return 0;
@@ -271,10 +271,11 @@ class SheetReader {
     if (found.size() > 1) {
       problem(line, member, "Optativa: " + AmbiguousCourse(text, found, file));
     } else if (!FindCourses(m_lists, 1, regular, folded).empty()) {
-      problem(line, member, "Optativa: " + Quoted(text) + " no es una optativa no regular: va en una opción");
+      problem(line, member,
+              "Optativa: " + QuotedUtf8(text) + " no es una optativa no regular: va en una opción");
     } else {
       problem(line, member,
-              "Optativa: no hay ninguna optativa llamada " + Quoted(text) + " en " + std::string(file) +
+              "Optativa: no hay ninguna optativa llamada " + QuotedUtf8(text) + " en " + std::string(file) +
                   DidYouMean(CourseNames(m_lists, regular + 1, m_lists.lastCourseIndex()), text));
     }
     return 0;
@@ -382,7 +383,7 @@ std::string DidYouMean(const std::vector<std::string>& names, std::string_view t
   std::string text = ". ¿Quiso decir ";
   for (std::size_t i = 0; i < similar.size(); ++i) {
     if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += Quoted(Utf8Name(names[static_cast<std::size_t>(similar[i])]));
+    text += QuotedUtf8(Utf8Name(names[static_cast<std::size_t>(similar[i])]));
   }
   return text + "?";
 }

@@ -12,6 +12,7 @@
 #include "assignment/assistants/assistants_network.h"
 #include "assignment/assistants/assistants_solver.h"
 #include "data/distribution_report.h"
+#include "entry/entry_session.h"
 #include "flow/network_simplex.h"
 #include "testing/assistants_instances.h"
 #include "testing/assistants_oracle.h"
@@ -203,8 +204,9 @@ TEST(AssistantsDifferential, SolveAssistantsMatchesTheOracleForBothCategories) {
     ASSERT_FALSE(oracle.stoppedAtCap());
     for (const CategoryProfile* profile : {&kJtpAy1, &kAySeg}) {
       long long ticks = 0;
-      const Result<SolveOutcome> outcome =
-          SolveAssistants(*profile, instance.lists, instance.table, [&ticks] { ++ticks; });
+      const Result<SolveOutcome> outcome = SolveAssistants(
+          *profile, instance.lists, instance.table,
+          [&ticks, profile](PassEvent event) { ticks += ProgressMovesOn(profile->solver, event) ? 1 : 0; });
       ASSERT_TRUE(outcome.ok()) << instance.label;
       EXPECT_EQ(outcome->status, SolveStatus::Optimal);
       EXPECT_EQ(outcome->passCount, oracle.passCount()) << instance.label;

@@ -5,35 +5,27 @@
 #include <string>
 #include <utility>
 
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr int kOptionCount = 4;
-constexpr int kAssistantFields = 5;  // turns, options 1 to 4
-
 std::string Number(long long value) { return std::to_string(value); }
 
-// "«name»" for a message: the list's Windows-1252 bytes shown as UTF-8.
-std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
+Error RowError(int row, std::string reason) { return Error{.reason = std::move(reason), .row = row}; }
 
-// The table was just saved to the category's store, one line per row.
-Error RowError(const CategoryProfile& profile, int row, std::string reason) {
-  return Error{.file = std::string(profile.storeFile), .line = row + 1, .reason = std::move(reason)};
-}
-
-Error ListError(std::string reason) { return Error{.file = "", .line = 0, .reason = std::move(reason)}; }
+Error ListError(std::string reason) { return Error{.reason = std::move(reason)}; }
 
 }  // namespace
 
 std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile, const InputLists& lists,
                                          const PreferenceTable& table) {
   std::vector<Error> errors;
-  if (table.rows() != lists.staffCount() || table.fields() != kAssistantFields) {
+  const int fields = profile.fieldsPerRow;
+  if (table.rows() != lists.staffCount() || table.fields() != fields) {
     errors.push_back(ListError("la tabla de preferencias tiene " + Number(table.rows()) + " filas de " +
                                Number(table.fields()) + " campos, y la lista de docentes " +
-                               Number(lists.staffCount()) + " nombres con " + Number(kAssistantFields) +
+                               Number(lists.staffCount()) + " nombres con " + Number(fields) +
                                " campos cada uno"));
     return errors;
   }
@@ -47,23 +39,21 @@ std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile, const I
   const int courseCount = lists.lastCourseIndex();
   for (int c = 1; c <= courseCount; ++c) {
     if (const int turns = lists.courseTurns[static_cast<std::size_t>(c)][0]; turns < 0) {
-      errors.push_back(ListError("La materia " + Quoted(lists.courses[static_cast<std::size_t>(c)]) +
+      errors.push_back(ListError("la materia " + Quoted(lists.courses[static_cast<std::size_t>(c)]) +
                                  " necesita una cantidad de turnos negativa (" + Number(turns) + ")"));
     }
   }
   for (int row = 0; row < table.rows(); ++row) {
     const std::string name = Quoted(lists.staff[static_cast<std::size_t>(row)]);
     if (const int turns = table.turns(row); turns < 0) {
-      errors.push_back(
-          RowError(profile, row,
-                   "El docente " + name + " tiene una cantidad de turnos negativa (" + Number(turns) + ")"));
+      errors.push_back(RowError(
+          row, "el docente " + name + " tiene una cantidad de turnos negativa (" + Number(turns) + ")"));
     }
     for (int k = 1; k <= kOptionCount; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > courseCount) {
-        errors.push_back(RowError(profile, row,
-                                  "La opción " + Number(k) + " del docente " + name +
-                                      " no es una materia de la lista (" + Number(course) +
-                                      "; debe estar entre 0 y " + Number(courseCount) + ")"));
+        errors.push_back(RowError(row, "la opción " + Number(k) + " del docente " + name +
+                                           " no es una materia de la lista (" + Number(course) +
+                                           "; debe estar entre 0 y " + Number(courseCount) + ")"));
       }
     }
   }

@@ -75,8 +75,8 @@ struct AssistantsNetwork {
 
 // Every value that the network cannot mean, one error per value: a table whose shape does
 // not match the staff list, course turns missing or negative (naming the course), then in
-// row order negative turns and options outside 0 … C. Errors about a row name the member,
-// the value, and the line of the category's store (profile.storeFile) that holds the row.
+// row order negative turns and options outside 0 … C. Errors about a row name the member
+// and the value, and carry the table row (Error::row) for the caller to place.
 [[nodiscard]] std::vector<Error> AssistantsTableErrors(const CategoryProfile& profile,
                                                        const InputLists& lists, const PreferenceTable& table);
 

@@ -202,7 +202,8 @@ struct RefusalCase {
   const char* name;
   std::vector<int> courseTurns;
   std::vector<std::array<PreferenceCell, 5>> rows;
-  const char* message;
+  std::optional<int> row;  // the table row the refusal points at, none for a course
+  const char* reason;
 };
 
 class AssistantsNetworkRefusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -212,43 +213,45 @@ TEST_P(AssistantsNetworkRefusal, NamesTheMemberAndTheValue) {
   const AssistantsInstance instance = HandInstance(c.courseTurns, c.rows);
   const Result<AssistantsNetwork> built = BuildAssistantsNetwork(kJtpAy1, instance.lists, instance.table);
   ASSERT_FALSE(built.ok());
-  EXPECT_EQ(built.error().message(), c.message);
+  EXPECT_EQ(built.error().reason, c.reason);
+  EXPECT_EQ(built.error().row, c.row);
+  EXPECT_EQ(built.error().file, "") << "the caller that knows the file names it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssistantsNetworkRefusal,
-    ::testing::Values(
-        RefusalCase{
-            "NegativeTurns",
-            {1},
-            {{1, 1, 0, 0, 0}, {-3, 1, 0, 0, 0}},
-            "Archivo \\DatosAux\\PrefJtpAy1.txt, línea 2: El docente «M1» tiene una cantidad de turnos "
-            "negativa (-3)"},
-        RefusalCase{
-            "OptionAboveTheLastCourse",
-            {1, 1},
-            {{2, 1, 2, 3, 0}},
-            "Archivo \\DatosAux\\PrefJtpAy1.txt, línea 1: La opción 3 del docente «M0» no es una materia "
-            "de la lista (3; debe estar entre 0 y 2)"},
-        RefusalCase{
-            "NegativeOption",
-            {1},
-            {{0, 0, 0, 0, -1}},
-            "Archivo \\DatosAux\\PrefJtpAy1.txt, línea 1: La opción 4 del docente «M0» no es una materia "
-            "de la lista (-1; debe estar entre 0 y 1)"},
-        RefusalCase{
-            "OptionWithNoCourses",
-            {},
-            {{1, 1, 0, 0, 0}},
-            "Archivo \\DatosAux\\PrefJtpAy1.txt, línea 1: La opción 1 del docente «M0» no es una materia "
-            "de la lista (1; debe estar entre 0 y 0)"},
-        RefusalCase{"NegativeCourseTurns",
-                    {1, -2},
-                    {{1, 1, 0, 0, 0}},
-                    "La materia «C2» necesita una cantidad de turnos negativa (-2)"}),
+    ::testing::Values(RefusalCase{"NegativeTurns",
+                                  {1},
+                                  {{1, 1, 0, 0, 0}, {-3, 1, 0, 0, 0}},
+                                  1,
+                                  "el docente «M1» tiene una cantidad de turnos "
+                                  "negativa (-3)"},
+                      RefusalCase{"OptionAboveTheLastCourse",
+                                  {1, 1},
+                                  {{2, 1, 2, 3, 0}},
+                                  0,
+                                  "la opción 3 del docente «M0» no es una materia "
+                                  "de la lista (3; debe estar entre 0 y 2)"},
+                      RefusalCase{"NegativeOption",
+                                  {1},
+                                  {{0, 0, 0, 0, -1}},
+                                  0,
+                                  "la opción 4 del docente «M0» no es una materia "
+                                  "de la lista (-1; debe estar entre 0 y 1)"},
+                      RefusalCase{"OptionWithNoCourses",
+                                  {},
+                                  {{1, 1, 0, 0, 0}},
+                                  0,
+                                  "la opción 1 del docente «M0» no es una materia "
+                                  "de la lista (1; debe estar entre 0 y 0)"},
+                      RefusalCase{"NegativeCourseTurns",
+                                  {1, -2},
+                                  {{1, 1, 0, 0, 0}},
+                                  std::nullopt,
+                                  "la materia «C2» necesita una cantidad de turnos negativa (-2)"}),
     [](const ::testing::TestParamInfo<RefusalCase>& row) { return std::string(row.param.name); });
 
-TEST(AssistantsNetwork, ListsEveryRefusedValueInRowOrderWithItsStoreLine) {
+TEST(AssistantsNetwork, ListsEveryRefusedValueInRowOrderWithItsRow) {
   AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}, {-1, 5, 0, 0, 0}, {2, 1, 0, 0, 9}});
   instance.lists.staff[1] =
       "Nu\xF1"
@@ -256,17 +259,14 @@ TEST(AssistantsNetwork, ListsEveryRefusedValueInRowOrderWithItsStoreLine) {
   std::vector<std::string> messages;
   for (const Error& error :
        AssistantsTableErrors(ProfileOf(CategoryKey::AySeg), instance.lists, instance.table)) {
-    messages.push_back(error.message());
+    messages.push_back(std::to_string(error.row.value_or(-1)) + ": " + error.message());
   }
-  EXPECT_THAT(
-      messages,
-      ::testing::ElementsAre(
-          "Archivo \\DatosAux\\PrefAySeg.txt, línea 2: El docente «Nuñez» tiene una cantidad de turnos "
-          "negativa (-1)",
-          "Archivo \\DatosAux\\PrefAySeg.txt, línea 2: La opción 1 del docente «Nuñez» no es una materia "
-          "de la lista (5; debe estar entre 0 y 1)",
-          "Archivo \\DatosAux\\PrefAySeg.txt, línea 3: La opción 4 del docente «M2» no es una materia de "
-          "la lista (9; debe estar entre 0 y 1)"));
+  EXPECT_THAT(messages, ::testing::ElementsAre("1: el docente «Nuñez» tiene una cantidad de turnos "
+                                               "negativa (-1)",
+                                               "1: la opción 1 del docente «Nuñez» no es una materia "
+                                               "de la lista (5; debe estar entre 0 y 1)",
+                                               "2: la opción 4 del docente «M2» no es una materia de "
+                                               "la lista (9; debe estar entre 0 y 1)"));
 }
 
 TEST(AssistantsNetwork, RefusesATableThatDoesNotMatchTheStaffList) {

@@ -8,15 +8,13 @@
 namespace tarvelo {
 
 Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const InputLists& lists,
-                                     const PreferenceTable& table, const ProgressTick& onTick) {
+                                     const PreferenceTable& table, const PassObserver& onPass) {
   Result<AssistantsNetwork> built = BuildAssistantsNetwork(profile, lists, table);
   if (!built) return built.error();
   const AssistantsNetwork& net = built.value();
 
-  // The assistants' bar moves when a pass starts and again after its ratio test.
   std::vector<FlowValue> flows;
-  SolveOutcome outcome = RunEngine(
-      net.network, onTick, [](PassEvent) { return true; }, flows);
+  SolveOutcome outcome = RunEngine(net.network, onPass, flows);
   outcome.distribution = ReadAssistantsDistribution(net, flows);
   return outcome;
 }

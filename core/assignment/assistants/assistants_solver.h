@@ -10,11 +10,10 @@ namespace tarvelo {
 
 // Builds the assistants' network (JtpAy1 and AySeg alike: the lists carry each category's
 // own turns in column 0 of courseTurns), solves it and reads the distribution back.
-// `profile` is the category's (JtpAy1 or AySeg); errors about a row name its store line.
-// Progress: two ticks per pass, when it starts and after its ratio test (one for the last
-// pass, which finds no entering arc).
+// `profile` is the category's (JtpAy1 or AySeg). `onPass` is told of the engine's pass
+// events.
 [[nodiscard]] Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const InputLists& lists,
                                                    const PreferenceTable& table,
-                                                   const ProgressTick& onTick = {});
+                                                   const PassObserver& onPass = {});
 
 }  // namespace tarvelo

@@ -11,6 +11,7 @@
 
 #include "assignment/distribution_solver.h"
 #include "data/distribution_report.h"
+#include "entry/entry_session.h"
 #include "testing/assistants_instances.h"
 #include "testing/temp_folder.h"
 
@@ -119,8 +120,9 @@ TEST(AssistantsSolver, ReportsTheRunAndMovesTheBarTwicePerPivot) {
   // One member of one turn, one course of one turn: one pivot, then the last pass.
   const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}});
   int ticks = 0;
-  const Result<SolveOutcome> outcome =
-      SolveAssistants(kJtpAy1, instance.lists, instance.table, [&ticks] { ++ticks; });
+  const Result<SolveOutcome> outcome = SolveAssistants(
+      kJtpAy1, instance.lists, instance.table,
+      [&ticks](PassEvent event) { ticks += ProgressMovesOn(SolverKind::Assistants, event) ? 1 : 0; });
   ASSERT_TRUE(outcome.ok());
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(outcome->passCount, 2);
@@ -142,10 +144,10 @@ TEST(AssistantsSolver, RefusesValuesTheNetworkCannotMeanNamingTheMember) {
   const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}, {2, 0, 2, 0, 0}});
   const Result<SolveOutcome> outcome = SolveDistribution(kAySeg, instance.lists, instance.table);
   ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(
-      outcome.error().message(),
-      "Archivo \\DatosAux\\PrefAySeg.txt, línea 2: La opción 2 del docente «M1» no es una materia de la "
-      "lista (2; debe estar entre 0 y 1)");
+  EXPECT_EQ(outcome.error().message(),
+            "la opción 2 del docente «M1» no es una materia de la "
+            "lista (2; debe estar entre 0 y 1)");
+  EXPECT_EQ(outcome.error().row, 1);
 }
 
 // 9000 members of four turns, each naming the same four courses of 32767 turns: 36,000

@@ -7,25 +7,17 @@
 #include <utility>
 
 #include "data/category_profile.h"
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr int kOptionColumns = 4;
 constexpr CostValue kUnassignedCost = 50;      // surplus arc, and a regular course left to "Nadie"
 constexpr CostValue kOptionalVacancyCost = 6;  // an optional course left to "Nadie"
 constexpr CostValue kOptionalCourseCost = 5;
 constexpr CostValue kBalanceCost = 0;
 
-// "«name»" for a message: the list's Windows-1252 bytes shown as UTF-8.
-std::string Quoted(const std::string& name) { return "«" + Windows1252ToUtf8(name) + "»"; }
-
-Error RowError(int row, std::string reason) {
-  return Error{.file = std::string(ProfileOf(CategoryKey::Prof).storeFile),
-               .line = row + 1,
-               .reason = std::move(reason)};
-}
+Error RowError(int row, std::string reason) { return Error{.reason = std::move(reason), .row = row}; }
 
 // A professor's arcs to real courses: CourseList index and unit cost.
 struct CourseArc {
@@ -35,7 +27,7 @@ struct CourseArc {
 
 // At most one arc per option column and one for the optional course.
 struct CourseArcs {
-  std::array<CourseArc, kOptionColumns + 1> arcs;
+  std::array<CourseArc, kOptionCount + 1> arcs;
   int count = 0;
 
   [[nodiscard]] CourseArc* begin() { return arcs.data(); }
@@ -51,7 +43,7 @@ struct CourseArcs {
 CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regularCourseCount) {
   CourseArcs arcs;
   const int turns = table.turns(row);
-  for (int k = 1; k <= kOptionColumns; ++k) {
+  for (int k = 1; k <= kOptionCount; ++k) {
     const int course = table.option(row, k);
     if (course == 0) continue;
     CourseArc* same =
@@ -59,7 +51,7 @@ CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regula
     if (same == arcs.end()) same = &arcs.add(course, k);
     same->cost = k;
   }
-  for (int k = 1; k <= std::min(turns, kOptionColumns); ++k) {
+  for (int k = 1; k <= std::min(turns, kOptionCount); ++k) {
     for (CourseArc& arc : arcs) {
       if (arc.course == table.option(row, k)) arc.cost = 1;
     }
@@ -81,9 +73,7 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   std::vector<Error> errors;
   const int fields = ProfileOf(CategoryKey::Prof).fieldsPerRow;
   if (table.rows() != lists.staffCount() || table.fields() != fields) {
-    errors.push_back(Error{.file = "",
-                           .line = 0,
-                           .reason = "la tabla de preferencias de profesores tiene " +
+    errors.push_back(Error{.reason = "la tabla de preferencias de profesores tiene " +
                                      std::to_string(table.rows()) + " filas de " +
                                      std::to_string(table.fields()) + " campos, y la lista de profesores " +
                                      std::to_string(lists.staffCount()) + " nombres con " +
@@ -95,12 +85,12 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
   for (int row = 0; row < table.rows(); ++row) {
     auto name = [&] { return Quoted(lists.staff[static_cast<std::size_t>(row)]); };
     if (const int turns = table.turns(row); turns < 0) {
-      errors.push_back(RowError(row, "El profesor " + name() + " tiene una cantidad de turnos negativa (" +
+      errors.push_back(RowError(row, "el profesor " + name() + " tiene una cantidad de turnos negativa (" +
                                          std::to_string(turns) + ")"));
     }
-    for (int k = 1; k <= kOptionColumns; ++k) {
+    for (int k = 1; k <= kOptionCount; ++k) {
       if (const int course = table.option(row, k); course < 0 || course > regular) {
-        errors.push_back(RowError(row, "La opción " + std::to_string(k) + " del profesor " + name() +
+        errors.push_back(RowError(row, "la opción " + std::to_string(k) + " del profesor " + name() +
                                            " no es una materia regular de la lista (" +
                                            std::to_string(course) + "; debe estar entre 0 y " +
                                            std::to_string(regular) + ")"));
@@ -108,7 +98,7 @@ std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const Preferen
     }
     if (const int optional = table.value(row, kOptionalCourseField);
         optional < 0 || optional > optionalCount) {
-      errors.push_back(RowError(row, "La optativa no regular del profesor " + name() +
+      errors.push_back(RowError(row, "la optativa no regular del profesor " + name() +
                                          " no es una materia de la lista de optativas (" +
                                          std::to_string(optional) + "; debe estar entre 0 y " +
                                          std::to_string(optionalCount) + ")"));
@@ -129,7 +119,7 @@ Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const 
   result.regularCourseCount = r;
   FlowNetwork& network = result.network;
   network.nodeCount = n + m + 2;
-  const auto arcBound = static_cast<std::size_t>(n) * (kOptionColumns + 2) + static_cast<std::size_t>(m) + 1;
+  const auto arcBound = static_cast<std::size_t>(n) * (kOptionCount + 2) + static_cast<std::size_t>(m) + 1;
   for (auto* column : {&network.tail, &network.head}) column->reserve(arcBound);
   network.cost.reserve(arcBound);
   network.initialFlow.reserve(arcBound);

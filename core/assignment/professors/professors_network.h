@@ -50,8 +50,8 @@ struct ProfessorsNetwork {
 
 // Every value of the table that the network cannot mean, one error per value, in row
 // order: negative turns, an option outside 0 … r, an optional course outside 0 … m − r;
-// or a table whose shape does not match the staff list. Each error names the professor,
-// the value, and the store's line that holds the row.
+// or a table whose shape does not match the staff list. An error about a value names the
+// professor and the value, and carries the table row (Error::row) for the caller to place.
 [[nodiscard]] std::vector<Error> ProfessorsTableErrors(const InputLists& lists, const PreferenceTable& table);
 
 // The network with its initial tree solution; the first of ProfessorsTableErrors otherwise.

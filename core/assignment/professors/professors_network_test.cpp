@@ -244,21 +244,21 @@ struct RefusalCase {
 
 TEST(ProfessorsNetwork, RefusesValuesTheNetworkCannotMean) {
   const std::vector<RefusalCase> cases = {
-      {"negative turns", {-3, 1, 0, 0, 0, 0}, "El profesor «Ana» tiene una cantidad de turnos negativa (-3)"},
+      {"negative turns", {-3, 1, 0, 0, 0, 0}, "el profesor «Ana» tiene una cantidad de turnos negativa (-3)"},
       {"option beyond the regular courses",
        {1, 0, 4, 0, 0, 0},
-       "La opción 2 del profesor «Ana» no es una materia regular de la lista (4; debe estar entre 0 y 3)"},
+       "la opción 2 del profesor «Ana» no es una materia regular de la lista (4; debe estar entre 0 y 3)"},
       {"negative option",
        {1, 0, 0, 0, -1, 0},
-       "La opción 4 del profesor «Ana» no es una materia regular de la lista (-1; debe estar entre 0 y 3)"},
+       "la opción 4 del profesor «Ana» no es una materia regular de la lista (-1; debe estar entre 0 y 3)"},
       {"optional course beyond the list",
        {1, 1, 0, 0, 0, 3},
-       "La optativa no regular del profesor «Ana» no es una materia de la lista de optativas (3; debe estar "
+       "la optativa no regular del profesor «Ana» no es una materia de la lista de optativas (3; debe estar "
        "entre 0 y "
        "2)"},
       {"negative optional course",
        {1, 1, 0, 0, 0, -2},
-       "La optativa no regular del profesor «Ana» no es una materia de la lista de optativas (-2; debe estar "
+       "la optativa no regular del profesor «Ana» no es una materia de la lista de optativas (-2; debe estar "
        "entre 0 "
        "y 2)"},
   };
@@ -269,8 +269,8 @@ TEST(ProfessorsNetwork, RefusesValuesTheNetworkCannotMean) {
         BuildProfessorsNetwork(lists, Table({{1, 1, 2, 0, 0, 0}, testCase.row}));
     ASSERT_FALSE(built.ok()) << testCase.name;
     EXPECT_EQ(built.error().reason, testCase.reason) << testCase.name;
-    EXPECT_EQ(built.error().file, "\\DatosAux\\PrefProf.txt") << testCase.name;
-    EXPECT_EQ(built.error().line, 2) << testCase.name;
+    EXPECT_EQ(built.error().row, 1) << testCase.name;
+    EXPECT_EQ(built.error().file, "") << "the caller that knows the file names it";
   }
 }
 
@@ -282,17 +282,17 @@ TEST(ProfessorsNetwork, ListsEveryRefusedValueAndShowsNamesAsText) {
   const std::vector<Error> errors =
       ProfessorsTableErrors(lists, Table({{-1, 5, 0, 0, 0, 1}, {2, 1, 2, 3, 0, 0}}));
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[0].reason, "El profesor «Nuñez» tiene una cantidad de turnos negativa (-1)");
+  EXPECT_EQ(errors[0].reason, "el profesor «Nuñez» tiene una cantidad de turnos negativa (-1)");
   EXPECT_EQ(
       errors[1].reason,
-      "La opción 1 del profesor «Nuñez» no es una materia regular de la lista (5; debe estar entre 0 y 3)");
+      "la opción 1 del profesor «Nuñez» no es una materia regular de la lista (5; debe estar entre 0 y 3)");
   EXPECT_EQ(
       errors[2].reason,
-      "La optativa no regular del profesor «Nuñez» no es una materia de la lista de optativas (1; debe estar "
+      "la optativa no regular del profesor «Nuñez» no es una materia de la lista de optativas (1; debe estar "
       "entre 0 y 0)");
-  EXPECT_EQ(errors[0].message(),
-            "Archivo \\DatosAux\\PrefProf.txt, línea 1: El profesor «Nuñez» tiene una cantidad de turnos "
-            "negativa (-1)");
+  EXPECT_EQ(errors[0].row, 0);
+  EXPECT_EQ(errors[1].row, 0);
+  EXPECT_EQ(errors[2].row, 0);
 }
 
 TEST(ProfessorsNetwork, RefusesATableThatDoesNotFitTheStaffList) {

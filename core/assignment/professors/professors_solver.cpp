@@ -8,15 +8,13 @@
 namespace tarvelo {
 
 Result<SolveOutcome> SolveProfessors(const InputLists& lists, const PreferenceTable& table,
-                                     const ProgressTick& onTick) {
+                                     const PassObserver& onPass) {
   Result<ProfessorsNetwork> built = BuildProfessorsNetwork(lists, table);
   if (!built) return built.error();
   const ProfessorsNetwork& network = built.value();
 
-  // The professors' bar moves once per pass.
   std::vector<FlowValue> flows;
-  SolveOutcome outcome = RunEngine(
-      network.network, onTick, [](PassEvent event) { return event == PassEvent::PassStarted; }, flows);
+  SolveOutcome outcome = RunEngine(network.network, onPass, flows);
   outcome.distribution = ReadProfessorsDistribution(network, flows);
   return outcome;
 }

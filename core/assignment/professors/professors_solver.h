@@ -8,8 +8,8 @@
 namespace tarvelo {
 
 // Builds the professors' network from the table and lists, solves it and reads the
-// distribution back. Progress: one tick per pass.
+// distribution back, telling `onPass` of the engine's pass events.
 [[nodiscard]] Result<SolveOutcome> SolveProfessors(const InputLists& lists, const PreferenceTable& table,
-                                                   const ProgressTick& onTick = {});
+                                                   const PassObserver& onPass = {});
 
 }  // namespace tarvelo

@@ -10,6 +10,7 @@
 #include "assignment/professors/professors_network.h"
 #include "data/category_profile.h"
 #include "data/distribution_report.h"
+#include "entry/entry_session.h"
 #include "flow/network_simplex.h"
 #include "testing/flow_certificate.h"
 #include "testing/professors_instances.h"
@@ -120,8 +121,9 @@ TEST(SolveProfessors, SmallDepartmentsEndAsDescribed) {
   };
   for (const SolverCase& testCase : cases) {
     int ticks = 0;
-    const Result<SolveOutcome> outcome =
-        SolveProfessors(testCase.lists, Table(testCase.rows), [&] { ++ticks; });
+    const Result<SolveOutcome> outcome = SolveProfessors(
+        testCase.lists, Table(testCase.rows),
+        [&](PassEvent event) { ticks += ProgressMovesOn(SolverKind::Professors, event) ? 1 : 0; });
     ASSERT_TRUE(outcome.ok()) << testCase.name;
     EXPECT_EQ(FormatDistributionReport(ProfileOf(CategoryKey::Prof), testCase.lists, outcome->distribution),
               testCase.report)
@@ -156,9 +158,9 @@ TEST(SolveProfessors, RefusesATableWithAValueTheNetworkCannotMean) {
   const InputLists lists = Lists({"Ana", "Beto"}, 2, 0);
   int ticks = 0;
   const Result<SolveOutcome> outcome =
-      SolveProfessors(lists, Table({{1, 1, 0, 0, 0, 0}, {-2, 1, 0, 0, 0, 0}}), [&] { ++ticks; });
+      SolveProfessors(lists, Table({{1, 1, 0, 0, 0, 0}, {-2, 1, 0, 0, 0, 0}}), [&](PassEvent) { ++ticks; });
   ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.error().reason, "El profesor «Beto» tiene una cantidad de turnos negativa (-2)");
+  EXPECT_EQ(outcome.error().reason, "el profesor «Beto» tiene una cantidad de turnos negativa (-2)");
   EXPECT_EQ(ticks, 0);
 }
 

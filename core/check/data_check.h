@@ -2,8 +2,12 @@
 
 // The data check behind `tarvelo-cli check`: reads a category's lists, its DatosAux folder,
 // flag file and preference store, writes nothing, and finds every problem it can, each at
-// its file and line, rather than stopping at the first as loading does. It also gathers a
-// few figures for a summary.
+// its file and line, rather than stopping at the first as loading does. It asks the same
+// readers and the same solver checks that loading and generating use, collecting every
+// problem, so each problem has the words it has wherever it is met. Besides, it reports
+// what loading accepts but the clerk surely did not mean (an empty name, a name twice, a
+// store whose rows do not match the staff list, two options naming one course), and it
+// gathers a few figures for a summary.
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +17,7 @@
 #include "data/category_profile.h"
 #include "data/result.h"
 
-namespace tarvelo::cli {
+namespace tarvelo {
 
 // Figures of the category as far as its files could be read; nullopt where they could not.
 struct CheckFigures {
@@ -37,4 +41,4 @@ struct CheckReport {
 // The command's output: one line per problem, then the summary and the verdict.
 [[nodiscard]] std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport& report);
 
-}  // namespace tarvelo::cli
+}  // namespace tarvelo

@@ -1,0 +1,318 @@
+#include "check/data_check.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "assignment/assistants/assistants_network.h"
+#include "assignment/professors/professors_network.h"
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "data/input_lists.h"
+#include "data/list_reader.h"
+#include "data/preference_store.h"
+#include "data/preference_table.h"
+#include "data/problem_log.h"
+#include "data/table_location.h"
+#include "data/wording.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Plural(long long count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+// The folder part of a file literal: "\DatosAux\PrefProf.txt" gives "\DatosAux".
+std::string_view FolderOfLiteral(std::string_view literal) { return literal.substr(0, literal.rfind('\\')); }
+
+// The solver's checks of the category's table values, as generating runs them.
+std::vector<Error> TableErrors(const CategoryProfile& profile, const InputLists& lists,
+                               const PreferenceTable& table) {
+  if (profile.solver == SolverKind::Professors) return ProfessorsTableErrors(lists, table);
+  return AssistantsTableErrors(profile, lists, table);
+}
+
+class Checker {
+ public:
+  Checker(const CategoryProfile& profile, fs::path folder)
+      : m_profile(profile), m_folder(std::move(folder)) {}
+
+  CheckReport run() {
+    checkLists();
+    if (checkDataFolder()) {
+      const auto flag = checkFlag();
+      checkStore(flag);
+    }
+    return std::move(m_report);
+  }
+
+ private:
+  void add(std::string label, int line, std::string reason) {
+    m_report.problems.push_back(Error{std::move(label), line, std::move(reason)});
+  }
+
+  /// \name The lists
+  void checkLists() {
+    ProblemLog log(ProblemLog::Mode::CollectAll);
+    m_lists = ReadInputLists(m_profile, m_folder, log);
+    m_report.problems = log.problems();
+
+    auto& figures = m_report.figures;
+    if (m_lists.staff) figures.staffCount = static_cast<int>(m_lists.staff->size());
+    if (m_lists.regularCourses) {
+      figures.regularCourseCount = static_cast<int>(m_lists.regularCourses->size());
+      m_courseNames = *m_lists.regularCourses;
+    }
+    if (m_lists.optionalCourses)
+      figures.optionalCourseCount = static_cast<int>(m_lists.optionalCourses->size());
+    if (m_lists.practicalCourses) {
+      const bool ownIsFirst = m_profile.ownTurnsItem.value_or(0) == 0;
+      long long ownTurns = 0;
+      m_courseNames.emplace();
+      for (const auto& course : *m_lists.practicalCourses) {
+        ownTurns += ownIsFirst ? course.firstTurns : course.secondTurns;
+        m_courseNames->push_back(course.name);
+      }
+      figures.turnsNeeded = ownTurns;
+    }
+  }
+
+  /// \name DatosAux, the flag and the store
+  // Without DatosAux the problem is the one the window meets first there: Prof reads its flag
+  // when the window opens, the assistants' save reads the store.
+  bool checkDataFolder() {
+    const auto folder = ResolveDataPath(m_folder, FolderOfLiteral(m_profile.storeFile));
+    std::error_code error;
+    if (fs::is_directory(fs::status(folder, error))) return true;
+    const auto first = m_profile.flagReadAtOpening ? m_profile.flagFileRead : m_profile.storeFile;
+    if (auto read = ReadWholeFile(ResolveDataPath(m_folder, first)); !read.ok()) {
+      m_report.problems.push_back(read.error());
+    } else {
+      add(PathText(folder), 0, "no es una carpeta");
+    }
+    return false;
+  }
+
+  std::optional<std::int16_t> checkFlag() {
+    auto flag = ReadSavedDataFlag(m_profile, m_folder);
+    if (!flag.ok()) {
+      m_report.problems.push_back(flag.error());
+      return std::nullopt;
+    }
+    return flag.value();
+  }
+
+  void checkStore(std::optional<std::int16_t> flag) {
+    const auto path = ResolveDataPath(m_folder, m_profile.storeFile);
+    const auto label = PathText(path);
+    std::error_code error;
+    if (fs::symlink_status(path, error).type() == fs::file_type::not_found) {
+      m_report.figures.storeMissing = true;
+      if (flag == 1) add(label, 0, "no existe, aunque el indicador de datos guardados dice que los hay");
+      setEmptyStoreFigures();
+      return;
+    }
+    auto bytes = ReadWholeFile(path);
+    if (!bytes.ok()) {
+      m_report.problems.push_back(bytes.error());
+      return;
+    }
+    auto lines = storeLines(*bytes, label);
+    if (!lines) return;
+    setEmptyStoreFigures();
+
+    // Problems of the store, put in line order once found.
+    std::vector<Error> problems = rowCountProblems(label, static_cast<int>(lines->size()));
+    const int rows =
+        m_lists.staff ? static_cast<int>(m_lists.staff->size()) : static_cast<int>(lines->size());
+    PreferenceTable table(rows, m_profile.fieldsPerRow);
+    std::vector<bool> read(static_cast<std::size_t>(rows), false);  // rows with the right number of items
+    for (int row = 0; row < rows && row < static_cast<int>(lines->size()); ++row) {
+      const auto& items = (*lines)[static_cast<std::size_t>(row)];
+      const int line = items.front().line;
+      if (static_cast<int>(items.size()) != m_profile.fieldsPerRow) {
+        problems.push_back(Error{label, line, itemCountProblem(row, static_cast<int>(items.size()))});
+        continue;
+      }
+      read[static_cast<std::size_t>(row)] = true;
+      for (int field = 0; field < m_profile.fieldsPerRow; ++field) {
+        auto cell = ParseStoreCell(items[static_cast<std::size_t>(field)].text, field);
+        if (cell.ok()) {
+          table.cell(row, field) = *cell;
+        } else {
+          problems.push_back(Error{label, line, cell.error().reason});
+        }
+      }
+    }
+    if (m_lists.lists) {
+      for (auto& refused : TableErrors(m_profile, *m_lists.lists, table)) {
+        problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder));
+      }
+    }
+    for (int row = 0; row < rows; ++row) {
+      if (!read[static_cast<std::size_t>(row)]) continue;
+      const auto& items = (*lines)[static_cast<std::size_t>(row)];
+      RowOptions options{};
+      for (int k = 1; k <= kOptionCount; ++k)
+        options[static_cast<std::size_t>(k - 1)] = courseOption(table, row, k);
+      if (const auto repeated = RepeatedOptions(options)) {
+        problems.push_back(Error{label, items.front().line, repeatedProblem(row, options, *repeated)});
+      }
+      countRow(items[kTurnsField].text.empty(), table, row, options);
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Error& a, const Error& b) { return a.line < b.line; });
+    m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
+
+    // Loading must agree: a store this check passes and loading refuses is still a problem.
+    if (problems.empty() && m_lists.lists) {
+      auto loaded = LoadPreferenceStore(m_profile, m_folder, m_lists.lists->staffCount());
+      if (!loaded.ok()) m_report.problems.push_back(loaded.error());
+    }
+  }
+
+  void setEmptyStoreFigures() {
+    m_report.figures.turnsOffered = 0;
+    m_report.figures.membersRecorded = 0;
+    m_report.figures.membersWithoutOption = 0;
+  }
+
+  // The store's items, one vector per line (line r + 1 holds row r as the program writes it).
+  std::optional<std::vector<std::vector<ListItem>>> storeLines(const std::string& bytes,
+                                                               const std::string& label) {
+    std::vector<std::vector<ListItem>> lines;
+    ListReader reader(bytes, label);
+    while (!reader.atEnd()) {
+      auto item = reader.next();
+      if (!item.ok()) {
+        m_report.problems.push_back(item.error());
+        return std::nullopt;
+      }
+      if (lines.empty() || lines.back().front().line != item->line) lines.emplace_back();
+      lines.back().push_back(std::move(item.value()));
+    }
+    return lines;
+  }
+
+  std::vector<Error> rowCountProblems(const std::string& label, int rowCount) const {
+    if (!m_lists.staff) return {};
+    const auto& staff = *m_lists.staff;
+    const int staffCount = static_cast<int>(staff.size());
+    if (rowCount == staffCount) return {};
+    const auto counts = "tiene " + Plural(rowCount, "fila", "filas") + " y la lista de docentes " +
+                        Plural(staffCount, "nombre", "nombres");
+    constexpr std::string_view kWhy = " (los datos guardados pueden corresponder a otros docentes)";
+    if (rowCount < staffCount) {
+      return {Error{label, rowCount + 1,
+                    counts + ": faltan las filas desde la de " +
+                        Quoted(staff[static_cast<std::size_t>(rowCount)]) + std::string(kWhy)}};
+    }
+    return {
+        Error{label, staffCount + 1,
+              counts + ": sobran las filas desde la " + std::to_string(staffCount + 1) + std::string(kWhy)}};
+  }
+
+  std::string memberName(int row) const {
+    if (m_lists.staff && row < static_cast<int>(m_lists.staff->size())) {
+      return Quoted((*m_lists.staff)[static_cast<std::size_t>(row)]);
+    }
+    return "la fila " + std::to_string(row + 1);
+  }
+
+  std::string itemCountProblem(int row, int count) const {
+    return "la fila de " + memberName(row) + " tiene " + Plural(count, "dato", "datos") + " y deben ser " +
+           std::to_string(m_profile.fieldsPerRow) +
+           (m_profile.hasOptionalCourse ? " (turnos, cuatro opciones y la optativa)"
+                                        : " (turnos y cuatro opciones)");
+  }
+
+  // Option k of a row as a course of the lists, 0 when it names none.
+  int courseOption(const PreferenceTable& table, int row, int k) const {
+    const int option = table.option(row, k);
+    if (m_courseNames && option > static_cast<int>(m_courseNames->size())) return 0;
+    return std::max(option, 0);
+  }
+
+  std::string repeatedProblem(int row, const RowOptions& options, std::pair<int, int> repeated) const {
+    const int course = options[static_cast<std::size_t>(repeated.first)];
+    const auto name = m_courseNames
+                          ? " (" + Quoted((*m_courseNames)[static_cast<std::size_t>(course - 1)]) + ")"
+                          : std::string();
+    return memberName(row) + " tiene dos opciones con la misma materia: la " + Ordinal(repeated.first + 1) +
+           " y la " + Ordinal(repeated.second + 1) + name;
+  }
+
+  void countRow(bool turnsEmpty, const PreferenceTable& table, int row, const RowOptions& options) {
+    auto& figures = m_report.figures;
+    const int turns = std::max(table.turns(row), 0);
+    *figures.turnsOffered += turns;
+    if (turnsEmpty) return;
+    ++*figures.membersRecorded;
+    bool chose = std::any_of(options.begin(), options.end(), [](int option) { return option > 0; });
+    if (m_profile.hasOptionalCourse) {
+      const int optional = table.value(row, kOptionalCourseField);
+      chose = chose || (optional > 0 && (!m_lists.optionalCourses ||
+                                         optional <= static_cast<int>(m_lists.optionalCourses->size())));
+    }
+    if (turns > 0 && !chose) ++*figures.membersWithoutOption;
+  }
+
+  const CategoryProfile& m_profile;
+  const fs::path m_folder;
+  CheckReport m_report;
+
+  InputListsReading m_lists;
+  std::optional<std::vector<std::string>> m_courseNames;  // the course file's names (CourseList 1 … r)
+};
+
+void AppendFigure(std::string& out, std::string_view label, const std::optional<long long>& value) {
+  if (value) out += std::string(label) + ": " + std::to_string(*value) + "\n";
+}
+
+}  // namespace
+
+CheckReport CheckCategory(const CategoryProfile& profile, const fs::path& folder) {
+  return Checker(profile, folder).run();
+}
+
+std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport& report) {
+  std::string out;
+  for (const auto& problem : report.problems) out += problem.message() + "\n";
+  if (!report.problems.empty()) out += "\n";
+
+  const auto& figures = report.figures;
+  const auto asLong = [](const std::optional<int>& value) -> std::optional<long long> {
+    if (value) return *value;
+    return std::nullopt;
+  };
+  out += std::string(profile.caption) + "\n";
+  AppendFigure(out, "Docentes", asLong(figures.staffCount));
+  AppendFigure(out, "Turnos ofrecidos", figures.turnsOffered);
+  if (profile.hasOptionalCourse) {
+    AppendFigure(out, "Materias teóricas a cubrir", asLong(figures.regularCourseCount));
+    AppendFigure(out, "Materias optativas no regulares a cubrir", asLong(figures.optionalCourseCount));
+  } else {
+    AppendFigure(out, "Turnos necesarios en las materias prácticas", figures.turnsNeeded);
+  }
+  if (figures.storeMissing) {
+    out += "Docentes con datos cargados: 0 (todavía no se guardaron datos)\n";
+  } else {
+    AppendFigure(out, "Docentes con datos cargados", asLong(figures.membersRecorded));
+  }
+  AppendFigure(out, "Docentes con turnos y sin ninguna opción", asLong(figures.membersWithoutOption));
+  out += "\n";
+
+  const auto count = static_cast<long long>(report.problems.size());
+  if (count == 0) {
+    out += "No se encontraron problemas.\n";
+  } else {
+    out += (count == 1 ? "Se encontró 1 problema.\n"
+                       : "Se encontraron " + std::to_string(count) + " problemas.\n");
+  }
+  return out;
+}
+
+}  // namespace tarvelo

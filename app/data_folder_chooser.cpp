@@ -1,0 +1,117 @@
+#include "data_folder_chooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/category_profile.h"
+#include "data/data_paths.h"
+#include "look.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kHeading = "Elija la carpeta con las listas del departamento";
+constexpr std::string_view kExplanation =
+    "Junto al programa no están las listas del departamento (Profes.txt, JtpAy1.txt, AySeg.txt, "
+    "Teoricas.txt, Practicas.txt, OptNoReg.txt). Elija la carpeta que las tiene: Tarvelo guarda allí lo "
+    "que se carga y escribe allí las distribuciones, y la recordará la próxima vez.";
+constexpr std::string_view kChoose = "Elegir carpeta...";
+constexpr std::string_view kCopySample = "Copiar el ejemplo en una carpeta nueva...";
+constexpr std::string_view kCopyTitle = "Elija o cree la carpeta donde copiar el departamento de ejemplo";
+constexpr std::string_view kQuit = "Salir";
+constexpr std::string_view kNoLists =
+    "La carpeta %1 no tiene ninguna de las listas del departamento. Elija la carpeta que las tiene.";
+constexpr std::string_view kNoListsOrCopy =
+    "La carpeta %1 no tiene ninguna de las listas del departamento. Elija la carpeta que las tiene, o copie "
+    "allí el ejemplo.";
+constexpr std::string_view kAlreadyHasLists =
+    "La carpeta %1 ya tiene listas del departamento: el ejemplo no se copió. Para trabajar en ella, elíjala "
+    "con "
+    "«Elegir carpeta...».";
+
+QString FolderText(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
+
+}  // namespace
+
+DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, const fs::path& startIn, QWidget* parent)
+    : QDialog(parent), m_sample(std::move(sample)), m_startIn(Text(PathText(startIn))) {
+  setObjectName(QStringLiteral("ElegirCarpetaDeDatos"));
+  setWindowTitle(Text(kProgramTitle));
+  setWindowIcon(ProgramIcon());
+
+  auto* heading = new QLabel(Text(kHeading), this);
+  heading->setObjectName(QStringLiteral("Heading"));
+  heading->setFont(UiFont(FontFace::Sans, 12, true));
+  auto* explanation = new QLabel(Text(kExplanation), this);
+  explanation->setWordWrap(true);
+
+  auto* choose = new QPushButton(Text(kChoose), this);
+  choose->setObjectName(QStringLiteral("ElegirCarpeta"));
+  choose->setDefault(true);
+  auto* copy = new QPushButton(Text(kCopySample), this);
+  copy->setObjectName(QStringLiteral("CopiarEjemplo"));
+  copy->setVisible(m_sample.has_value());
+  auto* quit = new QPushButton(Text(kQuit), this);
+  quit->setObjectName(QStringLiteral("Salir"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addWidget(explanation);
+  layout->addSpacing(8);
+  layout->addWidget(choose);
+  layout->addWidget(copy);
+  layout->addWidget(quit);
+  setFixedWidth(480);
+
+  connect(choose, &QPushButton::clicked, this,
+          [this] { askForFolder(Text(kHeading), [this](const fs::path& folder) { useFolder(folder); }); });
+  connect(copy, &QPushButton::clicked, this, [this] {
+    askForFolder(Text(kCopyTitle), [this](const fs::path& folder) { copySampleInto(folder); });
+  });
+  connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DataFolderChooser::askForFolder(const QString& title, const std::function<void(const fs::path&)>& then) {
+  if (m_folderDialog) return;
+  auto* dialog = new QFileDialog(this, title, m_startIn);
+  dialog->setObjectName(QStringLiteral("DialogoDeCarpetas"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
+  dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+  connect(dialog, &QFileDialog::fileSelected, this, [this, then](const QString& folder) {
+    m_startIn = folder;
+    then(QDir(folder).filesystemAbsolutePath());
+  });
+  m_folderDialog = dialog;
+  dialog->open();
+}
+
+void DataFolderChooser::useFolder(const fs::path& folder) {
+  if (!HoldsDepartmentLists(folder)) {
+    ShowMessage(this, Text(m_sample ? kNoListsOrCopy : kNoLists).arg(FolderText(folder)));
+    return;
+  }
+  emit chosen(folder);
+  accept();
+}
+
+void DataFolderChooser::copySampleInto(const fs::path& folder) {
+  if (HoldsDepartmentLists(folder)) {
+    ShowMessage(this, Text(kAlreadyHasLists).arg(FolderText(folder)));
+    return;
+  }
+  if (const auto copied = CopySampleDepartment(*m_sample, folder); !copied) {
+    ShowMessage(this, Text(copied.error().message()));
+    return;
+  }
+  useFolder(folder);
+}
+
+}  // namespace tarvelo

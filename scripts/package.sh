@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds both programs in Release and makes the packages in build/packages/:
+#   tarvelo_<version>_<arch>.deb         installs with `sudo apt install ./tarvelo_..._amd64.deb`
+#   tarvelo-<version>-portable.tar.gz    one folder: the programs with the sample lists beside them
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target tarvelo tarvelo-cli
+rm -rf build/packages
+cpack --config build/release/CPackConfig.cmake -B build/packages >/dev/null
+rm -rf build/packages/_CPack_Packages
+ls -1 build/packages/*

@@ -35,7 +35,11 @@ int main(int argc, char* argv[]) {
   }
   tarvelo::DataFolderSearch search;
   search.programFolder = QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
-  if (arguments.size() == 1) search.commandLine = QFileInfo(arguments[0]).filesystemAbsoluteFilePath();
+  if (arguments.size() == 1) {
+    // Absolute, with no "." or ".." and no separator at the end, as the program's own folder is.
+    search.commandLine =
+        std::filesystem::path(QDir::cleanPath(QFileInfo(arguments[0]).absoluteFilePath()).toStdU16String());
+  }
   search.settingsFile = tarvelo::UserSettingsFile();
   search.sample = tarvelo::InstalledSampleDepartment(*search.programFolder);
 

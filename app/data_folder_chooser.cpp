@@ -20,6 +20,10 @@ constexpr std::string_view kExplanation =
     "Junto al programa no están las listas del departamento (Profes.txt, JtpAy1.txt, AySeg.txt, "
     "Teoricas.txt, Practicas.txt, OptNoReg.txt). Elija la carpeta que las tiene: Tarvelo guarda allí lo "
     "que se carga y escribe allí las distribuciones, y la recordará la próxima vez.";
+constexpr std::string_view kLastChosenLost =
+    "La carpeta elegida la última vez, %1, ya no tiene las listas o no se puede abrir (¿una carpeta "
+    "compartida "
+    "que no está conectada?).";
 constexpr std::string_view kChoose = "Elegir carpeta...";
 constexpr std::string_view kCopySample = "Copiar el ejemplo en una carpeta nueva...";
 constexpr std::string_view kCopyTitle = "Elija o cree la carpeta donde copiar el departamento de ejemplo";
@@ -38,8 +42,11 @@ QString FolderText(const fs::path& folder) { return QDir::toNativeSeparators(Tex
 
 }  // namespace
 
-DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, const fs::path& startIn, QWidget* parent)
-    : QDialog(parent), m_sample(std::move(sample)), m_startIn(Text(PathText(startIn))) {
+DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::optional<fs::path> lastChosen,
+                                     const fs::path& startIn, QWidget* parent)
+    : QDialog(parent),
+      m_sample(std::move(sample)),
+      m_startIn(Text(PathText(lastChosen ? lastChosen->parent_path() : startIn))) {
   setObjectName(QStringLiteral("ElegirCarpetaDeDatos"));
   setWindowTitle(Text(kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -49,6 +56,11 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, const fs::p
   heading->setFont(UiFont(FontFace::Sans, 12, true));
   auto* explanation = new QLabel(Text(kExplanation), this);
   explanation->setWordWrap(true);
+
+  auto* lost = new QLabel(lastChosen ? Text(kLastChosenLost).arg(FolderText(*lastChosen)) : QString(), this);
+  lost->setObjectName(QStringLiteral("CarpetaAnterior"));
+  lost->setWordWrap(true);
+  lost->setVisible(lastChosen.has_value());
 
   auto* choose = new QPushButton(Text(kChoose), this);
   choose->setObjectName(QStringLiteral("ElegirCarpeta"));
@@ -62,6 +74,7 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, const fs::p
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addWidget(explanation);
+  layout->addWidget(lost);
   layout->addSpacing(8);
   layout->addWidget(choose);
   layout->addWidget(copy);

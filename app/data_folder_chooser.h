@@ -18,8 +18,11 @@ class DataFolderChooser : public QDialog {
   Q_OBJECT
 
  public:
-  // `sample`: the sample department to offer, if any; `startIn`: where the folder dialogs open.
-  DataFolderChooser(std::optional<std::filesystem::path> sample, const std::filesystem::path& startIn,
+  // `sample`: the sample department to offer, if any; `lastChosen`: the folder chosen last
+  // time, which no longer holds the lists, if any; the folder dialogs open beside it, or in
+  // `startIn`.
+  DataFolderChooser(std::optional<std::filesystem::path> sample,
+                    std::optional<std::filesystem::path> lastChosen, const std::filesystem::path& startIn,
                     QWidget* parent = nullptr);
 
   // The folder dialog on screen, or null.

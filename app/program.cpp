@@ -36,7 +36,7 @@ void Program::start() {
   std::optional<fs::path> remembered;
   if (m_search.settingsFile) remembered = ReadRememberedFolder(*m_search.settingsFile);
   const auto chosen = ChooseDataFolder({m_search.commandLine, m_search.programFolder, remembered});
-  if (!chosen) return askForDataFolder();
+  if (!chosen) return askForDataFolder(remembered);
   if (const auto checked = CheckDataFolder(chosen->folder); !checked) {
     ShowMessage(nullptr, Text(checked.error().message()));
     m_exitCode = 1;
@@ -52,11 +52,8 @@ void Program::showMenu(fs::path dataFolder) {
   m_menu->show();
 }
 
-void Program::askForDataFolder() {
-  std::optional<fs::path> remembered;
-  if (m_search.settingsFile) remembered = ReadRememberedFolder(*m_search.settingsFile);
-  const auto startIn = remembered ? remembered->parent_path() : QDir::home().filesystemAbsolutePath();
-  m_chooser = new DataFolderChooser(m_search.sample, startIn);
+void Program::askForDataFolder(const std::optional<fs::path>& remembered) {
+  m_chooser = new DataFolderChooser(m_search.sample, remembered, QDir::home().filesystemAbsolutePath());
   m_chooser->setAttribute(Qt::WA_DeleteOnClose);
   connect(m_chooser, &DataFolderChooser::chosen, this, [this](const fs::path& folder) {
     remember(folder);

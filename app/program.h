@@ -59,7 +59,8 @@ class Program : public QObject {
 
  private:
   void showMenu(std::filesystem::path dataFolder);
-  void askForDataFolder();
+  // `remembered`: the folder chosen last time, which no longer holds the lists.
+  void askForDataFolder(const std::optional<std::filesystem::path>& remembered);
   void remember(const std::filesystem::path& folder) const;
   void openEntryWindow(const CategoryProfile& profile);
 

@@ -73,6 +73,7 @@ TEST_F(ChooserTest, WithNoListsAndNothingRememberedTheChooserAppearsAndTheSample
   const auto* heading = program->chooser()->findChild<QLabel*>("Heading");
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->text(), QString::fromUtf8("Elija la carpeta con las listas del departamento"));
+  EXPECT_FALSE(program->chooser()->findChild<QLabel*>("CarpetaAnterior")->isVisible());
 
   pick(*program, "ElegirCarpeta", sample);
 
@@ -87,6 +88,23 @@ TEST_F(ChooserTest, WithNoListsAndNothingRememberedTheChooserAppearsAndTheSample
   EXPECT_EQ(again->chooser(), nullptr);
   EXPECT_TRUE(again->menu().isVisible());
   EXPECT_EQ(again->dataFolder(), sample);
+}
+
+TEST_F(ChooserTest, ARememberedFolderThatLostItsListsIsNamedAndAnotherCanBeChosen) {
+  const auto gone = work.path() / "compartida";
+  QSettings(QString::fromStdString(PathText(settingsFile)), QSettings::IniFormat)
+      .setValue("carpetaDeDatos", QString::fromStdString(PathText(gone)));
+
+  auto program = started(search());
+  ASSERT_NE(program->chooser(), nullptr);
+  const auto* lost = program->chooser()->findChild<QLabel*>("CarpetaAnterior");
+  ASSERT_NE(lost, nullptr);
+  EXPECT_TRUE(lost->isVisible());
+  EXPECT_TRUE(lost->text().startsWith(
+      QString::fromUtf8("La carpeta elegida la última vez, %1, ya no tiene las listas").arg(Native(gone))));
+  pick(*program, "ElegirCarpeta", sample);
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), sample);
 }
 
 TEST_F(ChooserTest, AFolderWithoutListsIsRefusedAndTheChooserStays) {

@@ -17,13 +17,11 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeading = "Elija la carpeta con las listas del departamento";
 constexpr std::string_view kExplanation =
-    "Junto al programa no están las listas del departamento (Profes.txt, JtpAy1.txt, AySeg.txt, "
-    "Teoricas.txt, Practicas.txt, OptNoReg.txt). Elija la carpeta que las tiene: Tarvelo guarda allí lo "
-    "que se carga y escribe allí las distribuciones, y la recordará la próxima vez.";
+    "Junto al programa no están las listas del departamento (%1). Elija la carpeta que las tiene: Tarvelo "
+    "guarda allí lo que se carga y escribe allí las distribuciones, y la recordará la próxima vez.";
 constexpr std::string_view kLastChosenLost =
     "La carpeta elegida la última vez, %1, ya no tiene las listas o no se puede abrir (¿una carpeta "
-    "compartida "
-    "que no está conectada?).";
+    "compartida que no está conectada?).";
 constexpr std::string_view kChoose = "Elegir carpeta...";
 constexpr std::string_view kCopySample = "Copiar el ejemplo en una carpeta nueva...";
 constexpr std::string_view kCopyTitle = "Elija o cree la carpeta donde copiar el departamento de ejemplo";
@@ -35,8 +33,7 @@ constexpr std::string_view kNoListsOrCopy =
     "allí el ejemplo.";
 constexpr std::string_view kAlreadyHasLists =
     "La carpeta %1 ya tiene listas del departamento: el ejemplo no se copió. Para trabajar en ella, elíjala "
-    "con "
-    "«Elegir carpeta...».";
+    "con «Elegir carpeta...».";
 
 QString FolderText(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
 
@@ -54,7 +51,9 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::option
   auto* heading = new QLabel(Text(kHeading), this);
   heading->setObjectName(QStringLiteral("Heading"));
   heading->setFont(UiFont(FontFace::Sans, 12, true));
-  auto* explanation = new QLabel(Text(kExplanation), this);
+  QStringList lists;
+  for (const auto file : DepartmentListFiles()) lists << Text(file);
+  auto* explanation = new QLabel(Text(kExplanation).arg(lists.join(QStringLiteral(", "))), this);
   explanation->setWordWrap(true);
 
   auto* lost = new QLabel(lastChosen ? Text(kLastChosenLost).arg(FolderText(*lastChosen)) : QString(), this);

@@ -1,5 +1,6 @@
 #include "data/data_paths.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -75,12 +76,9 @@ std::string PathText(const fs::path& path) {
   return {text.begin(), text.end()};
 }
 
-}  // namespace tarvelo
+// ---- Which folder is the data folder.
 
-namespace tarvelo {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool IsFolder(const fs::path& path) {
   std::error_code error;
@@ -102,14 +100,23 @@ Error CreateError(const fs::path& folder) {
 
 }  // namespace
 
-bool HoldsDepartmentLists(const fs::path& folder) {
-  if (!IsFolder(folder)) return false;
+std::vector<std::string_view> DepartmentListFiles() {
+  std::vector<std::string_view> files;
   for (const auto& profile : AllProfiles()) {
-    for (const auto literal : {profile.staffListFile, profile.courseFile, profile.optionalCourseFile}) {
-      if (!literal.empty() && Exists(ResolveDataPath(folder, literal))) return true;
+    for (auto literal : {profile.staffListFile, profile.courseFile, profile.optionalCourseFile}) {
+      literal.remove_prefix(std::min(literal.find_first_not_of("\\/"), literal.size()));
+      if (!literal.empty() && std::find(files.begin(), files.end(), literal) == files.end())
+        files.push_back(literal);
     }
   }
-  return false;
+  return files;
+}
+
+bool HoldsDepartmentLists(const fs::path& folder) {
+  if (!IsFolder(folder)) return false;
+  const auto files = DepartmentListFiles();
+  return std::any_of(files.begin(), files.end(),
+                     [&](std::string_view file) { return Exists(ResolveDataPath(folder, file)); });
 }
 
 std::optional<DataFolderChoice> ChooseDataFolder(const DataFolderCandidates& candidates) {

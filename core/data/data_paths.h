@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/result.h"
 
@@ -28,8 +29,6 @@ namespace tarvelo {
 // bytes otherwise).
 [[nodiscard]] std::string PathText(const std::filesystem::path& path);
 
-}  // namespace tarvelo
-
 // ---- Which folder is the data folder.
 //
 // A portable copy keeps the program beside the lists, and then that folder is the data
@@ -39,7 +38,9 @@ namespace tarvelo {
 // (remembered by the window program) while it still holds them, and otherwise none: the
 // window program then asks for one, the command line asks for --folder.
 
-namespace tarvelo {
+// The file names of the department's lists, as the category profiles spell them, each once,
+// without the leading separator: "Profes.txt", "Teoricas.txt", "OptNoReg.txt", ...
+[[nodiscard]] std::vector<std::string_view> DepartmentListFiles();
 
 // True when `folder` holds at least one of the department's lists (any category's staff
 // list or course file), whatever the letter case of its name. A folder with only some of

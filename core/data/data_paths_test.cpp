@@ -126,6 +126,12 @@ TEST_F(ChooseDataFolderTest, TakesTheFirstCandidateThatApplies) {
   }
 }
 
+TEST(DepartmentListFiles, NamesEveryListOnce) {
+  EXPECT_EQ(DepartmentListFiles(),
+            (std::vector<std::string_view>{"Profes.txt", "Teoricas.txt", "OptNoReg.txt", "JtpAy1.txt",
+                                           "Practicas.txt", "AySeg.txt"}));
+}
+
 TEST_F(ChooseDataFolderTest, AnyOneListOfAnyCategoryMakesADataFolder) {
   for (const char* list : {"Profes.txt", "JtpAy1.txt", "AySeg.txt", "Teoricas.txt", "Practicas.txt",
                            "OptNoReg.txt", "PROFES.TXT"}) {

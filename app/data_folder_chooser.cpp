@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +25,13 @@ constexpr std::string_view kLastChosenLost =
     "compartida que no está conectada?).";
 constexpr std::string_view kChoose = "Elegir carpeta...";
 constexpr std::string_view kCopySample = "Copiar el ejemplo en una carpeta nueva...";
-constexpr std::string_view kCopyTitle = "Elija o cree la carpeta donde copiar el departamento de ejemplo";
+constexpr std::string_view kCopyTitle =
+    "Escriba el nombre de la carpeta nueva para el departamento de ejemplo";
+constexpr std::string_view kChooseButton = "Elegir";
+constexpr std::string_view kCopyButton = "Copiar";
+constexpr std::string_view kCancelButton = "Cancelar";
+constexpr std::string_view kNewFolderLabel = "Carpeta nueva:";
+constexpr std::string_view kNewFolderName = "Tarvelo";
 constexpr std::string_view kQuit = "Salir";
 constexpr std::string_view kNoLists =
     "La carpeta %1 no tiene ninguna de las listas del departamento. Elija la carpeta que las tiene.";
@@ -80,26 +87,38 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::option
   layout->addWidget(quit);
   setFixedWidth(480);
 
-  connect(choose, &QPushButton::clicked, this,
-          [this] { askForFolder(Text(kHeading), [this](const fs::path& folder) { useFolder(folder); }); });
+  connect(choose, &QPushButton::clicked, this, [this] {
+    askForFolder(FolderDialog::Existing, [this](const fs::path& folder) { useFolder(folder); });
+  });
   connect(copy, &QPushButton::clicked, this, [this] {
-    askForFolder(Text(kCopyTitle), [this](const fs::path& folder) { copySampleInto(folder); });
+    askForFolder(FolderDialog::New, [this](const fs::path& folder) { copySampleInto(folder); });
   });
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void DataFolderChooser::askForFolder(const QString& title, const std::function<void(const fs::path&)>& then) {
+void DataFolderChooser::askForFolder(FolderDialog kind, const std::function<void(const fs::path&)>& then) {
   if (m_folderDialog) return;
-  auto* dialog = new QFileDialog(this, title, m_startIn);
+  auto* dialog =
+      new QFileDialog(this, Text(kind == FolderDialog::Existing ? kHeading : kCopyTitle), m_startIn);
   dialog->setObjectName(QStringLiteral("DialogoDeCarpetas"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFileMode(QFileDialog::Directory);
-  dialog->setOption(QFileDialog::ShowDirsOnly);
-  dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Elegir"));
-  dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+  if (kind == FolderDialog::Existing) {
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::Accept, Text(kChooseButton));
+  } else {
+    // A name typed for a folder that is not there yet: the folder is made.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setLabelText(QFileDialog::FileName, Text(kNewFolderLabel));
+    dialog->setLabelText(QFileDialog::Accept, Text(kCopyButton));
+    dialog->selectFile(Text(kNewFolderName));
+  }
+  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
   connect(dialog, &QFileDialog::fileSelected, this, [this, then](const QString& folder) {
-    m_startIn = folder;
-    then(QDir(folder).filesystemAbsolutePath());
+    m_startIn = QFileInfo(folder).absolutePath();
+    then(std::filesystem::path(QDir::cleanPath(folder).toStdU16String()));
   });
   m_folderDialog = dialog;
   dialog->open();

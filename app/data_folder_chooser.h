@@ -33,7 +33,8 @@ class DataFolderChooser : public QDialog {
   void chosen(const std::filesystem::path& folder);
 
  private:
-  void askForFolder(const QString& title, const std::function<void(const std::filesystem::path&)>& then);
+  enum class FolderDialog { Existing, New };
+  void askForFolder(FolderDialog kind, const std::function<void(const std::filesystem::path&)>& then);
   void useFolder(const std::filesystem::path& folder);
   void copySampleInto(const std::filesystem::path& folder);
 

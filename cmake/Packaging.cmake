@@ -47,7 +47,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvelo")
 set(CPACK_PACKAGE_FILE_NAME "tarvelo-${PROJECT_VERSION}")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR "DEB;TGZ")
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR "DEB;TGZ")
+else()
+  set(CPACK_GENERATOR "ZIP")  # the portable folder alone
+endif()
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake")
 
 # .deb: the system layout; libraries found by dpkg-shlibdeps (Qt 6 Widgets, Gui, Core and the

@@ -9,6 +9,11 @@ bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tarvelo tarvelo-cli
 rm -rf build/packages
-cpack --config build/release/CPackConfig.cmake -B build/packages >/dev/null
+mkdir -p build/packages
+if ! cpack --config build/release/CPackConfig.cmake -B build/packages >build/packages/cpack.log 2>&1; then
+  cat build/packages/cpack.log >&2
+  exit 1
+fi
+rm -f build/packages/cpack.log
 rm -rf build/packages/_CPack_Packages
 ls -1 build/packages/*

@@ -44,7 +44,8 @@ class ChooserTest : public ::testing::Test {
     return program;
   }
 
-  // Presses the chooser's `button`, picks `folder` in the folder dialog that opens.
+  // Presses the chooser's `button`, picks `folder` in the folder dialog that opens: opens
+  // it to choose an existing folder, or types its name to make a new one.
   static void pick(Program& program, const QString& button, const fs::path& folder) {
     DataFolderChooser* chooser = program.chooser();
     ASSERT_NE(chooser, nullptr);
@@ -52,7 +53,12 @@ class ChooserTest : public ::testing::Test {
     ASSERT_TRUE(
         WaitFor([&] { return chooser->folderDialog() != nullptr && chooser->folderDialog()->isVisible(); }));
     QFileDialog* dialog = chooser->folderDialog();
-    dialog->setDirectory(Native(folder));
+    if (dialog->acceptMode() == QFileDialog::AcceptOpen) {
+      dialog->setDirectory(Native(folder));
+    } else {
+      dialog->setDirectory(Native(folder.parent_path()));
+      dialog->selectFile(QString::fromStdString(PathText(folder.filename())));
+    }
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QPushButton* accept = buttons->button(QDialogButtonBox::Open);
@@ -123,7 +129,6 @@ TEST_F(ChooserTest, AFolderWithoutListsIsRefusedAndTheChooserStays) {
 
 TEST_F(ChooserTest, TheSampleIsCopiedIntoANewFolderWhichOpens) {
   const auto fresh = work.path() / "Departamento";
-  fs::create_directory(fresh);
   auto program = started(search());
 
   pick(*program, "CopiarEjemplo", fresh);
@@ -140,20 +145,21 @@ TEST_F(ChooserTest, TheSampleIsCopiedIntoANewFolderWhichOpens) {
   }
 }
 
-TEST_F(ChooserTest, CopyingIntoAFolderThatHasListsIsRefused) {
+TEST_F(ChooserTest, TheSampleIsNeverCopiedIntoAFolderThatIsThere) {
   work.write("Profes.txt", "Beto\r\n");
   auto program = started(search());
 
-  pick(*program, "CopiarEjemplo", work.path());
+  pick(*program, "CopiarEjemplo", work.path());  // the name of a folder that exists
 
-  ASSERT_TRUE(WaitFor([&] { return messages.seen().size() == 1; }));
-  EXPECT_TRUE(
-      messages.texts()[0].startsWith(QString::fromUtf8("La carpeta %1 ya tiene listas del departamento: "
-                                                       "el ejemplo no se copió.")
-                                         .arg(Native(work.path()))));
+  // The dialog opens that folder instead of taking it; nothing is copied.
+  QFileDialog* dialog = program->chooser()->folderDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->directory().absolutePath(), Native(work.path()));
   EXPECT_EQ(work.read("Profes.txt"), "Beto\r\n");
   EXPECT_FALSE(work.exists("Teoricas.txt"));
-  EXPECT_TRUE(program->chooser()->isVisible());
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_FALSE(program->menu().isVisible());
 }
 
 TEST_F(ChooserTest, QuittingEndsTheProgramAndRemembersNothing) {

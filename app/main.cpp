@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -27,19 +26,14 @@ int main(int argc, char* argv[]) {
     QApplication::installTranslator(&qtTexts);
   }
 
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
-  if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].startsWith(QLatin1Char('-')))) {
-    tarvelo::ShowMessage(nullptr, QStringLiteral("Uso: tarvelo [CARPETA]\nCARPETA es la carpeta de datos, "
-                                                 "la que tiene las listas del departamento."));
+  const auto commandLine = tarvelo::ReadCommandLine(QCoreApplication::arguments().mid(1));
+  if (!commandLine.valid) {
+    tarvelo::ShowMessage(nullptr, tarvelo::UsageText());
     return 2;
   }
   tarvelo::DataFolderSearch search;
+  search.commandLine = commandLine.folder;
   search.programFolder = QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
-  if (arguments.size() == 1) {
-    // Absolute, with no "." or ".." and no separator at the end, as the program's own folder is.
-    search.commandLine =
-        std::filesystem::path(QDir::cleanPath(QFileInfo(arguments[0]).absoluteFilePath()).toStdU16String());
-  }
   search.settingsFile = tarvelo::UserSettingsFile();
   search.sample = tarvelo::InstalledSampleDepartment(*search.programFolder);
 

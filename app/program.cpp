@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "data/data_paths.h"
@@ -13,6 +14,19 @@
 namespace tarvelo {
 
 namespace fs = std::filesystem;
+
+CommandLine ReadCommandLine(const QStringList& arguments) {
+  if (arguments.empty()) return {};
+  if (arguments.size() > 1 || arguments[0].startsWith(QLatin1Char('-')) || arguments[0].isEmpty()) {
+    return {false, std::nullopt};
+  }
+  return {true, fs::path(QDir::cleanPath(QFileInfo(arguments[0]).absoluteFilePath()).toStdU16String())};
+}
+
+QString UsageText() {
+  return Text(
+      "Uso: tarvelo [CARPETA]\nCARPETA es la carpeta de datos, la que tiene las listas del departamento.");
+}
 
 Program::Program(fs::path dataFolder, QObject* parent) : Program(DataFolderSearch{}, parent) {
   m_dataFolder = std::move(dataFolder);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,16 @@ struct DataFolderSearch {
   std::optional<std::filesystem::path> settingsFile;   // where the chosen folder is remembered
   std::optional<std::filesystem::path> sample;         // the sample department offered for copying
 };
+
+// The window program's arguments after Qt has taken its own: none, or the data folder.
+struct CommandLine {
+  bool valid = true;                            // false: more than one argument, or an option
+  std::optional<std::filesystem::path> folder;  // absolute, without "." or ".." or a final separator
+};
+[[nodiscard]] CommandLine ReadCommandLine(const QStringList& arguments);
+
+// "Uso: tarvelo [CARPETA]" and what CARPETA is.
+[[nodiscard]] QString UsageText();
 
 class Program : public QObject {
   Q_OBJECT

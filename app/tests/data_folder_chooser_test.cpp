@@ -227,5 +227,28 @@ TEST_F(ChooserTest, MenuNamesTheDataFolderInOneLine) {
   EXPECT_EQ(line->toolTip(), Native(deep));
 }
 
+TEST(ReadCommandLine, TakesOneFolderMadeAbsolute) {
+  const fs::path here = QDir::current().filesystemAbsolutePath();
+  struct Case {
+    QStringList arguments;
+    bool valid;
+    std::optional<fs::path> folder;
+  };
+  const Case cases[] = {
+      {{}, true, std::nullopt},
+      {{"datos"}, true, here / "datos"},
+      {{"/srv/depto/2027/../2028/"}, true, fs::path("/srv/depto/2028")},
+      {{"./datos/."}, true, here / "datos"},
+      {{"datos", "otros"}, false, std::nullopt},
+      {{"--help"}, false, std::nullopt},
+      {{""}, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto read = ReadCommandLine(c.arguments);
+    EXPECT_EQ(read.valid, c.valid) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(read.folder, c.folder) << c.arguments.join(' ').toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo::testing

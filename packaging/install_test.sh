@@ -7,8 +7,9 @@
 #  - the installed tarvelo, under Xvfb with the data folder on its command line, opens the
 #    professors' window and saves and exits, leaving the same bytes as the build tree's
 #    program driven the same way;
-#  - the portable folder: its tarvelo-cli without --folder works on its own folder, and its
-#    tarvelo passes the window test (app/tests/run_under_xvfb_test.sh).
+#  - the portable folder: its tarvelo-cli without --folder works on its own folder and passes
+#    the command line's tests (cli/tests, run on it), and its tarvelo passes the window test
+#    (app/tests/run_under_xvfb_test.sh).
 # The user's settings are never touched: XDG_CONFIG_HOME points into the temporary folder.
 #   install_test.sh <build folder> <built tarvelo> <built tarvelo-cli> <source folder>
 # Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
@@ -115,5 +116,9 @@ cp -r "$source/examples" "$work/by-build"
 (cd "$work" && "$portable/tarvelo-cli" generate Prof >/dev/null) || fail "the portable tarvelo-cli failed on its own folder"
 cmp -s "$work/by-build/DistProf.txt" "$portable/DistProf.txt" || fail "the portable report differs"
 bash "$source/app/tests/run_under_xvfb_test.sh" "$portable/tarvelo" "$portable" >/dev/null || fail "the portable window test failed"
-echo "portable folder: tarvelo-cli works on its own folder, tarvelo passes the window test"
+TARVELO_CLI_UNDER_TEST="$portable/tarvelo-cli" ctest --test-dir "$build/cli/tests" -j "$(nproc)" >"$work/cli-tests.log" 2>&1 || {
+  grep -E 'Failed|FAILED' "$work/cli-tests.log" >&2 || true
+  fail "the command line's tests failed on the portable tarvelo-cli"
+}
+echo "portable folder: tarvelo-cli works on its own folder and passes the command line's tests, tarvelo passes the window test"
 echo "PASS"

@@ -4,9 +4,13 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "data/data_paths.h"
+#include "data/remembered_folder.h"
 #include "look.h"
 #include "program.h"
 
+// tarvelo [CARPETA]: the data folder is CARPETA when given, else the program's own folder
+// when it holds the lists, else the one chosen last time, else the clerk is asked.
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarvelo"));
@@ -22,9 +26,21 @@ int main(int argc, char* argv[]) {
     QApplication::installTranslator(&qtTexts);
   }
 
-  // The data files live next to the program file; there is no option or setting.
-  tarvelo::Program program(QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath());
-  QObject::connect(&program, &tarvelo::Program::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  const auto commandLine = tarvelo::ReadCommandLine(QCoreApplication::arguments().mid(1));
+  if (!commandLine.valid) {
+    tarvelo::ShowMessage(nullptr, tarvelo::UsageText());
+    return 2;
+  }
+  tarvelo::DataFolderSearch search;
+  search.commandLine = commandLine.folder;
+  search.programFolder = QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
+  search.settingsFile = tarvelo::UserSettingsFile();
+  search.sample = tarvelo::InstalledSampleDepartment(*search.programFolder);
+
+  tarvelo::Program program(std::move(search));
+  QObject::connect(
+      &program, &tarvelo::Program::ended, &app, [&program] { QCoreApplication::exit(program.exitCode()); },
+      Qt::QueuedConnection);
   program.start();
   return QApplication::exec();
 }

@@ -1,11 +1,14 @@
 #include "menu_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "data/data_paths.h"
 #include "look.h"
 
 namespace tarvelo {
@@ -15,6 +18,7 @@ constexpr int kClientWidth = 498;
 constexpr int kClientHeight = 370;
 constexpr std::string_view kHeading = "   Distribución de Docentes";
 constexpr std::string_view kCargarDatos = "CARGAR DATOS";
+constexpr std::string_view kDataFolderLine = "Carpeta de datos: %1";
 constexpr std::string_view kCredits =
     "Tarvelo reparte los turnos de los docentes entre las materias según sus preferencias: "
     "un problema de flujo de costo mínimo, resuelto con el método simplex de redes.";
@@ -59,11 +63,31 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   credits->setGeometry(16, 304, 473, 49);
 
+  m_dataFolder = new QLabel(this);
+  m_dataFolder->setObjectName(QStringLiteral("CarpetaDeDatos"));
+  m_dataFolder->setFont(UiFont(FontFace::Sans, 8.25));
+  m_dataFolder->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  m_dataFolder->setGeometry(16, 280, 473, 17);
+
   setTabOrder(m_cargarDatos, m_options[0]);
   setTabOrder(m_options[0], m_options[1]);
   setTabOrder(m_options[1], m_options[2]);
 
   connect(m_cargarDatos, &QPushButton::clicked, this, &MenuWindow::cargarDatos);
+}
+
+void MenuWindow::setDataFolder(const std::filesystem::path& folder) {
+  const QString path = QDir::toNativeSeparators(Text(PathText(folder)));
+  const QString line = Text(kDataFolderLine).arg(path);
+  const QFontMetrics metrics(m_dataFolder->font());
+  m_dataFolder->setText(metrics.horizontalAdvance(line) <= m_dataFolder->width()
+                            ? line
+                            : Text(kDataFolderLine)
+                                  .arg(metrics.elidedText(
+                                      path, Qt::ElideMiddle,
+                                      m_dataFolder->width() -
+                                          metrics.horizontalAdvance(Text(kDataFolderLine).arg(QString())))));
+  m_dataFolder->setToolTip(path);
 }
 
 void MenuWindow::cargarDatos() {

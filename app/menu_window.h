@@ -4,9 +4,11 @@
 // file and keeps no data; choosing a category hands over to that category's entry window.
 
 #include <QWidget>
+#include <filesystem>
 
 #include "data/category_profile.h"
 
+class QLabel;
 class QRadioButton;
 class QPushButton;
 
@@ -17,6 +19,10 @@ class MenuWindow : public QWidget {
 
  public:
   explicit MenuWindow(QWidget* parent = nullptr);
+
+  // Shows which folder's files the clerk is about to edit: one line, shortened in the middle
+  // when long, the whole path in its tooltip.
+  void setDataFolder(const std::filesystem::path& folder);
 
  signals:
   // "CARGAR DATOS" with an option selected.
@@ -32,6 +38,7 @@ class MenuWindow : public QWidget {
 
   QRadioButton* m_options[3] = {};
   QPushButton* m_cargarDatos = nullptr;
+  QLabel* m_dataFolder = nullptr;
 };
 
 }  // namespace tarvelo

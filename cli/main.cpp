@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "command.h"
 #include "commands.h"
 #include "data/category_profile.h"
 #include "data/data_paths.h"
+#include "data/remembered_folder.h"
 #include "platform.h"
 
 namespace tarvelo::cli {
@@ -69,7 +69,9 @@ const CategoryProfile* FindCategory(std::string_view text) {
 
 std::string CommonFooter() {
   return "CATEGORIA es " + CategoryNames() +
-         ". Sin --folder, la carpeta de datos es la del programa, como para las ventanas.\n"
+         ". Sin --folder, la carpeta de datos es la del programa si tiene las listas del departamento; si "
+         "no, "
+         "la última elegida en la ventana de Tarvelo.\n"
          "Salida: 0 si todo anduvo bien, 1 si hay un problema en los datos o en un archivo, "
          "2 si la orden está mal escrita.";
 }
@@ -148,7 +150,8 @@ class Program {
     sub->add_option("CATEGORIA", m_arguments.category, "La categoría: " + CategoryNames())
         ->type_name("")
         ->required();
-    sub->add_option("--folder", m_arguments.folder, "La carpeta de datos (por omisión, la del programa)")
+    sub->add_option("--folder", m_arguments.folder,
+                    "La carpeta de datos (por omisión, la del programa o la última elegida)")
         ->type_name("CARPETA");
     auto command = entry.make();
     command->addArguments(*sub);
@@ -179,28 +182,29 @@ class Program {
     return chosen->command->run(invocation);
   }
 
-  // The data folder, or nullopt after saying on stderr why there is none.
+  // The data folder, or nullopt after saying on stderr why there is none: --folder, else
+  // the program's folder when it holds the lists, else the one last chosen in the window.
   std::optional<fs::path> dataFolder(const CLI::App* command, const char* argv0) const {
-    std::optional<fs::path> folder;
+    DataFolderCandidates candidates;
     if (command->count("--folder") > 0) {
       if (m_arguments.folder.empty()) throw UsageError{"La opción --folder necesita una carpeta."};
-      folder = fs::path(m_arguments.folder);
+      candidates.commandLine = fs::path(m_arguments.folder);
     } else {
-      folder = ProgramFolder(argv0);
-      if (!folder) {
-        std::cerr << "No se pudo saber en qué carpeta está el programa; indique la carpeta de datos con "
-                     "--folder.\n";
-        return std::nullopt;
-      }
+      candidates.programFolder = ProgramFolder(argv0);
+      if (const auto settings = UserSettingsFile()) candidates.remembered = ReadRememberedFolder(*settings);
     }
-    std::error_code error;
-    const auto status = fs::status(*folder, error);
-    if (!fs::is_directory(status)) {
-      std::cerr << "Carpeta de datos " << PathText(*folder)
-                << (fs::exists(status) ? ": no es una carpeta.\n" : ": no existe.\n");
+    const auto chosen = ChooseDataFolder(candidates);
+    if (!chosen) {
+      std::cerr
+          << "No se encontraron las listas del departamento junto al programa ni en una carpeta elegida "
+             "en Tarvelo; indique la carpeta de datos con --folder.\n";
       return std::nullopt;
     }
-    return folder;
+    if (const auto checked = CheckDataFolder(chosen->folder); !checked) {
+      std::cerr << checked.error().message() << "\n";
+      return std::nullopt;
+    }
+    return chosen->folder;
   }
 
   // Points to the chosen command's own help when there is one.

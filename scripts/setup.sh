@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick x11-utils librsvg2-bin
   fonts-liberation fonts-dejavu-core
+  qt6-qpa-plugins dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the format check, the
-# normal build, the whole suite again under the address and undefined-behaviour sanitizers,
-# and a short run of each fuzz target. Ends with one line counting every test run.
+# normal build, the .deb installed with dpkg -i (as root), the whole suite again under the
+# address and undefined-behaviour sanitizers, and a short run of each fuzz target. Ends with
+# one line counting every test run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,7 @@ trap 'rm -rf "$logs"' EXIT
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs" | tee "$logs/dev.log"
+bash packaging/deb_test.sh build/dev
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -27,7 +27,12 @@ int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 
 }  // namespace
 
-fs::path CliProgram() { return TARVELO_CLI_PATH; }
+fs::path CliProgram() {
+  // The packaging test runs these tests again on an installed or unpacked copy.
+  if (const char* other = std::getenv("TARVELO_CLI_UNDER_TEST"); other != nullptr && *other != '\0')
+    return other;
+  return TARVELO_CLI_PATH;
+}
 
 RunResult RunCli(const std::vector<std::string>& arguments) { return RunProgram(CliProgram(), arguments); }
 

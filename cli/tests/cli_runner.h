@@ -17,7 +17,7 @@ struct RunResult {
   std::string err;  // standard error, as bytes
 };
 
-// The built tarvelo-cli.
+// The built tarvelo-cli, or the program named by $TARVELO_CLI_UNDER_TEST.
 [[nodiscard]] std::filesystem::path CliProgram();
 
 // `program` with `arguments`, standard input empty, standard error not a terminal.

@@ -1,8 +1,12 @@
 #include "data/data_paths.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#include "data/category_profile.h"
+#include "data/file_system.h"
 
 namespace tarvelo {
 namespace {
@@ -70,6 +74,95 @@ fs::path ResolveDataPath(const fs::path& appFolder, std::string_view literal) {
 std::string PathText(const fs::path& path) {
   const auto text = path.u8string();
   return {text.begin(), text.end()};
+}
+
+// ---- Which folder is the data folder.
+
+namespace {
+
+bool IsFolder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(fs::status(path, error));
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+Error FolderError(const fs::path& folder, std::string_view reason) {
+  return Error{{}, 0, "Carpeta de datos " + PathText(folder) + ": " + std::string(reason)};
+}
+
+Error CreateError(const fs::path& folder) {
+  return Error{{}, 0, "No se pudo crear la carpeta «" + PathText(folder) + "»."};
+}
+
+}  // namespace
+
+std::vector<std::string_view> DepartmentListFiles() {
+  std::vector<std::string_view> files;
+  for (const auto& profile : AllProfiles()) {
+    for (auto literal : {profile.staffListFile, profile.courseFile, profile.optionalCourseFile}) {
+      literal.remove_prefix(std::min(literal.find_first_not_of("\\/"), literal.size()));
+      if (!literal.empty() && std::find(files.begin(), files.end(), literal) == files.end())
+        files.push_back(literal);
+    }
+  }
+  return files;
+}
+
+bool HoldsDepartmentLists(const fs::path& folder) {
+  if (!IsFolder(folder)) return false;
+  const auto files = DepartmentListFiles();
+  return std::any_of(files.begin(), files.end(),
+                     [&](std::string_view file) { return Exists(ResolveDataPath(folder, file)); });
+}
+
+std::optional<DataFolderChoice> ChooseDataFolder(const DataFolderCandidates& candidates) {
+  if (candidates.commandLine) return DataFolderChoice{*candidates.commandLine, DataFolderSource::CommandLine};
+  if (candidates.programFolder && HoldsDepartmentLists(*candidates.programFolder)) {
+    return DataFolderChoice{*candidates.programFolder, DataFolderSource::ProgramFolder};
+  }
+  if (candidates.remembered && HoldsDepartmentLists(*candidates.remembered)) {
+    return DataFolderChoice{*candidates.remembered, DataFolderSource::Remembered};
+  }
+  return std::nullopt;
+}
+
+Status CheckDataFolder(const fs::path& folder) {
+  std::error_code error;
+  const auto status = fs::status(folder, error);
+  if (fs::is_directory(status)) return Status::Ok();
+  return FolderError(folder, fs::exists(status) ? "no es una carpeta." : "no existe.");
+}
+
+std::optional<fs::path> InstalledSampleDepartment(const fs::path& programFolder) {
+  auto sample = (programFolder / ".." / "share" / "tarvelo" / "ejemplo").lexically_normal();
+  if (!HoldsDepartmentLists(sample)) return std::nullopt;
+  return sample;
+}
+
+Status CopySampleDepartment(const fs::path& sample, const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !IsFolder(folder)) return CreateError(folder);
+  for (fs::recursive_directory_iterator it(sample, error), end; !error && it != end; it.increment(error)) {
+    // Found whatever its letter case, so that a clerk's "profes.txt" is not doubled.
+    const auto target = ResolveDataPath(folder, fs::relative(it->path(), sample).generic_string());
+    if (it->is_directory()) {
+      if (!Exists(target) && !fs::create_directory(target, error)) {
+        return CreateError(target);
+      }
+      continue;
+    }
+    if (Exists(target)) continue;
+    auto bytes = ReadWholeFile(it->path());
+    if (!bytes) return bytes.error();
+    if (auto written = ReplaceFile(target, *bytes); !written) return written;
+  }
+  if (error) return Error{{}, 0, "No se pudo leer la carpeta «" + PathText(sample) + "»."};
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

@@ -6,8 +6,12 @@
 // without regard to letter case even on a file system that distinguishes it.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "data/result.h"
 
 namespace tarvelo {
 
@@ -24,5 +28,55 @@ namespace tarvelo {
 // A path as text for messages (UTF-8 where the platform knows the encoding, the native
 // bytes otherwise).
 [[nodiscard]] std::string PathText(const std::filesystem::path& path);
+
+// ---- Which folder is the data folder.
+//
+// A portable copy keeps the program beside the lists, and then that folder is the data
+// folder, as it always was. An installed program lives where no lists are, so it takes,
+// in order: the folder named on its command line (an explicit choice always wins), the
+// program's own folder when it holds the lists, the folder the clerk chose last time
+// (remembered by the window program) while it still holds them, and otherwise none: the
+// window program then asks for one, the command line asks for --folder.
+
+// The file names of the department's lists, as the category profiles spell them, each once,
+// without the leading separator: "Profes.txt", "Teoricas.txt", "OptNoReg.txt", ...
+[[nodiscard]] std::vector<std::string_view> DepartmentListFiles();
+
+// True when `folder` holds at least one of the department's lists (any category's staff
+// list or course file), whatever the letter case of its name. A folder with only some of
+// them is still meant as the data folder: the window that needs a missing one says which.
+[[nodiscard]] bool HoldsDepartmentLists(const std::filesystem::path& folder);
+
+enum class DataFolderSource { CommandLine, ProgramFolder, Remembered };
+
+struct DataFolderCandidates {
+  std::optional<std::filesystem::path> commandLine;    // as given, not checked
+  std::optional<std::filesystem::path> programFolder;  // the folder of the program file
+  std::optional<std::filesystem::path> remembered;     // the folder chosen last time
+};
+
+struct DataFolderChoice {
+  std::filesystem::path folder;
+  DataFolderSource source;
+};
+
+// The data folder by the rule above, or nullopt when no candidate applies. Reads only
+// whether the candidates' list files exist.
+[[nodiscard]] std::optional<DataFolderChoice> ChooseDataFolder(const DataFolderCandidates& candidates);
+
+// Fails unless `folder` exists and is a folder: "Carpeta de datos <folder>: no existe."
+// (or "no es una carpeta."), the message being Error::reason.
+[[nodiscard]] Status CheckDataFolder(const std::filesystem::path& folder);
+
+// The sample department an installed program ships, "../share/tarvelo/ejemplo" from the
+// program's folder, when it is there and holds the lists.
+[[nodiscard]] std::optional<std::filesystem::path> InstalledSampleDepartment(
+    const std::filesystem::path& programFolder);
+
+// Copies every file and folder of `sample` into `folder` (created when missing), leaving
+// alone every file already there: a clerk's work is never overwritten. Errors name the
+// file that could not be copied.
+[[nodiscard]] Status CopySampleDepartment(const std::filesystem::path& sample,
+                                          const std::filesystem::path& folder);
 
 }  // namespace tarvelo

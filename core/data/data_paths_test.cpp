@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -73,6 +75,136 @@ TEST_F(DataPathsTest, NonAsciiNamesAreMatchedByteForByte) {
 
 TEST(PathText, GivesThePathAsText) {
   EXPECT_EQ(PathText(fs::path("/datos/DatosAux/PrefProf.txt")), "/datos/DatosAux/PrefProf.txt");
+}
+
+}  // namespace
+}  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+
+// Three folders: one with the lists, one with none, and a path that is not there.
+class ChooseDataFolderTest : public ::testing::Test {
+ protected:
+  TempFolder root;
+  fs::path withLists = root.write("conListas/teoricas.TXT", "Algebra\r\n").parent_path();
+  fs::path withoutLists = root.write("sinListas/notas.txt", "").parent_path();
+  fs::path missing = root.path() / "noExiste";
+};
+
+TEST_F(ChooseDataFolderTest, TakesTheFirstCandidateThatApplies) {
+  struct Case {
+    const char* name;
+    std::optional<fs::path> commandLine, programFolder, remembered;
+    std::optional<fs::path> folder;
+    DataFolderSource source = DataFolderSource::CommandLine;
+  };
+  const Case cases[] = {
+      {"a command-line folder wins, even without lists", withoutLists, withLists, withLists, withoutLists,
+       DataFolderSource::CommandLine},
+      {"a missing command-line folder is still the choice (the caller reports it)", missing, withLists,
+       std::nullopt, missing, DataFolderSource::CommandLine},
+      {"the program's folder with lists", std::nullopt, withLists, withoutLists, withLists,
+       DataFolderSource::ProgramFolder},
+      {"the remembered folder when the program's has no lists", std::nullopt, withoutLists, withLists,
+       withLists, DataFolderSource::Remembered},
+      {"a remembered folder that lost its lists is not used", std::nullopt, withoutLists, withoutLists,
+       std::nullopt},
+      {"a remembered folder that is gone is not used", std::nullopt, withoutLists, missing, std::nullopt},
+      {"nothing known", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto chosen = ChooseDataFolder({c.commandLine, c.programFolder, c.remembered});
+    ASSERT_EQ(chosen.has_value(), c.folder.has_value()) << c.name;
+    if (!chosen) continue;
+    EXPECT_EQ(chosen->folder, *c.folder) << c.name;
+    EXPECT_EQ(chosen->source, c.source) << c.name;
+  }
+}
+
+TEST(DepartmentListFiles, NamesEveryListOnce) {
+  EXPECT_EQ(DepartmentListFiles(),
+            (std::vector<std::string_view>{"Profes.txt", "Teoricas.txt", "OptNoReg.txt", "JtpAy1.txt",
+                                           "Practicas.txt", "AySeg.txt"}));
+}
+
+TEST_F(ChooseDataFolderTest, AnyOneListOfAnyCategoryMakesADataFolder) {
+  for (const char* list : {"Profes.txt", "JtpAy1.txt", "AySeg.txt", "Teoricas.txt", "Practicas.txt",
+                           "OptNoReg.txt", "PROFES.TXT"}) {
+    const TempFolder folder;
+    EXPECT_FALSE(HoldsDepartmentLists(folder.path())) << list;
+    folder.write(list, "");
+    EXPECT_TRUE(HoldsDepartmentLists(folder.path())) << list;
+  }
+  // The saved work alone, or a report, is not a department's lists.
+  const TempFolder folder;
+  folder.write("DatosAux/PrefProf.txt", "");
+  folder.write("DistProf.txt", "");
+  EXPECT_FALSE(HoldsDepartmentLists(folder.path()));
+  EXPECT_FALSE(HoldsDepartmentLists(folder.path() / "DistProf.txt"));
+}
+
+TEST_F(ChooseDataFolderTest, CheckSaysWhatIsWrongWithTheFolder) {
+  EXPECT_TRUE(CheckDataFolder(withoutLists).ok());
+  const auto gone = CheckDataFolder(missing);
+  ASSERT_FALSE(gone.ok());
+  EXPECT_EQ(gone.error().message(), "Carpeta de datos " + PathText(missing) + ": no existe.");
+  const auto file = root.write("archivo.txt", "");
+  const auto notFolder = CheckDataFolder(file);
+  ASSERT_FALSE(notFolder.ok());
+  EXPECT_EQ(notFolder.error().message(), "Carpeta de datos " + PathText(file) + ": no es una carpeta.");
+}
+
+TEST(InstalledSampleDepartment, IsFoundBesideAnInstalledProgramOnly) {
+  const TempFolder prefix;
+  fs::create_directories(prefix.path() / "bin");
+  EXPECT_FALSE(InstalledSampleDepartment(prefix.path() / "bin"));
+  prefix.write("share/tarvelo/ejemplo/Profes.txt", "Ana\r\n");
+  EXPECT_EQ(InstalledSampleDepartment(prefix.path() / "bin"), prefix.path() / "share/tarvelo/ejemplo");
+}
+
+class CopySampleDepartmentTest : public ::testing::Test {
+ protected:
+  TempFolder sample, target;
+  void SetUp() override {
+    sample.write("Profes.txt", "Ana\r\n");
+    sample.write("Teoricas.txt", "Algebra\r\n");
+    sample.write("DatosAux/PrefProf.txt", " 1 ,1\r\n");
+    sample.write("DatosAux/claveprof.txt", " 1 \r\n");
+  }
+};
+
+TEST_F(CopySampleDepartmentTest, CopiesEverythingIntoANewFolder) {
+  const auto folder = target.path() / "Departamento" / "2027";
+  ASSERT_TRUE(CopySampleDepartment(sample.path(), folder).ok());
+  for (const char* file : {"Profes.txt", "Teoricas.txt", "DatosAux/PrefProf.txt", "DatosAux/claveprof.txt"}) {
+    EXPECT_EQ(ReadFileBytes(folder / file), sample.read(file)) << file;
+  }
+}
+
+TEST_F(CopySampleDepartmentTest, NeverOverwritesTheClerksFilesWhateverTheirCase) {
+  target.write("profes.txt", "Beto\r\n");
+  target.write("datosaux/PREFPROF.TXT", " 2 ,3\r\n");
+  ASSERT_TRUE(CopySampleDepartment(sample.path(), target.path()).ok());
+  EXPECT_EQ(target.read("profes.txt"), "Beto\r\n");
+  EXPECT_EQ(target.read("datosaux/PREFPROF.TXT"), " 2 ,3\r\n");
+  EXPECT_EQ(target.read("Teoricas.txt"), "Algebra\r\n");
+  EXPECT_EQ(target.read("datosaux/claveprof.txt"), " 1 \r\n");
+  if (!target.exists("PROFES.TXT")) {  // a file system that tells letter case apart
+    EXPECT_FALSE(target.exists("Profes.txt"));
+    EXPECT_FALSE(target.exists("DatosAux"));
+  }
+}
+
+TEST_F(CopySampleDepartmentTest, AFileInTheWayOfTheFolderIsReported) {
+  const auto file = target.write("ocupado", "");
+  const auto copied = CopySampleDepartment(sample.path(), file);
+  ASSERT_FALSE(copied.ok());
+  EXPECT_EQ(copied.error().message(), "No se pudo crear la carpeta «" + PathText(file) + "».");
 }
 
 }  // namespace

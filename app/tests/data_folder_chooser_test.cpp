@@ -1,0 +1,254 @@
+// How the program settles its data folder before the menu: the menu's line naming it, the
+// chooser that appears when there is none (offscreen), remembering the choice in a settings
+// file of the test's own, and a command-line folder that is not there.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include "data/data_paths.h"
+#include "data/remembered_folder.h"
+#include "data_folder_chooser.h"
+#include "gui_test_support.h"
+#include "menu_window.h"
+
+namespace tarvelo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Native(const fs::path& folder) {
+  return QDir::toNativeSeparators(QString::fromStdString(PathText(folder)));
+}
+
+// A program whose own folder holds no lists, remembering in a settings file of its own.
+class ChooserTest : public ::testing::Test {
+ protected:
+  TempFolder programFolder, settings, work;
+  MessageCollector messages;
+  fs::path settingsFile = settings.path() / "Tarvelo" / "Tarvelo.ini";
+  fs::path sample = SourceDir() / "examples";
+
+  DataFolderSearch search() const { return {std::nullopt, programFolder.path(), settingsFile, sample}; }
+
+  std::unique_ptr<Program> started(DataFolderSearch search) {
+    auto program = std::make_unique<Program>(std::move(search));
+    QObject::connect(program.get(), &Program::ended, [this] { ended = true; });
+    program->start();
+    return program;
+  }
+
+  // Presses the chooser's `button`, picks `folder` in the folder dialog that opens: opens
+  // it to choose an existing folder, or types its name to make a new one.
+  static void pick(Program& program, const QString& button, const fs::path& folder) {
+    DataFolderChooser* chooser = program.chooser();
+    ASSERT_NE(chooser, nullptr);
+    Click(*chooser, button);
+    ASSERT_TRUE(
+        WaitFor([&] { return chooser->folderDialog() != nullptr && chooser->folderDialog()->isVisible(); }));
+    QFileDialog* dialog = chooser->folderDialog();
+    if (dialog->acceptMode() == QFileDialog::AcceptOpen) {
+      dialog->setDirectory(Native(folder));
+    } else {
+      dialog->setDirectory(Native(folder.parent_path()));
+      dialog->selectFile(QString::fromStdString(PathText(folder.filename())));
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* accept = buttons->button(QDialogButtonBox::Open);
+    if (accept == nullptr) accept = buttons->button(QDialogButtonBox::Save);
+    ASSERT_NE(accept, nullptr);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
+  bool ended = false;
+};
+
+TEST_F(ChooserTest, WithNoListsAndNothingRememberedTheChooserAppearsAndTheSampleOpensTheMenu) {
+  auto program = started(search());
+  ASSERT_NE(program->chooser(), nullptr);
+  EXPECT_TRUE(program->chooser()->isVisible());
+  EXPECT_FALSE(program->menu().isVisible());
+  const auto* heading = program->chooser()->findChild<QLabel*>("Heading");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->text(), QString::fromUtf8("Elija la carpeta con las listas del departamento"));
+  EXPECT_FALSE(program->chooser()->findChild<QLabel*>("CarpetaAnterior")->isVisible());
+
+  pick(*program, "ElegirCarpeta", sample);
+
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  EXPECT_EQ(program->dataFolder(), sample);
+  EXPECT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), sample);
+
+  // Next time the remembered folder opens the menu at once.
+  auto again = started(search());
+  EXPECT_EQ(again->chooser(), nullptr);
+  EXPECT_TRUE(again->menu().isVisible());
+  EXPECT_EQ(again->dataFolder(), sample);
+}
+
+TEST_F(ChooserTest, ARememberedFolderThatLostItsListsIsNamedAndAnotherCanBeChosen) {
+  const auto gone = work.path() / "compartida";
+  QSettings(QString::fromStdString(PathText(settingsFile)), QSettings::IniFormat)
+      .setValue("carpetaDeDatos", QString::fromStdString(PathText(gone)));
+
+  auto program = started(search());
+  ASSERT_NE(program->chooser(), nullptr);
+  const auto* lost = program->chooser()->findChild<QLabel*>("CarpetaAnterior");
+  ASSERT_NE(lost, nullptr);
+  EXPECT_TRUE(lost->isVisible());
+  EXPECT_TRUE(lost->text().startsWith(
+      QString::fromUtf8("La carpeta elegida la última vez, %1, ya no tiene las listas").arg(Native(gone))));
+  pick(*program, "ElegirCarpeta", sample);
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), sample);
+}
+
+TEST_F(ChooserTest, AFolderWithoutListsIsRefusedAndTheChooserStays) {
+  auto program = started(search());
+  pick(*program, "ElegirCarpeta", work.path());
+
+  ASSERT_TRUE(WaitFor([&] { return messages.seen().size() == 1; }));
+  EXPECT_EQ(messages.texts()[0],
+            QString::fromUtf8("La carpeta %1 no tiene ninguna de las listas del departamento. "
+                              "Elija la carpeta que las tiene, o copie allí el ejemplo.")
+                .arg(Native(work.path())));
+  EXPECT_TRUE(program->chooser()->isVisible());
+  EXPECT_FALSE(program->menu().isVisible());
+  EXPECT_FALSE(fs::exists(settingsFile));
+}
+
+TEST_F(ChooserTest, TheSampleIsCopiedIntoANewFolderWhichOpens) {
+  const auto fresh = work.path() / "Departamento";
+  auto program = started(search());
+
+  pick(*program, "CopiarEjemplo", fresh);
+
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }))
+      << messages.texts().join("\n").toStdString();
+  EXPECT_EQ(program->dataFolder(), fresh);
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), fresh);
+  for (const auto& entry : fs::recursive_directory_iterator(sample)) {
+    if (entry.is_regular_file()) {
+      EXPECT_EQ(ReadFileBytes(fresh / fs::relative(entry.path(), sample)), ReadFileBytes(entry.path()))
+          << entry.path();
+    }
+  }
+}
+
+TEST_F(ChooserTest, TheSampleIsNeverCopiedIntoAFolderThatIsThere) {
+  work.write("Profes.txt", "Beto\r\n");
+  auto program = started(search());
+
+  pick(*program, "CopiarEjemplo", work.path());  // the name of a folder that exists
+
+  // The dialog opens that folder instead of taking it; nothing is copied.
+  QFileDialog* dialog = program->chooser()->folderDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->directory().absolutePath(), Native(work.path()));
+  EXPECT_EQ(work.read("Profes.txt"), "Beto\r\n");
+  EXPECT_FALSE(work.exists("Teoricas.txt"));
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_FALSE(program->menu().isVisible());
+}
+
+TEST_F(ChooserTest, QuittingEndsTheProgramAndRemembersNothing) {
+  auto program = started(search());
+  Click(*program->chooser(), "Salir");
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(program->exitCode(), 1);
+  EXPECT_FALSE(program->menu().isVisible());
+  EXPECT_FALSE(fs::exists(settingsFile));
+}
+
+// Whatever the folder's name, the window program writes it through Qt's settings and reads
+// it back, and so does tarvelo-cli's reader of the same file.
+TEST_F(ChooserTest, AnyFolderNameIsRememberedExactly) {
+  for (const char* name :
+       {"Mi Carpeta",
+        "\xC3\xB1"
+        "and\xC3\xBA, 2027",
+        " con blancos ", "@arroba", "a;b=c", "comillas \"dobles\"", "barra\\invertida", "#numeral"}) {
+    SCOPED_TRACE(name);
+    const auto folder = work.write(fs::path(name) / "Profes.txt", "Ana\r\n").parent_path();
+    fs::remove(settingsFile);
+    auto program = started(search());
+    pick(*program, "ElegirCarpeta", folder);
+    ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+    EXPECT_EQ(ReadRememberedFolder(settingsFile), folder);
+    const QSettings qt(QString::fromStdString(PathText(settingsFile)), QSettings::IniFormat);
+    EXPECT_EQ(qt.value("carpetaDeDatos").toString(), QString::fromStdString(PathText(folder)));
+    EXPECT_EQ(started(search())->dataFolder(), folder);
+  }
+}
+
+TEST_F(ChooserTest, ACommandLineFolderThatIsNotThereIsReportedAndEndsTheProgram) {
+  auto withLists = search();
+  programFolder.write("Profes.txt", "Ana\r\n");
+  withLists.commandLine = work.path() / "no-existe";
+
+  auto program = started(withLists);
+
+  EXPECT_EQ(messages.texts(),
+            QStringList{QString::fromUtf8("Carpeta de datos %1: no existe.")
+                            .arg(QString::fromStdString(PathText(work.path() / "no-existe")))});
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(program->exitCode(), 1);
+  EXPECT_FALSE(program->menu().isVisible());
+  EXPECT_EQ(program->chooser(), nullptr);
+}
+
+TEST_F(ChooserTest, MenuNamesTheDataFolderInOneLine) {
+  auto program = started(search());
+  pick(*program, "ElegirCarpeta", sample);
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  const auto* line = program->menu().findChild<QLabel*>("CarpetaDeDatos");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), QString::fromUtf8("Carpeta de datos: %1").arg(Native(sample)));
+  EXPECT_EQ(line->toolTip(), Native(sample));
+
+  // A long path is shortened in the middle to fit; the tooltip keeps it whole.
+  const auto deep = work.path() / std::string(120, 'x') / "fin";
+  program->menu().setDataFolder(deep);
+  EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("Carpeta de datos: ")));
+  EXPECT_TRUE(line->text().endsWith(QStringLiteral("fin")));
+  EXPECT_TRUE(line->text().contains(QChar(0x2026)));
+  EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+  EXPECT_EQ(line->toolTip(), Native(deep));
+}
+
+TEST(ReadCommandLine, TakesOneFolderMadeAbsolute) {
+  const fs::path here = QDir::current().filesystemAbsolutePath();
+  struct Case {
+    QStringList arguments;
+    bool valid;
+    std::optional<fs::path> folder;
+  };
+  const Case cases[] = {
+      {{}, true, std::nullopt},
+      {{"datos"}, true, here / "datos"},
+      {{"/srv/depto/2027/../2028/"}, true, fs::path("/srv/depto/2028")},
+      {{"./datos/."}, true, here / "datos"},
+      {{"datos", "otros"}, false, std::nullopt},
+      {{"--help"}, false, std::nullopt},
+      {{""}, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto read = ReadCommandLine(c.arguments);
+    EXPECT_EQ(read.valid, c.valid) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(read.folder, c.folder) << c.arguments.join(' ').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo::testing

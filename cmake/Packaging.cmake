@@ -1,0 +1,79 @@
+# Installing Tarvelo and packaging it.
+#
+# `cmake --install` gives the system layout: both programs in bin/, the menu entry and the
+# icon in the hicolor sizes, the sample department as read-only data in
+# share/tarvelo/ejemplo (the window program offers to copy it when it finds no lists).
+# CPack makes from the same build a .deb of that layout and a portable .tar.gz: one folder
+# with the two programs and the sample lists beside them, so that unpacked anywhere it works
+# on its own folder, as a copy of the programs kept beside a department's lists always has.
+include(GNUInstallDirs)
+
+set(tarvelo_programs tarvelo-cli)
+if(TARGET tarvelo)
+  list(PREPEND tarvelo_programs tarvelo)
+endif()
+
+install(TARGETS ${tarvelo_programs} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT system)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/tarvelo/ejemplo"
+  COMPONENT system
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tarvelo" COMPONENT system)
+if(TARGET tarvelo AND UNIX AND NOT APPLE)
+  install(FILES "${PROJECT_SOURCE_DIR}/app/resources/tarvelo.desktop"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT system)
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES "${PROJECT_SOURCE_DIR}/app/resources/tarvelo-${size}.png"
+      DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+      RENAME tarvelo.png COMPONENT system)
+  endforeach()
+  install(FILES "${PROJECT_SOURCE_DIR}/app/resources/tarvelo.svg"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps" COMPONENT system)
+endif()
+
+# The portable folder, only for the archive (a plain `cmake --install` leaves it out).
+install(TARGETS ${tarvelo_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+
+set(CPACK_PACKAGE_NAME "tarvelo")
+set(CPACK_PACKAGE_VENDOR "Tarvelo")
+set(CPACK_PACKAGE_CONTACT "Tarvelo <tarvelo@localhost>" CACHE STRING "Maintainer named in the packages")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Distribución de los docentes de un departamento entre sus materias")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Tarvelo registra los turnos y las preferencias de cada docente y reparte los turnos entre las materias "
+  "resolviendo un problema de flujo de costo mínimo. Incluye la ventana (tarvelo) y la línea de órdenes "
+  "(tarvelo-cli).")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvelo")
+set(CPACK_PACKAGE_FILE_NAME "tarvelo-${PROJECT_VERSION}")
+set(CPACK_STRIP_FILES ON)
+if(UNIX AND NOT APPLE)
+  set(CPACK_GENERATOR "DEB;TGZ")
+else()
+  set(CPACK_GENERATOR "ZIP")  # the portable folder alone
+endif()
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake")
+
+# .deb: the system layout; libraries found by dpkg-shlibdeps (Qt 6 Widgets, Gui, Core and the
+# C++ runtime), plus the Qt platform plugins, without which no window can open.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_PACKAGE_NAME "tarvelo")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "education")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+
+# .tar.gz: the portable folder (cmake/PackagingPerGenerator.cmake names it).
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+
+include(CPack)
+
+if(TARVELO_BUILD_TESTS AND TARGET tarvelo AND UNIX)
+  add_test(NAME installed_programs
+    COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/install_test.sh" "${PROJECT_BINARY_DIR}"
+            "$<TARGET_FILE:tarvelo>" "$<TARGET_FILE:tarvelo-cli>" "${PROJECT_SOURCE_DIR}")
+  set_tests_properties(installed_programs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/app/tests/lsan_suppressions.txt:print_suppressions=0")
+endif()

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and makes the portable archive, then checks
+# that what was installed works exactly as the build tree's programs do:
+#  - the files land where the desktop menu, the icon theme and the program look for them;
+#  - the installed tarvelo-cli generate writes, on a copy of the sample, the same bytes as the
+#    build tree's, for every category;
+#  - the installed tarvelo, under Xvfb with the data folder on its command line, opens the
+#    professors' window and saves and exits, leaving the same bytes as the build tree's
+#    program driven the same way;
+#  - the portable folder: its tarvelo-cli without --folder works on its own folder and passes
+#    the command line's tests (cli/tests, run on it), and its tarvelo passes the window test
+#    (app/tests/run_under_xvfb_test.sh).
+# The user's settings are never touched: XDG_CONFIG_HOME points into the temporary folder.
+#   install_test.sh <build folder> <built tarvelo> <built tarvelo-cli> <source folder>
+# Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
+set -euo pipefail
+build=$(realpath "$1") built_gui=$(realpath "$2") built_cli=$(realpath "$3") source=$(realpath "$4")
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+source "$source/app/tests/xvfb_common.sh"
+
+work=$(mktemp -d)
+cleanup() {
+  [[ -n "${PROGRAM_PID:-}" ]] && kill "$PROGRAM_PID" 2>/dev/null || true
+  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$work/program.log" ]] && sed 's/^/  program: /' "$work/program.log" >&2
+  exit 1
+}
+export XDG_CONFIG_HOME="$work/config"
+
+# ---- The system layout.
+root="$work/root"
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+for file in bin/tarvelo bin/tarvelo-cli share/applications/tarvelo.desktop share/icons/hicolor/scalable/apps/tarvelo.svg \
+  share/tarvelo/ejemplo/Profes.txt share/tarvelo/ejemplo/DatosAux/claveprof.txt share/doc/tarvelo/README.md; do
+  [[ -e "$root/usr/$file" ]] || fail "not installed: /usr/$file"
+done
+for size in 16 24 32 48 64 128 256; do
+  [[ -e "$root/usr/share/icons/hicolor/${size}x$size/apps/tarvelo.png" ]] || fail "no ${size}x$size icon"
+done
+[[ -x "$root/usr/bin/tarvelo" && -x "$root/usr/bin/tarvelo-cli" ]] || fail "the programs are not executable"
+if [[ -n "$(find "$root/usr/share/tarvelo/ejemplo" -type f -perm /022)" ]]; then
+  fail "the sample is writable by others than its owner"
+fi
+diff -r "$source/examples" "$root/usr/share/tarvelo/ejemplo" >/dev/null || fail "the installed sample differs from examples/"
+grep -qx 'Categories=Education;Office;' "$root/usr/share/applications/tarvelo.desktop" || fail "desktop categories"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/tarvelo.desktop" || fail "the desktop file is not valid"
+fi
+"$root/usr/bin/tarvelo-cli" --help >/dev/null || fail "the installed tarvelo-cli --help failed"
+
+# ---- The installed tarvelo-cli writes what the build tree's writes.
+for category in Prof JtpAy1 AySeg; do
+  rm -rf "$work/by-build" "$work/by-installed"
+  cp -r "$source/examples" "$work/by-build"
+  cp -r "$source/examples" "$work/by-installed"
+  "$built_cli" generate "$category" --folder "$work/by-build" >"$work/build.out"
+  "$root/usr/bin/tarvelo-cli" generate "$category" --folder "$work/by-installed" >"$work/installed.out"
+  cmp -s "$work/build.out" "$work/installed.out" || fail "generate $category: the output differs"
+  diff -r "$work/by-build" "$work/by-installed" >/dev/null || fail "generate $category: the files differ"
+done
+echo "installed tarvelo-cli: same output and files as the build tree's for Prof, JtpAy1, AySeg"
+
+# ---- The installed window program, with the data folder on its command line.
+# Option1 sits at (128, 120), 17 high; CARGAR DATOS at (168, 240), 177 x 33; SALVAR DATOS
+# CARGADOS Y SALIR at (312, 528), 241 x 33.
+save_professors_and_exit() {
+  local program=$1 folder=$2 menu entry status=0
+  QT_QPA_PLATFORM=xcb "$program" "$folder" >"$work/program.log" 2>&1 &
+  PROGRAM_PID=$!
+  menu=$(find_window '^Tarvelo$') || fail "$program: no menu"
+  sleep 0.3
+  click_at "$menu" 140 128
+  click_at "$menu" 256 256
+  entry=$(find_window 'Distribuci.+n de Profesores$') || fail "$program: the professors' window did not appear"
+  sleep 0.3
+  click_at "$entry" 432 544
+  for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "$program: did not end after saving"
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=""
+  ((status == 0)) || fail "$program: ended with status $status"
+}
+start_xvfb
+rm -rf "$work/by-build" "$work/by-installed"
+cp -r "$source/examples" "$work/by-build"
+cp -r "$source/examples" "$work/by-installed"
+save_professors_and_exit "$built_gui" "$work/by-build"
+save_professors_and_exit "$root/usr/bin/tarvelo" "$work/by-installed"
+[[ -f "$work/by-installed/PrefProf.txt" ]] || fail "the installed program wrote no listing"
+diff -r "$work/by-build" "$work/by-installed" >/dev/null || fail "the window programs left different files"
+echo "installed tarvelo: same files as the build tree's after saving the professors"
+kill "$XVFB_PID" 2>/dev/null || true
+XVFB_PID=""
+
+# ---- The portable folder.
+cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/packages" >/dev/null
+mkdir "$work/unpacked"
+tar -xzf "$work/packages"/tarvelo-*-portable.tar.gz -C "$work/unpacked"
+portable=$(echo "$work/unpacked"/tarvelo-*-portable)
+for file in tarvelo tarvelo-cli Profes.txt Teoricas.txt OptNoReg.txt JtpAy1.txt AySeg.txt Practicas.txt DatosAux/claveprof.txt; do
+  [[ -e "$portable/$file" ]] || fail "not in the portable folder: $file"
+done
+rm -rf "$work/by-build"
+cp -r "$source/examples" "$work/by-build"
+"$built_cli" generate Prof --folder "$work/by-build" >/dev/null
+(cd "$work" && "$portable/tarvelo-cli" generate Prof >/dev/null) || fail "the portable tarvelo-cli failed on its own folder"
+cmp -s "$work/by-build/DistProf.txt" "$portable/DistProf.txt" || fail "the portable report differs"
+bash "$source/app/tests/run_under_xvfb_test.sh" "$portable/tarvelo" "$portable" >/dev/null || fail "the portable window test failed"
+TARVELO_CLI_UNDER_TEST="$portable/tarvelo-cli" ctest --test-dir "$build/cli/tests" -j "$(nproc)" >"$work/cli-tests.log" 2>&1 || {
+  grep -E 'Failed|FAILED' "$work/cli-tests.log" >&2 || true
+  fail "the command line's tests failed on the portable tarvelo-cli"
+}
+echo "portable folder: tarvelo-cli works on its own folder and passes the command line's tests, tarvelo passes the window test"
+echo "PASS"

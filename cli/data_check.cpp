@@ -80,11 +80,14 @@ class Checker {
   void checkLists() {
     const auto problemsBefore = m_report.problems.size();
     if (auto staff = read(m_profile.staffListFile)) {
+      addListFindings(*staff, ListRole::Staff);
       std::map<std::string, FirstSeen> seen;
       m_staff = checkNames(*staff, ListKind::Staff, seen);
       if (m_staff) m_report.figures.staffCount = static_cast<int>(m_staff->size());
     }
     if (auto courses = read(m_profile.courseFile)) {
+      addListFindings(*courses,
+                      m_profile.itemsPerCourse == 1 ? ListRole::CourseNames : ListRole::PracticalCourses);
       m_regularCourses = m_profile.itemsPerCourse == 1
                              ? checkNames(*courses, ListKind::Courses, m_courseNames)
                              : checkPracticalCourses(*courses);
@@ -94,6 +97,7 @@ class Checker {
     }
     if (m_profile.hasOptionalCourse) {
       if (auto optional = read(m_profile.optionalCourseFile)) {
+        addListFindings(*optional, ListRole::CourseNames);
         m_optionalCourses = checkNames(*optional, ListKind::Courses, m_courseNames);
         if (m_optionalCourses)
           m_report.figures.optionalCourseCount = static_cast<int>(m_optionalCourses->size());
@@ -107,12 +111,21 @@ class Checker {
     }
   }
 
+  // What the list says that may not be what the clerk meant, and the separator it is read with.
+  void addListFindings(const SourceFile& file, ListRole role) {
+    const ListSource source{file.bytes, file.label};
+    if (auto note = SeparatorNote(source, role)) m_report.notes.push_back(std::move(*note));
+    for (auto& finding : ListFindings(source, role)) m_report.problems.push_back(std::move(finding));
+  }
+
   // The names of a list with one name per item; nullopt when the file cannot be read as a
   // list at all (an open quote) or is a staff list without a name.
   std::optional<std::vector<std::string>> checkNames(const SourceFile& file, ListKind kind,
                                                      std::map<std::string, FirstSeen>& seen) {
     std::vector<ListItem> items;
-    ListReader reader(file.bytes, file.label);
+    ListReader reader(
+        file.bytes, file.label,
+        kind == ListKind::Staff ? ListSeparator({file.bytes, file.label}, ListRole::Staff) : ',');
     while (!reader.atEnd()) {
       auto item = reader.next();
       if (!item.ok()) {
@@ -161,7 +174,8 @@ class Checker {
   // numbers the reading goes on at the next line, so that one bad line does not make every
   // later course look bad.
   std::optional<std::vector<std::string>> checkPracticalCourses(const SourceFile& file) {
-    ListReader reader(file.bytes, file.label);
+    ListReader reader(file.bytes, file.label,
+                      ListSeparator({file.bytes, file.label}, ListRole::PracticalCourses));
     std::vector<std::string> names;
     long long ownTurns = 0;
     const auto ownItem = static_cast<std::size_t>(m_profile.ownTurnsItem.value_or(0));
@@ -473,6 +487,8 @@ CheckReport CheckCategory(const CategoryProfile& profile, const fs::path& folder
 
 std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport& report) {
   std::string out;
+  for (const auto& note : report.notes) out += note.message() + "\n";
+  if (!report.notes.empty()) out += "\n";
   for (const auto& problem : report.problems) out += problem.message() + "\n";
   if (!report.problems.empty()) out += "\n";
 

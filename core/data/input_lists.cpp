@@ -1,10 +1,12 @@
 #include "data/input_lists.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/text_decoding.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
@@ -25,10 +27,99 @@ Result<std::string> ReadList(const std::filesystem::path& appFolder, std::string
   return ReadWholeFile(file);
 }
 
-}  // namespace
+// The items of a list grouped by the line they start on (an item never spans lines).
+struct ListLine {
+  int line = 0;
+  std::vector<ListItem> items;
+};
 
-Result<std::vector<std::string>> ParseNameList(const ListSource& source) {
-  ListReader reader(source.bytes, source.label);
+Result<std::vector<ListLine>> ReadLines(const ListSource& source, char separator) {
+  ListReader reader(source.bytes, source.label, separator);
+  std::vector<ListLine> lines;
+  while (!reader.atEnd()) {
+    auto item = reader.next();
+    if (!item.ok()) return item.error();
+    if (lines.empty() || lines.back().line != item->line) lines.push_back({item->line, {}});
+    lines.back().items.push_back(std::move(item.value()));
+  }
+  return lines;
+}
+
+bool HoldsNothing(const ListLine& line) { return line.items.size() == 1 && line.items.front().text.empty(); }
+
+// The first line on which `separator` separates two items; 0 when none does.
+int FirstSeparatorLine(const std::vector<ListLine>& lines) {
+  for (const auto& line : lines) {
+    for (const auto& item : line.items) {
+      if (item.separatorFollows) return line.line;
+    }
+  }
+  return 0;
+}
+
+std::string Shown(std::string_view name) { return "«" + Windows1252ToUtf8(name) + "»"; }
+
+// «a», «b» y «c»
+std::string ShownNames(const std::vector<ListItem>& items, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) out += i + 1 == count ? " y " : ", ";
+    out += Shown(items[i].text);
+  }
+  return out;
+}
+
+// The text of a line's items as the clerk wrote them in one cell: «Núñez, Ana Belén».
+std::string AsOneName(const std::vector<ListItem>& items, std::size_t count, char separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) joined += std::string(1, separator) + " ";
+    joined += items[i].text;
+  }
+  return Shown(joined);
+}
+
+constexpr std::string_view kSeparatorRule =
+    "el programa separa los datos con «,» (o con «;» cuando todas las líneas tienen el nombre y los dos "
+    "números separados con «;»)";
+
+constexpr std::string_view kOneNameHint = "si es un solo nombre, escríbalo entre comillas";
+
+// The staff list's lines that hold more than one item: a line that ends in the separator
+// stops the loading, a line with several names is a warning.
+struct LineFindings {
+  std::vector<Error> stops;
+  std::vector<Error> warnings;
+};
+
+LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::string& label, char separator) {
+  const std::string separatorName = separator == ';' ? "un punto y coma" : "una coma";
+  LineFindings findings;
+  for (const auto& line : lines) {
+    const auto& items = line.items;
+    if (items.size() < 2) continue;
+    if (items.back().text.empty()) {
+      auto reason = "la línea termina en " + separatorName +
+                    ", que agrega un docente sin nombre y pasa a los siguientes a otra fila de los datos "
+                    "guardados (suele ser una columna de más en la planilla): borre esa columna o " +
+                    separatorName + " final";
+      if (items.size() > 2)
+        reason += "; " + std::string(kOneNameHint) + ": " + AsOneName(items, items.size() - 1, separator);
+      findings.stops.push_back(Error{label, line.line, std::move(reason)});
+      continue;
+    }
+    const auto count = std::to_string(items.size());
+    findings.warnings.push_back(Error{label, line.line,
+                                      "hay " + count + " nombres en la misma línea (" +
+                                          ShownNames(items, items.size()) + "), que se leen como " + count +
+                                          " docentes: " + std::string(kOneNameHint) + ": " +
+                                          AsOneName(items, items.size(), separator)});
+  }
+  return findings;
+}
+
+Result<std::vector<std::string>> ParseNames(const ListSource& source, char separator) {
+  ListReader reader(source.bytes, source.label, separator);
   std::vector<std::string> names;
   while (!reader.atEnd()) {
     auto item = reader.next();
@@ -41,8 +132,8 @@ Result<std::vector<std::string>> ParseNameList(const ListSource& source) {
   return names;
 }
 
-Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source) {
-  ListReader reader(source.bytes, source.label);
+Result<std::vector<PracticalCourse>> ParsePractical(const ListSource& source, char separator) {
+  ListReader reader(source.bytes, source.label, separator);
   std::vector<PracticalCourse> courses;
   while (!reader.atEnd()) {
     auto name = reader.next();
@@ -70,10 +161,90 @@ Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& sou
   return courses;
 }
 
+// Every finding of a list: its line shapes (staff list) and the code page 850 look.
+LineFindings Findings(const ListSource& source, ListRole role) {
+  LineFindings findings;
+  const char separator = ListSeparator(source, role);
+  auto lines = ReadLines(source, separator);
+  if (!lines.ok()) return findings;
+  if (role == ListRole::Staff) findings = StaffLineFindings(*lines, source.label, separator);
+  if (role == ListRole::PracticalCourses && separator == ',' && !ParsePractical(source, ',').ok()) {
+    auto semicolons = ReadLines(source, ';');
+    if (const int line = semicolons.ok() ? FirstSeparatorLine(*semicolons) : 0; line > 0) {
+      findings.warnings.push_back(Error{source.label, line, "tiene «;»: " + std::string(kSeparatorRule)});
+    }
+  }
+  const ListReader reader(source.bytes, source.label);
+  if (auto finding = CodePage850Finding(reader.text(), source.label)) findings.warnings.push_back(*finding);
+  return findings;
+}
+
+}  // namespace
+
+char ListSeparator(const ListSource& source, ListRole role) {
+  if (role == ListRole::CourseNames) return ',';
+  auto lines = ReadLines(source, ';');
+  if (!lines.ok() || FirstSeparatorLine(*lines) == 0) return ',';
+  if (role == ListRole::Staff) {
+    std::size_t itemsPerLine = 0;
+    for (const auto& line : *lines) {
+      if (HoldsNothing(line)) continue;
+      if (itemsPerLine == 0) itemsPerLine = line.items.size();
+      if (line.items.size() != itemsPerLine) return ',';
+    }
+    return itemsPerLine >= 2 ? ';' : ',';
+  }
+  if (ParsePractical(source, ',').ok()) return ',';
+  for (const auto& line : *lines) {
+    if (line.items.size() != 3) return ',';
+  }
+  return ParsePractical(source, ';').ok() ? ';' : ',';
+}
+
+Result<std::vector<std::string>> ParseNameList(const ListSource& source) { return ParseNames(source, ','); }
+
+Result<std::vector<std::string>> ParseStaffList(const ListSource& source) {
+  const char separator = ListSeparator(source, ListRole::Staff);
+  auto names = ParseNames(source, separator);
+  if (!names.ok()) return names;
+  auto lines = ReadLines(source, separator);
+  assert(lines.ok());
+  auto findings = StaffLineFindings(*lines, source.label, separator);
+  if (!findings.stops.empty()) return findings.stops.front();
+  return names;
+}
+
+Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source) {
+  const char separator = ListSeparator(source, ListRole::PracticalCourses);
+  auto courses = ParsePractical(source, separator);
+  if (courses.ok() || separator == ';') return courses;
+  auto lines = ReadLines(source, ';');
+  const int semicolonLine = lines.ok() ? FirstSeparatorLine(*lines) : 0;
+  if (semicolonLine == 0) return courses;
+  Error error = courses.error();
+  error.reason += ". Puede deberse al «;» de la línea " + std::to_string(semicolonLine) + ": " +
+                  std::string(kSeparatorRule);
+  return error;
+}
+
+std::vector<Error> ListFindings(const ListSource& source, ListRole role) {
+  auto findings = Findings(source, role);
+  auto all = std::move(findings.stops);
+  all.insert(all.end(), findings.warnings.begin(), findings.warnings.end());
+  std::stable_sort(all.begin(), all.end(), [](const Error& a, const Error& b) { return a.line < b.line; });
+  return all;
+}
+
+std::optional<Error> SeparatorNote(const ListSource& source, ListRole role) {
+  if (ListSeparator(source, role) != ';') return std::nullopt;
+  return Error{source.label, 0,
+               "usa «;» como separador (una planilla con configuración regional española): se leyó así"};
+}
+
 Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
                                    const ListSource& courses, const ListSource& optionalCourses) {
   InputLists lists;
-  auto names = ParseNameList(staff);
+  auto names = ParseStaffList(staff);
   if (!names.ok()) return names.error();
   if (std::all_of(names->begin(), names->end(), [](const std::string& name) { return name.empty(); })) {
     return Error{staff.label, 0, "no contiene ningún nombre"};
@@ -107,6 +278,14 @@ Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSou
                        " materias, el máximo que admite el programa"};
     }
     lists.courses.insert(lists.courses.end(), optional->begin(), optional->end());
+  }
+  lists.warnings = Findings(staff, ListRole::Staff).warnings;
+  const auto courseRole = profile.itemsPerCourse == 1 ? ListRole::CourseNames : ListRole::PracticalCourses;
+  for (auto& warning : Findings(courses, courseRole).warnings) lists.warnings.push_back(std::move(warning));
+  if (profile.hasOptionalCourse) {
+    for (auto& warning : Findings(optionalCourses, ListRole::CourseNames).warnings) {
+      lists.warnings.push_back(std::move(warning));
+    }
   }
   return lists;
 }

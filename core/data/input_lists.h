@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct InputLists {
   // Assistants: per CourseList index, column 0 the category's own turns, column 1 the
   // other assistant category's. Row 0 ("NINGUNA") is {0, 0}. Empty for Prof.
   std::vector<std::array<std::int16_t, 2>> courseTurns;
+  // What the lists may not say as the clerk meant it, though they load: the entry window
+  // shows these once when it opens (see ListFindings for the whole rule).
+  std::vector<Error> warnings;
 
   [[nodiscard]] int staffCount() const { return static_cast<int>(staff.size()); }
   [[nodiscard]] int lastCourseIndex() const { return static_cast<int>(courses.size()) - 1; }
@@ -59,14 +63,48 @@ struct PracticalCourse {
   std::int16_t secondTurns = 0;
 };
 
-// One name per item, empty items included (they keep their position). Errors: a quote
-// left open, more than kMaxListEntries items.
+// Which list a file is, for the rules that depend on it.
+enum class ListRole { Staff, CourseNames, PracticalCourses };
+
+// The separator a list is read with. ',' always, except for a list that spreadsheets with
+// Spanish regional settings export, which is read with ';' when the whole file agrees:
+// - the practical course file, when it does not read with ',' and every line holds exactly
+//   a name and two numbers separated by ';';
+// - the staff list, when every line that holds anything holds the same number (one or
+//   more) of ';' outside quotes (a second column: see ListFindings).
+// Every file that read right before semicolons were known reads the same.
+[[nodiscard]] char ListSeparator(const ListSource& source, ListRole role);
+
+// One name per item, empty items included (they keep their position), read with ','.
+// Errors: the file cannot be decoded, a quote left open, a control character, more than
+// kMaxListEntries items.
 [[nodiscard]] Result<std::vector<std::string>> ParseNameList(const ListSource& source);
 
-// Three items per course: name, first number, second number. Errors: a course whose numbers
-// are missing, not whole numbers, out of the 16-bit range or negative (named with its
-// line), more than kMaxListEntries courses.
+// The staff list: ParseNameList with the staff list's separator, and refused when a line
+// ends in a separator (see ListFindings).
+[[nodiscard]] Result<std::vector<std::string>> ParseStaffList(const ListSource& source);
+
+// Three items per course: name, first number, second number, with the separator that
+// ListSeparator chooses. Errors: a course whose numbers are missing, not whole numbers,
+// out of the 16-bit range or negative (named with its line; when the file holds ';' that
+// did not make it a semicolon list, the message says the ';' is the likely cause), more
+// than kMaxListEntries courses.
 [[nodiscard]] Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source);
+
+// What a list says that may not be what the clerk meant, each at its line, for the check:
+// - staff list, a line that ends in its separator (an extra spreadsheet column, or a
+//   name with a comma in a semicolon export): every such separator adds a member without
+//   a name and moves every later member to another row of the saved data. Loading stops.
+// - staff list, a line with several names: the list format allows it, and a list written
+//   so may be meant that way, so loading goes on with a warning; but it is also what a
+//   name with an unquoted comma or a surname and a given name in two columns give.
+// - any list, text that reads like code page 850 (a warning).
+// The warnings are the ones InputLists::warnings holds. Empty when the file cannot be read
+// as a list at all (the reading's own error says why).
+[[nodiscard]] std::vector<Error> ListFindings(const ListSource& source, ListRole role);
+
+// For the check: that the list is read with ';', when it is; nullopt otherwise.
+[[nodiscard]] std::optional<Error> SeparatorNote(const ListSource& source, ListRole role);
 
 // LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
 // LoadInputLists; a staff list in which every item is empty "no contiene ningún nombre".

@@ -143,6 +143,7 @@ Result<ListItem> ListReader::next() {
     item.text = std::move(quoted.value());
   }
   item.text += unquotedText();
+  item.separatorFollows = m_pos < m_bytes.size() && m_bytes[m_pos] == m_separator;
   consumeSeparator();
   m_lastItemLine = item.line;
   return checkedItem(std::move(item));

@@ -35,7 +35,8 @@ namespace tarvelo {
 
 struct ListItem {
   std::string text;
-  int line = 1;  // 1-based line on which the item starts
+  int line = 1;                   // 1-based line on which the item starts
+  bool separatorFollows = false;  // it ended at a separator (not at a line end or the file's end)
 };
 
 class ListReader {

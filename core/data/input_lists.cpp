@@ -94,6 +94,7 @@ struct LineFindings {
 
 LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::string& label, char separator) {
   const std::string separatorName = separator == ';' ? "un punto y coma" : "una coma";
+  const std::string finalSeparator = separator == ';' ? "el punto y coma final" : "la coma final";
   LineFindings findings;
   for (const auto& line : lines) {
     const auto& items = line.items;
@@ -102,7 +103,7 @@ LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::st
       auto reason = "la línea termina en " + separatorName +
                     ", que agrega un docente sin nombre y pasa a los siguientes a otra fila de los datos "
                     "guardados (suele ser una columna de más en la planilla): borre esa columna o " +
-                    separatorName + " final";
+                    finalSeparator;
       if (items.size() > 2)
         reason += "; " + std::string(kOneNameHint) + ": " + AsOneName(items, items.size() - 1, separator);
       findings.stops.push_back(Error{label, line.line, std::move(reason)});

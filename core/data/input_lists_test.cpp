@@ -141,7 +141,7 @@ const StaffCase kStaffCases[] = {
      {},
      "Archivo Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre y pasa a "
      "los siguientes a otra fila de los datos guardados (suele ser una columna de más en la planilla): borre "
-     "esa columna o una coma final"},
+     "esa columna o la coma final"},
     {"a note in column B, semicolon export",
      "P\xE9rez Juan;\r\nN\xFA\xF1"
      "ez, Ana Bel\xE9n;licencia\r\n",
@@ -149,14 +149,14 @@ const StaffCase kStaffCases[] = {
      "Archivo Profes.txt, línea 1: la línea termina en un punto y coma, que agrega un docente sin nombre y "
      "pasa a los siguientes a otra fila de los datos guardados (suele ser una columna de más en la "
      "planilla): "
-     "borre esa columna o un punto y coma final"},
+     "borre esa columna o el punto y coma final"},
     {"an unquoted comma and a trailing one",
      "N\xFA\xF1"
      "ez, Ana,\r\n",
      {},
      "Archivo Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre y pasa a "
      "los siguientes a otra fila de los datos guardados (suele ser una columna de más en la planilla): borre "
-     "esa columna o una coma final; si es un solo nombre, escríbalo entre comillas: «Núñez, Ana»"},
+     "esa columna o la coma final; si es un solo nombre, escríbalo entre comillas: «Núñez, Ana»"},
     {"a control byte",
      "Ana\r\nBe\x13to\r\n",
      {},

@@ -162,6 +162,30 @@ Result<std::vector<PracticalCourse>> ParsePractical(const ListSource& source, ch
   return courses;
 }
 
+// A staff list read with ',' in which some lines, not all, hold a ';' outside quotes: the
+// name keeps the ';', which may have been the spreadsheet's separator.
+std::vector<Error> SemicolonsInNames(const ListSource& source, const std::vector<ListLine>& lines) {
+  std::vector<Error> warnings;
+  auto semicolonLines = ReadLines(source, ';');
+  if (!semicolonLines.ok()) return warnings;
+  auto line = lines.begin();
+  for (const auto& semicolonLine : *semicolonLines) {
+    if (semicolonLine.items.size() < 2) continue;
+    while (line != lines.end() && line->line < semicolonLine.line) ++line;
+    if (line == lines.end() || line->line != semicolonLine.line) continue;
+    const auto named = std::find_if(line->items.begin(), line->items.end(), [](const ListItem& item) {
+      return item.text.find(';') != std::string::npos;
+    });
+    if (named == line->items.end()) continue;
+    warnings.push_back(Error{source.label, line->line,
+                             "el nombre " + Shown(named->text) +
+                                 " tiene «;», que el programa lee como parte del nombre: si la planilla lo "
+                                 "usó como separador, guárdela con «,» (una lista se lee con «;» solo cuando "
+                                 "todas sus líneas lo tienen)"});
+  }
+  return warnings;
+}
+
 // Every finding of a list: its line shapes (staff list) and the code page 850 look.
 LineFindings Findings(const ListSource& source, ListRole role) {
   LineFindings findings;
@@ -169,6 +193,9 @@ LineFindings Findings(const ListSource& source, ListRole role) {
   auto lines = ReadLines(source, separator);
   if (!lines.ok()) return findings;
   if (role == ListRole::Staff) findings = StaffLineFindings(*lines, source.label, separator);
+  if (role == ListRole::Staff && separator == ',') {
+    for (auto& warning : SemicolonsInNames(source, *lines)) findings.warnings.push_back(std::move(warning));
+  }
   if (role == ListRole::PracticalCourses && separator == ',' && !ParsePractical(source, ',').ok()) {
     auto semicolons = ReadLines(source, ';');
     if (const int line = semicolons.ok() ? FirstSeparatorLine(*semicolons) : 0; line > 0) {

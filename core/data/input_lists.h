@@ -98,6 +98,9 @@ enum class ListRole { Staff, CourseNames, PracticalCourses };
 // - staff list, a line with several names: the list format allows it, and a list written
 //   so may be meant that way, so loading goes on with a warning; but it is also what a
 //   name with an unquoted comma or a surname and a given name in two columns give.
+// - staff list read with ',', a name that holds a ';' outside quotes on a line of its own
+//   (a warning: the spreadsheet's separator, where not every line has one).
+// - practical course file that does not read, a ';' outside quotes (the likely cause).
 // - any list, text that reads like code page 850 (a warning).
 // The warnings are the ones InputLists::warnings holds. Empty when the file cannot be read
 // as a list at all (the reading's own error says why).

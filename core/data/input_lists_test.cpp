@@ -164,9 +164,11 @@ const StaffCase kStaffCases[] = {
      "nombre ni de un número: bórrelo, o guarde el archivo de nuevo como \"Texto (Windows-1252)\" si no lo "
      "escribió usted"},
     {"semicolons in only some lines stay characters",
-     "P\xE9rez;Juan\r\nG\xF3mez Luis\r\n",
-     {"P\xE9rez;Juan", "G\xF3mez Luis"},
-     ""},
+     "P\xE9rez;Juan\r\nG\xF3mez Luis\r\n\"Ruiz;Eva\"\r\n",
+     {"P\xE9rez;Juan", "G\xF3mez Luis", "Ruiz;Eva"},
+     "1: el nombre «Pérez;Juan» tiene «;», que el programa lee como parte del nombre: si la planilla lo usó "
+     "como "
+     "separador, guárdela con «,» (una lista se lee con «;» solo cuando todas sus líneas lo tienen)\n"},
 };
 
 TEST(ParseInputLists, StaffListsAsClerksMakeThem) {

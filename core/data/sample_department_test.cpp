@@ -186,8 +186,10 @@ TEST(SampleDepartment, EveryFileReadsAsItsOwnBytes) {
     EXPECT_FALSE(CodePage850Finding(bytes, "x")) << entry.path();
   }
   for (const auto& profile : AllProfiles()) {
-    const ListSource staff{SampleBytes(std::string(profile.staffListFile.substr(1))), "s"};
-    const ListSource courses{SampleBytes(std::string(profile.courseFile.substr(1))), "c"};
+    const auto staffBytes = SampleBytes(std::string(profile.staffListFile.substr(1)));
+    const auto courseBytes = SampleBytes(std::string(profile.courseFile.substr(1)));
+    const ListSource staff{staffBytes, "s"};
+    const ListSource courses{courseBytes, "c"};
     EXPECT_EQ(ListSeparator(staff, ListRole::Staff), ',');
     EXPECT_EQ(ListSeparator(courses, ListRole::PracticalCourses), ',');
     EXPECT_TRUE(LoadSample(profile.key).warnings.empty()) << profile.keyName;

@@ -227,7 +227,7 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
        },
        "Archivo <carpeta>/Profes.txt, línea 17: hay 2 nombres en la misma línea («Núñez» y «Ana Belén»), que "
        "se "
-       "leen como 2 docentes: si es un solo nombre, escríbalo entre comillas: «Núñez, Ana Belén»"},
+       "leen como 2 docentes: si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana Belén\""},
   };
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate("Prof", "DistProf.txt", c.prepare);

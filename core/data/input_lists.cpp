@@ -69,14 +69,14 @@ std::string ShownNames(const std::vector<ListItem>& items, std::size_t count) {
   return out;
 }
 
-// The text of a line's items as the clerk wrote them in one cell: «Núñez, Ana Belén».
-std::string AsOneName(const std::vector<ListItem>& items, std::size_t count, char separator) {
-  std::string joined;
+// A line's items written as one quoted name, as the hint asks: "Núñez, Ana Belén".
+std::string AsQuotedName(const std::vector<ListItem>& items, std::size_t count, char separator) {
+  std::string quoted = "\"";
   for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) joined += std::string(1, separator) + " ";
-    joined += items[i].text;
+    if (i > 0) quoted += std::string(1, separator) + " ";
+    for (const char c : items[i].text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   }
-  return Shown(joined);
+  return Windows1252ToUtf8(quoted + "\"");
 }
 
 constexpr std::string_view kSeparatorRule =
@@ -105,7 +105,7 @@ LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::st
                     "guardados (suele ser una columna de más en la planilla): borre esa columna o " +
                     finalSeparator;
       if (items.size() > 2)
-        reason += "; " + std::string(kOneNameHint) + ": " + AsOneName(items, items.size() - 1, separator);
+        reason += "; " + std::string(kOneNameHint) + ": " + AsQuotedName(items, items.size() - 1, separator);
       findings.stops.push_back(Error{label, line.line, std::move(reason)});
       continue;
     }
@@ -114,7 +114,7 @@ LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::st
                                       "hay " + count + " nombres en la misma línea (" +
                                           ShownNames(items, items.size()) + "), que se leen como " + count +
                                           " docentes: " + std::string(kOneNameHint) + ": " +
-                                          AsOneName(items, items.size(), separator)});
+                                          AsQuotedName(items, items.size(), separator)});
   }
   return findings;
 }

@@ -128,14 +128,14 @@ const StaffCase kStaffCases[] = {
       "ez",
       "Ana Bel\xE9n"},
      "2: hay 2 nombres en la misma línea («Núñez» y «Ana Belén»), que se leen como 2 docentes: si es un solo "
-     "nombre, escríbalo entre comillas: «Núñez, Ana Belén»\n"},
+     "nombre, escríbalo entre comillas: \"Núñez, Ana Belén\"\n"},
     {"surname and given name in two columns",
      "P\xE9rez,Juan\r\nG\xF3mez,Luis\r\n",
      {"P\xE9rez", "Juan", "G\xF3mez", "Luis"},
      "1: hay 2 nombres en la misma línea («Pérez» y «Juan»), que se leen como 2 docentes: si es un solo "
-     "nombre, escríbalo entre comillas: «Pérez, Juan»\n"
+     "nombre, escríbalo entre comillas: \"Pérez, Juan\"\n"
      "2: hay 2 nombres en la misma línea («Gómez» y «Luis»), que se leen como 2 docentes: si es un solo "
-     "nombre, escríbalo entre comillas: «Gómez, Luis»\n"},
+     "nombre, escríbalo entre comillas: \"Gómez, Luis\"\n"},
     {"a note in column B",
      "P\xE9rez Juan,\r\nG\xF3mez Luis,licencia\r\nRuiz Eva,\r\n",
      {},
@@ -156,7 +156,7 @@ const StaffCase kStaffCases[] = {
      {},
      "Archivo Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre y pasa a "
      "los siguientes a otra fila de los datos guardados (suele ser una columna de más en la planilla): borre "
-     "esa columna o la coma final; si es un solo nombre, escríbalo entre comillas: «Núñez, Ana»"},
+     "esa columna o la coma final; si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana\""},
     {"a control byte",
      "Ana\r\nBe\x13to\r\n",
      {},

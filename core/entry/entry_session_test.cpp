@@ -197,7 +197,7 @@ TEST_F(EntrySessionTest, ListWarningsAreShownOnceWhenTheWindowOpens) {
                        "Beto\xC2\xBB), que se "
                        "leen como 2 docentes: si es un solo nombre, escr\xC3\xAD"
                        "balo entre "
-                       "comillas: \xC2\xABP\xC3\xA9rez, Beto\xC2\xBB"));
+                       "comillas: \"P\xC3\xA9rez, Beto\""));
   EXPECT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
   EXPECT_EQ(toolkit.messages.size(), 1u);
 }

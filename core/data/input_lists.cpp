@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -27,14 +28,20 @@ Result<std::string> ReadList(const std::filesystem::path& appFolder, std::string
   return ReadWholeFile(file);
 }
 
+// A list file's text, decoded once, and the name to give it in messages.
+struct DecodedList {
+  const DecodedText& text;
+  const std::string& label;
+};
+
 // The items of a list grouped by the line they start on (an item never spans lines).
 struct ListLine {
   int line = 0;
   std::vector<ListItem> items;
 };
 
-Result<std::vector<ListLine>> ReadLines(const ListSource& source, char separator) {
-  ListReader reader(source.bytes, source.label, separator);
+Result<std::vector<ListLine>> ReadLines(const DecodedList& list, char separator) {
+  ListReader reader(list.text, list.label, separator);
   std::vector<ListLine> lines;
   while (!reader.atEnd()) {
     auto item = reader.next();
@@ -119,40 +126,40 @@ LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::st
   return findings;
 }
 
-Result<std::vector<std::string>> ParseNames(const ListSource& source, char separator) {
-  ListReader reader(source.bytes, source.label, separator);
+Result<std::vector<std::string>> ParseNames(const DecodedList& list, char separator) {
+  ListReader reader(list.text, list.label, separator);
   std::vector<std::string> names;
   while (!reader.atEnd()) {
     auto item = reader.next();
     if (!item.ok()) return item.error();
     if (names.size() == static_cast<std::size_t>(kMaxListEntries)) {
-      return Error{source.label, item->line, kTooManyEntries};
+      return Error{list.label, item->line, kTooManyEntries};
     }
     names.push_back(std::move(item->text));
   }
   return names;
 }
 
-Result<std::vector<PracticalCourse>> ParsePractical(const ListSource& source, char separator) {
-  ListReader reader(source.bytes, source.label, separator);
+Result<std::vector<PracticalCourse>> ParsePractical(const DecodedList& list, char separator) {
+  ListReader reader(list.text, list.label, separator);
   std::vector<PracticalCourse> courses;
   while (!reader.atEnd()) {
     auto name = reader.next();
     if (!name.ok()) return name.error();
     if (courses.size() == static_cast<std::size_t>(kMaxListEntries)) {
-      return Error{source.label, name->line, kTooManyEntries};
+      return Error{list.label, name->line, kTooManyEntries};
     }
     const auto what = CourseWhat(name->text);
     std::int16_t turns[2] = {0, 0};
     for (auto& number : turns) {
       if (reader.atEnd()) {
-        return Error{source.label, name->line, what + ": faltan los números de turnos (deben ser dos)"};
+        return Error{list.label, name->line, what + ": faltan los números de turnos (deben ser dos)"};
       }
       const int line = reader.line();
       auto read = reader.nextNumber(what);
       if (!read.ok()) return read.error();
       if (*read < 0) {
-        return Error{source.label, line,
+        return Error{list.label, line,
                      what + ": la cantidad de turnos no puede ser negativa (" + std::to_string(*read) + ")"};
       }
       number = *read;
@@ -164,9 +171,9 @@ Result<std::vector<PracticalCourse>> ParsePractical(const ListSource& source, ch
 
 // A staff list read with ',' in which some lines, not all, hold a ';' outside quotes: the
 // name keeps the ';', which may have been the spreadsheet's separator.
-std::vector<Error> SemicolonsInNames(const ListSource& source, const std::vector<ListLine>& lines) {
+std::vector<Error> SemicolonsInNames(const DecodedList& list, const std::vector<ListLine>& lines) {
   std::vector<Error> warnings;
-  auto semicolonLines = ReadLines(source, ';');
+  auto semicolonLines = ReadLines(list, ';');
   if (!semicolonLines.ok()) return warnings;
   auto line = lines.begin();
   for (const auto& semicolonLine : *semicolonLines) {
@@ -177,7 +184,7 @@ std::vector<Error> SemicolonsInNames(const ListSource& source, const std::vector
       return item.text.find(';') != std::string::npos;
     });
     if (named == line->items.end()) continue;
-    warnings.push_back(Error{source.label, line->line,
+    warnings.push_back(Error{list.label, line->line,
                              "el nombre " + Shown(named->text) +
                                  " tiene «;», que el programa lee como parte del nombre: si la planilla lo "
                                  "usó como separador, guárdela con «,» (una lista se lee con «;» solo cuando "
@@ -186,32 +193,10 @@ std::vector<Error> SemicolonsInNames(const ListSource& source, const std::vector
   return warnings;
 }
 
-// Every finding of a list: its line shapes (staff list) and the code page 850 look.
-LineFindings Findings(const ListSource& source, ListRole role) {
-  LineFindings findings;
-  const char separator = ListSeparator(source, role);
-  auto lines = ReadLines(source, separator);
-  if (!lines.ok()) return findings;
-  if (role == ListRole::Staff) findings = StaffLineFindings(*lines, source.label, separator);
-  if (role == ListRole::Staff && separator == ',') {
-    for (auto& warning : SemicolonsInNames(source, *lines)) findings.warnings.push_back(std::move(warning));
-  }
-  if (role == ListRole::PracticalCourses && separator == ',' && !ParsePractical(source, ',').ok()) {
-    auto semicolons = ReadLines(source, ';');
-    if (const int line = semicolons.ok() ? FirstSeparatorLine(*semicolons) : 0; line > 0) {
-      findings.warnings.push_back(Error{source.label, line, "tiene «;»: " + std::string(kSeparatorRule)});
-    }
-  }
-  const ListReader reader(source.bytes, source.label);
-  if (auto finding = CodePage850Finding(reader.text(), source.label)) findings.warnings.push_back(*finding);
-  return findings;
-}
-
-}  // namespace
-
-char ListSeparator(const ListSource& source, ListRole role) {
+// ListSeparator of a decoded list.
+char Separator(const DecodedList& list, ListRole role) {
   if (role == ListRole::CourseNames) return ',';
-  auto lines = ReadLines(source, ';');
+  auto lines = ReadLines(list, ';');
   if (!lines.ok() || FirstSeparatorLine(*lines) == 0) return ',';
   if (role == ListRole::Staff) {
     std::size_t itemsPerLine = 0;
@@ -222,31 +207,47 @@ char ListSeparator(const ListSource& source, ListRole role) {
     }
     return itemsPerLine >= 2 ? ';' : ',';
   }
-  if (ParsePractical(source, ',').ok()) return ',';
+  if (ParsePractical(list, ',').ok()) return ',';
   for (const auto& line : *lines) {
     if (line.items.size() != 3) return ',';
   }
-  return ParsePractical(source, ';').ok() ? ';' : ',';
+  return ParsePractical(list, ';').ok() ? ';' : ',';
 }
 
-Result<std::vector<std::string>> ParseNameList(const ListSource& source) { return ParseNames(source, ','); }
+// Every finding of a list: its line shapes (staff list) and the code page 850 look.
+LineFindings Findings(const DecodedList& list, ListRole role) {
+  LineFindings findings;
+  const char separator = Separator(list, role);
+  auto lines = ReadLines(list, separator);
+  if (!lines.ok()) return findings;
+  if (role == ListRole::Staff) findings = StaffLineFindings(*lines, list.label, separator);
+  if (role == ListRole::Staff && separator == ',') {
+    for (auto& warning : SemicolonsInNames(list, *lines)) findings.warnings.push_back(std::move(warning));
+  }
+  if (role == ListRole::PracticalCourses && separator == ',' && !ParsePractical(list, ',').ok()) {
+    auto semicolons = ReadLines(list, ';');
+    if (const int line = semicolons.ok() ? FirstSeparatorLine(*semicolons) : 0; line > 0) {
+      findings.warnings.push_back(Error{list.label, line, "tiene «;»: " + std::string(kSeparatorRule)});
+    }
+  }
+  if (auto finding = CodePage850Finding(list.text.text, list.label)) findings.warnings.push_back(*finding);
+  return findings;
+}
 
-Result<std::vector<std::string>> ParseStaffList(const ListSource& source) {
-  const char separator = ListSeparator(source, ListRole::Staff);
-  auto names = ParseNames(source, separator);
-  if (!names.ok()) return names;
-  auto lines = ReadLines(source, separator);
-  assert(lines.ok());
-  auto findings = StaffLineFindings(*lines, source.label, separator);
+Result<std::vector<std::string>> ParseStaff(const DecodedList& list) {
+  const char separator = Separator(list, ListRole::Staff);
+  auto lines = ReadLines(list, separator);
+  if (!lines.ok()) return lines.error();
+  auto findings = StaffLineFindings(*lines, list.label, separator);
   if (!findings.stops.empty()) return findings.stops.front();
-  return names;
+  return ParseNames(list, separator);
 }
 
-Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source) {
-  const char separator = ListSeparator(source, ListRole::PracticalCourses);
-  auto courses = ParsePractical(source, separator);
+Result<std::vector<PracticalCourse>> ParseCourses(const DecodedList& list) {
+  const char separator = Separator(list, ListRole::PracticalCourses);
+  auto courses = ParsePractical(list, separator);
   if (courses.ok() || separator == ';') return courses;
-  auto lines = ReadLines(source, ';');
+  auto lines = ReadLines(list, ';');
   const int semicolonLine = lines.ok() ? FirstSeparatorLine(*lines) : 0;
   if (semicolonLine == 0) return courses;
   Error error = courses.error();
@@ -255,8 +256,37 @@ Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& sou
   return error;
 }
 
+// `parse` applied to the decoded `source`, or the decoding's error.
+template <class Parse>
+auto OnDecoded(const ListSource& source, Parse parse) -> decltype(parse(std::declval<const DecodedList&>())) {
+  auto decoded = DecodeText(source.bytes, source.label);
+  if (!decoded.ok()) return decoded.error();
+  return parse(DecodedList{*decoded, source.label});
+}
+
+}  // namespace
+
+char ListSeparator(const ListSource& source, ListRole role) {
+  auto decoded = DecodeText(source.bytes, source.label);
+  return decoded.ok() ? Separator({*decoded, source.label}, role) : ',';
+}
+
+Result<std::vector<std::string>> ParseNameList(const ListSource& source) {
+  return OnDecoded(source, [](const DecodedList& list) { return ParseNames(list, ','); });
+}
+
+Result<std::vector<std::string>> ParseStaffList(const ListSource& source) {
+  return OnDecoded(source, ParseStaff);
+}
+
+Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source) {
+  return OnDecoded(source, ParseCourses);
+}
+
 std::vector<Error> ListFindings(const ListSource& source, ListRole role) {
-  auto findings = Findings(source, role);
+  auto decoded = DecodeText(source.bytes, source.label);
+  if (!decoded.ok()) return {};
+  auto findings = Findings({*decoded, source.label}, role);
   auto all = std::move(findings.stops);
   all.insert(all.end(), findings.warnings.begin(), findings.warnings.end());
   std::stable_sort(all.begin(), all.end(), [](const Error& a, const Error& b) { return a.line < b.line; });
@@ -272,20 +302,27 @@ std::optional<Error> SeparatorNote(const ListSource& source, ListRole role) {
 Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
                                    const ListSource& courses, const ListSource& optionalCourses) {
   InputLists lists;
-  auto names = ParseStaffList(staff);
+  const auto staffText = DecodeText(staff.bytes, staff.label);
+  if (!staffText.ok()) return staffText.error();
+  const DecodedList staffList{*staffText, staff.label};
+  auto names = ParseStaff(staffList);
   if (!names.ok()) return names.error();
   if (std::all_of(names->begin(), names->end(), [](const std::string& name) { return name.empty(); })) {
     return Error{staff.label, 0, "no contiene ningún nombre"};
   }
   lists.staff = std::move(names.value());
+  lists.warnings = Findings(staffList, ListRole::Staff).warnings;
   lists.courses.emplace_back(kNoCourse);
 
+  const auto courseText = DecodeText(courses.bytes, courses.label);
+  if (!courseText.ok()) return courseText.error();
+  const DecodedList courseList{*courseText, courses.label};
   if (profile.itemsPerCourse == 1) {
-    auto regular = ParseNameList(courses);
+    auto regular = ParseNames(courseList, ',');
     if (!regular.ok()) return regular.error();
     lists.courses.insert(lists.courses.end(), regular->begin(), regular->end());
   } else {
-    auto practical = ParsePracticalCourses(courses);
+    auto practical = ParseCourses(courseList);
     if (!practical.ok()) return practical.error();
     const bool ownIsFirst = profile.ownTurnsItem.value_or(0) == 0;
     lists.courseTurns.push_back({0, 0});
@@ -296,9 +333,15 @@ Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSou
     }
   }
   lists.regularCourseCount = lists.lastCourseIndex();
+  const auto courseRole = profile.itemsPerCourse == 1 ? ListRole::CourseNames : ListRole::PracticalCourses;
+  for (auto& warning : Findings(courseList, courseRole).warnings)
+    lists.warnings.push_back(std::move(warning));
 
   if (profile.hasOptionalCourse) {
-    auto optional = ParseNameList(optionalCourses);
+    const auto optionalText = DecodeText(optionalCourses.bytes, optionalCourses.label);
+    if (!optionalText.ok()) return optionalText.error();
+    const DecodedList optionalList{*optionalText, optionalCourses.label};
+    auto optional = ParseNames(optionalList, ',');
     if (!optional.ok()) return optional.error();
     if (lists.courses.size() + optional->size() > static_cast<std::size_t>(kMaxListEntries) + 1) {
       return Error{optionalCourses.label, 0,
@@ -306,12 +349,7 @@ Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSou
                        " materias, el máximo que admite el programa"};
     }
     lists.courses.insert(lists.courses.end(), optional->begin(), optional->end());
-  }
-  lists.warnings = Findings(staff, ListRole::Staff).warnings;
-  const auto courseRole = profile.itemsPerCourse == 1 ? ListRole::CourseNames : ListRole::PracticalCourses;
-  for (auto& warning : Findings(courses, courseRole).warnings) lists.warnings.push_back(std::move(warning));
-  if (profile.hasOptionalCourse) {
-    for (auto& warning : Findings(optionalCourses, ListRole::CourseNames).warnings) {
+    for (auto& warning : Findings(optionalList, ListRole::CourseNames).warnings) {
       lists.warnings.push_back(std::move(warning));
     }
   }

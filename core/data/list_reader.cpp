@@ -4,7 +4,6 @@
 #include <cassert>
 #include <utility>
 
-#include "data/text_decoding.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
@@ -74,6 +73,11 @@ ListReader::ListReader(std::string_view bytes, std::string fileLabel, char separ
     m_decodingError = decoded.error();
   }
   m_bytes = m_text;
+}
+
+ListReader::ListReader(const DecodedText& text, std::string fileLabel, char separator)
+    : m_text(text.text), m_bytes(m_text), m_fileLabel(std::move(fileLabel)), m_separator(separator) {
+  assert(separator == ',' || separator == ';');
 }
 
 bool ListReader::atLineEnd() const {

@@ -30,6 +30,7 @@
 
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "data/text_decoding.h"
 
 namespace tarvelo {
 
@@ -43,6 +44,9 @@ class ListReader {
  public:
   // `fileLabel` names the file in error messages; `separator` is ',' or ';'.
   ListReader(std::string_view bytes, std::string fileLabel, char separator = ',');
+  // The items of a text DecodeText already gave (decoding is not repeated: the Windows-1252
+  // text of a UTF-8 file could read as other letters if decoded again).
+  ListReader(const DecodedText& text, std::string fileLabel, char separator = ',');
   ListReader(const ListReader&) = delete;  // the reader views its own copy of the text
   ListReader& operator=(const ListReader&) = delete;
 

@@ -1,7 +1,6 @@
 #include "data/input_lists.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 #include "data/data_paths.h"

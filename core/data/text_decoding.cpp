@@ -49,6 +49,35 @@ std::string CodePointName(char32_t codePoint) {
   return text;
 }
 
+// The letters that a combining mark after a base letter makes, as text decomposed into
+// letter and accent (some Mac programs and PDF copies write "é" so) is read.
+struct Composition {
+  char32_t mark;
+  std::string_view bases;
+  std::string_view composed;  // Windows-1252, one byte per base
+};
+
+constexpr std::array<Composition, 8> kCompositions = {{
+    {0x300, "AEIOUaeiou", "\xC0\xC8\xCC\xD2\xD9\xE0\xE8\xEC\xF2\xF9"},            // grave
+    {0x301, "AEIOUYaeiouy", "\xC1\xC9\xCD\xD3\xDA\xDD\xE1\xE9\xED\xF3\xFA\xFD"},  // acute
+    {0x302, "AEIOUaeiou", "\xC2\xCA\xCE\xD4\xDB\xE2\xEA\xEE\xF4\xFB"},            // circumflex
+    {0x303, "ANOano", "\xC3\xD1\xD5\xE3\xF1\xF5"},                                // tilde
+    {0x308, "AEIOUYaeiouy", "\xC4\xCB\xCF\xD6\xDC\x9F\xE4\xEB\xEF\xF6\xFC\xFF"},  // diaeresis
+    {0x30A, "Aa", "\xC5\xE5"},                                                    // ring
+    {0x30C, "SZsz", "\x8A\x8E\x9A\x9E"},                                          // caron
+    {0x327, "Cc", "\xC7\xE7"},                                                    // cedilla
+}};
+
+// The letter `base` followed by the combining `mark` makes, if the code page has it.
+std::optional<char> Composed(char base, char32_t mark) {
+  for (const auto& composition : kCompositions) {
+    if (composition.mark != mark) continue;
+    const auto at = composition.bases.find(base);
+    if (at != std::string_view::npos) return composition.composed[at];
+  }
+  return std::nullopt;
+}
+
 // Whether a character shows as itself between «»: not a control, a blank, a zero-width or a
 // combining mark (which the message names by its number only).
 bool ShowsAlone(char32_t c) {
@@ -75,6 +104,12 @@ Result<std::string> Utf8ToText(std::string_view utf8, std::size_t offset, std::s
     const auto start = pos;
     const auto codePoint = DecodeUtf8At(utf8, pos);
     const auto byte = codePoint ? Windows1252ByteOf(*codePoint) : std::nullopt;
+    if (!byte && codePoint && !out.empty()) {
+      if (const auto letter = Composed(out.back(), *codePoint)) {
+        out.back() = *letter;
+        continue;
+      }
+    }
     if (!byte) {
       assert(codePoint);  // the text was checked to be valid UTF-8
       const bool visible = ShowsAlone(*codePoint);

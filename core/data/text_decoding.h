@@ -8,7 +8,8 @@
 // - UTF-16 (a byte order mark FF FE or FE FF, or NUL bytes in every other place as UTF-16
 //   text has them) is refused: the program reads 8-bit text only.
 // - Text that is valid UTF-8 and holds bytes beyond ASCII is read as UTF-8 and converted
-//   to Windows-1252; a character the code page cannot write is an error naming its line.
+//   to Windows-1252 (a letter followed by a combining accent becomes the accented letter);
+//   a character the code page cannot write is an error naming its line.
 //   After a byte order mark the text must be UTF-8.
 // - Anything else is Windows-1252 already and is kept byte for byte, so every file the
 //   program wrote, and every list saved as "Texto (Windows-1252)", reads as before.

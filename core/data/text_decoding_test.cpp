@@ -74,6 +74,16 @@ const DecodeCase kCases[] = {
     {"an invisible character is named by its number", "\xC3\xA9\xE2\x80\x8B",
      "error@1: tiene el carácter (U+200B), que no existe en Windows-1252, la codificación de los nombres del "
      "programa: reemplácelo por otro"},
+    {"letters written as letter and accent",
+     "Jose\xCC\x81 Nu\xCC\x81n\xCC\x83"
+     "ez C\xCC\xA7"
+     "a",
+     "utf8:Jos\xE9 N\xFA\xF1"
+     "ez \xC7"
+     "a"},
+    {"an accent the code page has no letter for", "q\xCC\x81",
+     "error@1: tiene el carácter (U+0301), que no existe en Windows-1252, la codificación de los nombres del "
+     "programa: reemplácelo por otro"},
     {"Notepad Unicode (UTF-16LE)",
      "\xFF\xFE"
      "A\0n\0a\0",

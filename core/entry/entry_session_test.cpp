@@ -17,6 +17,7 @@ using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 using testing::TempFolder;
 
@@ -200,6 +201,17 @@ TEST_F(EntrySessionTest, ListWarningsAreShownOnceWhenTheWindowOpens) {
                        "comillas: \"P\xC3\xA9rez, Beto\""));
   EXPECT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
   EXPECT_EQ(toolkit.messages.size(), 1u);
+}
+
+TEST_F(EntrySessionTest, ManyListWarningsShowTheFirstTenAndCountTheRest) {
+  std::string staff;
+  for (int i = 0; i < 12; ++i) staff += "Apellido" + std::to_string(i) + ",Nombre\r\n";
+  folder.write("Profes.txt", staff);
+  openSession(CategoryKey::Prof);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("l\xC3\xADnea 10: hay 2 nombres"));
+  EXPECT_THAT(toolkit.messages[0], Not(HasSubstr("l\xC3\xADnea 11:")));
+  EXPECT_THAT(toolkit.messages[0], EndsWith("\n\n(y 2 m\xC3\xA1s)"));
 }
 
 TEST_F(EntrySessionTest, AStaffListLineEndingInACommaIsFatal) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/preference_store.h"
+#include "data/text_decoding.h"
 #include "fuzz_checks.h"
 
 namespace tarvelo::fuzz {
@@ -40,7 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tarvelo::fuzz;
   const auto bytes = BytesOf(data, size);
   const auto flag = ParseSavedDataFlag(bytes, kLabel);
-  const auto expected = ReferenceFlag(bytes);
+  // A file that is not 8-bit text (UTF-16, a character Windows-1252 lacks) is refused as such.
+  const auto decoded = DecodeText(bytes, std::string(kLabel));
+  if (!decoded.ok()) {
+    FUZZ_CHECK(!flag.ok() && flag.error().message() == decoded.error().message());
+    CheckFileError(flag.error(), kLabel, bytes);
+    return 0;
+  }
+  // A UTF-8 mark before the number is not part of it.
+  const auto expected = ReferenceFlag(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
   FUZZ_CHECK(flag.ok() == expected.ok);
   if (!flag.ok()) {
     CheckFileError(flag.error(), kLabel, bytes);

@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/result.h"
+#include "data/text_decoding.h"
+#include "data/windows1252.h"
 
 namespace tarvelo::fuzz {
 
@@ -83,17 +86,34 @@ inline void CheckFileError(const Error& error, std::string_view file, std::strin
 
 inline bool HasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-// `names` written back as a list file, each quoted on its own line, or nothing when a name
-// holds a double quote (which a quoted item cannot carry).
-inline bool WriteQuotedList(const std::vector<std::string>& names, std::string& out) {
-  out.clear();
-  for (const auto& name : names) {
-    if (name.find('"') != std::string::npos) return false;
-    out += '"';
-    out += name;
-    out += "\"\r\n";
+// `text` between double quotes, each of its quotes doubled, as CSV writers quote a cell.
+inline std::string QuotedCell(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    out += c;
+    if (c == '"') out += '"';
   }
-  return true;
+  return out + "\"";
+}
+
+// `names` written back as a list file the way Excel saves "CSV UTF-8": a UTF-8 mark, then
+// each name quoted on its own line. (Windows-1252 bytes written back as they are could
+// happen to be valid UTF-8, and read as other letters.)
+inline void WriteQuotedList(const std::vector<std::string>& names, std::string& out) {
+  out = "\xEF\xBB\xBF";
+  for (const auto& name : names) out += Windows1252ToUtf8(QuotedCell(name)) + "\r\n";
+}
+
+// `bytes` saved again as UTF-8 with a mark, when they read as Windows-1252 as they are
+// (no mark, not UTF-8, not UTF-16) and hold no NUL (whose places decide whether a file
+// looks like UTF-16); nullopt otherwise. Both files must read as the same lists.
+inline std::optional<std::string> SavedAsUtf8(std::string_view bytes) {
+  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
+  const auto decoded = DecodeText(bytes, "x");
+  if (!decoded.ok() || decoded->byteOrderMark || decoded->encoding != TextEncoding::Windows1252) {
+    return std::nullopt;
+  }
+  return "\xEF\xBB\xBF" + Windows1252ToUtf8(bytes);
 }
 
 }  // namespace tarvelo::fuzz

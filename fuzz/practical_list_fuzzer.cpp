@@ -18,10 +18,10 @@ void CheckCourses(const std::vector<PracticalCourse>& courses) {
   for (const auto& course : courses) {
     FUZZ_CHECK(course.firstTurns >= 0 && course.secondTurns >= 0);
     FUZZ_CHECK(!HasLineEnd(course.name));
-    if (course.name.find('"') != std::string::npos) return;
-    rewritten += "\"" + course.name + "\"," + std::to_string(course.firstTurns) + "," +
+    rewritten += QuotedCell(course.name) + "," + std::to_string(course.firstTurns) + "," +
                  std::to_string(course.secondTurns) + "\r\n";
   }
+  rewritten = "\xEF\xBB\xBF" + Windows1252ToUtf8(rewritten);  // see WriteQuotedList
   // Written back one course per line, the file reads as the same courses.
   const auto again = ParsePracticalCourses({rewritten, "copia"});
   FUZZ_CHECK(again.ok());
@@ -51,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(jtp.error().message() == courses.error().message());
     FUZZ_CHECK(seg.error().message() == courses.error().message());
     return 0;
+  }
+  // The same file saved as UTF-8 reads as the same courses.
+  if (const auto utf8 = SavedAsUtf8(bytes)) {
+    const auto again = ParsePracticalCourses({*utf8, std::string(kLabel)});
+    FUZZ_CHECK(again.ok());
+    FUZZ_CHECK(again->size() == courses->size());
+    for (std::size_t i = 0; i < courses->size(); ++i) FUZZ_CHECK((*again)[i].name == (*courses)[i].name);
   }
   CheckCourses(*courses);
   // Both categories see the same courses, each with its own number of turns in column 0.

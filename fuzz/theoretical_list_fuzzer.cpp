@@ -36,10 +36,9 @@ void CheckLoad(std::string_view courses, std::string_view optional, std::string_
   FUZZ_CHECK(lists->courseTurns.empty());
   FUZZ_CHECK(std::none_of(lists->courses.begin(), lists->courses.end(), HasLineEnd));
   std::string rewritten;
-  if (WriteQuotedList(*regular, rewritten)) {
-    const auto again = ParseNameList({rewritten, "copia"});
-    FUZZ_CHECK(again.ok() && *again == *regular);
-  }
+  WriteQuotedList(*regular, rewritten);
+  const auto again = ParseNameList({rewritten, "copia"});
+  FUZZ_CHECK(again.ok() && *again == *regular);
 }
 
 }  // namespace

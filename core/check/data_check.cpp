@@ -59,6 +59,7 @@ class Checker {
     ProblemLog log(ProblemLog::Mode::CollectAll);
     m_lists = ReadInputLists(m_profile, m_folder, log);
     m_report.problems = log.problems();
+    m_report.notes = m_lists.notes;
 
     auto& figures = m_report.figures;
     if (m_lists.staff) figures.staffCount = static_cast<int>(m_lists.staff->size());
@@ -280,6 +281,8 @@ CheckReport CheckCategory(const CategoryProfile& profile, const fs::path& folder
 
 std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport& report) {
   std::string out;
+  for (const auto& note : report.notes) out += note.message() + "\n";
+  if (!report.notes.empty()) out += "\n";
   for (const auto& problem : report.problems) out += problem.message() + "\n";
   if (!report.problems.empty()) out += "\n";
 

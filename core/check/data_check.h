@@ -33,6 +33,7 @@ struct CheckFigures {
 
 struct CheckReport {
   std::vector<Error> problems;  // in the order the files are read: lists, DatosAux, flag, store
+  std::vector<Error> notes;     // how a list was read, when that is worth saying (not problems)
   CheckFigures figures;
 };
 

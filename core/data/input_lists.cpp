@@ -4,10 +4,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/text_decoding.h"
+#include "data/windows1252.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -30,6 +33,187 @@ std::string TurnsProblem(const std::string& text, std::optional<std::int16_t> va
   return Quoted(text) + " no es un número entero";
 }
 
+// A list file's text, decoded once, and the name to give it in messages.
+struct DecodedList {
+  const DecodedText& text;
+  const std::string& label;
+};
+
+// The items of a list grouped by the line they start on (an item never spans lines).
+struct ListLine {
+  int line = 0;
+  std::vector<ListItem> items;
+};
+
+Result<std::vector<ListLine>> ReadLines(const DecodedList& list, char separator) {
+  ListReader reader(list.text, list.label, separator);
+  std::vector<ListLine> lines;
+  while (!reader.atEnd()) {
+    auto item = reader.next();
+    if (!item.ok()) return item.error();
+    if (lines.empty() || lines.back().line != item->line) lines.push_back({item->line, {}});
+    lines.back().items.push_back(std::move(item.value()));
+  }
+  return lines;
+}
+
+bool HoldsNothing(const ListLine& line) { return line.items.size() == 1 && line.items.front().text.empty(); }
+
+// The first line on which `separator` separates two items; 0 when none does.
+int FirstSeparatorLine(const std::vector<ListLine>& lines) {
+  for (const auto& line : lines) {
+    for (const auto& item : line.items) {
+      if (item.separatorFollows) return line.line;
+    }
+  }
+  return 0;
+}
+
+// «a», «b» y «c»
+std::string ShownNames(const std::vector<ListItem>& items, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) out += i + 1 == count ? " y " : ", ";
+    out += Quoted(items[i].text);
+  }
+  return out;
+}
+
+// A line's items written as one quoted name, as the hint asks: "Núñez, Ana Belén".
+std::string AsQuotedName(const std::vector<ListItem>& items, std::size_t count, char separator) {
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) quoted += std::string(1, separator) + " ";
+    for (const char c : items[i].text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  }
+  return Windows1252ToUtf8(quoted + "\"");
+}
+
+constexpr std::string_view kSeparatorRule =
+    "el programa separa los datos con «,» (o con «;» cuando todas las líneas tienen el nombre y los dos "
+    "números separados con «;»)";
+
+constexpr std::string_view kOneNameHint = "si es un solo nombre, escríbalo entre comillas";
+
+// The staff list's lines that hold more than one item: a line that ends in the separator
+// stops the loading, a line with several names is a warning.
+struct LineFindings {
+  std::vector<Error> stops;
+  std::vector<Error> warnings;
+};
+
+LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::string& label, char separator) {
+  const std::string separatorName = separator == ';' ? "un punto y coma" : "una coma";
+  const std::string finalSeparator = separator == ';' ? "el punto y coma final" : "la coma final";
+  LineFindings findings;
+  for (const auto& line : lines) {
+    const auto& items = line.items;
+    if (items.size() < 2) continue;
+    if (items.back().text.empty()) {
+      auto reason = "la línea termina en " + separatorName +
+                    ", que agrega un docente sin nombre y pasa a los siguientes a otra fila de los datos "
+                    "guardados (suele ser una columna de más en la planilla): borre esa columna o " +
+                    finalSeparator;
+      if (items.size() > 2)
+        reason += "; " + std::string(kOneNameHint) + ": " + AsQuotedName(items, items.size() - 1, separator);
+      findings.stops.push_back(Error{label, line.line, std::move(reason)});
+      continue;
+    }
+    const auto count = std::to_string(items.size());
+    findings.warnings.push_back(Error{label, line.line,
+                                      "hay " + count + " nombres en la misma línea (" +
+                                          ShownNames(items, items.size()) + "), que se leen como " + count +
+                                          " docentes: " + std::string(kOneNameHint) + ": " +
+                                          AsQuotedName(items, items.size(), separator)});
+  }
+  return findings;
+}
+
+// Whether the practical course file reads with `separator` without a problem.
+bool ReadsAsPracticalCourses(const DecodedList& list, char separator);
+
+// A staff list read with ',' in which some lines, not all, hold a ';' outside quotes: the
+// name keeps the ';', which may have been the spreadsheet's separator.
+std::vector<Error> SemicolonsInNames(const DecodedList& list, const std::vector<ListLine>& lines) {
+  std::vector<Error> warnings;
+  auto semicolonLines = ReadLines(list, ';');
+  if (!semicolonLines.ok()) return warnings;
+  auto line = lines.begin();
+  for (const auto& semicolonLine : *semicolonLines) {
+    if (semicolonLine.items.size() < 2) continue;
+    while (line != lines.end() && line->line < semicolonLine.line) ++line;
+    if (line == lines.end() || line->line != semicolonLine.line) continue;
+    const auto named = std::find_if(line->items.begin(), line->items.end(), [](const ListItem& item) {
+      return item.text.find(';') != std::string::npos;
+    });
+    if (named == line->items.end()) continue;
+    warnings.push_back(Error{list.label, line->line,
+                             "el nombre " + Quoted(named->text) +
+                                 " tiene «;», que el programa lee como parte del nombre: si la planilla lo "
+                                 "usó como separador, guárdela con «,» (una lista se lee con «;» solo cuando "
+                                 "todas sus líneas lo tienen)"});
+  }
+  return warnings;
+}
+
+// The separator a decoded list is read with (ListSeparator).
+char Separator(const DecodedList& list, ListRole role) {
+  if (role == ListRole::CourseNames) return ',';
+  auto lines = ReadLines(list, ';');
+  if (!lines.ok() || FirstSeparatorLine(*lines) == 0) return ',';
+  if (role == ListRole::Staff) {
+    std::size_t itemsPerLine = 0;
+    for (const auto& line : *lines) {
+      if (HoldsNothing(line)) continue;
+      if (itemsPerLine == 0) itemsPerLine = line.items.size();
+      if (line.items.size() != itemsPerLine) return ',';
+    }
+    return itemsPerLine >= 2 ? ';' : ',';
+  }
+  if (ReadsAsPracticalCourses(list, ',')) return ',';
+  for (const auto& line : *lines) {
+    if (line.items.size() != 3) return ',';
+  }
+  return ReadsAsPracticalCourses(list, ';') ? ';' : ',';
+}
+
+// A finding of a list that loading does not see in its items: one that stops it, or a
+// warning that the entry window shows once and the check lists.
+struct ListFinding {
+  Error error;
+  bool stops = false;
+};
+
+// Every finding of a list read with `separator`, in line order: its line shapes (staff
+// list) and the code page 850 look. Empty when the file does not read as items at all.
+std::vector<ListFinding> Findings(const DecodedList& list, ListRole role, char separator) {
+  std::vector<ListFinding> findings;
+  auto lines = ReadLines(list, separator);
+  if (!lines.ok()) return findings;
+  if (role == ListRole::Staff) {
+    auto shapes = StaffLineFindings(*lines, list.label, separator);
+    for (auto& stop : shapes.stops) findings.push_back({std::move(stop), true});
+    for (auto& warning : shapes.warnings) findings.push_back({std::move(warning), false});
+    if (separator == ',') {
+      for (auto& warning : SemicolonsInNames(list, *lines)) findings.push_back({std::move(warning), false});
+    }
+  }
+  if (auto finding = CodePage850Finding(list.text.text, list.label)) findings.push_back({*finding, false});
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const ListFinding& a, const ListFinding& b) { return a.error.line < b.error.line; });
+  return findings;
+}
+
+// What a practical course file read with ',' adds to its first refusal when it holds ';'
+// that did not make it a semicolon list; empty otherwise.
+std::string SemicolonHint(const DecodedList& list, char separator) {
+  if (separator == ';') return {};
+  auto lines = ReadLines(list, ';');
+  const int line = lines.ok() ? FirstSeparatorLine(*lines) : 0;
+  if (line == 0) return {};
+  return ". Puede deberse al «;» de la línea " + std::to_string(line) + ": " + std::string(kSeparatorRule);
+}
+
 enum class ListKind { Staff, Courses };
 
 // Reads the lists of one category with one log, so that a course name is compared with
@@ -40,9 +224,9 @@ class ListsReader {
 
   // One name per item. nullopt when the file cannot be read to its end, or for a staff list
   // without a name; after more than kMaxListEntries items, the names up to there.
-  std::optional<std::vector<std::string>> names(const ListSource& source, ListKind kind) {
+  std::optional<std::vector<std::string>> names(const DecodedList& source, ListKind kind, char separator) {
     std::vector<ListItem> items;
-    ListReader reader(source.bytes, source.label);
+    ListReader reader(source.text, source.label, separator);
     while (!reader.atEnd()) {
       auto item = reader.next();
       if (!item.ok()) {
@@ -71,8 +255,19 @@ class ListsReader {
   // Three items per course. nullopt when the file cannot be read to its end or (stopping at
   // the first problem) a course is refused. A course whose numbers are refused counts 0
   // turns; reading goes on at the next line, or at the item that starts the next course.
-  std::optional<std::vector<PracticalCourse>> practicalCourses(const ListSource& source) {
-    ListReader reader(source.bytes, source.label);
+  std::optional<std::vector<PracticalCourse>> practicalCourses(const DecodedList& source, char separator) {
+    ListReader reader(source.text, source.label, separator);
+    // The first refusal of the file says when a ';' is the likely cause.
+    std::string hint = SemicolonHint(source, separator);
+    const auto refuse = [&](Error error) {
+      error.reason += hint;
+      hint.clear();
+      return m_log.refuse(std::move(error));
+    };
+    const auto stop = [&](const Error& error) -> std::nullopt_t {
+      refuse(error);
+      return std::nullopt;
+    };
     std::vector<PracticalCourse> courses;
     std::optional<ListItem> nextName;  // an item already read that starts the next course
     while (nextName || !reader.atEnd()) {
@@ -86,7 +281,7 @@ class ListsReader {
         name = std::move(item.value());
       }
       if (courses.size() == static_cast<std::size_t>(kMaxListEntries)) {
-        m_log.refuse(Error{source.label, name.line, kTooManyEntries});
+        refuse(Error{source.label, name.line, kTooManyEntries});
         break;
       }
       noteName(source.label, ListKind::Courses, name);
@@ -94,7 +289,7 @@ class ListsReader {
       std::int16_t turns[2] = {0, 0};
       for (auto& number : turns) {
         if (reader.atEnd()) {
-          if (!m_log.refuse(Error{source.label, name.line, what + ": " + std::string(kMissingTurns)}))
+          if (!refuse(Error{source.label, name.line, what + ": " + std::string(kMissingTurns)}))
             return std::nullopt;
           break;
         }
@@ -108,11 +303,11 @@ class ListsReader {
         }
         if (!value && !outOfRange && item->line > name.line) {
           // The course's line ended early: this item is the next course's name.
-          if (!m_log.refuse(Error{source.label, name.line, what + ": " + std::string(kMissingTurns)}))
+          if (!refuse(Error{source.label, name.line, what + ": " + std::string(kMissingTurns)}))
             return std::nullopt;
           nextName = std::move(item.value());
         } else {
-          if (!m_log.refuse(
+          if (!refuse(
                   Error{source.label, item->line, what + ": " + TurnsProblem(item->text, value, outOfRange)}))
             return std::nullopt;
           SkipRestOfLine(reader, item->line);
@@ -124,17 +319,28 @@ class ListsReader {
     return courses;
   }
 
+  // The findings of `source` into the log (stops refused, warnings noted) and the
+  // warnings into `warnings`. False when loading stops here.
+  bool findings(const DecodedList& source, ListRole role, char separator, std::vector<Error>& warnings) {
+    bool goesOn = true;
+    for (auto& finding : Findings(source, role, separator)) {
+      if (finding.stops) {
+        goesOn = m_log.refuse(finding.error) && goesOn;
+        if (!goesOn) return false;
+      } else {
+        m_log.note(finding.error);
+        warnings.push_back(std::move(finding.error));
+      }
+    }
+    return goesOn;
+  }
+
  private:
   // Where a name was first seen, to point at it when it comes again.
   struct FirstSeen {
     std::string label;
     int line = 0;
   };
-
-  std::nullopt_t stop(const Error& error) {
-    m_log.refuse(error);
-    return std::nullopt;
-  }
 
   static void SkipRestOfLine(ListReader& reader, int line) {
     while (!reader.atEnd() && reader.line() == line) {
@@ -166,29 +372,83 @@ class ListsReader {
   std::map<std::string, FirstSeen> m_courseNames;  // every course name of the category
 };
 
+bool ReadsAsPracticalCourses(const DecodedList& list, char separator) {
+  ProblemLog log(ProblemLog::Mode::StopAtFirst);
+  ListsReader(log).practicalCourses(list, separator);
+  return !log.refused();
+}
+
 // The lists from `source(literal)`, which gives a file's bytes, or nullopt after logging
 // why it cannot.
 using SourceOf = std::function<std::optional<ListSource>(std::string_view literal)>;
 
+// Decodes the files `sourceOf` gives and keeps their text alive while the lists are read.
+class DecodedSources {
+ public:
+  DecodedSources(const SourceOf& sourceOf, ProblemLog& log) : m_sourceOf(sourceOf), m_log(log) {}
+
+  // The decoded file of `literal`, or nullopt after logging why it cannot be read.
+  std::optional<DecodedList> operator()(std::string_view literal) {
+    auto source = m_sourceOf(literal);
+    if (!source) return std::nullopt;
+    auto decoded = DecodeText(source->bytes, source->label);
+    if (!decoded.ok()) {
+      m_log.refuse(decoded.error());
+      return std::nullopt;
+    }
+    m_texts.push_back(std::move(decoded.value()));
+    m_labels.push_back(source->label);
+    return DecodedList{m_texts.back(), m_labels.back()};
+  }
+
+ private:
+  const SourceOf& m_sourceOf;
+  ProblemLog& m_log;
+  std::deque<DecodedText> m_texts;
+  std::deque<std::string> m_labels;
+};
+
+// That `list` is read with ';', for the check.
+void NoteSeparator(const DecodedList& list, char separator, InputListsReading& reading) {
+  if (separator != ';') return;
+  reading.notes.push_back(Error{list.label, 0,
+                                "usa «;» como separador (una planilla con configuración regional española): "
+                                "se leyó así"});
+}
+
 InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sourceOf, ProblemLog& log) {
   InputListsReading reading;
+  DecodedSources decoded(sourceOf, log);
   ListsReader reader(log);
+  std::vector<Error> warnings;
   const auto goOn = [&log] { return log.collecting() || !log.refused(); };
 
-  if (auto staff = sourceOf(profile.staffListFile)) reading.staff = reader.names(*staff, ListKind::Staff);
-  if (!goOn()) return reading;
-  if (auto courses = sourceOf(profile.courseFile)) {
-    if (profile.itemsPerCourse == 1) {
-      reading.regularCourses = reader.names(*courses, ListKind::Courses);
-    } else {
-      reading.practicalCourses = reader.practicalCourses(*courses);
+  if (auto staff = decoded(profile.staffListFile)) {
+    const char separator = Separator(*staff, ListRole::Staff);
+    NoteSeparator(*staff, separator, reading);
+    if (reader.findings(*staff, ListRole::Staff, separator, warnings)) {
+      reading.staff = reader.names(*staff, ListKind::Staff, separator);
     }
   }
   if (!goOn()) return reading;
-  std::optional<ListSource> optional;
+  if (auto courses = decoded(profile.courseFile)) {
+    if (profile.itemsPerCourse == 1) {
+      reader.findings(*courses, ListRole::CourseNames, ',', warnings);
+      reading.regularCourses = reader.names(*courses, ListKind::Courses, ',');
+    } else {
+      const char separator = Separator(*courses, ListRole::PracticalCourses);
+      NoteSeparator(*courses, separator, reading);
+      reader.findings(*courses, ListRole::PracticalCourses, separator, warnings);
+      reading.practicalCourses = reader.practicalCourses(*courses, separator);
+    }
+  }
+  if (!goOn()) return reading;
   if (profile.hasOptionalCourse) {
-    optional = sourceOf(profile.optionalCourseFile);
-    if (optional) reading.optionalCourses = reader.names(*optional, ListKind::Courses);
+    const auto optional = decoded(profile.optionalCourseFile);
+    if (optional) {
+      reader.findings(*optional, ListRole::CourseNames, ',', warnings);
+      reading.optionalCourses = reader.names(*optional, ListKind::Courses, ',');
+    }
     if (reading.regularCourses && reading.optionalCourses &&
         reading.regularCourses->size() + reading.optionalCourses->size() >
             static_cast<std::size_t>(kMaxListEntries)) {
@@ -218,6 +478,7 @@ InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sour
     lists.courses.insert(lists.courses.end(), reading.optionalCourses->begin(),
                          reading.optionalCourses->end());
   }
+  lists.warnings = std::move(warnings);
   reading.lists = std::move(lists);
   return reading;
 }
@@ -227,20 +488,66 @@ Result<InputLists> Loaded(InputListsReading reading, const ProblemLog& log) {
   return std::move(*reading.lists);
 }
 
+// `read` applied to the decoded `source` with a log that stops at the first problem; the
+// first refusal, or what `read` gave.
+template <class T, class Read>
+Result<T> ReadOne(const ListSource& source, Read read) {
+  ProblemLog log(ProblemLog::Mode::StopAtFirst);
+  auto decoded = DecodeText(source.bytes, source.label);
+  if (!decoded.ok()) return decoded.error();
+  ListsReader reader(log);
+  auto value = read(reader, DecodedList{*decoded, source.label});
+  if (log.refused()) return log.firstRefusal();
+  return std::move(*value);
+}
+
 }  // namespace
 
+char ListSeparator(const ListSource& source, ListRole role) {
+  auto decoded = DecodeText(source.bytes, source.label);
+  return decoded.ok() ? Separator({*decoded, source.label}, role) : ',';
+}
+
 Result<std::vector<std::string>> ParseNameList(const ListSource& source) {
-  ProblemLog log(ProblemLog::Mode::StopAtFirst);
-  auto names = ListsReader(log).names(source, ListKind::Courses);
-  if (log.refused()) return log.firstRefusal();
-  return std::move(*names);
+  return ReadOne<std::vector<std::string>>(source, [](ListsReader& reader, const DecodedList& list) {
+    return reader.names(list, ListKind::Courses, ',');
+  });
+}
+
+Result<std::vector<std::string>> ParseStaffList(const ListSource& source) {
+  return ReadOne<std::vector<std::string>>(source, [](ListsReader& reader, const DecodedList& list) {
+    const char separator = Separator(list, ListRole::Staff);
+    std::vector<Error> warnings;
+    std::optional<std::vector<std::string>> names;
+    if (reader.findings(list, ListRole::Staff, separator, warnings))
+      names = reader.names(list, ListKind::Staff, separator);
+    return names;
+  });
 }
 
 Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source) {
-  ProblemLog log(ProblemLog::Mode::StopAtFirst);
-  auto courses = ListsReader(log).practicalCourses(source);
-  if (log.refused()) return log.firstRefusal();
-  return std::move(*courses);
+  return ReadOne<std::vector<PracticalCourse>>(source, [](ListsReader& reader, const DecodedList& list) {
+    return reader.practicalCourses(list, Separator(list, ListRole::PracticalCourses));
+  });
+}
+
+std::vector<Error> ListFindings(const ListSource& source, ListRole role) {
+  auto decoded = DecodeText(source.bytes, source.label);
+  if (!decoded.ok()) return {};
+  const DecodedList list{*decoded, source.label};
+  std::vector<Error> all;
+  for (auto& finding : Findings(list, role, Separator(list, role))) all.push_back(std::move(finding.error));
+  return all;
+}
+
+std::optional<Error> SeparatorNote(const ListSource& source, ListRole role) {
+  auto decoded = DecodeText(source.bytes, source.label);
+  if (!decoded.ok()) return std::nullopt;
+  const DecodedList list{*decoded, source.label};
+  InputListsReading reading;
+  NoteSeparator(list, Separator(list, role), reading);
+  if (reading.notes.empty()) return std::nullopt;
+  return reading.notes.front();
 }
 
 Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,

@@ -31,6 +31,9 @@ struct InputLists {
   // Assistants: per CourseList index, column 0 the category's own turns, column 1 the
   // other assistant category's. Row 0 ("NINGUNA") is {0, 0}. Empty for Prof.
   std::vector<std::array<std::int16_t, 2>> courseTurns;
+  // What the lists may not say as the clerk meant it, though they load: the entry window
+  // shows these once when it opens (see ListFindings for the whole rule).
+  std::vector<Error> warnings;
 
   [[nodiscard]] int staffCount() const { return static_cast<int>(staff.size()); }
   [[nodiscard]] int lastCourseIndex() const { return static_cast<int>(courses.size()) - 1; }
@@ -61,15 +64,51 @@ struct PracticalCourse {
   std::int16_t secondTurns = 0;
 };
 
-// One name per item, empty items included (they keep their position). Errors: a quote
-// left open, more than kMaxListEntries items.
+// Which list a file is, for the rules that depend on it.
+enum class ListRole { Staff, CourseNames, PracticalCourses };
+
+// The separator a list is read with. ',' always, except for a list that spreadsheets with
+// Spanish regional settings export, which is read with ';' when the whole file agrees:
+// - the practical course file, when it does not read with ',' and every line holds exactly
+//   a name and two numbers separated by ';';
+// - the staff list, when every line that holds anything holds the same number (one or
+//   more) of ';' outside quotes (a second column: see ListFindings).
+// Every file that read right before semicolons were known reads the same.
+[[nodiscard]] char ListSeparator(const ListSource& source, ListRole role);
+
+// One name per item, empty items included (they keep their position), read with ','.
+// Errors: the file cannot be decoded, a quote left open, a control character, more than
+// kMaxListEntries items.
 [[nodiscard]] Result<std::vector<std::string>> ParseNameList(const ListSource& source);
 
-// Three items per course: name, first number, second number. Errors: a course whose numbers
-// are missing (at the course's line, also when its line ends after one number or none), not
-// whole numbers, or not from 0 to 32767 (at the number's line), more than kMaxListEntries
-// courses.
+// The staff list: ParseNameList with the staff list's separator, and refused when a line
+// ends in a separator (see ListFindings).
+[[nodiscard]] Result<std::vector<std::string>> ParseStaffList(const ListSource& source);
+
+// Three items per course: name, first number, second number, with the separator that
+// ListSeparator chooses. Errors: a course whose numbers are missing (at the course's line,
+// also when its line ends after one number or none), not whole numbers, or not from 0 to
+// 32767 (at the number's line), more than kMaxListEntries courses; when the file holds ';'
+// that did not make it a semicolon list, the first error says the ';' is the likely cause.
 [[nodiscard]] Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source);
+
+// What a list says that may not be what the clerk meant, each at its line, for the check:
+// - staff list, a line that ends in its separator (an extra spreadsheet column, or a
+//   name with a comma in a semicolon export): every such separator adds a member without
+//   a name and moves every later member to another row of the saved data. Loading stops.
+// - staff list, a line with several names: the list format allows it, and a list written
+//   so may be meant that way, so loading goes on with a warning; but it is also what a
+//   name with an unquoted comma or a surname and a given name in two columns give.
+// - staff list read with ',', a name that holds a ';' outside quotes on a line of its own
+//   (a warning: the spreadsheet's separator, where not every line has one).
+// - practical course file that does not read, a ';' outside quotes (the likely cause).
+// - any list, text that reads like code page 850 (a warning).
+// The warnings are the ones InputLists::warnings holds. Empty when the file cannot be read
+// as a list at all (the reading's own error says why).
+[[nodiscard]] std::vector<Error> ListFindings(const ListSource& source, ListRole role);
+
+// For the check: that the list is read with ';', when it is; nullopt otherwise.
+[[nodiscard]] std::optional<Error> SeparatorNote(const ListSource& source, ListRole role);
 
 // LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
 // LoadInputLists; a staff list in which every item is empty "no contiene ningún nombre".
@@ -86,6 +125,7 @@ struct InputListsReading {
   std::optional<std::vector<PracticalCourse>> practicalCourses;  // JtpAy1, AySeg
   std::optional<std::vector<std::string>> optionalCourses;       // Prof
   std::optional<InputLists> lists;
+  std::vector<Error> notes;  // how a list was read, when that is worth saying (not problems)
 };
 
 // The reading behind LoadInputLists. With a collecting `log`, every problem of the lists
@@ -93,7 +133,8 @@ struct InputListsReading {
 // practical course, at the next line): those that loading refuses, and those it accepts,
 // which it never reports: an empty name ("hay un docente sin nombre (...)", "hay una
 // materia sin nombre (...)") and a name given twice in the staff list or among the courses
-// of the category ("«X» figura dos veces (también en ...)").
+// of the category ("«X» figura dos veces (también en ...)"), and the findings of
+// ListFindings, each list's before its names' problems.
 [[nodiscard]] InputListsReading ReadInputLists(const CategoryProfile& profile,
                                                const std::filesystem::path& appFolder, ProblemLog& log);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/data_paths.h"
+#include "data/windows1252.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -61,6 +62,175 @@ TEST(ParseInputLists, StaffPositionsKeepEmptyNamesAndQuotedCommas) {
                                      {"A", "t"}, {"", "o"});
   ASSERT_TRUE(lists.ok());
   EXPECT_THAT(lists->staff, ElementsAre("P\xE9rez, Ana", "P\xE9rez", "Ana", ""));
+  ASSERT_EQ(lists->warnings.size(), 1u);
+  EXPECT_EQ(lists->warnings[0].line, 2);
+}
+
+// ---- Lists as editors and spreadsheets save them
+
+// The warnings as "line: reason" lines.
+std::string WarningLines(const std::vector<Error>& warnings) {
+  std::string out;
+  for (const auto& warning : warnings) out += std::to_string(warning.line) + ": " + warning.reason + "\n";
+  return out;
+}
+
+struct StaffCase {
+  const char* made;
+  std::string bytes;
+  std::vector<std::string> staff;  // empty when loading stops
+  std::string outcome;             // the warnings' lines, or the error's message
+};
+
+const StaffCase kStaffCases[] = {
+    {"Notepad UTF-8",
+     "Aguirre H\xC3\xA9"
+     "ctor\r\n\xC3\x81lvarez Luis\r\n",
+     {"Aguirre H\xE9"
+      "ctor",
+      "\xC1lvarez Luis"},
+     ""},
+    {"Excel CSV UTF-8, a quoted first name",
+     "\xEF\xBB\xBF\"Acu\xC3\xB1"
+     "a, Ana\"\r\nAcosta Natalia\r\n",
+     {"Acu\xF1"
+      "a, Ana",
+      "Acosta Natalia"},
+     ""},
+    {"Windows-1252 unchanged",
+     "N\xFA\xF1"
+     "ez Ana\r\n\x80uro Luis\r\n",
+     {"N\xFA\xF1"
+      "ez Ana",
+      "\x80uro Luis"},
+     ""},
+    {"doubled quotes", "\"Juan \"\"Pepe\"\" P\xE9rez\"\r\n", {"Juan \"Pepe\" P\xE9rez"}, ""},
+    {"Notepad Unicode",
+     std::string("\xFF\xFE"
+                 "A\0n\0a\0\r\0\n\0",
+                 12),
+     {},
+     "Archivo Profes.txt: está guardado como texto Unicode (UTF-16), que el programa no lee: guárdelo como "
+     "\"Texto (Windows-1252)\" o \"CSV UTF-8\""},
+    {"Excel CSV (MS-DOS)",
+     "P\x82rez Juan\r\nN\xA3\xA4"
+     "ez Ana\r\n",
+     {"P\x82rez Juan",
+      "N\xA3\xA4"
+      "ez Ana"},
+     "1: parece guardado como \"CSV (MS-DOS)\" (página de códigos 850): «P‚rez» no se lee como se escribió; "
+     "guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"\n"},
+    {"a name with an unquoted comma",
+     "Acosta Natalia\r\nN\xFA\xF1"
+     "ez, Ana Bel\xE9n\r\n",
+     {"Acosta Natalia",
+      "N\xFA\xF1"
+      "ez",
+      "Ana Bel\xE9n"},
+     "2: hay 2 nombres en la misma línea («Núñez» y «Ana Belén»), que se leen como 2 docentes: si es un solo "
+     "nombre, escríbalo entre comillas: \"Núñez, Ana Belén\"\n"},
+    {"surname and given name in two columns",
+     "P\xE9rez,Juan\r\nG\xF3mez,Luis\r\n",
+     {"P\xE9rez", "Juan", "G\xF3mez", "Luis"},
+     "1: hay 2 nombres en la misma línea («Pérez» y «Juan»), que se leen como 2 docentes: si es un solo "
+     "nombre, escríbalo entre comillas: \"Pérez, Juan\"\n"
+     "2: hay 2 nombres en la misma línea («Gómez» y «Luis»), que se leen como 2 docentes: si es un solo "
+     "nombre, escríbalo entre comillas: \"Gómez, Luis\"\n"},
+    {"a note in column B",
+     "P\xE9rez Juan,\r\nG\xF3mez Luis,licencia\r\nRuiz Eva,\r\n",
+     {},
+     "Archivo Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre y pasa a "
+     "los siguientes a otra fila de los datos guardados (suele ser una columna de más en la planilla): borre "
+     "esa columna o la coma final"},
+    {"a note in column B, semicolon export",
+     "P\xE9rez Juan;\r\nN\xFA\xF1"
+     "ez, Ana Bel\xE9n;licencia\r\n",
+     {},
+     "Archivo Profes.txt, línea 1: la línea termina en un punto y coma, que agrega un docente sin nombre y "
+     "pasa a los siguientes a otra fila de los datos guardados (suele ser una columna de más en la "
+     "planilla): "
+     "borre esa columna o el punto y coma final"},
+    {"an unquoted comma and a trailing one",
+     "N\xFA\xF1"
+     "ez, Ana,\r\n",
+     {},
+     "Archivo Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre y pasa a "
+     "los siguientes a otra fila de los datos guardados (suele ser una columna de más en la planilla): borre "
+     "esa columna o la coma final; si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana\""},
+    {"a control byte",
+     "Ana\r\nBe\x13to\r\n",
+     {},
+     "Archivo Profes.txt, línea 2: hay un carácter de control (el byte 0x13), que no puede ser parte de un "
+     "nombre ni de un número: bórrelo, o guarde el archivo de nuevo como \"Texto (Windows-1252)\" si no lo "
+     "escribió usted"},
+    {"semicolons in only some lines stay characters",
+     "P\xE9rez;Juan\r\nG\xF3mez Luis\r\n\"Ruiz;Eva\"\r\n",
+     {"P\xE9rez;Juan", "G\xF3mez Luis", "Ruiz;Eva"},
+     "1: el nombre «Pérez;Juan» tiene «;», que el programa lee como parte del nombre: si la planilla lo usó "
+     "como "
+     "separador, guárdela con «,» (una lista se lee con «;» solo cuando todas sus líneas lo tienen)\n"},
+};
+
+TEST(ParseInputLists, StaffListsAsClerksMakeThem) {
+  for (const auto& c : kStaffCases) {
+    const auto lists = ParseInputLists(kProf, {c.bytes, "Profes.txt"}, {"A", "t"}, {"", "o"});
+    if (c.staff.empty()) {
+      ASSERT_FALSE(lists.ok()) << c.made;
+      EXPECT_EQ(lists.error().message(), c.outcome) << c.made;
+      continue;
+    }
+    ASSERT_TRUE(lists.ok()) << c.made << ": " << lists.error().message();
+    EXPECT_EQ(lists->staff, c.staff) << c.made;
+    EXPECT_EQ(WarningLines(lists->warnings), c.outcome) << c.made;
+    // The check lists the same findings.
+    EXPECT_EQ(WarningLines(ListFindings({c.bytes, "Profes.txt"}, ListRole::Staff)), c.outcome) << c.made;
+  }
+}
+
+TEST(ParseInputLists, PracticalCoursesFromASemicolonExport) {
+  const std::string practicas =
+      "An\xE1lisis Matem\xE1tico I;4;2\r\n\"F\xEDsica; Lab\";3 ; 1\r\nQu\xEDmica, General;0;2\r\n";
+  const auto jtp = ParseInputLists(kJtpAy1, {"Ana\r\n", "JtpAy1.txt"}, {practicas, "Practicas.txt"}, {});
+  ASSERT_TRUE(jtp.ok()) << jtp.error().message();
+  EXPECT_THAT(jtp->courses,
+              ElementsAre("NINGUNA", "An\xE1lisis Matem\xE1tico I", "F\xEDsica; Lab", "Qu\xEDmica, General"));
+  EXPECT_THAT(jtp->courseTurns, ElementsAre(Turns{0, 0}, Turns{4, 2}, Turns{3, 1}, Turns{0, 2}));
+  const auto note = SeparatorNote({practicas, "Practicas.txt"}, ListRole::PracticalCourses);
+  ASSERT_TRUE(note);
+  EXPECT_EQ(
+      note->message(),
+      "Archivo Practicas.txt: usa «;» como separador (una planilla con configuración regional española): "
+      "se leyó así");
+}
+
+TEST(ParseInputLists, SemicolonsOnlyWhereTheWholeFileAgrees) {
+  const struct {
+    const char* name;
+    std::string practicas;
+    std::string outcome;  // the first course's name, or the error
+  } cases[] = {
+      {"a comma file with a semicolon in a name", "Qu\xEDmica; Lab,3,1\r\n", "Química; Lab"},
+      {"one line with commas", "An\xE1lisis;4;2\r\nF\xEDsica,3,1\r\n",
+       "Archivo Practicas.txt, línea 1: la materia «Análisis;4;2»: faltan los números de turnos (deben ser "
+       "dos). Puede "
+       "deberse al «;» de la línea 1: el programa separa los datos con «,» (o con «;» cuando todas las "
+       "líneas "
+       "tienen el nombre y los dos números separados con «;»)"},
+      {"a line with one number", "An\xE1lisis;4;2\r\nF\xEDsica;3\r\n",
+       "Archivo Practicas.txt, línea 1: la materia «Análisis;4;2»: faltan los números de turnos (deben ser "
+       "dos). Puede "
+       "deberse al «;» de la línea 1: el programa separa los datos con «,» (o con «;» cuando todas las "
+       "líneas "
+       "tienen el nombre y los dos números separados con «;»)"},
+  };
+  for (const auto& c : cases) {
+    const auto lists = ParseInputLists(kJtpAy1, {"Ana", "JtpAy1.txt"}, {c.practicas, "Practicas.txt"}, {});
+    if (lists.ok()) {
+      EXPECT_EQ(Windows1252ToUtf8(lists->courses[1]), c.outcome) << c.name;
+    } else {
+      EXPECT_EQ(lists.error().message(), c.outcome) << c.name;
+    }
+  }
 }
 
 struct ErrorCase {

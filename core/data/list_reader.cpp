@@ -1,5 +1,6 @@
 #include "data/list_reader.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -13,6 +14,17 @@ constexpr char kQuote = '"';
 std::string_view TrimTrailingBlanks(std::string_view text) {
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
+}
+
+std::string ByteName(char c) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string("0x") + kHex[byte >> 4] + kHex[byte & 0xF];
 }
 
 std::string Reason(std::string_view what, std::string_view problem) {
@@ -46,8 +58,22 @@ std::string BadNumberReason(std::string_view item, bool outOfRange) {
   return Quoted(item) + (outOfRange ? " está fuera del rango de -32768 a 32767" : " no es un número entero");
 }
 
-ListReader::ListReader(std::string_view bytes, std::string fileLabel)
-    : m_bytes(bytes), m_fileLabel(std::move(fileLabel)) {}
+ListReader::ListReader(std::string_view bytes, std::string fileLabel, char separator)
+    : m_fileLabel(std::move(fileLabel)), m_separator(separator) {
+  assert(separator == ',' || separator == ';');
+  auto decoded = DecodeText(bytes, m_fileLabel);
+  if (decoded.ok()) {
+    m_text = std::move(decoded->text);
+  } else {
+    m_decodingError = decoded.error();
+  }
+  m_bytes = m_text;
+}
+
+ListReader::ListReader(const DecodedText& text, std::string fileLabel, char separator)
+    : m_text(text.text), m_bytes(m_text), m_fileLabel(std::move(fileLabel)), m_separator(separator) {
+  assert(separator == ',' || separator == ';');
+}
 
 bool ListReader::atLineEnd() const {
   return m_pos < m_bytes.size() && (m_bytes[m_pos] == '\r' || m_bytes[m_pos] == '\n');
@@ -67,24 +93,33 @@ void ListReader::skipBlanks() {
 
 Result<std::string> ListReader::quotedText(int startLine) {
   assert(m_bytes[m_pos] == kQuote);
-  const auto start = m_pos + 1;
-  const auto end = m_bytes.find_first_of("\"\r\n", start);
-  if (end == std::string_view::npos || m_bytes[end] != kQuote) {
-    return Error{m_fileLabel, startLine, "hay unas comillas sin cerrar"};
+  std::string text;
+  auto start = m_pos + 1;
+  while (true) {
+    const auto end = m_bytes.find_first_of("\"\r\n", start);
+    if (end == std::string_view::npos || m_bytes[end] != kQuote) {
+      return Error{m_fileLabel, startLine, "hay unas comillas sin cerrar"};
+    }
+    text += m_bytes.substr(start, end - start);
+    if (end + 1 < m_bytes.size() && m_bytes[end + 1] == kQuote) {
+      text += kQuote;  // "" inside quotes: one quote of the item
+      start = end + 2;
+      continue;
+    }
+    m_pos = end + 1;
+    return text;
   }
-  m_pos = end + 1;
-  return std::string(m_bytes.substr(start, end - start));
 }
 
 std::string ListReader::unquotedText() {
   const auto start = m_pos;
-  while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !atLineEnd()) ++m_pos;
+  while (m_pos < m_bytes.size() && m_bytes[m_pos] != m_separator && !atLineEnd()) ++m_pos;
   return std::string(TrimTrailingBlanks(m_bytes.substr(start, m_pos - start)));
 }
 
 void ListReader::consumeSeparator() {
   if (m_pos >= m_bytes.size()) return;
-  if (m_bytes[m_pos] == ',') {
+  if (m_bytes[m_pos] == m_separator) {
     ++m_pos;
   } else {
     consumeLineEnd();
@@ -93,6 +128,11 @@ void ListReader::consumeSeparator() {
 
 Result<ListItem> ListReader::next() {
   assert(!atEnd());
+  if (m_decodingError) {
+    Error error = std::move(*m_decodingError);
+    m_decodingError.reset();
+    return error;
+  }
   skipBlanks();
   ListItem item;
   item.line = m_line;
@@ -102,9 +142,19 @@ Result<ListItem> ListReader::next() {
     item.text = std::move(quoted.value());
   }
   item.text += unquotedText();
+  item.separatorFollows = m_pos < m_bytes.size() && m_bytes[m_pos] == m_separator;
   consumeSeparator();
   m_lastItemLine = item.line;
-  return item;
+  return checkedItem(std::move(item));
+}
+
+Result<ListItem> ListReader::checkedItem(ListItem item) const {
+  const auto control = std::find_if(item.text.begin(), item.text.end(), IsControl);
+  if (control == item.text.end()) return item;
+  return Error{m_fileLabel, item.line,
+               "hay un carácter de control (el byte " + ByteName(*control) +
+                   "), que no puede ser parte de un nombre ni de un número: bórrelo, o guarde el archivo "
+                   "de nuevo como \"Texto (Windows-1252)\" si no lo escribió usted"};
 }
 
 Result<std::int16_t> ListReader::toNumber(const ListItem& item, std::string_view what) const {

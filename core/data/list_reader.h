@@ -2,20 +2,26 @@
 
 // Reads the item sequence of the department's list files and of the preference store.
 //
+// The bytes are first decoded as data/text_decoding.h says (a UTF-8 mark dropped, UTF-8
+// converted to Windows-1252, UTF-16 refused); the items are then read from that text.
+//
 // Item rules:
-// - Items are separated by commas and by line ends. A line end is CR LF, a bare LF or a
-//   bare CR (files saved by other editors load as their authors see them).
+// - Items are separated by commas (or by semicolons, for the lists that spreadsheets with
+//   Spanish regional settings export, when the caller asks for them) and by line ends. A line end is CR LF, a
+//   bare LF or a bare CR (files saved by other editors load as their authors see them).
 // - Blanks (space, tab) before an item are skipped; blanks at the end of an unquoted item
 //   are dropped too, so "Pérez , Ana" gives "Pérez" and "Ana".
-// - An item that starts with a double quote runs to the next double quote; a comma inside
-//   belongs to the item. Text after the closing quote, up to the separator, is appended
-//   (without its trailing blanks). A quote left open at the end of its line is an error.
-//   A double quote that is not the first character of an item is an ordinary character.
+// - An item that starts with a double quote runs to the next double quote that is not
+//   doubled; a separator inside belongs to the item, and "" inside stands for one ". Text after the closing
+//   quote, up to the separator, is appended (without its trailing blanks). A quote left open at the end of
+//   its line is an error. A double quote that is not the first character of an item is an ordinary character.
 // - A line with nothing (or only blanks) on it is one empty item; a comma followed by a
 //   line end gives an empty item before that line end.
 // - The separator after an item is consumed with it, so a line end after the last item
 //   adds nothing, while any further blank line at the end adds an empty item.
-// Bytes are kept exactly as read (Windows-1252 names are never re-encoded).
+// - A control character (a byte below 0x20 other than tab and the line ends, or 0x7F) cannot
+//   be part of an item: it is an error on its line.
+// Windows-1252 bytes are kept exactly as read (names are never re-encoded).
 
 #include <cstdint>
 #include <optional>
@@ -24,26 +30,36 @@
 
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "data/text_decoding.h"
 
 namespace tarvelo {
 
 struct ListItem {
   std::string text;
-  int line = 1;  // 1-based line on which the item starts
+  int line = 1;                   // 1-based line on which the item starts
+  bool separatorFollows = false;  // it ended at a separator (not at a line end or the file's end)
 };
 
 class ListReader {
  public:
-  // `fileLabel` names the file in error messages; `bytes` must outlive the reader.
-  ListReader(std::string_view bytes, std::string fileLabel);
+  // `fileLabel` names the file in error messages; `separator` is ',' or ';'.
+  ListReader(std::string_view bytes, std::string fileLabel, char separator = ',');
+  // The items of a text DecodeText already gave (decoding is not repeated: the Windows-1252
+  // text of a UTF-8 file could read as other letters if decoded again).
+  ListReader(const DecodedText& text, std::string fileLabel, char separator = ',');
+  ListReader(const ListReader&) = delete;  // the reader views its own copy of the text
+  ListReader& operator=(const ListReader&) = delete;
 
   // True when no byte is left: reading now would give no item.
-  [[nodiscard]] bool atEnd() const { return m_pos >= m_bytes.size(); }
+  [[nodiscard]] bool atEnd() const { return !m_decodingError && m_pos >= m_bytes.size(); }
   // Line on which the next item starts (before skipping blanks).
   [[nodiscard]] int line() const { return m_line; }
   [[nodiscard]] const std::string& fileLabel() const { return m_fileLabel; }
+  // The decoded text the items are read from (empty when it could not be decoded).
+  [[nodiscard]] std::string_view text() const { return m_bytes; }
 
-  // The next item. Errors: a quote left open. \pre !atEnd()
+  // The next item. Errors: the file cannot be decoded (given by the first call), a quote
+  // left open, a control character. \pre !atEnd()
   [[nodiscard]] Result<ListItem> next();
 
   // The next item as a whole number from -32768 to 32767 in decimal, with an optional
@@ -65,8 +81,13 @@ class ListReader {
   void consumeSeparator();
   [[nodiscard]] Result<std::int16_t> toNumber(const ListItem& item, std::string_view what) const;
 
-  std::string_view m_bytes;
+  [[nodiscard]] Result<ListItem> checkedItem(ListItem item) const;
+
+  std::string m_text;        // the decoded bytes
+  std::string_view m_bytes;  // m_text
   std::string m_fileLabel;
+  char m_separator = ',';
+  std::optional<Error> m_decodingError;
   std::size_t m_pos = 0;
   int m_line = 1;          // line at m_pos
   int m_lastItemLine = 1;  // line of the last item returned, for errors at the end of the file

@@ -9,8 +9,8 @@ namespace tarvelo {
 namespace {
 
 // "text@line|text@line|..." for every item, or "error@line: reason".
-std::string Items(std::string_view bytes) {
-  ListReader reader(bytes, "lista.txt");
+std::string Items(std::string_view bytes, char separator = ',') {
+  ListReader reader(bytes, "lista.txt", separator);
   std::string out;
   while (!reader.atEnd()) {
     auto item = reader.next();
@@ -25,6 +25,7 @@ struct ItemCase {
   const char* name;
   std::string bytes;
   std::string items;
+  char separator = ',';
 };
 
 const ItemCase kItemCases[] = {
@@ -54,13 +55,54 @@ const ItemCase kItemCases[] = {
      "a@1|b@1"},
     {"blanks after the closing quote", "\"Ana\"   \r\nb", "Ana@1|b@2"},
     {"quote inside an item is a character", "O\"Brien,x", "O\"Brien@1|x@1"},
-    {"bytes kept as they are", std::string("\x80\x81\xFF\0z", 5), std::string("\x80\x81\xFF\0z@1", 7)},
+    {"Windows-1252 bytes kept as they are", "\x80\x81\xFF\xA0z", "\x80\x81\xFF\xA0z@1"},
+    {"doubled quotes inside quotes", "\"Juan \"\"Pepe\"\" P\xE9rez\",x", "Juan \"Pepe\" P\xE9rez@1|x@1"},
+    {"only a doubled quote", "\"\"\"\"\r\n", "\"@1"},
+    {"doubled quote then the closing one", "\"a\"\"\"", "a\"@1"},
+    {"doubled quote at the line end leaves it open", "\"a\"\"\r\nb\"",
+     "error@1: hay unas comillas sin cerrar"},
+    {"semicolons separate when asked",
+     "\"N\xFA\xF1"
+     "ez; Ana\";3 ;1\r\nN\xFA\xF1"
+     "ez, Ana;2;0\r\n",
+     "N\xFA\xF1"
+     "ez; Ana@1|3@1|1@1|N\xFA\xF1"
+     "ez, Ana@2|2@2|0@2",
+     ';'},
+    {"a semicolon is a character otherwise", "a;b,c", "a;b@1|c@1"},
+    {"UTF-8 read as the clerk typed it",
+     "Aguirre H\xC3\xA9"
+     "ctor\r\n\xC3\x81lvarez",
+     "Aguirre H\xE9"
+     "ctor@1|\xC1lvarez@2"},
+    {"a UTF-8 mark before a quoted name",
+     "\xEF\xBB\xBF\"Acu\xC3\xB1"
+     "a, Ana\",x\r\n",
+     "Acu\xF1"
+     "a, Ana@1|x@1"},
+    {"NUL in a name", std::string("Ana\r\nBe\0to\r\n", 11),
+     "error@2: hay un carácter de control (el byte 0x00), que no puede ser parte de un nombre ni de un "
+     "número: "
+     "bórrelo, o guarde el archivo de nuevo como \"Texto (Windows-1252)\" si no lo escribió usted"},
+    {"control byte inside quotes", "\"a\x13\"",
+     "error@1: hay un carácter de control (el byte 0x13), que no puede ser parte de un nombre ni de un "
+     "número: "
+     "bórrelo, o guarde el archivo de nuevo como \"Texto (Windows-1252)\" si no lo escribió usted"},
+    {"DEL", "a\r\nb\x7F",
+     "error@2: hay un carácter de control (el byte 0x7F), que no puede ser parte de un nombre ni de un "
+     "número: "
+     "bórrelo, o guarde el archivo de nuevo como \"Texto (Windows-1252)\" si no lo escribió usted"},
+    {"UTF-16 refused before any item",
+     "\xFF\xFE"
+     "A\0",
+     "error@0: está guardado como texto Unicode (UTF-16), que el programa no lee: guárdelo como \"Texto "
+     "(Windows-1252)\" o \"CSV UTF-8\""},
     {"quote open at the line end", "Ana\r\n\"Beto\r\nCarla\"", "error@2: hay unas comillas sin cerrar"},
     {"quote open at the end of the file", "\"Ana", "error@1: hay unas comillas sin cerrar"},
 };
 
 TEST(ListReader, FollowsTheItemRules) {
-  for (const auto& c : kItemCases) EXPECT_EQ(Items(c.bytes), c.items) << c.name;
+  for (const auto& c : kItemCases) EXPECT_EQ(Items(c.bytes, c.separator), c.items) << c.name;
 }
 
 struct NumberCase {
@@ -120,6 +162,16 @@ TEST(ListReader, NumberErrorsGiveTheLineOfTheItem) {
   const auto missing = reader.nextNumber("");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error().line, 2);
+}
+
+TEST(ListReader, AStoreWithAUtf8MarkReadsItsNumbers) {
+  ListReader reader(
+      "\xEF\xBB\xBF"
+      "2,1\r\n",
+      "PrefProf.txt");
+  const auto first = reader.nextNumber("");
+  ASSERT_TRUE(first.ok()) << first.error().message();
+  EXPECT_EQ(*first, 2);
 }
 
 TEST(ListReader, CellsAreEmptyForEmptyItemsAndAtTheEnd) {

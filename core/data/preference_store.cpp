@@ -7,6 +7,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/text_decoding.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -80,7 +81,10 @@ std::string FormatPreferenceStore(const PreferenceTable& table) {
   return out;
 }
 
-Result<std::int16_t> ParseSavedDataFlag(std::string_view bytes, std::string_view fileLabel) {
+Result<std::int16_t> ParseSavedDataFlag(std::string_view fileBytes, std::string_view fileLabel) {
+  auto decoded = DecodeText(fileBytes, std::string(fileLabel));
+  if (!decoded.ok()) return decoded.error();
+  const std::string_view bytes = decoded->text;
   std::size_t start = 0;
   while (start < bytes.size() && IsBlank(bytes[start])) ++start;
   auto end = start;

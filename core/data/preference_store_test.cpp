@@ -128,8 +128,16 @@ TEST(SavedDataFlag, ReadsTheFirstNumber) {
   const struct {
     const char* bytes;
     std::int16_t value;
-  } cases[] = {{" 1 \r\n", 1}, {"-1 \r\n", -1}, {"1", 1},    {"  7,3", 7},
-               {"1 2", 1},     {"\t0\n", 0},    {"-5\r", -5}};
+  } cases[] = {{" 1 \r\n", 1},
+               {"-1 \r\n", -1},
+               {"1", 1},
+               {"  7,3", 7},
+               {"1 2", 1},
+               {"\t0\n", 0},
+               {"-5\r", -5},
+               {"\xEF\xBB\xBF"
+                "2\r\n",
+                2}};
   for (const auto& c : cases) {
     const auto value = ParseSavedDataFlag(c.bytes, "claveprof.txt");
     ASSERT_TRUE(value.ok()) << c.bytes;
@@ -155,6 +163,17 @@ TEST(SavedDataFlag, RefusesWhatIsNotANumber) {
     EXPECT_EQ(value.error().line, 1);
     EXPECT_EQ(value.error().reason, c.reason);
   }
+}
+
+TEST(SavedDataFlag, SavedAsUnicodeSaysSo) {
+  const auto value = ParseSavedDataFlag(std::string_view("\xFF\xFE"
+                                                         "1\0",
+                                                         4),
+                                        "claveprof.txt");
+  ASSERT_FALSE(value.ok());
+  EXPECT_EQ(value.error().message(),
+            "Archivo claveprof.txt: está guardado como texto Unicode (UTF-16), que el programa no lee: "
+            "guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"");
 }
 
 // ---- Listing

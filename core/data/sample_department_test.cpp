@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "data/preference_table.h"
+#include "data/text_decoding.h"
+#include "data/windows1252.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -163,6 +166,74 @@ TEST_P(SampleStores, RowsAreWhatTheEntryFormRecords) {
 INSTANTIATE_TEST_SUITE_P(Categories, SampleStores,
                          ::testing::Values(CategoryKey::Prof, CategoryKey::JtpAy1, CategoryKey::AySeg),
                          [](const auto& testInfo) { return std::string(ProfileOf(testInfo.param).keyName); });
+
+}  // namespace
+}  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// Every file of the sample department reads as the very bytes it holds: no mark, no
+// conversion, no separator but the comma, and nothing to warn about.
+TEST(SampleDepartment, EveryFileReadsAsItsOwnBytes) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SampleFolder())) {
+    if (!entry.is_regular_file()) continue;
+    const auto bytes = testing::ReadFileBytes(entry.path());
+    const auto decoded = DecodeText(bytes, entry.path().string());
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+    EXPECT_EQ(decoded->text, bytes) << entry.path();
+    EXPECT_EQ(decoded->encoding, TextEncoding::Windows1252) << entry.path();
+    EXPECT_FALSE(CodePage850Finding(bytes, "x")) << entry.path();
+  }
+  for (const auto& profile : AllProfiles()) {
+    const auto staffBytes = SampleBytes(std::string(profile.staffListFile.substr(1)));
+    const auto courseBytes = SampleBytes(std::string(profile.courseFile.substr(1)));
+    const ListSource staff{staffBytes, "s"};
+    const ListSource courses{courseBytes, "c"};
+    EXPECT_EQ(ListSeparator(staff, ListRole::Staff), ',');
+    EXPECT_EQ(ListSeparator(courses, ListRole::PracticalCourses), ',');
+    EXPECT_TRUE(LoadSample(profile.key).warnings.empty()) << profile.keyName;
+  }
+}
+
+// The sample lists saved again the ways editors and spreadsheets save them load as the same lists.
+TEST(SampleDepartment, ListsSavedAsUtf8OrWithSemicolonsLoadTheSame) {
+  const auto asUtf8 = [](const std::string& bytes) { return Windows1252ToUtf8(bytes); };
+  const auto withMark = [](const std::string& bytes) { return "\xEF\xBB\xBF" + Windows1252ToUtf8(bytes); };
+  const auto withSemicolons = [](const std::string& bytes) {
+    // The practical courses a Spanish-locale spreadsheet exports: no quotes, ';' between cells.
+    std::string out;
+    const auto courses = ParsePracticalCourses({bytes, "p"});
+    EXPECT_TRUE(courses.ok());
+    for (const auto& course : *courses) {
+      out += course.name + ";" + std::to_string(course.firstTurns) + ";" +
+             std::to_string(course.secondTurns) + "\r\n";
+    }
+    return out;
+  };
+  const std::function<std::string(const std::string&)> savers[] = {asUtf8, withMark, withSemicolons};
+  for (const auto& save : savers) {
+    for (const auto& profile : AllProfiles()) {
+      const testing::TempFolder folder;
+      const auto copy = [&](std::string_view literal, bool converted) {
+        const std::string relative(literal.substr(1));
+        const auto bytes = SampleBytes(relative);
+        folder.write(relative, converted ? save(bytes) : bytes);
+      };
+      const bool semicolons = &save == &savers[2];
+      copy(profile.staffListFile, !semicolons);
+      copy(profile.courseFile, !semicolons || profile.itemsPerCourse == 3);
+      if (profile.hasOptionalCourse) copy(profile.optionalCourseFile, !semicolons);
+      const auto lists = LoadInputLists(profile, folder.path());
+      ASSERT_TRUE(lists.ok()) << lists.error().message();
+      const auto sample = LoadSample(profile.key);
+      EXPECT_EQ(lists->staff, sample.staff) << profile.keyName;
+      EXPECT_EQ(lists->courses, sample.courses) << profile.keyName;
+      EXPECT_EQ(lists->courseTurns, sample.courseTurns) << profile.keyName;
+      EXPECT_TRUE(lists->warnings.empty()) << profile.keyName;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace tarvelo

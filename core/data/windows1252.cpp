@@ -30,14 +30,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
   } else if (v < 0x800) {
     put(0xC0 | (v >> 6));
     put(0x80 | (v & 0x3F));
+  } else if (v < 0x10000) {
+    put(0xE0 | (v >> 12));
+    put(0x80 | ((v >> 6) & 0x3F));
+    put(0x80 | (v & 0x3F));
   } else {
-    put(0xE0 | (v >> 12));  // the code page reaches no further than the BMP
+    put(0xF0 | (v >> 18));
+    put(0x80 | ((v >> 12) & 0x3F));
     put(0x80 | ((v >> 6) & 0x3F));
     put(0x80 | (v & 0x3F));
   }
 }
 
-std::optional<unsigned char> ByteOf(char32_t cp) {
+}  // namespace
+
+std::optional<unsigned char> Windows1252ByteOf(char32_t cp) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
   for (std::size_t i = 0; i < kHighControlBlock.size(); ++i) {
     if (kHighControlBlock[i] == cp) return static_cast<unsigned char>(0x80 + i);
@@ -45,9 +52,7 @@ std::optional<unsigned char> ByteOf(char32_t cp) {
   return std::nullopt;
 }
 
-// Decodes one code point at `pos` (strict: no overlong forms, no surrogates, at most
-// U+10FFFF) and advances `pos`; nullopt for an invalid sequence.
-std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
+std::optional<char32_t> DecodeUtf8At(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   int length = 0;
   std::uint32_t cp = 0;
@@ -75,7 +80,11 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   return static_cast<char32_t>(cp);
 }
 
-}  // namespace
+std::string Utf8Of(char32_t codePoint) {
+  std::string out;
+  AppendUtf8(out, codePoint);
+  return out;
+}
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
@@ -89,9 +98,9 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const auto cp = DecodeUtf8(utf8, pos);
+    const auto cp = DecodeUtf8At(utf8, pos);
     if (!cp) return std::nullopt;
-    const auto byte = ByteOf(*cp);
+    const auto byte = Windows1252ByteOf(*cp);
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));
   }

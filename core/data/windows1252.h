@@ -4,6 +4,7 @@
 // (lists, store, listing, report). These conversions exist only for display and for text
 // typed by the user: the windows and the command line show the same characters.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,16 @@ namespace tarvelo {
 // The exact inverse of Windows1252ToUtf8: nullopt when `utf8` is not valid UTF-8 or holds a
 // character that the code page cannot write.
 [[nodiscard]] std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
+
+// One code point of `utf8` at `pos`, strictly (no overlong forms, no surrogates, at most
+// U+10FFFF), advancing `pos` past it; nullopt, with `pos` unchanged, for an invalid sequence.
+// \pre pos < utf8.size()
+[[nodiscard]] std::optional<char32_t> DecodeUtf8At(std::string_view utf8, std::size_t& pos);
+
+// The code page's byte for `codePoint`; nullopt when the code page cannot write it.
+[[nodiscard]] std::optional<unsigned char> Windows1252ByteOf(char32_t codePoint);
+
+// `codePoint` as UTF-8. \pre codePoint <= U+10FFFF and not a surrogate
+[[nodiscard]] std::string Utf8Of(char32_t codePoint);
 
 }  // namespace tarvelo

@@ -19,6 +19,21 @@ constexpr int kProgressWrapAbove = 4980;
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
 // "%1" is the solver's message: the store's file and line, the staff member and the value.
 constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución.\n\n%1.";
+// Followed by one line per warning of the lists, each naming its file and line.
+constexpr std::string_view kListWarningsHeading = "Las listas se cargaron, pero conviene revisarlas:";
+constexpr std::size_t kListWarningsShown = 10;
+
+// The lists' warnings in one message; nothing when there are none.
+std::string ListWarningsText(const std::vector<Error>& warnings) {
+  if (warnings.empty()) return {};
+  std::string text(kListWarningsHeading);
+  for (std::size_t i = 0; i < warnings.size() && i < kListWarningsShown; ++i)
+    text += "\n\n" + warnings[i].message();
+  if (warnings.size() > kListWarningsShown) {
+    text += "\n\n(y " + std::to_string(warnings.size() - kListWarningsShown) + " más)";
+  }
+  return text;
+}
 
 std::string Fill(std::string_view pattern, std::string_view argument) {
   std::string text(pattern);
@@ -61,6 +76,7 @@ CommandOutcome EntrySession::open() {
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
+  if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty()) message(warnings);
 
   if (m_profile.flagReadAtOpening) {
     if (auto read = readSavedDataFlag(); !read) return fail(read.error());

@@ -18,6 +18,7 @@ using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 using testing::TempFolder;
 
@@ -182,6 +183,45 @@ TEST_F(EntrySessionTest, AnEmptyStaffListIsFatal) {
   EXPECT_EQ(opened.open(), CommandOutcome::Failed);
   ASSERT_EQ(toolkit.messages.size(), 1u);
   EXPECT_THAT(toolkit.messages[0], HasSubstr("Profes.txt"));
+  EXPECT_EQ(toolkit.ends, 1);
+}
+
+TEST_F(EntrySessionTest, ListWarningsAreShownOnceWhenTheWindowOpens) {
+  folder.write("Profes.txt", "Ana\r\nP\xE9rez, Beto\r\nCarla\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_EQ(opened.lists().staffCount(), 4);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0],
+              StartsWith("Las listas se cargaron, pero conviene revisarlas:\n\nArchivo "));
+  EXPECT_THAT(toolkit.messages[0],
+              EndsWith("Profes.txt, l\xC3\xADnea 2: hay 2 nombres en la misma l\xC3\xADnea "
+                       "(\xC2\xABP\xC3\xA9rez\xC2\xBB y \xC2\xAB"
+                       "Beto\xC2\xBB), que se "
+                       "leen como 2 docentes: si es un solo nombre, escr\xC3\xAD"
+                       "balo entre "
+                       "comillas: \"P\xC3\xA9rez, Beto\""));
+  EXPECT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_EQ(toolkit.messages.size(), 1u);
+}
+
+TEST_F(EntrySessionTest, ManyListWarningsShowTheFirstTenAndCountTheRest) {
+  std::string staff;
+  for (int i = 0; i < 12; ++i) staff += "Apellido" + std::to_string(i) + ",Nombre\r\n";
+  folder.write("Profes.txt", staff);
+  openSession(CategoryKey::Prof);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("l\xC3\xADnea 10: hay 2 nombres"));
+  EXPECT_THAT(toolkit.messages[0], Not(HasSubstr("l\xC3\xADnea 11:")));
+  EXPECT_THAT(toolkit.messages[0], EndsWith("\n\n(y 2 m\xC3\xA1s)"));
+}
+
+TEST_F(EntrySessionTest, AStaffListLineEndingInACommaIsFatal) {
+  folder.write("Profes.txt", "Ana,\r\nBeto,licencia\r\n");
+  EntrySession opened(ProfileOf(CategoryKey::Prof), folder.path(), toolkit);
+  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0],
+              HasSubstr("Profes.txt, l\xC3\xADnea 1: la l\xC3\xADnea termina en una coma"));
   EXPECT_EQ(toolkit.ends, 1);
 }
 

@@ -58,6 +58,17 @@ std::pair<std::size_t, std::uint32_t> DecodeAt(std::string_view text, std::size_
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Characters that show as a space: the no-break space (which Windows-1252 names hold) and
+// the other spaces of Unicode that a pasted name may bring.
+bool IsSpaceCharacter(std::uint32_t c) {
+  return c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Characters that show as nothing: the soft hyphen, the zero-width ones, a stray byte order mark.
+bool IsInvisible(std::uint32_t c) {
+  return c == 0xAD || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF;
+}
+
 bool IsPunctuation(char c) { return std::string_view(",.;:-'\"()").find(c) != std::string_view::npos; }
 
 std::string WithoutPunctuation(std::string text) {
@@ -87,14 +98,18 @@ std::string FoldName(std::string_view utf8) {
   bool pendingSpace = false;
   for (std::size_t at = 0; at < utf8.size();) {
     const char c = utf8[at];
-    if (IsBlank(c)) {
-      pendingSpace = !folded.empty();
-      ++at;
+    const auto [length, codePoint] = DecodeAt(utf8, at);
+    if (IsBlank(c) || (length > 1 && IsSpaceCharacter(codePoint))) {
+      pendingSpace = pendingSpace || !folded.empty();
+      at += length;
+      continue;
+    }
+    if (length > 1 && IsInvisible(codePoint)) {
+      at += length;
       continue;
     }
     if (pendingSpace) folded += ' ';
     pendingSpace = false;
-    const auto [length, codePoint] = DecodeAt(utf8, at);
     const std::string_view fold = length > 1 ? FoldOf(codePoint) : std::string_view{};
     if (length == 1 && c >= 'A' && c <= 'Z') {
       folded += static_cast<char>(c - 'A' + 'a');
@@ -119,12 +134,14 @@ std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed
 }
 
 std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view typed) {
-  const std::vector<std::string> words = Words(FoldName(typed));
+  const std::string typedFolded = FoldName(typed);
+  const std::vector<std::string> words = Words(typedFolded);
   std::vector<int> found;
   if (words.empty()) return found;
   for (int i = 0; i < lists.staffCount(); ++i) {
-    const std::string name =
-        WithoutPunctuation(FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(i)])));
+    const std::string folded = FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(i)]));
+    if (folded == typedFolded) continue;  // the typed name itself, which FindStaffByName finds
+    const std::string name = WithoutPunctuation(folded);
     const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
     if (std::all_of(words.begin(), words.end(), inName)) found.push_back(i);
   }

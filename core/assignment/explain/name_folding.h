@@ -14,7 +14,9 @@ namespace tarvelo {
 
 // `utf8` in lower case, with the accented Latin letters of Windows-1252 reduced to their
 // base letter (ñ to n, ç to c, æ to ae, ß to ss), blanks trimmed and inner runs of blanks
-// made one space. Anything else, invalid bytes included, is kept as it is.
+// made one space. A no-break space (and any other Unicode space) is a blank; a soft hyphen
+// and the zero-width characters are dropped: two names that look the same fold the same.
+// Anything else, invalid bytes included, is kept as it is.
 [[nodiscard]] std::string FoldName(std::string_view utf8);
 
 // The staff indices whose name (Windows-1252 bytes, as in the list) folds to the same text
@@ -22,7 +24,8 @@ namespace tarvelo {
 [[nodiscard]] std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed);
 
 // The staff indices whose name holds every word of `typed`, folded and without punctuation,
-// for a "did you mean": "perez juan" resembles "Pérez, Juan Ignacio".
+// for a "did you mean": "perez juan" resembles "Pérez, Juan Ignacio". A name that folds as
+// `typed` does is left out, so that no suggestion is the typed name itself.
 [[nodiscard]] std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view typed);
 
 }  // namespace tarvelo

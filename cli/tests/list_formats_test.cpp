@@ -1,0 +1,249 @@
+// `tarvelo-cli check` and `generate` on copies of the sample department whose lists were saved
+// again the ways clerks' editors and spreadsheets save them: read as the clerk typed them
+// (the same report, byte for byte, as the sample's own files give), or refused with the cause
+// at its file and line and nothing written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "data/windows1252.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvelo::testing::ReadFileBytes;
+using tarvelo::testing::TempFolder;
+
+void Rewrite(const fs::path& file, const std::function<std::string(const std::string&)>& save) {
+  const auto saved = save(ReadFileBytes(file));
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << saved;
+}
+
+std::string Utf8(const std::string& bytes) { return Windows1252ToUtf8(bytes); }
+std::string Utf8WithMark(const std::string& bytes) { return "\xEF\xBB\xBF" + Windows1252ToUtf8(bytes); }
+
+// Notepad's "Unicode": UTF-16 little-endian with its mark (the sample's letters are all Latin-1,
+// whose code points are their Windows-1252 bytes).
+std::string Utf16(const std::string& bytes) {
+  std::string out = "\xFF\xFE";
+  for (const char c : bytes) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// Excel's "CSV (MS-DOS)": the Spanish letters in code page 850.
+std::string CodePage850(const std::string& bytes) {
+  static const std::map<unsigned char, char> kLetters = {
+      {0xE1, '\xA0'}, {0xE9, '\x82'}, {0xED, '\xA1'}, {0xF3, '\xA2'}, {0xFA, '\xA3'},
+      {0xF1, '\xA4'}, {0xD1, '\xA5'}, {0xC1, '\xB5'}, {0xC9, '\x90'}, {0xCD, '\xD6'},
+      {0xD3, '\xE0'}, {0xDA, '\xE9'}, {0xFC, '\x81'}};
+  std::string out;
+  for (const char c : bytes) {
+    const auto found = kLetters.find(static_cast<unsigned char>(c));
+    out += found == kLetters.end() ? c : found->second;
+  }
+  return out;
+}
+
+// A Spanish-locale spreadsheet's export: ';' between the cells.
+std::string Semicolons(const std::string& bytes) {
+  std::string out = bytes;
+  for (auto& c : out) {
+    if (c == ',') c = ';';
+  }
+  return out;
+}
+
+// Every line of a CR LF text transformed by `line`.
+std::string EachLine(const std::string& bytes,
+                     const std::function<std::string(const std::string&, int)>& line) {
+  std::string out;
+  std::size_t start = 0;
+  int number = 1;
+  while (start < bytes.size()) {
+    const auto end = bytes.find("\r\n", start);
+    out += line(bytes.substr(start, end - start), number++) + "\r\n";
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return out;
+}
+
+struct Run {
+  RunResult check;
+  RunResult generate;
+  std::string report;  // the report file after generate; empty when none was written
+};
+
+Run CheckAndGenerate(const char* category, const char* reportFile,
+                     const std::function<void(const fs::path&)>& prepare) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  prepare(data.path());
+  Run run;
+  run.check = RunCli({"check", category, "--folder", data.path().string()});
+  run.generate = RunCli({"generate", category, "--folder", data.path().string()});
+  run.check.out = ReplaceAll(run.check.out, data.path().string(), "<carpeta>");
+  run.generate.out = ReplaceAll(run.generate.out, data.path().string(), "<carpeta>");
+  run.generate.err = ReplaceAll(run.generate.err, data.path().string(), "<carpeta>");
+  run.report = ReadFileBytes(data.path() / reportFile);
+  return run;
+}
+
+struct ReadRightCase {
+  const char* made;
+  const char* category;
+  const char* reportFile;
+  std::function<void(const fs::path&)> prepare;
+  const char* note;  // a line check prints before its summary, or nullptr
+};
+
+// Files saved these ways read as the sample's own: check finds nothing, the report is the same.
+TEST(ListFormats, ListsSavedByEditorsAndSpreadsheetsReadAsTyped) {
+  const ReadRightCase cases[] = {
+      {"Notepad UTF-8 staff list", "Prof", "DistProf.txt",
+       [](const fs::path& d) { Rewrite(d / "Profes.txt", Utf8); }, nullptr},
+      {"Excel CSV UTF-8 staff list (mark, quoted names)", "Prof", "DistProf.txt",
+       [](const fs::path& d) { Rewrite(d / "Profes.txt", Utf8WithMark); }, nullptr},
+      {"LibreOffice UTF-8 course lists", "Prof", "DistProf.txt",
+       [](const fs::path& d) {
+         Rewrite(d / "Teoricas.txt", Utf8);
+         Rewrite(d / "OptNoReg.txt", Utf8WithMark);
+       },
+       nullptr},
+      {"a mark on the store and on the flag", "Prof", "DistProf.txt",
+       [](const fs::path& d) {
+         Rewrite(d / "DatosAux" / "PrefProf.txt", Utf8WithMark);
+         Rewrite(d / "DatosAux" / "claveprof.txt", Utf8WithMark);
+       },
+       nullptr},
+      {"Spanish-locale practical courses", "JtpAy1", "DistJtpAy1.txt",
+       [](const fs::path& d) { Rewrite(d / "Practicas.txt", Semicolons); },
+       "Archivo <carpeta>/Practicas.txt: usa «;» como separador (una planilla con configuración regional "
+       "española): se leyó así\n"},
+      {"Spanish-locale practical courses in UTF-8", "AySeg", "DistAySeg.txt",
+       [](const fs::path& d) {
+         Rewrite(d / "Practicas.txt", [](const std::string& b) { return Utf8WithMark(Semicolons(b)); });
+         Rewrite(d / "AySeg.txt", Utf8);
+       },
+       "Archivo <carpeta>/Practicas.txt: usa «;» como separador (una planilla con configuración regional "
+       "española): se leyó así\n"},
+  };
+  for (const auto& c : cases) {
+    const auto sample = CheckAndGenerate(c.category, c.reportFile, [](const fs::path&) {});
+    const auto saved = CheckAndGenerate(c.category, c.reportFile, c.prepare);
+    EXPECT_EQ(saved.check.exitCode, 0) << c.made << "\n" << saved.check.out;
+    EXPECT_EQ(saved.check.out, (c.note == nullptr ? "" : std::string(c.note) + "\n") + sample.check.out)
+        << c.made;
+    EXPECT_EQ(saved.generate.exitCode, 0) << c.made << "\n" << saved.generate.err;
+    EXPECT_EQ(saved.generate.out, sample.generate.out) << c.made;
+    ASSERT_FALSE(sample.report.empty());
+    EXPECT_EQ(saved.report, sample.report) << c.made;
+  }
+}
+
+struct RefusedCase {
+  const char* made;
+  const char* category;
+  std::function<void(const fs::path&)> prepare;
+  const char* checkProblem;   // how check's output starts
+  const char* generateError;  // how generate's error starts
+};
+
+// Files that cannot be read as the clerk meant them stop check and generate with the cause.
+TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
+  const std::string unicode =
+      "Archivo <carpeta>/Profes.txt: está guardado como texto Unicode (UTF-16), que el programa no lee: "
+      "guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"";
+  const std::string extraColumn =
+      "Archivo <carpeta>/Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre "
+      "y "
+      "pasa a los siguientes a otra fila de los datos guardados (suele ser una columna de más en la "
+      "planilla): borre esa columna o la coma final";
+  const std::string control =
+      "Archivo <carpeta>/JtpAy1.txt, línea 3: hay un carácter de control (el byte 0x13), que no puede ser "
+      "parte de un nombre ni de un número: bórrelo, o guarde el archivo de nuevo como \"Texto "
+      "(Windows-1252)\" "
+      "si no lo escribió usted";
+  const std::string semicolonLine =
+      "Archivo <carpeta>/Practicas.txt, línea 2: la materia «Álgebra I;4;2»: faltan los números de turnos "
+      "(deben ser dos). Puede deberse al «;» de la línea 2: el programa separa los datos con «,» (o con «;» "
+      "cuando todas las líneas tienen el nombre y los dos números separados con «;»)";
+  const RefusedCase cases[] = {
+      {"Notepad Unicode staff list", "Prof", [](const fs::path& d) { Rewrite(d / "Profes.txt", Utf16); },
+       unicode.c_str(), unicode.c_str()},
+      {"a note in column B", "Prof",
+       [](const fs::path& d) {
+         Rewrite(d / "Profes.txt", [](const std::string& b) {
+           return EachLine(b, [](const std::string& l, int n) { return l + (n == 5 ? ",licencia" : ","); });
+         });
+       },
+       extraColumn.c_str(), extraColumn.c_str()},
+      {"a control byte from an unknown charset", "JtpAy1",
+       [](const fs::path& d) { ReplaceLine(d / "JtpAy1.txt", 3, "Ben\x13tez Ra\x19l"); }, control.c_str(),
+       control.c_str()},
+      {"semicolons on one line only", "AySeg",
+       [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 2, "\xC1lgebra I;4;2"); },
+       semicolonLine.c_str(), semicolonLine.c_str()},
+  };
+  for (const auto& c : cases) {
+    const auto run = CheckAndGenerate(c.category, "unused", c.prepare);
+    EXPECT_NE(run.check.exitCode, 0) << c.made;
+    EXPECT_EQ(run.check.out.rfind(c.checkProblem, 0), 0u) << c.made << "\n" << run.check.out;
+    EXPECT_NE(run.generate.exitCode, 0) << c.made;
+    EXPECT_EQ(run.generate.err.rfind(c.generateError, 0), 0u) << c.made << "\n" << run.generate.err;
+    EXPECT_EQ(run.generate.out, "") << c.made;
+  }
+}
+
+struct WarnedCase {
+  const char* made;
+  std::function<void(const fs::path&)> prepare;
+  const char* finding;  // check's first problem, and the first warning generate prints
+};
+
+// Lists that load but may not say what the clerk meant: check lists the finding (and fails),
+// generate shows it once, as the window does, and goes on.
+TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
+  const WarnedCase cases[] = {
+      {"Excel CSV (MS-DOS)", [](const fs::path& d) { Rewrite(d / "Profes.txt", CodePage850); },
+       "Archivo <carpeta>/Profes.txt, línea 2: parece guardado como \"CSV (MS-DOS)\" (página de códigos "
+       "850): "
+       "«H‚ctor» no se lee como se escribió; guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\""},
+      {"a name with an unquoted comma",
+       [](const fs::path& d) {
+         ReplaceLine(d / "Profes.txt", 17,
+                     "N\xFA\xF1"
+                     "ez, Ana Bel\xE9n");
+       },
+       "Archivo <carpeta>/Profes.txt, línea 17: hay 2 nombres en la misma línea («Núñez» y «Ana Belén»), que "
+       "se "
+       "leen como 2 docentes: si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana Belén\""},
+  };
+  for (const auto& c : cases) {
+    const auto run = CheckAndGenerate("Prof", "DistProf.txt", c.prepare);
+    EXPECT_NE(run.check.exitCode, 0) << c.made;
+    EXPECT_EQ(run.check.out.rfind(std::string(c.finding) + "\n", 0), 0u) << c.made << "\n" << run.check.out;
+    EXPECT_EQ(run.generate.exitCode, 0) << c.made << "\n" << run.generate.err;
+    EXPECT_EQ(run.generate.out.rfind(
+                  "Las listas se cargaron, pero conviene revisarlas:\n\n" + std::string(c.finding), 0),
+              0u)
+        << c.made << "\n"
+        << run.generate.out;
+    EXPECT_FALSE(run.report.empty()) << c.made;
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo::cli::testing

@@ -39,7 +39,8 @@ class EntryWindowTest : public ::testing::Test {
   void record(int staff, const QString& turns, std::array<int, 4> options, int optional = -1) {
     if (staff >= 0) Choose(*window, staffSelector(), staff);
     Type(*window, "Text1", turns);
-    for (int k = 0; k < 4; ++k) Choose(*window, QStringLiteral("Combo%1").arg(k + 2), options[k]);
+    for (std::size_t k = 0; k < options.size(); ++k)
+      Choose(*window, QStringLiteral("Combo%1").arg(k + 2), options[k]);
     if (optional >= 0) Choose(*window, "Combo1", optional);
     press("Siguiente");
   }

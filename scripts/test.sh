@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the format check, the
 # normal build and its tests, the same tests under the address and undefined-behaviour
-# sanitizers, and a short run of each fuzz target.
+# sanitizers, the same tests built with clang (the warning set must pass both compilers),
+# and a short run of each fuzz target.
 #
 # Every leg runs even when an earlier one failed. The closing lines name each leg's result
-# and count the tests of the dev and asan runs separately (they are the same tests twice);
+# and time, and count the tests of each run separately (they are the same tests each time);
 # the exit status is non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -18,15 +19,20 @@ failures=0
 
 # leg <name> <command...>: runs one leg, keeps its output in $logs/<name>.log and its result.
 leg() {
-  local name=$1
+  local name=$1 start=$SECONDS
   shift
   echo "=== $name"
   if "$@" 2>&1 | tee "$logs/$name.log"; then
-    results+=("$name: ok")
+    results+=("$name: ok ($(elapsed "$start"))")
   else
-    results+=("$name: FAILED")
+    results+=("$name: FAILED ($(elapsed "$start"))")
     failures=$((failures + 1))
   fi
+}
+
+elapsed() {
+  local seconds=$((SECONDS - $1))
+  printf '%dm%02ds' $((seconds / 60)) $((seconds % 60))
 }
 
 # suite <preset>: configures, builds and runs the CTest suite of one preset. A build
@@ -35,6 +41,14 @@ suite() {
   local preset=$1
   cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs" &&
     ctest --preset "$preset" -j "$jobs"
+}
+
+# clang_suite: everything built with clang, warnings as errors, and its CTest suite.
+clang_suite() {
+  cmake -S . -B build/clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARVELO_WERROR=ON >/dev/null &&
+    cmake --build build/clang -j "$jobs" &&
+    ctest --test-dir build/clang -j "$jobs" --output-on-failure --no-tests=error
 }
 
 # The count line CTest ends with: "100% tests passed, 0 tests failed out of 312".
@@ -54,10 +68,11 @@ leg setup bash scripts/setup.sh
 leg format bash scripts/check_format.sh
 leg dev suite dev
 leg asan suite asan
+leg clang clang_suite
 leg fuzz bash scripts/fuzz.sh --quick
 # Further legs go here, one line each: leg <name> <command...>
 
 echo
 printf '%s\n' "${results[@]}"
-echo "tests: dev $(count "$logs/dev.log"); asan $(count "$logs/asan.log")"
+echo "tests: dev $(count "$logs/dev.log"); asan $(count "$logs/asan.log"); clang $(count "$logs/clang.log")"
 ((failures == 0))

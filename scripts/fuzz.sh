@@ -27,6 +27,8 @@ build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARVELO_WERROR=ON \
+  -DTARVELO_SANITIZERS="address;undefined" \
   -DTARVELO_BUILD_FUZZERS=ON \
   -DTARVELO_BUILD_TESTS=OFF \
   -DTARVELO_BUILD_GUI=OFF \

@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Tarvelo needs.
-# Idempotent: when everything is already installed it only asks dpkg and returns.
+# Installs the Debian packages that building, testing and running Tarvelo use, each for
+# what its comment names. Idempotent: when everything is already installed it only asks
+# dpkg and returns.
+#   scripts/setup.sh            what the build, the tests, the fuzz run and the program use
+#   scripts/setup.sh --extras   also the tools of the by-hand scripts (screenshots, icons)
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n
-  libcli11-dev liblemon-dev
-  clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool imagemagick x11-utils librsvg2-bin
-  fonts-liberation fonts-dejavu-core
-  qt6-qpa-plugins dpkg-dev desktop-file-utils
+  g++ cmake ninja-build                  # the build
+  pkg-config                             # Qt 6's CMake package finds xkbcommon with it
+  git                                    # scripts/check_format.sh lists the files with it
+  clang-format                           # scripts/check_format.sh
+  qt6-base-dev                           # the windows (app/), offscreen and xcb platforms
+  qt6-translations-l10n                  # Qt's own texts in Spanish (app/main.cpp)
+  fonts-liberation                       # the windows' typefaces (app/look.cpp)
+  libcli11-dev                           # tarvelo-cli's options (cli/)
+  libgtest-dev libgmock-dev              # the tests
+  liblemon-dev                           # the independent optimality check (core/testing/)
+  clang libclang-rt-dev                  # scripts/fuzz.sh: clang's libFuzzer and sanitizers
+  xvfb xdotool                           # the program in a real X window (app/tests/*.sh)
+  qt6-qpa-plugins dpkg-dev desktop-file-utils  # the .deb, its test and its menu entry (packaging/)
 )
+
+if [[ "${1:-}" == --extras ]]; then
+  packages+=(
+    imagemagick                          # app/tests/take_screenshots.sh (import -window)
+    librsvg2-bin                         # app/resources/render_icons.sh (rsvg-convert)
+  )
+elif (($#)); then
+  echo "uso: scripts/setup.sh [--extras]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

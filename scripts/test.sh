@@ -1,37 +1,79 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the format check, the
-# normal build, the .deb installed with dpkg -i (as root), the whole suite again under the
-# address and undefined-behaviour sanitizers, and a short run of each fuzz target. Ends with
-# one line counting every test run.
-set -euo pipefail
+# normal build and its tests, the .deb installed with dpkg -i (as root), the same tests
+# under the address and undefined-behaviour sanitizers, the same tests built with clang
+# (the warning set must pass both compilers), and a short run of each fuzz target.
+#
+# Every leg runs even when an earlier one failed. The closing lines name each leg's result
+# and time, and count the tests of each run separately (they are the same tests each time);
+# the exit status is non-zero when anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
 jobs=$(nproc)
-bash scripts/check_format.sh
-
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-cmake --preset dev
-cmake --build --preset dev -j "$jobs"
-ctest --preset dev -j "$jobs" | tee "$logs/dev.log"
-bash packaging/deb_test.sh build/dev
+results=()  # one "leg: result" line per leg, printed at the end
+failures=0
 
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs" | tee "$logs/asan.log"
+# leg <name> <command...>: runs one leg, keeps its output in $logs/<name>.log and its result.
+leg() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "=== $name"
+  if "$@" 2>&1 | tee "$logs/$name.log"; then
+    results+=("$name: ok ($(elapsed "$start"))")
+  else
+    results+=("$name: FAILED ($(elapsed "$start"))")
+    failures=$((failures + 1))
+  fi
+}
 
-if [[ -x scripts/fuzz.sh ]]; then
-  scripts/fuzz.sh --quick
-fi
+elapsed() {
+  local seconds=$((SECONDS - $1))
+  printf '%dm%02ds' $((seconds / 60)) $((seconds % 60))
+}
 
-# "100% tests passed, 0 tests failed out of 312" from each run, added up.
-passed=0
-failed=0
-for log in "$logs"/dev.log "$logs"/asan.log; do
-  read -r run_failed run_total < <(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log")
-  passed=$((passed + run_total - run_failed))
-  failed=$((failed + run_failed))
-done
-echo "tests: $passed passed, $failed failed"
+# suite <preset>: configures, builds and runs the CTest suite of one preset. A build
+# that fails counts as a failed leg with no tests run.
+suite() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs" &&
+    ctest --preset "$preset" -j "$jobs"
+}
+
+# clang_suite: everything built with clang, warnings as errors, and its CTest suite.
+clang_suite() {
+  cmake -S . -B build/clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARVELO_WERROR=ON >/dev/null &&
+    cmake --build build/clang -j "$jobs" &&
+    ctest --test-dir build/clang -j "$jobs" --output-on-failure --no-tests=error
+}
+
+# The count line CTest ends with: "100% tests passed, 0 tests failed out of 312".
+count() {
+  local log=$1 line
+  line=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -1)
+  if [[ -z "$line" ]]; then
+    echo "not run"
+    return
+  fi
+  local failed total
+  read -r failed total <<<"$line"
+  echo "$((total - failed)) passed, $failed failed"
+}
+
+leg setup bash scripts/setup.sh
+leg format bash scripts/check_format.sh
+leg dev suite dev
+leg deb bash packaging/deb_test.sh build/dev
+leg asan suite asan
+leg clang clang_suite
+leg fuzz bash scripts/fuzz.sh --quick
+# Further legs go here, one line each: leg <name> <command...>
+
+echo
+printf '%s\n' "${results[@]}"
+echo "tests: dev $(count "$logs/dev.log"); asan $(count "$logs/asan.log"); clang $(count "$logs/clang.log")"
+((failures == 0))

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders tarvelo.svg into the PNG sizes the windows use (needs rsvg-convert, librsvg2-bin).
+# Renders tarvelo.svg into the PNG sizes the windows use (needs rsvg-convert:
+# scripts/setup.sh --extras installs librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
 for size in 16 24 32 48 64 128 256; do

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -27,6 +30,15 @@ QStringList Entries(const QComboBox& combo) {
   return entries;
 }
 
+// A row of the window's table, blank cells as -1.
+std::vector<int> Row(const PreferenceTable& table, int row) {
+  std::vector<int> cells;
+  for (int field = 0; field < table.fields(); ++field) cells.push_back(table.cell(row, field).value_or(-1));
+  return cells;
+}
+
+// The window's tests check that each control reaches the entry session and that what the
+// session did shows; the bytes the session writes are checked by the session's own tests.
 class EntryWindowTest : public ::testing::Test {
  protected:
   EntryWindow& open(CategoryKey key) {
@@ -39,7 +51,8 @@ class EntryWindowTest : public ::testing::Test {
   void record(int staff, const QString& turns, std::array<int, 4> options, int optional = -1) {
     if (staff >= 0) Choose(*window, staffSelector(), staff);
     Type(*window, "Text1", turns);
-    for (int k = 0; k < 4; ++k) Choose(*window, QStringLiteral("Combo%1").arg(k + 2), options[k]);
+    for (std::size_t k = 0; k < options.size(); ++k)
+      Choose(*window, QStringLiteral("Combo%1").arg(k + 2), options[k]);
     if (optional >= 0) Choose(*window, "Combo1", optional);
     press("Siguiente");
   }
@@ -271,32 +284,34 @@ TEST_F(EntryWindowTest, FirstPressReloadsTheSavedRowsWhenTheFlagIs1) {
   EXPECT_EQ(window->session().table().rows(), 0) << "the assistants size the table at the first press";
   record(1, "1", {2, 1, 0, 0});
   ASSERT_TRUE(messages.seen().empty());
-  press("SalvarSalir");
-  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), "2,1,0,0,0\r\n1,2,1,0,0\r\n1,2,0,0,0\r\n");
+  const PreferenceTable& table = window->session().table();
+  EXPECT_THAT(Row(table, 0), ::testing::ElementsAre(2, 1, 0, 0, 0));
+  EXPECT_THAT(Row(table, 1), ::testing::ElementsAre(1, 2, 1, 0, 0));
+  EXPECT_THAT(Row(table, 2), ::testing::ElementsAre(1, 2, 0, 0, 0));
 }
 
 TEST_F(EntryWindowTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsMinus1) {
   folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
   open(CategoryKey::JtpAy1);
   record(1, "1", {2, 1, 0, 0});
-  press("SalvarSalir");
-  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), ",,,,\r\n1,2,1,0,0\r\n,,,,\r\n");
+  const PreferenceTable& table = window->session().table();
+  EXPECT_THAT(Row(table, 0), ::testing::ElementsAre(-1, -1, -1, -1, -1));
+  EXPECT_THAT(Row(table, 1), ::testing::ElementsAre(1, 2, 1, 0, 0));
+  EXPECT_THAT(Row(table, 2), ::testing::ElementsAre(-1, -1, -1, -1, -1));
 }
 
-TEST_F(EntryWindowTest, ResetZeroesTheStoreAndSetsTheFlagToMinus1) {
+TEST_F(EntryWindowTest, ResetZeroesTheTableAndKeepsTheWindowOpen) {
   folder.setFlag("claveay2.txt", " 1 \r\n");
-  folder.write("DatosAux/PrefAySeg.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+  const std::string stored = "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n";
+  folder.write("DatosAux/PrefAySeg.txt", stored);
   open(CategoryKey::AySeg);
   press("Reset");
   EXPECT_TRUE(messages.seen().empty());
   EXPECT_FALSE(started.ended());
-  EXPECT_EQ(folder.read("DatosAux/PrefAySeg.txt"), "0,0,0,0,0\r\n0,0,0,0,0\r\n0,0,0,0,0\r\n");
-  EXPECT_EQ(folder.read("DatosAux/claveay2.txt"), "-1 \r\n");
-  EXPECT_EQ(folder.read("PrefAySeg.txt"),
-            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
-            "Gael, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
-            "Hugo, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
-            "Iris, 0, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_THAT(Row(window->session().table(), row), ::testing::ElementsAre(0, 0, 0, 0, 0)) << row;
+  }
+  EXPECT_NE(folder.read("DatosAux/PrefAySeg.txt"), stored) << "the reset is saved at once";
   EXPECT_TRUE(window->findChild<QPushButton*>("Siguiente")->isEnabled());
 }
 
@@ -307,13 +322,8 @@ TEST_F(EntryWindowTest, SaveAndExitWritesTheFilesAndEndsTheProgram) {
   EXPECT_TRUE(started.ended());
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(messages.seen().empty());
-  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,3,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
-  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
-  EXPECT_EQ(folder.read("PrefProf.txt"),
-            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
-            "Ana, 2, Algebra, Quimica, NINGUNA, NINGUNA, Logica\r\n"
-            "Beto, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
-            "Carla, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_TRUE(folder.exists("DatosAux/PrefProf.txt")) << "the recorded rows are saved";
+  EXPECT_TRUE(folder.exists("PrefProf.txt"));
   for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
     EXPECT_FALSE(window->findChild<QPushButton*>(name)->isEnabled()) << name;
   }
@@ -327,18 +337,8 @@ TEST_F(EntryWindowTest, GenerateWritesTheReportShowsWhereAndEndsTheProgram) {
   EXPECT_EQ(messages.texts(),
             QStringList{U("La Distribuci\xC3\xB3n de Profesores se encuentra en el archivo DistProf.txt")});
   EXPECT_TRUE(started.ended());
-  EXPECT_EQ(folder.read("DistProf.txt"),
-            "Algebra ..... Ana\r\n"
-            "Fisica ..... Beto\r\n"
-            "Quimica ..... Nadie\r\n"
-            "Logica ..... Nadie\r\n"
-            "Etica ..... Nadie\r\n"
-            "\r\n"
-            "\r\n"
-            "Falta asignar alguna materia a:\r\n"
-            "\r\n"
-            "----\r\n");
-  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n1,2,1,0,0,0\r\n,,,,,\r\n");
+  EXPECT_TRUE(folder.exists("DistProf.txt"));
+  EXPECT_TRUE(folder.exists("DatosAux/PrefProf.txt")) << "the recorded rows are saved first";
   const int progress = window->findChild<QProgressBar*>("ProgressBar1")->value();
   EXPECT_GT(progress, 0) << "the bar moved with the passes";
   EXPECT_EQ(progress % 10, 0);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each of the program's windows under Xvfb (needs xvfb, xdotool and
-# imagemagick): Form1.png, Form2.png, Form3.png and Form4.png in the folder given.
+# imagemagick: scripts/setup.sh --extras): Form1.png to Form4.png in the folder given.
 #   app/tests/take_screenshots.sh build/dev/app/tarvelo examples /tmp/shots
 set -euo pipefail
 program=$(realpath "$1") data=$(realpath "$2") out=$3

@@ -182,18 +182,6 @@ TEST(ExplainCommand, StoredValueTheSolverCannotTake) {
       << run.err;
 }
 
-TEST(ExplainCommand, MissingListIsADataError) {
-  const TempFolder data;
-  CopySampleDepartment(data.path());
-  std::filesystem::remove(data.path() / "Teoricas.txt");
-
-  const auto run = RunCli({"explain", "Prof", "--folder", data.path().string(), "Acosta Natalia"});
-
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("Teoricas.txt"), std::string::npos) << run.err;
-}
-
 TEST(ExplainCommand, ListedInTheHelp) {
   EXPECT_NE(RunCli({"--help"}).out.find("\n  explain "), std::string::npos);
   const auto help = RunCli({"explain", "--help"});

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 
 #include "cli_runner.h"
@@ -66,64 +68,75 @@ void WriteAssistants(const TempFolder& data) {
   data.write("DatosAux/clavejtpay1.txt", " 1 \r\n");
 }
 
-TEST(SummaryCommand, ProfessorsHandComputedCase) {
+struct HandCase {
+  const char* name;
+  const char* category;
+  std::function<void(const TempFolder&)> write;
+  std::string out;  // the whole of standard output
+  std::string csv;  // the whole --csv file
+};
+
+void PrintTo(const HandCase& c, std::ostream* os) { *os << c.name; }
+
+class HandComputed : public ::testing::TestWithParam<HandCase> {};
+
+TEST_P(HandComputed, PrintsTheFiguresAndWritesTheCsvOnly) {
+  const HandCase& c = GetParam();
   const TempFolder data, output;
-  WriteProfessors(data);
+  c.write(data);
   const auto before = FolderContents(data.path());
   const auto csv = output.path() / "asignaciones.csv";
 
-  const auto run = RunCli({"summary", "Prof", "--folder", data.path().string(), "--csv", csv.string()});
+  const auto run = RunCli({"summary", c.category, "--folder", data.path().string(), "--csv", csv.string()});
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out,
+  EXPECT_EQ(run.out, c.out);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFileBytes(csv), c.csv);
+  EXPECT_EQ(FolderContents(data.path()), before) << "summary wrote a file of the category";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SummaryCommand, HandComputed,
+    ::testing::Values(
+        HandCase{
+            "Professors", "Prof", WriteProfessors,
             "Distribución de Profesores\nTurnos asignados a la 1ª opción: 1\nTurnos asignados a la 2ª "
             "opción: 2\nTurnos asignados a la 3ª opción: 0\nTurnos asignados a la 4ª opción: 0\nTurnos "
             "asignados a la optativa no regular: 1\nTurnos sin asignar: 1\nTurnos de materias sin cubrir: "
             "0\nCosto total: 59\n\nDocentes que no obtuvieron su primera opción:\n  Alba Ruiz: 2ª opción "
             "(Química), optativa (Robótica)\n  Núñez, Ana: 2ª opción (Óptica)\n  Costa Luis: no eligió "
-            "ninguna materia; 1 turno sin asignar\n");
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(ReadFileBytes(csv),
+            "ninguna materia; 1 turno sin asignar\n",
             "\xEF\xBB\xBF"
             "Docente,Materia,Opción\r\nAlba Ruiz,Química,2\r\nAlba Ruiz,Robótica,optativa\r\n\"Núñez, "
-            "Ana\",Óptica,2\r\nDíaz Eva,Física,1\r\n");
-  EXPECT_EQ(FolderContents(data.path()), before) << "summary wrote a file of the category";
-}
-
-TEST(SummaryCommand, AssistantsHandComputedCase) {
-  const TempFolder data, output;
-  WriteAssistants(data);
-  const auto before = FolderContents(data.path());
-  const auto csv = output.path() / "asignaciones.csv";
-
-  const auto run = RunCli({"summary", "JtpAy1", "--folder", data.path().string(), "--csv", csv.string()});
-
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(
-      run.out,
-      "Distribución de JTP y Ayudantes de Primera\nTurnos asignados a la 1ª opción: 2\nTurnos asignados a la "
-      "2ª opción: 1\nTurnos asignados a la 3ª opción: 0\nTurnos asignados a la 4ª opción: 0\nTurnos sin "
-      "asignar: 1\nTurnos de materias sin cubrir: 1\nCosto total: 103\n\nDocentes que no obtuvieron su "
-      "primera opción:\n  Zoe Luna: ninguna de sus opciones; 1 turno sin asignar\n");
-  EXPECT_EQ(ReadFileBytes(csv),
+            "Ana\",Óptica,2\r\nDíaz Eva,Física,1\r\n"},
+        HandCase{
+            "Assistants", "JtpAy1", WriteAssistants,
+            "Distribución de JTP y Ayudantes de Primera\nTurnos asignados a la 1ª opción: 2\nTurnos "
+            "asignados a la 2ª opción: 1\nTurnos asignados a la 3ª opción: 0\nTurnos asignados a la 4ª "
+            "opción: 0\nTurnos sin asignar: 1\nTurnos de materias sin cubrir: 1\nCosto total: "
+            "103\n\nDocentes que no obtuvieron su primera opción:\n  Zoe Luna: ninguna de sus opciones; 1 "
+            "turno sin asignar\n",
             "\xEF\xBB\xBF"
             "Docente,Materia,Opción\r\nXimena Paz,Práctica A,1\r\nXimena Paz,Práctica B,2\r\nYago "
-            "Ríos,Práctica A,1\r\n");
-  EXPECT_EQ(FolderContents(data.path()), before);
-}
-
-TEST(SummaryCommand, EveryoneFirstChoice) {
-  const TempFolder data;
-  WriteAssistants(data);
-  data.write("DatosAux/PrefJtpAy1.txt", "2,1,2,0,0\r\n1,1,0,0,0\r\n0,3,0,0,0\r\n");
-
-  const auto run = RunCli({"summary", "JtpAy1", "--folder", data.path().string()});
-
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  const auto tail = std::string("\nTodos los docentes con turnos a cubrir obtuvieron su primera opción.\n");
-  ASSERT_GE(run.out.size(), tail.size());
-  EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << run.out;
-}
+            "Ríos,Práctica A,1\r\n"},
+        // The assistants with Yago naming only A and Zoe without turns: the same placements,
+        // nobody unassigned, one turn of B uncovered (50). Total 53, and every member with
+        // turns has a first option.
+        HandCase{
+            "EveryoneFirstChoice", "JtpAy1",
+            [](const TempFolder& data) {
+              WriteAssistants(data);
+              data.write("DatosAux/PrefJtpAy1.txt", "2,1,2,0,0\r\n1,1,0,0,0\r\n0,3,0,0,0\r\n");
+            },
+            "Distribución de JTP y Ayudantes de Primera\nTurnos asignados a la 1ª opción: 2\nTurnos "
+            "asignados a la 2ª opción: 1\nTurnos asignados a la 3ª opción: 0\nTurnos asignados a la 4ª "
+            "opción: 0\nTurnos sin asignar: 0\nTurnos de materias sin cubrir: 1\nCosto total: 53\n\nTodos "
+            "los docentes con turnos a cubrir obtuvieron su primera opción.\n",
+            "\xEF\xBB\xBF"
+            "Docente,Materia,Opción\r\nXimena Paz,Práctica A,1\r\nXimena Paz,Práctica B,2\r\nYago "
+            "Ríos,Práctica A,1\r\n"}),
+    [](const ::testing::TestParamInfo<HandCase>& row) { return std::string(row.param.name); });
 
 // Every turn offered goes somewhere: to an option or the optional course, or unassigned.
 TEST(SummaryCommand, SampleDepartmentAccountsForEveryTurn) {

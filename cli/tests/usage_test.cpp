@@ -1,8 +1,10 @@
 // The command line itself: Spanish help with exit status 0, usage errors with exit status 2
-// and a Spanish message on standard error, and a data folder that is not there.
+// and a Spanish message on standard error, and data that are not there.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,19 +116,64 @@ TEST(Usage, CategoryLetterCaseDoesNotMatter) {
   EXPECT_EQ(run.out.rfind("Distribución de JTP y Ayudantes de Primera\n", 0), 0u) << run.out;
 }
 
-TEST(Usage, MissingDataFolderIsADataError) {
-  const TempFolder data;
-  const auto missing = data.path() / "no-existe";
+// An input the category cannot do without is not there: every command that reads it stops
+// with exit status 1 before writing anything and names what is missing where it looked.
+struct MissingInputCase {
+  const char* name;
+  const char* category;
+  const char* file;  // removed from a copy of the sample department; nullptr: the folder itself
+  std::vector<const char*> commands;
+  const char* message;  // the whole of standard error, the data folder written as <carpeta>
+};
 
-  for (const char* command : {"generate", "check", "summary"}) {
-    const auto run = RunCli({command, "Prof", "--folder", missing.string()});
+void PrintTo(const MissingInputCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingInput : public ::testing::TestWithParam<MissingInputCase> {};
+
+TEST_P(MissingInput, StopsTheCommandAndNamesIt) {
+  const MissingInputCase& c = GetParam();
+  const TempFolder data;
+  auto folder = data.path();
+  if (c.file == nullptr) {
+    folder /= "no-existe";
+  } else {
+    CopySampleDepartment(folder);
+    std::filesystem::remove(folder / c.file);
+  }
+  const auto before = FolderContents(data.path());
+
+  for (const char* command : c.commands) {
+    const auto run = RunCli({command, c.category, "--folder", folder.string()});
 
     EXPECT_EQ(run.exitCode, 1) << command;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Carpeta de datos " + missing.string() + ": no existe.\n");
+    EXPECT_EQ(run.out, "") << command;
+    EXPECT_EQ(ReplaceAll(run.err, folder.string(), "<carpeta>"), c.message) << command;
+    EXPECT_EQ(FolderContents(data.path()), before) << command;
   }
-  EXPECT_TRUE(FolderContents(data.path()).empty());
 }
+
+const std::vector<const char*> kReadingCommands = {"generate", "summary", "explain"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, MissingInput,
+    ::testing::Values(MissingInputCase{"DataFolder",
+                                       "Prof",
+                                       nullptr,
+                                       {"generate", "check", "summary", "explain"},
+                                       "Carpeta de datos <carpeta>: no existe.\n"},
+                      MissingInputCase{"ProfessorsList", "Prof", "Profes.txt", kReadingCommands,
+                                       "Archivo <carpeta>/Profes.txt: no existe\n"},
+                      MissingInputCase{"TheoreticalCourses", "Prof", "Teoricas.txt", kReadingCommands,
+                                       "Archivo <carpeta>/Teoricas.txt: no existe\n"},
+                      MissingInputCase{"OptionalCourses", "Prof", "OptNoReg.txt", kReadingCommands,
+                                       "Archivo <carpeta>/OptNoReg.txt: no existe\n"},
+                      MissingInputCase{"JtpAy1List", "JtpAy1", "JtpAy1.txt", kReadingCommands,
+                                       "Archivo <carpeta>/JtpAy1.txt: no existe\n"},
+                      MissingInputCase{"PracticalCourses", "AySeg", "Practicas.txt", kReadingCommands,
+                                       "Archivo <carpeta>/Practicas.txt: no existe\n"},
+                      MissingInputCase{"AySegList", "AySeg", "AySeg.txt", kReadingCommands,
+                                       "Archivo <carpeta>/AySeg.txt: no existe\n"}),
+    [](const ::testing::TestParamInfo<MissingInputCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tarvelo::cli::testing

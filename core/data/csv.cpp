@@ -99,7 +99,7 @@ Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel) {
       (text.size() == 5 || IsLineEnd(text[5]))) {
     csv.separator = text[4];
     at = 5;
-    if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? 2 : 1;
+    if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? std::size_t{2} : std::size_t{1};
     line = 2;
   } else {
     csv.separator = DetectSeparator(text);
@@ -144,7 +144,8 @@ Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel) {
         continue;
       }
       if (at < text.size()) {
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? std::size_t{2}
+                                                                               : std::size_t{1};
         ++line;
       }
       recordDone = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,15 +162,41 @@ TEST_F(EntrySessionTest, OpeningAssistantsLeavesTheFlagForTheFirstPress) {
   EXPECT_EQ(toolkit.ends, 0);
 }
 
-TEST_F(EntrySessionTest, AMissingListFileIsFatalAndNamesTheFile) {
-  std::filesystem::remove(folder.path() / "AySeg.txt");
-  EntrySession opened(ProfileOf(CategoryKey::AySeg), folder.path(), toolkit);
-  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
+// A file the category cannot do without, missing or empty: one message naming the file
+// where it was looked for, and the program ends; nothing else runs afterwards.
+struct FatalInputCase {
+  const char* name;
+  CategoryKey category;
+  const char* file;   // in the data folder
+  bool emptied;       // written empty instead of removed
+  bool atFirstPress;  // found out when the clerk first presses "Siguiente", not at opening
+};
+
+void PrintTo(const FatalInputCase& c, std::ostream* os) { *os << c.name; }
+
+class FatalInput : public EntrySessionTest, public ::testing::WithParamInterface<FatalInputCase> {};
+
+TEST_P(FatalInput, EndsTheProgramWithOneMessageNamingTheFile) {
+  const FatalInputCase& c = GetParam();
+  const std::filesystem::path file = folder.path() / std::filesystem::path(c.file).make_preferred();
+  if (c.emptied) {
+    folder.write(c.file, "");
+  } else {
+    std::filesystem::remove(file);
+  }
+  EntrySession opened(ProfileOf(c.category), folder.path(), toolkit);
+  if (c.atFirstPress) {
+    ASSERT_EQ(opened.open(), CommandOutcome::Done);
+    EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Failed);
+  } else {
+    EXPECT_EQ(opened.open(), CommandOutcome::Failed);
+  }
   ASSERT_EQ(toolkit.messages.size(), 1u);
   EXPECT_THAT(toolkit.messages[0], StartsWith("Archivo "));
-  EXPECT_THAT(toolkit.messages[0], HasSubstr((folder.path() / "AySeg.txt").string()));
+  EXPECT_THAT(toolkit.messages[0], HasSubstr(file.string()));
   EXPECT_THAT(toolkit.messages[0], EndsWith("\n\nEl programa se cerrar\xC3\xA1."));
   EXPECT_EQ(toolkit.ends, 1);
+  EXPECT_EQ(toolkit.clears, 0);
   EXPECT_TRUE(opened.ended());
   EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::NotRun);
   EXPECT_EQ(opened.saveAndExit(), CommandOutcome::NotRun);
@@ -177,14 +204,18 @@ TEST_F(EntrySessionTest, AMissingListFileIsFatalAndNamesTheFile) {
   EXPECT_EQ(toolkit.ends, 1);
 }
 
-TEST_F(EntrySessionTest, AnEmptyStaffListIsFatal) {
-  folder.write("Profes.txt", "");
-  EntrySession opened(ProfileOf(CategoryKey::Prof), folder.path(), toolkit);
-  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
-  ASSERT_EQ(toolkit.messages.size(), 1u);
-  EXPECT_THAT(toolkit.messages[0], HasSubstr("Profes.txt"));
-  EXPECT_EQ(toolkit.ends, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FatalInput,
+    ::testing::Values(
+        FatalInputCase{"MissingStaffList", CategoryKey::AySeg, "AySeg.txt", false, false},
+        FatalInputCase{"EmptyStaffList", CategoryKey::Prof, "Profes.txt", true, false},
+        FatalInputCase{"MissingTheoreticalCourses", CategoryKey::Prof, "Teoricas.txt", false, false},
+        FatalInputCase{"MissingOptionalCourses", CategoryKey::Prof, "OptNoReg.txt", false, false},
+        FatalInputCase{"MissingPracticalCourses", CategoryKey::JtpAy1, "Practicas.txt", false, false},
+        FatalInputCase{"MissingProfessorsFlag", CategoryKey::Prof, "DatosAux/claveprof.txt", false, false},
+        FatalInputCase{"MissingJtpAy1Flag", CategoryKey::JtpAy1, "DatosAux/clavejtpay1.txt", false, true},
+        FatalInputCase{"MissingAySegFlag", CategoryKey::AySeg, "DatosAux/claveay2.txt", false, true}),
+    [](const ::testing::TestParamInfo<FatalInputCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EntrySessionTest, ListWarningsAreShownOnceWhenTheWindowOpens) {
   folder.write("Profes.txt", "Ana\r\nP\xE9rez, Beto\r\nCarla\r\n");
@@ -222,15 +253,6 @@ TEST_F(EntrySessionTest, AStaffListLineEndingInACommaIsFatal) {
   ASSERT_EQ(toolkit.messages.size(), 1u);
   EXPECT_THAT(toolkit.messages[0],
               HasSubstr("Profes.txt, l\xC3\xADnea 1: la l\xC3\xADnea termina en una coma"));
-  EXPECT_EQ(toolkit.ends, 1);
-}
-
-TEST_F(EntrySessionTest, AMissingProfessorsFlagIsFatalAtOpening) {
-  std::filesystem::remove(folder.path() / "DatosAux" / "claveprof.txt");
-  EntrySession opened(ProfileOf(CategoryKey::Prof), folder.path(), toolkit);
-  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
-  ASSERT_EQ(toolkit.messages.size(), 1u);
-  EXPECT_THAT(toolkit.messages[0], HasSubstr("claveprof.txt"));
   EXPECT_EQ(toolkit.ends, 1);
 }
 
@@ -337,16 +359,6 @@ TEST_F(EntrySessionTest, TheFlagIsReadAtOpeningForProfessorsAndAtTheFirstPressFo
   EXPECT_EQ(assistants.record(Entries(2, "1", {0, 0, 0, 0})), CommandOutcome::Done);
   EXPECT_EQ(assistants.savedDataFlag(), 1);
   EXPECT_THAT(Row(assistants.table(), 0), ElementsAre(5, 1, 0, 0, 0));
-}
-
-TEST_F(EntrySessionTest, AMissingAssistantsFlagIsFatalAtTheFirstPress) {
-  std::filesystem::remove(folder.path() / "DatosAux" / "clavejtpay1.txt");
-  auto& opened = openSession(CategoryKey::JtpAy1);
-  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Failed);
-  ASSERT_EQ(toolkit.messages.size(), 1u);
-  EXPECT_THAT(toolkit.messages[0], HasSubstr("clavejtpay1.txt"));
-  EXPECT_EQ(toolkit.ends, 1);
-  EXPECT_EQ(toolkit.clears, 0);
 }
 
 TEST_F(EntrySessionTest, ResetSavesZeroRowsAndLeavesTheFlagAtMinus1) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/stack.h"
@@ -49,6 +50,21 @@ class ArcBitset {
 
   std::vector<std::uint64_t> m_words;
   std::vector<std::uint64_t> m_summary;
+};
+
+// The engine numbers nodes and arcs with int, and its arrays are indexed by those numbers.
+template <class T>
+class NumberedVector : public std::vector<T> {
+ public:
+  using std::vector<T>::vector;
+  explicit NumberedVector(std::vector<T> values) : std::vector<T>(std::move(values)) {}
+  using std::vector<T>::operator[];
+  typename std::vector<T>::reference operator[](int i) {
+    return std::vector<T>::operator[](static_cast<std::size_t>(i));
+  }
+  typename std::vector<T>::const_reference operator[](int i) const {
+    return std::vector<T>::operator[](static_cast<std::size_t>(i));
+  }
 };
 
 [[noreturn]] void Reject(const std::string& why) { throw std::invalid_argument("NetworkSimplex: " + why); }
@@ -142,17 +158,17 @@ class NetworkSimplex::Impl {
   // m_inBegin[v] to m_inBegin[v + 1]. m_balance[v] is v's supply (outflow - inflow).
   int m_nodeCount = 0;
   int m_arcCount = 0;
-  std::vector<int> m_tail;
-  std::vector<int> m_head;
-  std::vector<CostValue> m_cost;
-  std::vector<int> m_outBegin;
-  std::vector<int> m_inBegin;
-  std::vector<int> m_inArcs;
-  std::vector<FlowValue> m_balance;
+  NumberedVector<int> m_tail;
+  NumberedVector<int> m_head;
+  NumberedVector<CostValue> m_cost;
+  NumberedVector<int> m_outBegin;
+  NumberedVector<int> m_inBegin;
+  NumberedVector<int> m_inArcs;
+  NumberedVector<FlowValue> m_balance;
 
   // The tree solution. Non-tree arcs carry flow 0.
-  std::vector<FlowValue> m_flow;
-  std::vector<char> m_inTree;
+  NumberedVector<FlowValue> m_flow;
+  NumberedVector<char> m_inTree;
 
   // The spanning tree, rooted at node 0. For v != 0, m_parent[v] is v's neighbour towards
   // the root and m_pred[v] the tree arc between them; the root has parent and pred -1.
@@ -161,13 +177,13 @@ class NetworkSimplex::Impl {
   // always has more nodes, which is how the climb to the apex knows which side to take.
   // m_potential is defined up to a constant (potential() reports it relative to node 0),
   // so a pivot may shift either side of the tree; every tree arc has reduced cost 0.
-  std::vector<int> m_parent;
-  std::vector<int> m_pred;
-  std::vector<int> m_firstChild;
-  std::vector<int> m_nextSibling;
-  std::vector<int> m_prevSibling;
-  std::vector<SubtreeSize> m_size;
-  std::vector<CostValue> m_potential;
+  NumberedVector<int> m_parent;
+  NumberedVector<int> m_pred;
+  NumberedVector<int> m_firstChild;
+  NumberedVector<int> m_nextSibling;
+  NumberedVector<int> m_prevSibling;
+  NumberedVector<SubtreeSize> m_size;
+  NumberedVector<CostValue> m_potential;
 
   // Holds every eligible arc (non-tree, negative reduced cost) and possibly some that no
   // longer are; findEnteringArc drops those when it meets them.
@@ -241,7 +257,7 @@ void NetworkSimplex::Impl::buildAdjacency() {
     m_inBegin[v + 1] += m_inBegin[v];
   }
   m_inArcs.assign(static_cast<std::size_t>(m_arcCount), 0);
-  std::vector<int> next(m_inBegin.begin(), m_inBegin.end() - 1);
+  NumberedVector<int> next(m_inBegin.begin(), m_inBegin.end() - 1);
   for (int a = 0; a < m_arcCount; ++a) m_inArcs[next[m_head[a]]++] = a;
 }
 
@@ -256,7 +272,7 @@ void NetworkSimplex::Impl::buildInitialTree(const FlowNetwork& network) {
   m_potential.assign(nodes, 0);
   if (m_nodeCount == 0) return;
 
-  std::vector<char> reached(nodes, 0);
+  NumberedVector<char> reached(nodes, 0);
   reached[0] = 1;
   std::vector<int> order;  // parents before children
   m_pending.Push(0);
@@ -495,7 +511,7 @@ CostValue NetworkSimplex::Impl::totalCost() const {
 }
 
 bool NetworkSimplex::Impl::isFeasible() const {
-  std::vector<FlowValue> balance(static_cast<std::size_t>(m_nodeCount), 0);
+  NumberedVector<FlowValue> balance(static_cast<std::size_t>(m_nodeCount), 0);
   int treeArcs = 0;
   for (int a = 0; a < m_arcCount; ++a) {
     if (m_flow[a] < 0 || (m_inTree[a] == 0 && m_flow[a] != 0)) return false;
@@ -512,7 +528,7 @@ bool NetworkSimplex::Impl::isFeasible() const {
 // joining it to its parent, and every subtree's size what its nodes add up to.
 bool NetworkSimplex::Impl::treeIsConsistent() const {
   if (m_parent[0] != -1 || m_pred[0] != -1) return false;
-  std::vector<char> reached(static_cast<std::size_t>(m_nodeCount), 0);
+  NumberedVector<char> reached(static_cast<std::size_t>(m_nodeCount), 0);
   std::vector<int> order;
   order.push_back(0);
   reached[0] = 1;
@@ -529,7 +545,7 @@ bool NetworkSimplex::Impl::treeIsConsistent() const {
     }
   }
   if (static_cast<int>(order.size()) != m_nodeCount) return false;
-  std::vector<SubtreeSize> size(static_cast<std::size_t>(m_nodeCount));
+  NumberedVector<SubtreeSize> size(static_cast<std::size_t>(m_nodeCount));
   for (auto node = order.rbegin(); node != order.rend(); ++node) {
     size[*node] += nodeSize(*node);
     if (*node != 0) size[m_parent[*node]] += size[*node];

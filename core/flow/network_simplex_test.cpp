@@ -296,7 +296,8 @@ FlowNetwork RandomGeneralNetwork(std::uint64_t seed, int nodes) {
     const int a = 1 + random.below(nodes - 1);
     const int b = 1 + random.below(nodes - 1);
     if (a == b) continue;
-    const auto [from, to] = std::minmax(a, b);
+    const int from = std::min(a, b);
+    const int to = std::max(a, b);
     const bool taken = std::any_of(arcs.begin(), arcs.end(),
                                    [&](const ArcSpec& arc) { return arc.tail == from && arc.head == to; });
     if (!taken) arcs.push_back({from, to, random.below(16) - 3, 0, false});

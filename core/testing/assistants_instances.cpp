@@ -32,8 +32,8 @@ class Random {
 // Names as the lists hold them, Windows-1252 bytes, some with accented letters.
 std::string StaffName(int i) {
   static constexpr const char* kSurnames[] = {"P\xE9rez",
-                                              "Garc\xED"
-                                              "a",
+                                              ("Garc\xED"
+                                               "a"),
                                               "L\xF3pez",
                                               "Mu\xF1oz",
                                               "Ortiz",

@@ -35,7 +35,7 @@ AssistantsOracle::AssistantsOracle(const InputLists& lists, const PreferenceTabl
 
   // 2. The three matrices, all zero.
   const std::size_t cells = cell(m_lastNode, m_lastNode) + 1;
-  m_state.assign(cells, 0);
+  m_state.assign(cells, kNoArc);
   m_cost.assign(cells, 0);
   m_flow.assign(cells, 0);
 

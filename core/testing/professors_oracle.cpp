@@ -14,8 +14,7 @@ using Int = std::int64_t;
 // The solver's state, named as the procedures name it; every scan in ascending order.
 class LiteralProfessorsSolver {
  public:
-  LiteralProfessorsSolver(const InputLists& lists, const PreferenceTable& table)
-      : m_lists(lists), m_table(table) {
+  LiteralProfessorsSolver(const InputLists& lists, const PreferenceTable& table) : m_table(table) {
     m_run.professorCount = lists.staffCount();
     m_run.lastCourse = lists.lastCourseIndex();
     n = m_run.professorCount;
@@ -199,7 +198,6 @@ class LiteralProfessorsSolver {
     return cycle[static_cast<std::size_t>(position)];
   }
 
-  const InputLists& m_lists;
   const PreferenceTable& m_table;
   ProfessorsOracleRun m_run;
   int n = 0;

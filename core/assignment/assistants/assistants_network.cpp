@@ -97,7 +97,7 @@ std::size_t ArcCountBound(const PreferenceTable& table, int courseCount) {
   std::size_t arcs = 1 + static_cast<std::size_t>(courseCount);
   for (int member = 0; member < table.rows(); ++member) {
     arcs += 1;
-    for (int k = 1; k <= kOptionCount; ++k) arcs += table.option(member, k) != 0 ? 2 : 0;
+    for (int k = 1; k <= kOptionCount; ++k) arcs += table.option(member, k) != 0 ? 2u : 0u;
   }
   return arcs;
 }

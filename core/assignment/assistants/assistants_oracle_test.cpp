@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "testing/assistants_instances.h"
 
@@ -56,23 +61,124 @@ TEST(AssistantsOracleWalk, LabelsTheInitialTree) {
   }
 }
 
-TEST(AssistantsOracleLoop, NobodyNamingACourseEndsAfterOnePassWithTheBuiltFlows) {
-  const AssistantsInstance instance = HandInstance({2, 0}, {{1, 0, 0, 0, 0}, {3, 0, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  EXPECT_EQ(oracle.passCount(), 1);
-  EXPECT_TRUE(oracle.pivots().empty());
-  EXPECT_EQ(oracle.barMoves(), 1);
-  EXPECT_EQ(oracle.barValue(), 10);
-  EXPECT_EQ(oracle.flow(0, 3), 1);
-  EXPECT_EQ(oracle.flow(1, 3), 3);
-  EXPECT_EQ(oracle.flow(2, 4), 2);
-  EXPECT_EQ(oracle.flow(2, 5), 0);
-  EXPECT_EQ(oracle.flow(2, 3), 0);
+// One arc's value after the loop: its flow, or its state (0 no arc, 1 outside the tree,
+// 2 tree arc), in the numbering of the product's network builder.
+struct ArcValue {
+  int tail;
+  int head;
+  std::int64_t value;
+};
+
+struct LoopCase {
+  const char* name;
+  std::vector<int> courseTurns;
+  std::vector<std::array<PreferenceCell, 5>> rows;
+  std::vector<ArcValue> flows;
+  std::vector<ArcValue> states = {};
+  std::optional<long long> passes = {};
+  std::optional<long long> barMoves = {};
+  std::optional<int> barValue = {};
+  std::optional<std::int64_t> totalCost = {};
+  std::optional<long long> zeroSteps = {};
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
+class AssistantsOracleLoop : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(AssistantsOracleLoop, EndsWithTheseFlows) {
+  const LoopCase& c = GetParam();
+  const AssistantsOracle oracle = Solved(HandInstance(c.courseTurns, c.rows));
+  for (const ArcValue& arc : c.flows) {
+    EXPECT_EQ(oracle.flow(arc.tail, arc.head), arc.value) << "flow " << arc.tail << " -> " << arc.head;
+  }
+  for (const ArcValue& arc : c.states) {
+    EXPECT_EQ(oracle.state(arc.tail, arc.head), arc.value) << "state " << arc.tail << " -> " << arc.head;
+  }
+  if (c.passes) {
+    EXPECT_EQ(oracle.passCount(), *c.passes);
+  }
+  if (c.barMoves) {
+    EXPECT_EQ(oracle.barMoves(), *c.barMoves);
+  }
+  if (c.barValue) {
+    EXPECT_EQ(oracle.barValue(), *c.barValue);
+  }
+  if (c.totalCost) {
+    EXPECT_EQ(oracle.totalCost(), *c.totalCost);
+  }
+  if (c.zeroSteps) {
+    EXPECT_EQ(oracle.zeroStepCount(), *c.zeroSteps);
+  }
 }
 
-TEST(AssistantsOracleLoop, OneMemberOneCourseTakesOnePivotOfStepOne) {
-  const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssistantsOracleLoop,
+    ::testing::Values(
+        // Nobody names a course: one pass, no pivot, the flows the builder started with.
+        LoopCase{.name = "NobodyNamingACourse",
+                 .courseTurns = {2, 0},
+                 .rows = {{1, 0, 0, 0, 0}, {3, 0, 0, 0, 0}},
+                 .flows = {{0, 3, 1}, {1, 3, 3}, {2, 4, 2}, {2, 5, 0}, {2, 3, 0}},
+                 .passes = 1,
+                 .barMoves = 1,
+                 .barValue = 10},
+        // Nodes: member 0, VacancySource 1, SurplusSink 2, course 3. One pivot of step one.
+        LoopCase{.name = "OneMemberOneCourse",
+                 .courseTurns = {1},
+                 .rows = {{1, 1, 0, 0, 0}},
+                 .flows = {{0, 3, 1}, {1, 3, 0}, {0, 2, 0}, {1, 2, 1}},
+                 .states = {{0, 3, 2}, {1, 3, 1}, {0, 2, 2}},
+                 .passes = 2,
+                 .barMoves = 3,
+                 .barValue = 30},
+        // Nodes: members 0 and 1, VacancySource 2, SurplusSink 3, course 4. The first member
+        // in staff order wins the tie.
+        LoopCase{.name = "TheFirstMemberWinsATie",
+                 .courseTurns = {1},
+                 .rows = {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}},
+                 .flows = {{0, 4, 1}, {1, 4, 0}, {1, 3, 1}}},
+        // Nodes: members 0 and 1, VacancySource 2, SurplusSink 3, courses 4 and 5. A zero-step
+        // pivot leads to the cheaper assignment.
+        LoopCase{.name = "AZeroStepPivot",
+                 .courseTurns = {1, 1},
+                 .rows = {{1, 2, 1, 0, 0}, {1, 1, 0, 0, 0}},
+                 .flows = {{0, 5, 1}, {1, 4, 1}, {0, 4, 0}},
+                 .totalCost = 2,
+                 .zeroSteps = 1},
+        // Nodes: member 0, VacancySource 1, SurplusSink 2, courses 3 and 4, option nodes 5 and
+        // 6. A member of two turns takes one turn in each chosen course.
+        LoopCase{.name = "TwoTurnsInTwoCourses",
+                 .courseTurns = {1, 1},
+                 .rows = {{2, 1, 2, 0, 0}},
+                 .flows = {{0, 5, 1}, {0, 6, 1}, {3, 5, 0}, {4, 6, 0}, {0, 2, 0}, {1, 3, 0}, {1, 4, 0}}},
+        // Nodes: member 0, VacancySource 1, SurplusSink 2, course 3, option node 4. A member of
+        // two turns naming one course gets one turn at most.
+        LoopCase{.name = "TwoTurnsNamingOneCourse",
+                 .courseTurns = {3},
+                 .rows = {{2, 1, 0, 0, 0}},
+                 .flows = {{0, 4, 1}, {0, 2, 1}, {1, 3, 2}}},
+        // A course named twice by a member of several turns can take two of its turns.
+        LoopCase{.name = "ACourseNamedTwice",
+                 .courseTurns = {2},
+                 .rows = {{3, 1, 1, 0, 0}},
+                 .flows = {{0, 4, 1}, {0, 5, 1}, {0, 2, 1}, {1, 3, 0}}},
+        // Nodes: members 0 and 1, VacancySource 2, SurplusSink 3, course 4, option node 5.
+        LoopCase{.name = "ACourseNeedingNoTurns",
+                 .courseTurns = {0},
+                 .rows = {{1, 1, 0, 0, 0}, {2, 1, 0, 0, 0}},
+                 .flows = {{0, 4, 0}, {1, 5, 0}, {0, 3, 1}, {1, 3, 2}}},
+        // Members with no turns, or never recorded, supply nothing and get no arc.
+        LoopCase{.name = "MembersWithoutTurns",
+                 .courseTurns = {2},
+                 .rows = {{0, 1, 0, 0, 0}, {kEmpty, 1, 0, 0, 0}},
+                 .flows = {{2, 4, 2}},
+                 .states = {{0, 4, 0}, {1, 4, 0}},
+                 .passes = 1}),
+    [](const ::testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
+
+TEST(AssistantsOracleRun, RecordsEachPivotsArcsAndStep) {
+  const AssistantsOracle oracle = Solved(HandInstance({1}, {{1, 1, 0, 0, 0}}));
   // Nodes: member 0, VacancySource 1, SurplusSink 2, course 3.
   ASSERT_EQ(oracle.pivots().size(), 1u);
   const AssistantsOracle::Pivot& pivot = oracle.pivots()[0];
@@ -81,88 +187,13 @@ TEST(AssistantsOracleLoop, OneMemberOneCourseTakesOnePivotOfStepOne) {
   EXPECT_EQ(pivot.leavingTail, 1);
   EXPECT_EQ(pivot.leavingHead, 3);
   EXPECT_EQ(pivot.step, 1);
-  EXPECT_EQ(oracle.flow(0, 3), 1);
-  EXPECT_EQ(oracle.state(0, 3), 2);
-  EXPECT_EQ(oracle.flow(1, 3), 0);
-  EXPECT_EQ(oracle.state(1, 3), 1);
-  EXPECT_EQ(oracle.flow(0, 2), 0);
-  EXPECT_EQ(oracle.state(0, 2), 2);
-  EXPECT_EQ(oracle.flow(1, 2), 1);
-  EXPECT_EQ(oracle.passCount(), 2);
-  EXPECT_EQ(oracle.barMoves(), 3);
-  EXPECT_EQ(oracle.barValue(), 30);
   EXPECT_FALSE(oracle.stoppedAtCap());
 }
 
-TEST(AssistantsOracleLoop, TheFirstMemberInStaffOrderWinsATie) {
-  const AssistantsInstance instance = HandInstance({1}, {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  // Nodes: members 0 and 1, VacancySource 2, SurplusSink 3, course 4.
-  EXPECT_EQ(oracle.flow(0, 4), 1);
-  EXPECT_EQ(oracle.flow(1, 4), 0);
-  EXPECT_EQ(oracle.flow(1, 3), 1);
+TEST(AssistantsOracleRun, ATieLeavesTheLosingArcAtZeroReducedCost) {
+  const AssistantsOracle oracle = Solved(HandInstance({1}, {{1, 1, 0, 0, 0}, {1, 1, 0, 0, 0}}));
+  // Member 1's arc to course 4 lost the tie: pricing it again gains nothing.
   EXPECT_EQ(oracle.cost(1, 4) + oracle.potential(1) - oracle.potential(4), 0);
-}
-
-TEST(AssistantsOracleLoop, AZeroStepPivotLeadsToTheCheaperAssignment) {
-  const AssistantsInstance instance = HandInstance({1, 1}, {{1, 2, 1, 0, 0}, {1, 1, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  // Nodes: members 0 and 1, VacancySource 2, SurplusSink 3, courses 4 and 5.
-  EXPECT_EQ(oracle.flow(0, 5), 1);
-  EXPECT_EQ(oracle.flow(1, 4), 1);
-  EXPECT_EQ(oracle.flow(0, 4), 0);
-  EXPECT_EQ(oracle.totalCost(), 2);
-  EXPECT_EQ(oracle.zeroStepCount(), 1);
-}
-
-TEST(AssistantsOracleLoop, AMemberOfTwoTurnsTakesOneTurnInEachChosenCourse) {
-  const AssistantsInstance instance = HandInstance({1, 1}, {{2, 1, 2, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  // Nodes: member 0, VacancySource 1, SurplusSink 2, courses 3 and 4, option nodes 5 and 6.
-  EXPECT_EQ(oracle.flow(0, 5), 1);
-  EXPECT_EQ(oracle.flow(0, 6), 1);
-  EXPECT_EQ(oracle.flow(3, 5), 0);
-  EXPECT_EQ(oracle.flow(4, 6), 0);
-  EXPECT_EQ(oracle.flow(0, 2), 0);
-  EXPECT_EQ(oracle.flow(1, 3), 0);
-  EXPECT_EQ(oracle.flow(1, 4), 0);
-}
-
-TEST(AssistantsOracleLoop, AMemberOfTwoTurnsNamingOneCourseGetsOneTurnAtMost) {
-  const AssistantsInstance instance = HandInstance({3}, {{2, 1, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  // Nodes: member 0, VacancySource 1, SurplusSink 2, course 3, option node 4.
-  EXPECT_EQ(oracle.flow(0, 4), 1);
-  EXPECT_EQ(oracle.flow(0, 2), 1);
-  EXPECT_EQ(oracle.flow(1, 3), 2);
-}
-
-TEST(AssistantsOracleLoop, ACourseNamedTwiceByAMemberOfSeveralTurnsCanTakeTwoOfItsTurns) {
-  const AssistantsInstance instance = HandInstance({2}, {{3, 1, 1, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  EXPECT_EQ(oracle.flow(0, 4), 1);
-  EXPECT_EQ(oracle.flow(0, 5), 1);
-  EXPECT_EQ(oracle.flow(0, 2), 1);
-  EXPECT_EQ(oracle.flow(1, 3), 0);
-}
-
-TEST(AssistantsOracleLoop, ACourseNeedingNoTurnsGetsNobody) {
-  const AssistantsInstance instance = HandInstance({0}, {{1, 1, 0, 0, 0}, {2, 1, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  // Nodes: members 0 and 1, VacancySource 2, SurplusSink 3, course 4, option node 5.
-  EXPECT_EQ(oracle.flow(0, 4), 0);
-  EXPECT_EQ(oracle.flow(1, 5), 0);
-  EXPECT_EQ(oracle.flow(0, 3), 1);
-  EXPECT_EQ(oracle.flow(1, 3), 2);
-}
-
-TEST(AssistantsOracleLoop, MembersWithoutTurnsSupplyNothing) {
-  const AssistantsInstance instance = HandInstance({2}, {{0, 1, 0, 0, 0}, {kEmpty, 1, 0, 0, 0}});
-  const AssistantsOracle oracle = Solved(instance);
-  EXPECT_EQ(oracle.state(0, 4), 0);
-  EXPECT_EQ(oracle.state(1, 4), 0);
-  EXPECT_EQ(oracle.flow(2, 4), 2);
-  EXPECT_EQ(oracle.passCount(), 1);
 }
 
 TEST(AssistantsOracleReport, WritesCourseLinesAndTheClosingLine) {

@@ -6,7 +6,7 @@
 namespace tarvelo {
 
 SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick, bool (*ticksOn)(PassEvent),
-                       std::vector<FlowValue>& flows) {
+                       FinalSolution& solution) {
   NetworkSimplex simplex(network);
   NetworkSimplex::PassCallback onPass;
   if (onTick) {
@@ -16,7 +16,10 @@ SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick, b
   }
   SolveOutcome outcome;
   outcome.status = simplex.solve(onPass);
-  flows = simplex.flows();
+  solution.flows = simplex.flows();
+  solution.potentials.resize(static_cast<std::size_t>(network.nodeCount));
+  for (int v = 0; v < network.nodeCount; ++v)
+    solution.potentials[static_cast<std::size_t>(v)] = simplex.potential(v);
   outcome.passCount = simplex.passCount();
   outcome.zeroStepCount = simplex.zeroStepCount();
   outcome.totalCost = simplex.totalCost();
@@ -25,13 +28,8 @@ SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick, b
 
 Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                        const PreferenceTable& table, const ProgressTick& onTick) {
-  switch (profile.solver) {
-    case SolverKind::Professors:
-      return SolveProfessors(lists, table, onTick);
-    case SolverKind::Assistants:
-      return SolveAssistants(profile, lists, table, onTick);
-  }
-  return SolveProfessors(lists, table, onTick);  // unreachable
+  if (profile.solver == SolverKind::Assistants) return SolveAssistants(profile, lists, table, onTick);
+  return SolveProfessors(lists, table, onTick);
 }
 
 }  // namespace tarvelo

@@ -29,11 +29,19 @@ struct SolveOutcome {
 // professors, twice per pass for assistants (when the pass starts and after its ratio test).
 using ProgressTick = std::function<void()>;
 
-// Runs the engine on `network` with the category's ticks (`ticksOn(event)` says whether an
-// event moves the bar) and returns everything of the outcome but the distribution, which
-// the caller reads from `flows` (the final flow of every arc, in arc order).
+// The engine's final solution: the flow of every arc (in arc order) and the potential of
+// every node, which the explanations rest on.
+struct FinalSolution {
+  std::vector<FlowValue> flows;
+  std::vector<CostValue> potentials;
+};
+
+// The one way every caller runs the engine: on `network`, with the category's ticks
+// (`ticksOn(event)` says whether an event moves the bar; no ticks without `onTick`), going on
+// to the optimum. Returns everything of the outcome but the distribution, which the caller
+// reads from `solution`.
 [[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const ProgressTick& onTick,
-                                     bool (*ticksOn)(PassEvent), std::vector<FlowValue>& flows);
+                                     bool (*ticksOn)(PassEvent), FinalSolution& solution);
 
 [[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                                      const PreferenceTable& table,

@@ -18,10 +18,21 @@
 // Among equally cheap cycles the one with the fewest arcs is taken, then the one Dijkstra
 // settles first (nodes by number), so the answer is deterministic.
 //
-// Work: O((arcs + nodes) log nodes) per call.
+// The residual network and the optimality check do not depend on the forced arc, so a
+// ForcedCycleFinder builds them once for a whole run of questions. Its search from the
+// forced arc's head stops as soon as the tail is settled, and resumes where it stopped when
+// the next question forces another arc into the same head: every node settled so far keeps
+// its distance and the step that reached it, which is what a fresh search would give it
+// (the forced arcs of one head all end at the search's first settled node, so leaving them
+// out changes nothing).
+//
+// Work: O(nodes + arcs) once, then per question at most O((arcs + nodes) log nodes), and
+// usually only the part of the network nearer to the head than the tail.
 
 #include <optional>
 #include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "flow/flow_network.h"
@@ -39,6 +50,46 @@ struct ResidualStep {
 struct ForcedCycle {
   CostValue increase = 0;           // the least increase of the total cost
   std::vector<ResidualStep> steps;  // steps[0] is {arc, forward}, then the path back to its tail, in order
+};
+
+class ForcedCycleFinder {
+ public:
+  // Throws std::invalid_argument when `flows` and `potentials` are not an optimum of `network`.
+  // The finder keeps its own copy of what it needs.
+  ForcedCycleFinder(const FlowNetwork& network, std::span<const FlowValue> flows,
+                    std::span<const CostValue> potentials);
+
+  // The cheapest cycle that adds one unit on `arc`; nullopt when no feasible flow can carry
+  // flow on it. \pre `arc` carries no flow.
+  [[nodiscard]] std::optional<ForcedCycle> cheapest(int arc);
+
+ private:
+  struct Edge {
+    int to;
+    CostValue weight;  // reduced cost of the step, never negative at an optimum
+    ResidualStep step;
+  };
+  using Distance = std::pair<CostValue, int>;     // reduced cost, then the number of steps
+  using Entry = std::tuple<CostValue, int, int>;  // distance, steps, node
+
+  void restartFrom(int source);
+  // Settles nodes until `target` is settled or nothing is left to reach.
+  void searchUntilSettled(int target);
+  void relaxStepsOf(int node);
+
+  std::vector<int> m_tail;           // [arc]
+  std::vector<int> m_head;           // [arc]
+  std::vector<CostValue> m_reduced;  // [arc]
+  std::vector<int> m_firstEdge;  // [node]: its edges are m_edges[m_firstEdge[node] .. m_firstEdge[node + 1])
+  std::vector<Edge> m_edges;     // per node in arc order
+  // The search in progress, from m_source (-1 before the first question).
+  int m_source = -1;
+  std::vector<Distance> m_distance;
+  std::vector<ResidualStep> m_reachedBy;
+  std::vector<char> m_settled;
+  std::vector<int> m_touched;  // nodes whose distance is set, to reset on the next source
+  std::vector<Entry> m_queue;  // a binary heap, smallest first
+  int m_unrelaxed = -1;        // the settled node the search stopped at, its steps not yet relaxed
 };
 
 // The cheapest cycle that adds one unit on `arc`; nullopt when no feasible flow can carry

@@ -1,7 +1,5 @@
 #include "assignment/assistants/assistants_solver.h"
 
-#include <vector>
-
 #include "assignment/assistants/assistants_network.h"
 #include "flow/network_simplex.h"
 
@@ -14,10 +12,10 @@ Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const Input
   const AssistantsNetwork& net = built.value();
 
   // The assistants' bar moves when a pass starts and again after its ratio test.
-  std::vector<FlowValue> flows;
+  FinalSolution solution;
   SolveOutcome outcome = RunEngine(
-      net.network, onTick, [](PassEvent) { return true; }, flows);
-  outcome.distribution = ReadAssistantsDistribution(net, flows);
+      net.network, onTick, [](PassEvent) { return true; }, solution);
+  outcome.distribution = ReadAssistantsDistribution(net, solution.flows);
   return outcome;
 }
 

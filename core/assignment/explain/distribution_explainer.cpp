@@ -6,8 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "flow/forced_cycle.h"
-#include "flow/network_simplex.h"
+#include "assignment/distribution_solver.h"
 
 namespace tarvelo {
 namespace {
@@ -55,14 +54,18 @@ Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile
 }
 
 DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_network(std::move(network)) {
-  NetworkSimplex simplex(m_network.network);
-  // The default cap rule goes on to the optimum, whose potentials the explanations rest on.
-  [[maybe_unused]] const SolveStatus status = simplex.solve();
-  assert(status != SolveStatus::StoppedAtCap && simplex.isOptimal());
-  m_flows = simplex.flows();
-  for (int v = 0; v < m_network.network.nodeCount; ++v) m_potentials.push_back(simplex.potential(v));
-  m_totalCost = simplex.totalCost();
+  FinalSolution solution;
+  m_totalCost = RunEngine(m_network.network, {}, nullptr, solution).totalCost;
+  m_flows = std::move(solution.flows);
+  m_finder.emplace(m_network.network, m_flows, solution.potentials);
   readPlacements();
+  m_choosers.resize(static_cast<std::size_t>(m_network.courseCount() + 1));
+  for (int i = 0; i < m_network.memberCount(); ++i) {
+    const auto& chosen = options(i);
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+      m_choosers[static_cast<std::size_t>(chosen[k].course)].push_back({i, static_cast<int>(k)});
+    }
+  }
 }
 
 int DistributionExplainer::memberTurns(int member) const {
@@ -157,10 +160,9 @@ std::vector<ForcedOption> DistributionExplainer::betterOptions(int member) const
 
 std::vector<ForcedOption> DistributionExplainer::candidatesFor(int course) const {
   std::vector<ForcedOption> candidates;
-  for (int i = 0; i < m_network.memberCount(); ++i) {
-    for (const MemberOption& option : options(i)) {
-      if (option.course == course && !teaches(i, course)) candidates.push_back(force(i, option));
-    }
+  for (const auto& [member, index] : m_choosers[static_cast<std::size_t>(course)]) {
+    if (!teaches(member, course))
+      candidates.push_back(force(member, options(member)[static_cast<std::size_t>(index)]));
   }
   return candidates;
 }
@@ -185,7 +187,7 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle = CheapestForcedCycle(m_network.network, m_flows, m_potentials, arc);
+  const auto cycle = m_finder->cheapest(arc);
   if (!cycle) {
     forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
                            : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns

@@ -4,7 +4,7 @@
 // answered exactly from the optimal solution itself.
 //
 // The explainer solves the category's network as the distribution does (same builder, same
-// engine, so the same optimum) and keeps the engine's final flows and potentials. Forcing one
+// engine entry, so the same optimum) and keeps the engine's final flows and potentials. Forcing one
 // turn of a member onto a course it chose is forcing one unit on the member's arc to it; the
 // least increase of the total cost and the re-optimisation that reaches it come from
 // CheapestForcedCycle (flow/forced_cycle.h), read back as the staff and course
@@ -18,6 +18,7 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "flow/forced_cycle.h"
 
 namespace tarvelo {
 
@@ -44,7 +45,7 @@ enum class Impossibility {
   None,
   MemberHasNoTurns,    // the member supplies nothing
   CourseNeedsNoTurns,  // the course takes no turn of this category
-  NoWay,               // no feasible distribution gives it (cannot happen with the networks as built)
+  NoWay,               // no feasible distribution gives it
 };
 
 // What forcing one turn of `member` onto `course` would do.
@@ -103,11 +104,20 @@ class DistributionExplainer {
   [[nodiscard]] ForcedOption forceArc(int member, const MemberOption& option, int arc) const;
   void readPlacements();
 
+  // Who chose a course: a member and the index of the option among its options.
+  struct Chooser {
+    int member = 0;
+    int option = 0;
+  };
+
   ExplainedNetwork m_network;
   std::vector<FlowValue> m_flows;
-  std::vector<CostValue> m_potentials;
   CostValue m_totalCost = 0;
   std::vector<std::vector<Placement>> m_placements;  // [member], what the final flows give it
+  std::vector<std::vector<Chooser>> m_choosers;      // [course], StaffList order
+  // Every question searches the one final state; the finder keeps its search between
+  // questions, so an explainer is used by one thread at a time.
+  mutable std::optional<ForcedCycleFinder> m_finder;
 };
 
 }  // namespace tarvelo

@@ -1,7 +1,5 @@
 #include "assignment/professors/professors_solver.h"
 
-#include <vector>
-
 #include "assignment/professors/professors_network.h"
 #include "flow/network_simplex.h"
 
@@ -14,10 +12,10 @@ Result<SolveOutcome> SolveProfessors(const InputLists& lists, const PreferenceTa
   const ProfessorsNetwork& network = built.value();
 
   // The professors' bar moves once per pass.
-  std::vector<FlowValue> flows;
+  FinalSolution solution;
   SolveOutcome outcome = RunEngine(
-      network.network, onTick, [](PassEvent event) { return event == PassEvent::PassStarted; }, flows);
-  outcome.distribution = ReadProfessorsDistribution(network, flows);
+      network.network, onTick, [](PassEvent event) { return event == PassEvent::PassStarted; }, solution);
+  outcome.distribution = ReadProfessorsDistribution(network, solution.flows);
   return outcome;
 }
 

@@ -19,16 +19,23 @@
 // settles first (nodes by number), so the answer is deterministic.
 //
 // The residual network and the optimality check do not depend on the forced arc, so a
-// ForcedCycleFinder builds them once for a whole run of questions. Its search from the
-// forced arc's head stops as soon as the tail is settled, and resumes where it stopped when
-// the next question forces another arc into the same head: every node settled so far keeps
-// its distance and the step that reached it, which is what a fresh search would give it
-// (the forced arcs of one head all end at the search's first settled node, so leaving them
-// out changes nothing).
+// ForcedCycleFinder builds them once for a whole run of questions. Each question then
+// searches from both ends at once, one node at a time each: forward from the arc's head
+// (Dijkstra's own search, which ends once the tail is settled) and backward from the tail.
+// The cheapest paths of these networks often cross a large plateau of free steps from one
+// end and not from the other, so whichever side is done first does most of the work. When
+// the backward search settles the head first, its exact distances to the tail, and its
+// least open distance for every node it has not settled, bound what is left of any path
+// from below, and a forward search guided by them (A*) settles little more than the cheapest
+// paths themselves. Either way a node's distance once settled is exact, and the path is read
+// back by the rule above (of the steps into a node that a cheapest path can end with, the
+// one from the node Dijkstra settles first, then the first in arc order), so the answer is
+// the one a plain Dijkstra gives.
 //
 // Work: O(nodes + arcs) once, then per question at most O((arcs + nodes) log nodes), and
-// usually only the part of the network nearer to the head than the tail.
+// usually a small part of it.
 
+#include <compare>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -65,31 +72,54 @@ class ForcedCycleFinder {
 
  private:
   struct Edge {
+    int from;
     int to;
     CostValue weight;  // reduced cost of the step, never negative at an optimum
     ResidualStep step;
   };
-  using Distance = std::pair<CostValue, int>;     // reduced cost, then the number of steps
-  using Entry = std::tuple<CostValue, int, int>;  // distance, steps, node
+  using Distance = std::pair<CostValue, int>;  // reduced cost, then the number of steps
+  struct Candidate {
+    Distance estimate;  // the distance so far plus a lower bound on the rest (Dijkstra: 0)
+    Distance distance;
+    bool other;  // not the node searched for, which goes first among equals
+    int node;
+    friend auto operator<=>(const Candidate&, const Candidate&) = default;
+  };
+  // One search's labels, reset between questions by what it touched.
+  struct Search {
+    std::vector<Distance> distance;
+    std::vector<char> settled;
+    std::vector<int> touched;
+    std::vector<Candidate> queue;  // a binary heap, smallest first
 
-  void restartFrom(int source);
-  // Settles nodes until `target` is settled or nothing is left to reach.
-  void searchUntilSettled(int target);
-  void relaxStepsOf(int node);
+    explicit Search(std::size_t nodes);
+    void reset();
+    // Records a shorter distance to `node` if it is one, queued by `bound` on the rest.
+    void offer(int node, Distance reached, Distance bound, bool other);
+    // Settles the next node and returns it; -1 when nothing is left.
+    int settleNext();
+  };
+
+  // The forward search guided by the backward one's distances, once it settled `source`.
+  void searchGuided(int source, int target);
+  // The cycle through `arc` that the forward search's settled distances give; nullopt when it
+  // did not settle the arc's tail.
+  [[nodiscard]] std::optional<ForcedCycle> cycleFromForwardSearch(int arc) const;
+  // The step into `node` that a plain Dijkstra from the source keeps.
+  [[nodiscard]] const Edge& stepInto(int node) const;
 
   std::vector<int> m_tail;           // [arc]
   std::vector<int> m_head;           // [arc]
   std::vector<CostValue> m_reduced;  // [arc]
-  std::vector<int> m_firstEdge;  // [node]: its edges are m_edges[m_firstEdge[node] .. m_firstEdge[node + 1])
-  std::vector<Edge> m_edges;     // per node in arc order
-  // The search in progress, from m_source (-1 before the first question).
-  int m_source = -1;
-  std::vector<Distance> m_distance;
-  std::vector<ResidualStep> m_reachedBy;
-  std::vector<char> m_settled;
-  std::vector<int> m_touched;  // nodes whose distance is set, to reset on the next source
-  std::vector<Entry> m_queue;  // a binary heap, smallest first
-  int m_unrelaxed = -1;        // the settled node the search stopped at, its steps not yet relaxed
+  // Residual steps out of each node, in arc order: m_edges[m_firstOut[v] .. m_firstOut[v + 1]).
+  std::vector<int> m_firstOut;
+  std::vector<Edge> m_edges;
+  // The same steps by the node they enter: m_into[m_firstIn[v] .. m_firstIn[v + 1]) index m_edges.
+  std::vector<int> m_firstIn;
+  std::vector<int> m_into;
+  Search m_forward;
+  Search m_backward;
+  Distance m_openBound{0, 0};  // the backward search's least open distance, for what it did not settle
 };
 
 // The cheapest cycle that adds one unit on `arc`; nullopt when no feasible flow can carry

@@ -12,6 +12,8 @@ namespace {
 
 constexpr CostValue kUnreached = std::numeric_limits<CostValue>::max();
 constexpr std::greater<> kLater;  // the heaps keep the smallest candidate on top
+// A node with more steps than this offers them one at a time, cheapest first.
+constexpr int kHubSteps = 16;
 
 }  // namespace
 
@@ -25,8 +27,8 @@ ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const
                                      std::span<const CostValue> potentials)
     : m_tail(network.tail),
       m_head(network.head),
-      m_forward(static_cast<std::size_t>(network.nodeCount)),
-      m_backward(static_cast<std::size_t>(network.nodeCount)) {
+      m_forward(true, static_cast<std::size_t>(network.nodeCount)),
+      m_backward(false, static_cast<std::size_t>(network.nodeCount)) {
   assert(flows.size() == static_cast<std::size_t>(network.arcCount()));
   assert(potentials.size() == static_cast<std::size_t>(network.nodeCount));
   const auto nodes = static_cast<std::size_t>(network.nodeCount);
@@ -64,9 +66,28 @@ ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const
   for (std::size_t e = 0; e < m_edges.size(); ++e) {
     m_into[static_cast<std::size_t>(nextIn[static_cast<std::size_t>(m_edges[e].to)]++)] = static_cast<int>(e);
   }
+
+  const auto byWeight = [this](std::vector<int>& order, const std::vector<int>& first, bool forward) {
+    for (std::size_t v = 0; v + 1 < first.size(); ++v) {
+      const auto begin = order.begin() + first[v];
+      const auto end = order.begin() + first[v + 1];
+      if (end - begin <= kHubSteps) continue;
+      std::sort(begin, end, [&](int a, int b) {
+        const Edge& x = m_edges[static_cast<std::size_t>(a)];
+        const Edge& y = m_edges[static_cast<std::size_t>(b)];
+        return std::pair(x.weight, forward ? x.to : x.from) < std::pair(y.weight, forward ? y.to : y.from);
+      });
+    }
+  };
+  m_outByWeight.resize(m_edges.size());
+  std::iota(m_outByWeight.begin(), m_outByWeight.end(), 0);
+  byWeight(m_outByWeight, m_firstOut, true);
+  m_inByWeight = m_into;
+  byWeight(m_inByWeight, m_firstIn, false);
 }
 
-ForcedCycleFinder::Search::Search(std::size_t nodes) : distance(nodes, {kUnreached, 0}), settled(nodes, 0) {}
+ForcedCycleFinder::Search::Search(bool forwards, std::size_t nodes)
+    : forward(forwards), distance(nodes, {kUnreached, 0}), reachedBy(nodes), settled(nodes, 0) {}
 
 void ForcedCycleFinder::Search::reset() {
   for (const int node : touched) {
@@ -75,80 +96,148 @@ void ForcedCycleFinder::Search::reset() {
   }
   touched.clear();
   queue.clear();
+  cursors.clear();
 }
 
-void ForcedCycleFinder::Search::offer(int node, Distance reached, Distance bound, bool other) {
-  const auto at = static_cast<std::size_t>(node);
-  if (settled[at] || !(reached < distance[at])) return;
-  if (distance[at].first == kUnreached) touched.push_back(node);
-  distance[at] = reached;
-  queue.push_back({.estimate = {reached.first + bound.first, reached.second + bound.second},
-                   .distance = reached,
-                   .other = other,
-                   .node = node});
+void ForcedCycleFinder::Search::push(const Candidate& candidate) {
+  queue.push_back(candidate);
   std::push_heap(queue.begin(), queue.end(), kLater);
 }
 
-int ForcedCycleFinder::Search::settleNext() {
-  while (!queue.empty()) {
-    std::pop_heap(queue.begin(), queue.end(), kLater);
-    const Candidate next = queue.back();
-    queue.pop_back();
+void ForcedCycleFinder::Search::offer(int node, Distance reached, Distance bound, bool other, Step via) {
+  const auto at = static_cast<std::size_t>(node);
+  if (reached == distance[at]) {
+    // Another step reaching the node as cheaply: Dijkstra would keep the one from the node it
+    // settles first, then the first in arc order.
+    reachedBy[at] = std::min(reachedBy[at], via);
+    return;
+  }
+  if (settled[at] || !(reached < distance[at])) return;
+  if (distance[at].first == kUnreached) touched.push_back(node);
+  distance[at] = reached;
+  reachedBy[at] = via;
+  push({.estimate = {reached.first + bound.first, reached.second + bound.second},
+        .distance = reached,
+        .other = other,
+        .node = node,
+        .cursor = -1});
+}
+
+void ForcedCycleFinder::offerStep(Search& search, const Edge& edge, Distance from) {
+  const int node = across(search, edge);
+  const Distance reached{from.first + edge.weight, from.second + 1};
+  // Nothing farther from the source than a path already found can lie on a cheapest one.
+  // (The backward search keeps everything: its least open distance bounds the rest.)
+  if (search.forward && m_shortest && *m_shortest < reached) return;
+  search.offer(node, reached, {0, 0}, true, stepOf(search, edge, from));
+  // Where the two searches touch, a path from the source to the target.
+  const auto at = static_cast<std::size_t>(node);
+  const Distance forward = m_forward.distance[at];
+  const Distance backward = m_backward.distance[at];
+  if (forward.first == kUnreached || backward.first == kUnreached) return;
+  const Distance through{forward.first + backward.first, forward.second + backward.second};
+  if (!m_shortest || through < *m_shortest) m_shortest = through;
+}
+
+void ForcedCycleFinder::expand(Search& search, int node) {
+  const auto at = static_cast<std::size_t>(node);
+  const Distance from = search.distance[at];
+  const auto& first = search.forward ? m_firstOut : m_firstIn;
+  const auto begin = static_cast<std::size_t>(first[at]);
+  const auto end = static_cast<std::size_t>(first[at + 1]);
+  if (end - begin <= static_cast<std::size_t>(kHubSteps)) {
+    for (auto i = begin; i < end; ++i) {
+      offerStep(search, m_edges[search.forward ? i : static_cast<std::size_t>(m_into[i])], from);
+    }
+    return;
+  }
+  // A hub (the vacancy, the unassigned turns): its steps come out of the queue one at a time,
+  // cheapest first, each when the search gets as far as it reaches, so most are never offered.
+  const auto& order = search.forward ? m_outByWeight : m_inByWeight;
+  const Edge& cheapest = m_edges[static_cast<std::size_t>(order[begin])];
+  search.cursors.push_back({.next = begin, .end = end, .from = from});
+  const Distance reached{from.first + cheapest.weight, from.second + 1};
+  search.push({.estimate = reached,
+               .distance = reached,
+               .other = true,
+               .node = across(search, cheapest),
+               .cursor = static_cast<int>(search.cursors.size()) - 1});
+}
+
+int ForcedCycleFinder::settleNext(Search& search) {
+  while (!search.queue.empty()) {
+    std::pop_heap(search.queue.begin(), search.queue.end(), kLater);
+    const Candidate next = search.queue.back();
+    search.queue.pop_back();
+    if (next.cursor >= 0) {
+      Cursor& cursor = search.cursors[static_cast<std::size_t>(next.cursor)];
+      const auto& order = search.forward ? m_outByWeight : m_inByWeight;
+      offerStep(search, m_edges[static_cast<std::size_t>(order[cursor.next])], cursor.from);
+      if (++cursor.next < cursor.end) {
+        const Edge& edge = m_edges[static_cast<std::size_t>(order[cursor.next])];
+        const Distance reached{cursor.from.first + edge.weight, cursor.from.second + 1};
+        if (!search.forward || !m_shortest || !(*m_shortest < reached)) {
+          search.push({.estimate = reached,
+                       .distance = reached,
+                       .other = true,
+                       .node = across(search, edge),
+                       .cursor = next.cursor});
+        }
+      }
+      continue;
+    }
     const auto at = static_cast<std::size_t>(next.node);
-    if (settled[at] || next.distance != distance[at]) continue;
-    settled[at] = 1;
+    if (search.settled[at] || next.distance != search.distance[at]) continue;
+    search.settled[at] = 1;
     return next.node;
   }
   return -1;
 }
 
-void ForcedCycleFinder::searchGuided(int source, int target) {
+void ForcedCycleFinder::searchGuided(int source, int target, Distance shortest) {
   // What is left from a node to the target: exact where the backward search settled it,
   // otherwise at least the least distance it still had open.
   const bool openLeft = !m_backward.queue.empty();
+  const Distance open = openLeft ? m_backward.queue.front().distance : Distance{0, 0};
   const auto rest = [&](int node) -> std::optional<Distance> {
     const auto at = static_cast<std::size_t>(node);
     if (m_backward.settled[at]) return m_backward.distance[at];
     if (!openLeft) return std::nullopt;  // the backward search reached all that can reach the target
-    return m_openBound;
+    return open;
   };
   // By estimate, then distance: every node of a cheapest path to the target comes before it
   // (its estimate is at most the target's, and its distance shorter). Of the nodes that tie
-  // with the target in both, none lies on such a path: the target comes first.
+  // with the target in both, none lies on such a path: the target comes first. The target's
+  // estimate is its distance, at most `shortest`: nothing estimated beyond is needed.
   m_forward.reset();
-  m_forward.offer(source, {0, 0}, *rest(source), source != target);
-  for (int node = m_forward.settleNext(); node != -1 && node != target; node = m_forward.settleNext()) {
+  m_forward.offer(source, {0, 0}, *rest(source), true, {});
+  for (int node = settleNext(m_forward); node != -1 && node != target; node = settleNext(m_forward)) {
     const auto at = static_cast<std::size_t>(node);
-    const auto [cost, steps] = m_forward.distance[at];
-    for (auto e = static_cast<std::size_t>(m_firstOut[at]); e < static_cast<std::size_t>(m_firstOut[at + 1]);
-         ++e) {
-      const Edge& edge = m_edges[e];
-      if (const auto bound = rest(edge.to)) {
-        m_forward.offer(edge.to, {cost + edge.weight, steps + 1}, *bound, edge.to != target);
+    const Distance from = m_forward.distance[at];
+    const auto begin = static_cast<std::size_t>(m_firstOut[at]);
+    const auto end = static_cast<std::size_t>(m_firstOut[at + 1]);
+    const bool hub = end - begin > static_cast<std::size_t>(kHubSteps);
+    for (auto i = begin; i < end; ++i) {
+      // A hub's steps by weight: past the first too long for a cheapest path, all are.
+      const Edge& edge = m_edges[hub ? static_cast<std::size_t>(m_outByWeight[i]) : i];
+      const Distance reached{from.first + edge.weight, from.second + 1};
+      if (shortest < reached) {
+        if (hub) break;
+        continue;
       }
+      const auto bound = rest(edge.to);
+      if (!bound || shortest < Distance{reached.first + bound->first, reached.second + bound->second})
+        continue;
+      m_forward.offer(edge.to, reached, *bound, edge.to != target, stepOf(m_forward, edge, from));
     }
   }
 }
 
-const ForcedCycleFinder::Edge& ForcedCycleFinder::stepInto(int node) const {
-  // Dijkstra keeps the first step that reaches a node at its final distance: from the node it
-  // settles first (by distance, then number), then the first such step of it.
-  const auto at = static_cast<std::size_t>(node);
-  const auto& distance = m_forward.distance;
-  const Edge* kept = nullptr;
-  for (auto i = static_cast<std::size_t>(m_firstIn[at]); i < static_cast<std::size_t>(m_firstIn[at + 1]);
-       ++i) {
-    const Edge& edge = m_edges[static_cast<std::size_t>(m_into[i])];
-    const auto from = static_cast<std::size_t>(edge.from);
-    if (!m_forward.settled[from]) continue;
-    if (Distance{distance[from].first + edge.weight, distance[from].second + 1} != distance[at]) continue;
-    if (kept == nullptr || std::pair(distance[from].first, edge.from) <
-                               std::pair(distance[static_cast<std::size_t>(kept->from)].first, kept->from)) {
-      kept = &edge;  // edges of one node come in arc order: the first of them stays
-    }
-  }
-  assert(kept != nullptr);
-  return *kept;
+ForcedCycleFinder::Step ForcedCycleFinder::stepOf(const Search& search, const Edge& edge,
+                                                  Distance from) const {
+  return {.fromCost = from.first,
+          .from = search.forward ? edge.from : edge.to,
+          .edge = static_cast<int>(&edge - m_edges.data())};
 }
 
 std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
@@ -157,62 +246,35 @@ std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
   const int target = m_tail[static_cast<std::size_t>(arc)];
   m_forward.reset();
   m_backward.reset();
-  m_forward.offer(source, {0, 0}, {0, 0}, true);
-  m_backward.offer(target, {0, 0}, {0, 0}, true);
+  m_shortest.reset();
+  m_forward.offer(source, {0, 0}, {0, 0}, true, {});
+  m_backward.offer(target, {0, 0}, {0, 0}, true, {});
   // Both sides in turn, the one that has scanned fewer steps first, until the forward search
   // settles the target or the two have met on the cheapest distance: once the least open
-  // distances on both sides add up to the shortest path seen through a node both reached.
-  std::optional<Distance> shortest;
-  const auto meet = [&](Distance forward, int node) {
-    const Distance backward = m_backward.distance[static_cast<std::size_t>(node)];
-    if (forward.first == kUnreached || backward.first == kUnreached) return;
-    const Distance through{forward.first + backward.first, forward.second + backward.second};
-    if (!shortest || through < *shortest) shortest = through;
-  };
+  // distances on both sides add up to at least the shortest path seen through a node both reached.
   long long forwardWork = 0;
   long long backwardWork = 0;
   for (;;) {
-    if (shortest) {
+    if (m_shortest) {
       if (m_forward.queue.empty() || m_backward.queue.empty()) break;
       const Distance forward = m_forward.queue.front().distance;
       const Distance backward = m_backward.queue.front().distance;
-      if (!(Distance{forward.first + backward.first, forward.second + backward.second} < *shortest)) break;
+      if (!(Distance{forward.first + backward.first, forward.second + backward.second} < *m_shortest)) break;
     }
-    if (forwardWork <= backwardWork) {
-      const int node = m_forward.settleNext();
-      if (node == -1) {
-        if (!shortest) return std::nullopt;
-        break;
-      }
-      if (node == target) return cycleFromForwardSearch(arc);
-      const auto at = static_cast<std::size_t>(node);
-      const auto [cost, steps] = m_forward.distance[at];
-      forwardWork += m_firstOut[at + 1] - m_firstOut[at] + 1;
-      for (auto e = static_cast<std::size_t>(m_firstOut[at]);
-           e < static_cast<std::size_t>(m_firstOut[at + 1]); ++e) {
-        const Edge& edge = m_edges[e];
-        m_forward.offer(edge.to, {cost + edge.weight, steps + 1}, {0, 0}, true);
-        meet(m_forward.distance[static_cast<std::size_t>(edge.to)], edge.to);
-      }
-    } else {
-      const int node = m_backward.settleNext();
-      if (node == -1) {
-        if (!shortest) return std::nullopt;
-        break;
-      }
-      const auto at = static_cast<std::size_t>(node);
-      const auto [cost, steps] = m_backward.distance[at];
-      backwardWork += m_firstIn[at + 1] - m_firstIn[at] + 1;
-      for (auto i = static_cast<std::size_t>(m_firstIn[at]); i < static_cast<std::size_t>(m_firstIn[at + 1]);
-           ++i) {
-        const Edge& edge = m_edges[static_cast<std::size_t>(m_into[i])];
-        m_backward.offer(edge.from, {cost + edge.weight, steps + 1}, {0, 0}, true);
-        meet(m_forward.distance[static_cast<std::size_t>(edge.from)], edge.from);
-      }
+    const bool ahead = forwardWork <= backwardWork;
+    Search& search = ahead ? m_forward : m_backward;
+    const int node = settleNext(search);
+    if (node == -1) {
+      if (!m_shortest) return std::nullopt;
+      break;
     }
+    if (ahead && node == target) return cycleFromForwardSearch(arc);
+    const auto at = static_cast<std::size_t>(node);
+    const auto& first = ahead ? m_firstOut : m_firstIn;
+    (ahead ? forwardWork : backwardWork) += std::min(first[at + 1] - first[at], kHubSteps) + 1;
+    expand(search, node);
   }
-  m_openBound = m_backward.queue.empty() ? Distance{0, 0} : m_backward.queue.front().distance;
-  searchGuided(source, target);
+  searchGuided(source, target, *m_shortest);
   return cycleFromForwardSearch(arc);
 }
 
@@ -225,7 +287,8 @@ std::optional<ForcedCycle> ForcedCycleFinder::cycleFromForwardSearch(int arc) co
   cycle.increase =
       m_reduced[static_cast<std::size_t>(arc)] + m_forward.distance[static_cast<std::size_t>(target)].first;
   for (int node = target; node != source;) {
-    const Edge& step = stepInto(node);
+    const Edge& step =
+        m_edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
     cycle.steps.push_back(step.step);
     node = step.from;
   }

@@ -16,7 +16,13 @@ constexpr std::string_view kLabel = "Calculando la distribución... pasada ";
 }  // namespace
 
 PassProgress::PassProgress(std::ostream& err, bool enabled, SolverKind solver)
-    : m_err(err), m_enabled(enabled), m_ticksPerPass(solver == SolverKind::Assistants ? 2 : 1) {}
+    : m_err(err),
+      m_enabled(enabled),
+      m_ticksPerPass(solver == SolverKind::Assistants ? 2 : 1),
+      m_label(kLabel) {}
+
+PassProgress::PassProgress(std::ostream& err, bool enabled, std::string_view label)
+    : m_err(err), m_enabled(enabled), m_ticksPerPass(1), m_label(label) {}
 
 PassProgress::~PassProgress() { clear(); }
 
@@ -33,14 +39,14 @@ void PassProgress::tick() {
 void PassProgress::draw() {
   const auto passes = (m_ticks + m_ticksPerPass - 1) / m_ticksPerPass;
   m_frame = (m_frame + 1) % static_cast<int>(kSpinner.size());
-  m_err << '\r' << kSpinner[static_cast<std::size_t>(m_frame)] << ' ' << kLabel << passes << std::flush;
+  m_err << '\r' << kSpinner[static_cast<std::size_t>(m_frame)] << ' ' << m_label << passes << std::flush;
   m_drawn = true;
 }
 
 void PassProgress::clear() {
   if (!m_enabled || !m_drawn) return;
   // Blanks over the widest line drawn (the label's characters, not its UTF-8 bytes, count).
-  m_err << '\r' << std::string(kLabel.size() + 24, ' ') << '\r' << std::flush;
+  m_err << '\r' << std::string(m_label.size() + 24, ' ') << '\r' << std::flush;
   m_drawn = false;
 }
 

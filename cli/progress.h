@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <string_view>
 
 #include "data/category_profile.h"
 
@@ -16,6 +17,8 @@ class PassProgress {
   // `enabled` false makes every call a no-op. The solver of `solver` ticks once per pass
   // (professors) or twice (assistants).
   PassProgress(std::ostream& err, bool enabled, SolverKind solver);
+  // The same line counting one tick per step after `label` (for work other than solving).
+  PassProgress(std::ostream& err, bool enabled, std::string_view label);
   ~PassProgress();  // clears the line
   PassProgress(const PassProgress&) = delete;
   PassProgress& operator=(const PassProgress&) = delete;
@@ -31,6 +34,7 @@ class PassProgress {
   std::ostream& m_err;
   const bool m_enabled;
   const long long m_ticksPerPass;
+  const std::string_view m_label;
   long long m_ticks = 0;
   int m_frame = 0;
   bool m_drawn = false;

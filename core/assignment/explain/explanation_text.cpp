@@ -202,19 +202,30 @@ std::string CourseExplanation(const DistributionExplainer& explainer, const Inpu
 }
 
 std::string FormatExplanation(const CategoryProfile& profile, const DistributionExplainer& explainer,
-                              const InputLists& lists, const std::vector<int>& members, bool namedMembers) {
+                              const InputLists& lists, const std::vector<int>& members, bool namedMembers,
+                              const ExplanationProgress& progress) {
+  const auto uncovered = explainer.uncoveredCourses();
+  const std::size_t total = members.size() + uncovered.size();
+  std::size_t done = 0;
+  const auto keepGoing = [&] { return !progress || progress(++done, total); };
+
   std::string out = std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
   if (members.empty() && !namedMembers) {
     out += "\nTodos los docentes con turnos a cubrir obtuvieron su primera opción.\n";
   }
-  for (const int member : members) out += "\n" + MemberExplanation(explainer, lists, member);
+  for (const int member : members) {
+    out += "\n" + MemberExplanation(explainer, lists, member);
+    if (!keepGoing()) return out;
+  }
 
-  const auto uncovered = explainer.uncoveredCourses();
   out += "\n";
   if (uncovered.empty()) return out + "Todas las materias quedaron cubiertas.\n";
   out += "Materias con turnos sin cubrir:\n";
-  for (const int course : uncovered) out += "\n" + CourseExplanation(explainer, lists, course);
+  for (const int course : uncovered) {
+    out += "\n" + CourseExplanation(explainer, lists, course);
+    if (!keepGoing()) return out;
+  }
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "assignment/distribution_solver.h"
+#include "assignment/satisfaction.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
@@ -14,7 +15,6 @@
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "progress.h"
-#include "satisfaction.h"
 
 namespace tarvelo::cli {
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "assignment/distribution_solver.h"
@@ -58,7 +57,7 @@ DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_netwo
   m_totalCost = RunEngine(m_network.network, {}, nullptr, solution).totalCost;
   m_flows = std::move(solution.flows);
   m_finder.emplace(m_network.network, m_flows, solution.potentials);
-  readPlacements();
+  readOutcomes();
   m_choosers.resize(static_cast<std::size_t>(m_network.courseCount() + 1));
   for (int i = 0; i < m_network.memberCount(); ++i) {
     const auto& chosen = options(i);
@@ -73,21 +72,25 @@ int DistributionExplainer::memberTurns(int member) const {
 }
 
 const std::vector<Placement>& DistributionExplainer::placements(int member) const {
-  return m_placements[static_cast<std::size_t>(member)];
+  return m_outcomes[static_cast<std::size_t>(member)].assignments;
 }
 
-void DistributionExplainer::readPlacements() {
-  m_placements.resize(static_cast<std::size_t>(m_network.memberCount()));
+void DistributionExplainer::readOutcomes() {
+  std::vector<std::vector<Placement>> got(static_cast<std::size_t>(m_network.memberCount()));
   for (int a = 0; a < m_network.network.arcCount(); ++a) {
     const ArcMeaning& meaning = m_network.arcs[static_cast<std::size_t>(a)];
     if (meaning.member == kVacancy || meaning.course == 0 || meaning.inverted) continue;
-    auto& got = m_placements[static_cast<std::size_t>(meaning.member)];
-    for (FlowValue unit = 0; unit < flowOn(a); ++unit) got.push_back({meaning.course, meaning.rank});
+    auto& placements = got[static_cast<std::size_t>(meaning.member)];
+    for (FlowValue unit = 0; unit < flowOn(a); ++unit) placements.push_back({meaning.course, meaning.rank});
   }
-  for (auto& got : m_placements) {
-    std::sort(got.begin(), got.end(), [](const Placement& a, const Placement& b) {
-      return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
-    });
+  m_outcomes.reserve(got.size());
+  for (int i = 0; i < m_network.memberCount(); ++i) {
+    int first = 0;
+    for (const MemberOption& option : options(i)) {
+      if (first == 0 || option.rank < first) first = option.rank;
+    }
+    m_outcomes.push_back(
+        MemberOutcomeOf(std::move(got[static_cast<std::size_t>(i)]), unassignedTurns(i), first));
   }
 }
 
@@ -100,18 +103,11 @@ const std::vector<MemberOption>& DistributionExplainer::options(int member) cons
 }
 
 int DistributionExplainer::firstChoiceRank(int member) const {
-  int best = 0;
-  for (const MemberOption& option : options(member)) {
-    if (best == 0 || option.rank < best) best = option.rank;
-  }
-  return best;
+  return m_outcomes[static_cast<std::size_t>(member)].firstChoiceRank;
 }
 
 bool DistributionExplainer::gotFirstChoice(int member) const {
-  const int first = firstChoiceRank(member);
-  const auto& got = placements(member);
-  return first != 0 &&
-         std::any_of(got.begin(), got.end(), [first](const Placement& p) { return p.rank == first; });
+  return m_outcomes[static_cast<std::size_t>(member)].gotFirstChoice;
 }
 
 std::vector<int> DistributionExplainer::membersWithoutFirstChoice() const {

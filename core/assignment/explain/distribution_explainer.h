@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assignment/explain/explained_network.h"
+#include "assignment/satisfaction.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -21,13 +22,6 @@
 #include "flow/forced_cycle.h"
 
 namespace tarvelo {
-
-// One turn a member teaches.
-struct Placement {
-  int course = 0;  // CourseList index
-  int rank = 0;    // option rank, 1 to 4 or kOptionalCourseRank
-  friend bool operator==(const Placement&, const Placement&) = default;
-};
 
 // One staff-side change of the chain: `member` (kVacancy: the uncovered turns) gives up one
 // turn at `from` and takes one at `to`. Course 0 is "NINGUNA": for a member an unassigned
@@ -102,7 +96,7 @@ class DistributionExplainer {
   [[nodiscard]] FlowValue flowOn(int arc) const { return m_flows[static_cast<std::size_t>(arc)]; }
   [[nodiscard]] bool teaches(int member, int course) const;
   [[nodiscard]] ForcedOption forceArc(int member, const MemberOption& option, int arc) const;
-  void readPlacements();
+  void readOutcomes();
 
   // Who chose a course: a member and the index of the option among its options.
   struct Chooser {
@@ -113,8 +107,8 @@ class DistributionExplainer {
   ExplainedNetwork m_network;
   std::vector<FlowValue> m_flows;
   CostValue m_totalCost = 0;
-  std::vector<std::vector<Placement>> m_placements;  // [member], what the final flows give it
-  std::vector<std::vector<Chooser>> m_choosers;      // [course], StaffList order
+  std::vector<MemberOutcome> m_outcomes;         // [member], what the final flows give it
+  std::vector<std::vector<Chooser>> m_choosers;  // [course], StaffList order
   // Every question searches the one final state; the finder keeps its search between
   // questions, so an explainer is used by one thread at a time.
   mutable std::optional<ForcedCycleFinder> m_finder;

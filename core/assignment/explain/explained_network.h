@@ -16,6 +16,7 @@
 
 #include "assignment/assistants/assistants_network.h"
 #include "assignment/professors/professors_network.h"
+#include "assignment/satisfaction.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -24,8 +25,7 @@
 
 namespace tarvelo {
 
-inline constexpr int kVacancy = -1;            // the vacancy source in place of a staff index
-inline constexpr int kOptionalCourseRank = 5;  // the professors' optional non-regular course
+inline constexpr int kVacancy = -1;  // the vacancy source in place of a staff index
 
 struct ArcMeaning {
   int member = kVacancy;  // staff index, or kVacancy

@@ -83,7 +83,7 @@ for size in $sizes; do
     read -r all_us all_kb < <(measure "$cli" explain "$category" --folder "$folder")
     read -r sum_us sum_kb < <(measure "$cli" summary "$category" --folder "$folder")
     [[ $size == 1 ]] && sample_everyone[$category]=$all_us
-    echo "| ${size}x | $category | $staff | $(seconds "$one_us") | $(megabytes "$one_kb") |" \
+    echo "| $([[ $size == max ]] && echo max || echo "${size}x") | $category | $staff | $(seconds "$one_us") | $(megabytes "$one_kb") |" \
       "$(seconds "$all_us") | $(megabytes "$all_kb") | $(seconds "$sum_us") | $(megabytes "$sum_kb") |" \
       "$(ratio "$one_us" "$sum_us") | $(ratio "$all_us" "$sum_us") |" \
       "$(ratio "$all_us" "${sample_everyone[$category]:-0}") |"

@@ -211,24 +211,57 @@ void ForcedCycleFinder::searchGuided(int source, int target, Distance shortest) 
   // estimate is its distance, at most `shortest`: nothing estimated beyond is needed.
   m_forward.reset();
   m_forward.offer(source, {0, 0}, *rest(source), true, {});
+  // The nodes the backward search settled, and how many steps enter them.
+  m_settledBehind.clear();
+  std::size_t stepsIntoSettled = 0;
+  for (const int node : m_backward.touched) {
+    const auto at = static_cast<std::size_t>(node);
+    if (!m_backward.settled[at]) continue;
+    m_settledBehind.push_back(node);
+    stepsIntoSettled += static_cast<std::size_t>(m_firstIn[at + 1] - m_firstIn[at]);
+  }
+  const auto offerStep = [&](const Edge& edge, Distance from) {
+    const Distance reached{from.first + edge.weight, from.second + 1};
+    const auto bound = rest(edge.to);
+    if (!bound || shortest < Distance{reached.first + bound->first, reached.second + bound->second}) return;
+    m_forward.offer(edge.to, reached, *bound, edge.to != target, stepOf(m_forward, edge, from));
+  };
   for (int node = settleNext(m_forward); node != -1 && node != target; node = settleNext(m_forward)) {
     const auto at = static_cast<std::size_t>(node);
     const Distance from = m_forward.distance[at];
     const auto begin = static_cast<std::size_t>(m_firstOut[at]);
     const auto end = static_cast<std::size_t>(m_firstOut[at + 1]);
-    const bool hub = end - begin > static_cast<std::size_t>(kHubSteps);
-    for (auto i = begin; i < end; ++i) {
-      // A hub's steps by weight: past the first too long for a cheapest path, all are.
-      const Edge& edge = m_edges[hub ? static_cast<std::size_t>(m_outByWeight[i]) : i];
-      const Distance reached{from.first + edge.weight, from.second + 1};
-      if (shortest < reached) {
-        if (hub) break;
-        continue;
+    if (end - begin <= static_cast<std::size_t>(kHubSteps)) {
+      for (auto i = begin; i < end; ++i) offerStep(m_edges[i], from);
+      continue;
+    }
+    // A hub's steps by weight. Past the first too long for a cheapest path, all are; past the
+    // first too long with the open bound, only steps into nodes the backward search settled
+    // can fit, and there may be fewer of those to look through than steps left.
+    const auto stepAt = [&](std::size_t i) -> const Edge& {
+      return m_edges[static_cast<std::size_t>(m_outByWeight[i])];
+    };
+    const auto reach = [&](std::size_t i) {
+      return Distance{from.first + stepAt(i).weight, from.second + 1};
+    };
+    auto i = begin;
+    for (; i < end && !(shortest < reach(i)); ++i) {
+      const Distance reached = reach(i);
+      if (!openLeft || shortest < Distance{reached.first + open.first, reached.second + open.second}) break;
+      offerStep(stepAt(i), from);
+    }
+    if (i == end || shortest < reach(i)) continue;
+    if (stepsIntoSettled < end - i) {
+      for (const int behind : m_settledBehind) {
+        const auto b = static_cast<std::size_t>(behind);
+        for (auto j = static_cast<std::size_t>(m_firstIn[b]); j < static_cast<std::size_t>(m_firstIn[b + 1]);
+             ++j) {
+          const Edge& edge = m_edges[static_cast<std::size_t>(m_into[j])];
+          if (edge.from == node) offerStep(edge, from);  // again for one offered already: no change
+        }
       }
-      const auto bound = rest(edge.to);
-      if (!bound || shortest < Distance{reached.first + bound->first, reached.second + bound->second})
-        continue;
-      m_forward.offer(edge.to, reached, *bound, edge.to != target, stepOf(m_forward, edge, from));
+    } else {
+      for (; i < end && !(shortest < reach(i)); ++i) offerStep(stepAt(i), from);
     }
   }
 }

@@ -154,6 +154,7 @@ class ForcedCycleFinder {
   Search m_forward;
   Search m_backward;
   std::optional<Distance> m_shortest;  // the shortest path seen between the two searches
+  std::vector<int> m_settledBehind;    // the guided search's list of nodes the backward one settled
 };
 
 // The cheapest cycle that adds one unit on `arc`; nullopt when no feasible flow can carry

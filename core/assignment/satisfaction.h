@@ -16,14 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "assignment/arc_meaning.h"
 #include "assignment/distribution_solver.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 
 namespace tarvelo {
-
-inline constexpr int kOptionalCourseRank = 5;  // the professors' optional non-regular course
 
 inline constexpr std::string_view kEveryoneGotFirstChoice =
     "Todos los docentes con turnos a cubrir obtuvieron su primera opción.";

@@ -27,7 +27,7 @@ std::vector<TurnEvent> TurnEvents(const ExplainedNetwork& network, const std::ve
   std::vector<TurnEvent> events;
   for (const ResidualStep& step : steps) {
     const ArcMeaning& meaning = network.arcs[static_cast<std::size_t>(step.arc)];
-    const int delta = (step.forward ? 1 : -1) * (meaning.inverted ? -1 : 1);
+    const int delta = (step.forward ? 1 : -1) * (meaning.inverted() ? -1 : 1);
     const TurnEvent event{meaning.member, meaning.course, delta, meaning.rank};
     if (events.empty() || !events.back().sameAs(event)) events.push_back(event);
   }
@@ -79,7 +79,7 @@ void DistributionExplainer::readOutcomes() {
   std::vector<std::vector<Placement>> got(static_cast<std::size_t>(m_network.memberCount()));
   for (int a = 0; a < m_network.network.arcCount(); ++a) {
     const ArcMeaning& meaning = m_network.arcs[static_cast<std::size_t>(a)];
-    if (meaning.member == kVacancy || meaning.course == 0 || meaning.inverted) continue;
+    if (!meaning.givesTurn()) continue;
     auto& placements = got[static_cast<std::size_t>(meaning.member)];
     for (FlowValue unit = 0; unit < flowOn(a); ++unit) placements.push_back({meaning.course, meaning.rank});
   }

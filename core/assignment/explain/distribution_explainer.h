@@ -4,11 +4,12 @@
 // answered exactly from the optimal solution itself.
 //
 // The explainer solves the category's network as the distribution does (same builder, same
-// engine entry, so the same optimum) and keeps the engine's final flows and potentials. Forcing one
-// turn of a member onto a course it chose is forcing one unit on the member's arc to it; the
-// least increase of the total cost and the re-optimisation that reaches it come from
-// CheapestForcedCycle (flow/forced_cycle.h), read back as the staff and course
-// moves of the chain. Nothing is solved twice.
+// engine entry, so the same optimum) and keeps the engine's final flows and potentials.
+// Forcing one turn of a member onto a course it chose is forcing one unit on the member's arc
+// to it; the least increase of the total cost and the re-optimisation that reaches it come
+// from one ForcedCycleFinder (flow/forced_cycle.h) over the final state, built once for all
+// the questions of a run, and read back as the staff and course moves of the chain. Nothing
+// is solved twice.
 
 #include <optional>
 #include <vector>

@@ -20,11 +20,14 @@
 #include "data/table_location.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
+#include "interrupt.h"
+#include "progress.h"
 
 namespace tarvelo::cli {
 namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
+constexpr int kExitInterrupted = 130;  // the shells' status for a program stopped by Ctrl+C
 
 // "¿Quiso decir «A» o «B»?" for the names that contain what was typed; empty when none does.
 std::string Suggestions(const InputLists& lists, const std::string& typed) {
@@ -58,6 +61,8 @@ class ExplainCommand final : public Command {
     std::vector<int> members;
     if (!resolveNames(invocation, *lists, members)) return kExitUsage;
 
+    // Ctrl+C stops between two explanations; nothing is printed of an answer cut short.
+    InterruptGuard interrupt;
     auto explainer = DistributionExplainer::Solve(profile, *lists, *table);
     if (!explainer.ok()) {
       invocation.err << "No se puede calcular la distribución.\n"
@@ -69,7 +74,18 @@ class ExplainCommand final : public Command {
     }
     const bool named = !m_names.empty();
     if (!named) members = explainer->membersWithoutFirstChoice();
-    invocation.out << FormatExplanation(profile, *explainer, *lists, members, named);
+    PassProgress progress(invocation.err, invocation.showProgress, "Explicando docentes y materias... ");
+    const std::string answer =
+        FormatExplanation(profile, *explainer, *lists, members, named, [&progress](std::size_t, std::size_t) {
+          progress.step();
+          return !InterruptGuard::requested();
+        });
+    progress.clear();
+    if (InterruptGuard::requested()) {
+      invocation.err << "Interrumpido: la explicación quedó sin terminar; no se escribió ningún archivo.\n";
+      return kExitInterrupted;
+    }
+    invocation.out << answer;
     return kExitOk;
   }
 

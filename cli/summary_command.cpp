@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "assignment/distribution_solver.h"
+#include "assignment/satisfaction.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
@@ -16,7 +17,6 @@
 #include "data/table_location.h"
 #include "data_files.h"
 #include "progress.h"
-#include "satisfaction.h"
 
 namespace tarvelo::cli {
 namespace {

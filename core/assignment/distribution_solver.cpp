@@ -5,12 +5,14 @@
 
 namespace tarvelo {
 
-SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass,
-                       std::vector<FlowValue>& flows) {
+SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass, FinalSolution& solution) {
   NetworkSimplex simplex(network);
   SolveOutcome outcome;
   outcome.status = simplex.solve(onPass);
-  flows = simplex.flows();
+  solution.flows = simplex.flows();
+  solution.potentials.resize(static_cast<std::size_t>(network.nodeCount));
+  for (int v = 0; v < network.nodeCount; ++v)
+    solution.potentials[static_cast<std::size_t>(v)] = simplex.potential(v);
   outcome.passCount = simplex.passCount();
   outcome.zeroStepCount = simplex.zeroStepCount();
   outcome.totalCost = simplex.totalCost();
@@ -19,13 +21,8 @@ SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass,
 
 Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                        const PreferenceTable& table, const PassObserver& onPass) {
-  switch (profile.solver) {
-    case SolverKind::Professors:
-      return SolveProfessors(lists, table, onPass);
-    case SolverKind::Assistants:
-      return SolveAssistants(profile, lists, table, onPass);
-  }
-  return SolveProfessors(lists, table, onPass);  // unreachable
+  if (profile.solver == SolverKind::Assistants) return SolveAssistants(profile, lists, table, onPass);
+  return SolveProfessors(lists, table, onPass);
 }
 
 }  // namespace tarvelo

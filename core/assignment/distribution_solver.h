@@ -30,11 +30,18 @@ struct SolveOutcome {
 // the caller's rule (entry/entry_session.h).
 using PassObserver = std::function<void(PassEvent)>;
 
-// Runs the engine on `network`, telling `onPass` of its events, and returns everything of
-// the outcome but the distribution, which the caller reads from `flows` (the final flow of
-// every arc, in arc order).
+// The engine's final solution: the flow of every arc (in arc order) and the potential of
+// every node, which the explanations rest on.
+struct FinalSolution {
+  std::vector<FlowValue> flows;
+  std::vector<CostValue> potentials;
+};
+
+// The one way every caller runs the engine: on `network`, telling `onPass` of its events,
+// going on to the optimum. Returns everything of the outcome but the distribution, which
+// the caller reads from `solution`.
 [[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass,
-                                     std::vector<FlowValue>& flows);
+                                     FinalSolution& solution);
 
 [[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                                      const PreferenceTable& table,

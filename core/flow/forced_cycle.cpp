@@ -4,43 +4,16 @@
 #include <cassert>
 #include <functional>
 #include <limits>
-#include <queue>
+#include <numeric>
 #include <stdexcept>
-#include <tuple>
 
 namespace tarvelo {
 namespace {
 
-struct ResidualEdge {
-  int to;
-  CostValue weight;  // reduced cost of the step, never negative at an optimum
-  ResidualStep step;
-};
-
-// Outgoing residual edges per node, in arc order, leaving `forced` out: the cycle uses it once,
-// at its start.
-std::vector<std::vector<ResidualEdge>> ResidualEdges(const FlowNetwork& network,
-                                                     std::span<const FlowValue> flows,
-                                                     std::span<const CostValue> potentials, int forced) {
-  std::vector<std::vector<ResidualEdge>> edges(static_cast<std::size_t>(network.nodeCount));
-  for (int a = 0; a < network.arcCount(); ++a) {
-    if (a == forced) continue;
-    const auto index = static_cast<std::size_t>(a);
-    const CostValue reduced = ReducedCost(network, potentials, a);
-    const int tail = network.tail[index];
-    const int head = network.head[index];
-    if (reduced < 0 || (flows[index] > 0 && reduced != 0)) {
-      throw std::invalid_argument("CheapestForcedCycle: the flows and potentials are not an optimum");
-    }
-    edges[static_cast<std::size_t>(tail)].push_back({head, reduced, {a, true}});
-    if (flows[index] > 0) edges[static_cast<std::size_t>(head)].push_back({tail, 0, {a, false}});
-  }
-  return edges;
-}
-
-// Path length: reduced cost first, then the number of steps.
-using Distance = std::pair<CostValue, int>;
-constexpr Distance kUnreached{std::numeric_limits<CostValue>::max(), 0};
+constexpr CostValue kUnreached = std::numeric_limits<CostValue>::max();
+constexpr std::greater<> kLater;  // the heaps keep the smallest candidate on top
+// A node with more steps than this offers them one at a time, cheapest first.
+constexpr int kHubSteps = 16;
 
 }  // namespace
 
@@ -50,51 +23,317 @@ CostValue ReducedCost(const FlowNetwork& network, std::span<const CostValue> pot
          potentials[static_cast<std::size_t>(network.head[index])];
 }
 
-std::optional<ForcedCycle> CheapestForcedCycle(const FlowNetwork& network, std::span<const FlowValue> flows,
-                                               std::span<const CostValue> potentials, int arc) {
+ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const FlowValue> flows,
+                                     std::span<const CostValue> potentials)
+    : m_tail(network.tail),
+      m_head(network.head),
+      m_forward(true, static_cast<std::size_t>(network.nodeCount)),
+      m_backward(false, static_cast<std::size_t>(network.nodeCount)) {
   assert(flows.size() == static_cast<std::size_t>(network.arcCount()));
   assert(potentials.size() == static_cast<std::size_t>(network.nodeCount));
-  assert(arc >= 0 && arc < network.arcCount() && flows[static_cast<std::size_t>(arc)] == 0);
-  const auto edges = ResidualEdges(network, flows, potentials, arc);
-  const int source = network.head[static_cast<std::size_t>(arc)];
-  const int target = network.tail[static_cast<std::size_t>(arc)];
-
-  std::vector<Distance> distance(edges.size(), kUnreached);
-  std::vector<ResidualStep> reachedBy(edges.size());
-  std::vector<bool> settled(edges.size(), false);
-  using Entry = std::tuple<CostValue, int, int>;  // distance, steps, node
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-  distance[static_cast<std::size_t>(source)] = {0, 0};
-  queue.emplace(0, 0, source);
-  while (!queue.empty()) {
-    const auto [cost, steps, node] = queue.top();
-    queue.pop();
-    const auto at = static_cast<std::size_t>(node);
-    if (settled[at]) continue;
-    settled[at] = true;
-    if (node == target) break;
-    for (const ResidualEdge& edge : edges[at]) {
-      const auto to = static_cast<std::size_t>(edge.to);
-      const Distance candidate{cost + edge.weight, steps + 1};
-      if (settled[to] || !(candidate < distance[to])) continue;
-      distance[to] = candidate;
-      reachedBy[to] = edge.step;
-      queue.emplace(candidate.first, candidate.second, edge.to);
+  const auto nodes = static_cast<std::size_t>(network.nodeCount);
+  // Every arc is a step forward from its tail, and backward from its head when it carries flow.
+  m_firstOut.assign(nodes + 1, 0);
+  m_firstIn.assign(nodes + 1, 0);
+  for (int a = 0; a < network.arcCount(); ++a) {
+    const auto index = static_cast<std::size_t>(a);
+    const CostValue reduced = ReducedCost(network, potentials, a);
+    m_reduced.push_back(reduced);
+    if (reduced < 0 || (flows[index] > 0 && reduced != 0)) {
+      throw std::invalid_argument("CheapestForcedCycle: the flows and potentials are not an optimum");
+    }
+    ++m_firstOut[static_cast<std::size_t>(m_tail[index]) + 1];
+    ++m_firstIn[static_cast<std::size_t>(m_head[index]) + 1];
+    if (flows[index] > 0) {
+      ++m_firstOut[static_cast<std::size_t>(m_head[index]) + 1];
+      ++m_firstIn[static_cast<std::size_t>(m_tail[index]) + 1];
     }
   }
-  if (!settled[static_cast<std::size_t>(target)]) return std::nullopt;
+  std::partial_sum(m_firstOut.begin(), m_firstOut.end(), m_firstOut.begin());
+  std::partial_sum(m_firstIn.begin(), m_firstIn.end(), m_firstIn.begin());
+  m_edges.resize(static_cast<std::size_t>(m_firstOut[nodes]));
+  std::vector<int> nextOut(m_firstOut.begin(), m_firstOut.end() - 1);
+  const auto add = [&](int from, int to, CostValue weight, ResidualStep step) {
+    m_edges[static_cast<std::size_t>(nextOut[static_cast<std::size_t>(from)]++)] = {from, to, weight, step};
+  };
+  for (int a = 0; a < network.arcCount(); ++a) {
+    const auto index = static_cast<std::size_t>(a);
+    add(m_tail[index], m_head[index], m_reduced[index], {a, true});
+    if (flows[index] > 0) add(m_head[index], m_tail[index], 0, {a, false});
+  }
+  m_into.resize(m_edges.size());
+  std::vector<int> nextIn(m_firstIn.begin(), m_firstIn.end() - 1);
+  for (std::size_t e = 0; e < m_edges.size(); ++e) {
+    m_into[static_cast<std::size_t>(nextIn[static_cast<std::size_t>(m_edges[e].to)]++)] = static_cast<int>(e);
+  }
+
+  const auto byWeight = [this](std::vector<int>& order, const std::vector<int>& first, bool forward) {
+    for (std::size_t v = 0; v + 1 < first.size(); ++v) {
+      const auto begin = order.begin() + first[v];
+      const auto end = order.begin() + first[v + 1];
+      if (end - begin <= kHubSteps) continue;
+      std::sort(begin, end, [&](int a, int b) {
+        const Edge& x = m_edges[static_cast<std::size_t>(a)];
+        const Edge& y = m_edges[static_cast<std::size_t>(b)];
+        return std::pair(x.weight, forward ? x.to : x.from) < std::pair(y.weight, forward ? y.to : y.from);
+      });
+    }
+  };
+  m_outByWeight.resize(m_edges.size());
+  std::iota(m_outByWeight.begin(), m_outByWeight.end(), 0);
+  byWeight(m_outByWeight, m_firstOut, true);
+  m_inByWeight = m_into;
+  byWeight(m_inByWeight, m_firstIn, false);
+}
+
+ForcedCycleFinder::Search::Search(bool forwards, std::size_t nodes)
+    : forward(forwards), distance(nodes, {kUnreached, 0}), reachedBy(nodes), settled(nodes, 0) {}
+
+void ForcedCycleFinder::Search::reset() {
+  for (const int node : touched) {
+    distance[static_cast<std::size_t>(node)] = {kUnreached, 0};
+    settled[static_cast<std::size_t>(node)] = 0;
+  }
+  touched.clear();
+  queue.clear();
+  cursors.clear();
+}
+
+void ForcedCycleFinder::Search::push(const Candidate& candidate) {
+  queue.push_back(candidate);
+  std::push_heap(queue.begin(), queue.end(), kLater);
+}
+
+void ForcedCycleFinder::Search::offer(int node, Distance reached, Distance bound, bool other, Step via) {
+  const auto at = static_cast<std::size_t>(node);
+  if (reached == distance[at]) {
+    // Another step reaching the node as cheaply: Dijkstra would keep the one from the node it
+    // settles first, then the first in arc order.
+    reachedBy[at] = std::min(reachedBy[at], via);
+    return;
+  }
+  if (settled[at] || !(reached < distance[at])) return;
+  if (distance[at].first == kUnreached) touched.push_back(node);
+  distance[at] = reached;
+  reachedBy[at] = via;
+  push({.estimate = {reached.first + bound.first, reached.second + bound.second},
+        .distance = reached,
+        .other = other,
+        .node = node,
+        .cursor = -1});
+}
+
+void ForcedCycleFinder::offerStep(Search& search, const Edge& edge, Distance from) {
+  const int node = across(search, edge);
+  const Distance reached{from.first + edge.weight, from.second + 1};
+  // Nothing farther from the source than a path already found can lie on a cheapest one.
+  // (The backward search keeps everything: its least open distance bounds the rest.)
+  if (search.forward && m_shortest && *m_shortest < reached) return;
+  search.offer(node, reached, {0, 0}, true, stepOf(search, edge, from));
+  // Where the two searches touch, a path from the source to the target.
+  const auto at = static_cast<std::size_t>(node);
+  const Distance forward = m_forward.distance[at];
+  const Distance backward = m_backward.distance[at];
+  if (forward.first == kUnreached || backward.first == kUnreached) return;
+  const Distance through{forward.first + backward.first, forward.second + backward.second};
+  if (!m_shortest || through < *m_shortest) m_shortest = through;
+}
+
+void ForcedCycleFinder::expand(Search& search, int node) {
+  const auto at = static_cast<std::size_t>(node);
+  const Distance from = search.distance[at];
+  const auto& first = search.forward ? m_firstOut : m_firstIn;
+  const auto begin = static_cast<std::size_t>(first[at]);
+  const auto end = static_cast<std::size_t>(first[at + 1]);
+  if (end - begin <= static_cast<std::size_t>(kHubSteps)) {
+    for (auto i = begin; i < end; ++i) {
+      offerStep(search, m_edges[search.forward ? i : static_cast<std::size_t>(m_into[i])], from);
+    }
+    return;
+  }
+  // A hub (the vacancy, the unassigned turns): its steps come out of the queue one at a time,
+  // cheapest first, each when the search gets as far as it reaches, so most are never offered.
+  const auto& order = search.forward ? m_outByWeight : m_inByWeight;
+  const Edge& cheapest = m_edges[static_cast<std::size_t>(order[begin])];
+  search.cursors.push_back({.next = begin, .end = end, .from = from});
+  const Distance reached{from.first + cheapest.weight, from.second + 1};
+  search.push({.estimate = reached,
+               .distance = reached,
+               .other = true,
+               .node = across(search, cheapest),
+               .cursor = static_cast<int>(search.cursors.size()) - 1});
+}
+
+int ForcedCycleFinder::settleNext(Search& search) {
+  while (!search.queue.empty()) {
+    std::pop_heap(search.queue.begin(), search.queue.end(), kLater);
+    const Candidate next = search.queue.back();
+    search.queue.pop_back();
+    if (next.cursor >= 0) {
+      Cursor& cursor = search.cursors[static_cast<std::size_t>(next.cursor)];
+      const auto& order = search.forward ? m_outByWeight : m_inByWeight;
+      offerStep(search, m_edges[static_cast<std::size_t>(order[cursor.next])], cursor.from);
+      if (++cursor.next < cursor.end) {
+        const Edge& edge = m_edges[static_cast<std::size_t>(order[cursor.next])];
+        const Distance reached{cursor.from.first + edge.weight, cursor.from.second + 1};
+        if (!search.forward || !m_shortest || !(*m_shortest < reached)) {
+          search.push({.estimate = reached,
+                       .distance = reached,
+                       .other = true,
+                       .node = across(search, edge),
+                       .cursor = next.cursor});
+        }
+      }
+      continue;
+    }
+    const auto at = static_cast<std::size_t>(next.node);
+    if (search.settled[at] || next.distance != search.distance[at]) continue;
+    search.settled[at] = 1;
+    return next.node;
+  }
+  return -1;
+}
+
+void ForcedCycleFinder::searchGuided(int source, int target, Distance shortest) {
+  // What is left from a node to the target: exact where the backward search settled it,
+  // otherwise at least the least distance it still had open.
+  const bool openLeft = !m_backward.queue.empty();
+  const Distance open = openLeft ? m_backward.queue.front().distance : Distance{0, 0};
+  const auto rest = [&](int node) -> std::optional<Distance> {
+    const auto at = static_cast<std::size_t>(node);
+    if (m_backward.settled[at]) return m_backward.distance[at];
+    if (!openLeft) return std::nullopt;  // the backward search reached all that can reach the target
+    return open;
+  };
+  // By estimate, then distance: every node of a cheapest path to the target comes before it
+  // (its estimate is at most the target's, and its distance shorter). Of the nodes that tie
+  // with the target in both, none lies on such a path: the target comes first. The target's
+  // estimate is its distance, at most `shortest`: nothing estimated beyond is needed.
+  m_forward.reset();
+  m_forward.offer(source, {0, 0}, *rest(source), true, {});
+  // The nodes the backward search settled, and how many steps enter them.
+  m_settledBehind.clear();
+  std::size_t stepsIntoSettled = 0;
+  for (const int node : m_backward.touched) {
+    const auto at = static_cast<std::size_t>(node);
+    if (!m_backward.settled[at]) continue;
+    m_settledBehind.push_back(node);
+    stepsIntoSettled += static_cast<std::size_t>(m_firstIn[at + 1] - m_firstIn[at]);
+  }
+  const auto offerStep = [&](const Edge& edge, Distance from) {
+    const Distance reached{from.first + edge.weight, from.second + 1};
+    const auto bound = rest(edge.to);
+    if (!bound || shortest < Distance{reached.first + bound->first, reached.second + bound->second}) return;
+    m_forward.offer(edge.to, reached, *bound, edge.to != target, stepOf(m_forward, edge, from));
+  };
+  for (int node = settleNext(m_forward); node != -1 && node != target; node = settleNext(m_forward)) {
+    const auto at = static_cast<std::size_t>(node);
+    const Distance from = m_forward.distance[at];
+    const auto begin = static_cast<std::size_t>(m_firstOut[at]);
+    const auto end = static_cast<std::size_t>(m_firstOut[at + 1]);
+    if (end - begin <= static_cast<std::size_t>(kHubSteps)) {
+      for (auto i = begin; i < end; ++i) offerStep(m_edges[i], from);
+      continue;
+    }
+    // A hub's steps by weight. Past the first too long for a cheapest path, all are; past the
+    // first too long with the open bound, only steps into nodes the backward search settled
+    // can fit, and there may be fewer of those to look through than steps left.
+    const auto stepAt = [&](std::size_t i) -> const Edge& {
+      return m_edges[static_cast<std::size_t>(m_outByWeight[i])];
+    };
+    const auto reach = [&](std::size_t i) {
+      return Distance{from.first + stepAt(i).weight, from.second + 1};
+    };
+    auto i = begin;
+    for (; i < end && !(shortest < reach(i)); ++i) {
+      const Distance reached = reach(i);
+      if (!openLeft || shortest < Distance{reached.first + open.first, reached.second + open.second}) break;
+      offerStep(stepAt(i), from);
+    }
+    if (i == end || shortest < reach(i)) continue;
+    if (stepsIntoSettled < end - i) {
+      for (const int behind : m_settledBehind) {
+        const auto b = static_cast<std::size_t>(behind);
+        for (auto j = static_cast<std::size_t>(m_firstIn[b]); j < static_cast<std::size_t>(m_firstIn[b + 1]);
+             ++j) {
+          const Edge& edge = m_edges[static_cast<std::size_t>(m_into[j])];
+          if (edge.from == node) offerStep(edge, from);  // again for one offered already: no change
+        }
+      }
+    } else {
+      for (; i < end && !(shortest < reach(i)); ++i) offerStep(stepAt(i), from);
+    }
+  }
+}
+
+ForcedCycleFinder::Step ForcedCycleFinder::stepOf(const Search& search, const Edge& edge,
+                                                  Distance from) const {
+  return {.fromCost = from.first,
+          .from = search.forward ? edge.from : edge.to,
+          .edge = static_cast<int>(&edge - m_edges.data())};
+}
+
+std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
+  assert(arc >= 0 && static_cast<std::size_t>(arc) < m_tail.size());
+  const int source = m_head[static_cast<std::size_t>(arc)];
+  const int target = m_tail[static_cast<std::size_t>(arc)];
+  m_forward.reset();
+  m_backward.reset();
+  m_shortest.reset();
+  m_forward.offer(source, {0, 0}, {0, 0}, true, {});
+  m_backward.offer(target, {0, 0}, {0, 0}, true, {});
+  // Both sides in turn, the one that has scanned fewer steps first, until the forward search
+  // settles the target or the two have met on the cheapest distance: once the least open
+  // distances on both sides add up to at least the shortest path seen through a node both reached.
+  long long forwardWork = 0;
+  long long backwardWork = 0;
+  for (;;) {
+    if (m_shortest) {
+      if (m_forward.queue.empty() || m_backward.queue.empty()) break;
+      const Distance forward = m_forward.queue.front().distance;
+      const Distance backward = m_backward.queue.front().distance;
+      if (!(Distance{forward.first + backward.first, forward.second + backward.second} < *m_shortest)) break;
+    }
+    const bool ahead = forwardWork <= backwardWork;
+    Search& search = ahead ? m_forward : m_backward;
+    const int node = settleNext(search);
+    if (node == -1) {
+      if (!m_shortest) return std::nullopt;
+      break;
+    }
+    if (ahead && node == target) return cycleFromForwardSearch(arc);
+    const auto at = static_cast<std::size_t>(node);
+    const auto& first = ahead ? m_firstOut : m_firstIn;
+    (ahead ? forwardWork : backwardWork) += std::min(first[at + 1] - first[at], kHubSteps) + 1;
+    expand(search, node);
+  }
+  searchGuided(source, target, *m_shortest);
+  return cycleFromForwardSearch(arc);
+}
+
+std::optional<ForcedCycle> ForcedCycleFinder::cycleFromForwardSearch(int arc) const {
+  const int source = m_head[static_cast<std::size_t>(arc)];
+  const int target = m_tail[static_cast<std::size_t>(arc)];
+  if (!m_forward.settled[static_cast<std::size_t>(target)]) return std::nullopt;
 
   ForcedCycle cycle;
-  cycle.increase = ReducedCost(network, potentials, arc) + distance[static_cast<std::size_t>(target)].first;
+  cycle.increase =
+      m_reduced[static_cast<std::size_t>(arc)] + m_forward.distance[static_cast<std::size_t>(target)].first;
   for (int node = target; node != source;) {
-    const ResidualStep step = reachedBy[static_cast<std::size_t>(node)];
-    cycle.steps.push_back(step);
-    const auto index = static_cast<std::size_t>(step.arc);
-    node = step.forward ? network.tail[index] : network.head[index];
+    const Edge& step =
+        m_edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
+    cycle.steps.push_back(step.step);
+    node = step.from;
   }
   cycle.steps.push_back({arc, true});
   std::reverse(cycle.steps.begin(), cycle.steps.end());
   return cycle;
+}
+
+std::optional<ForcedCycle> CheapestForcedCycle(const FlowNetwork& network, std::span<const FlowValue> flows,
+                                               std::span<const CostValue> potentials, int arc) {
+  assert(arc >= 0 && arc < network.arcCount() && flows[static_cast<std::size_t>(arc)] == 0);
+  return ForcedCycleFinder(network, flows, potentials).cheapest(arc);
 }
 
 }  // namespace tarvelo

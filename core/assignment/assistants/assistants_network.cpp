@@ -69,6 +69,7 @@ CostValue OptionEntryCost(int k) { return k == 1 ? 1 : k - 1; }
 struct DirectArc {
   int course;
   CostValue cost;
+  int rank;  // the first option that names the course
 };
 
 // A member of one turn: its direct arcs in course order, each with the cost of the last
@@ -81,7 +82,7 @@ std::vector<DirectArc> DirectArcs(const PreferenceTable& table, int member) {
     auto same =
         std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
     if (same == arcs.end()) {
-      arcs.push_back({.course = course, .cost = k});
+      arcs.push_back({.course = course, .cost = k, .rank = k});
     } else {
       same->cost = k;
     }
@@ -137,6 +138,11 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
   flow.cost.reserve(arcs);
   flow.initialFlow.reserve(arcs);
   flow.initiallyInTree.reserve(arcs);
+  net.meanings.reserve(arcs);
+  const auto add = [&](int from, int to, CostValue cost, FlowValue initial, bool inTree, ArcMeaning meaning) {
+    net.meanings.push_back(meaning);
+    return flow.addArc(from, to, cost, initial, inTree);
+  };
 
   // Members' arcs: surplus (head S+1), then direct options (course heads) or option entries
   // (option node heads), each in ascending head order.
@@ -144,10 +150,13 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
   for (int member = 0; member < net.staffCount; ++member) {
     const FlowValue turns = table.turns(member);
     net.surplusArcs[static_cast<std::size_t>(member)] =
-        flow.addArc(member, net.surplusSink(), kUnmatchedTurnCost, turns, true);
+        add(member, net.surplusSink(), kUnmatchedTurnCost, turns, true,
+            {.kind = ArcKind::Surplus, .member = member});
     if (turns == 1) {
       for (const DirectArc& direct : DirectArcs(table, member)) {
-        const int arc = flow.addArc(member, net.courseNode(direct.course), direct.cost, 0, false);
+        const int arc =
+            add(member, net.courseNode(direct.course), direct.cost, 0, false,
+                {.kind = ArcKind::Option, .member = member, .course = direct.course, .rank = direct.rank});
         net.directOptions[static_cast<std::size_t>(direct.course - 1)].push_back(
             {.member = member, .arc = arc});
       }
@@ -155,47 +164,64 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
       for (int k = 1; k <= kOptionCount; ++k) {  // the order in which the option nodes were created
         if (table.option(member, k) == 0) continue;
         AssistantsNetwork::OptionNode& node = net.optionNodes[nextOptionNode];
+        node.rank = k;
         ++nextOptionNode;
-        node.entryArc = flow.addArc(member, net.optionNodeNumber(static_cast<int>(nextOptionNode)),
-                                    OptionEntryCost(k), 0, false);
+        node.entryArc =
+            add(member, net.optionNodeNumber(static_cast<int>(nextOptionNode)), OptionEntryCost(k), 0, false,
+                {.kind = ArcKind::OptionEntry, .member = member, .course = node.course, .rank = k});
       }
     }
   }
 
-  net.balanceArc = flow.addArc(net.vacancySource(), net.surplusSink(), 0, 0, true);
+  net.balanceArc = add(net.vacancySource(), net.surplusSink(), 0, 0, true, {.kind = ArcKind::Balance});
   for (int course = 1; course <= net.courseCount; ++course) {
     const FlowValue turns = lists.courseTurns[static_cast<std::size_t>(course)][0];
     net.vacancyArcs[static_cast<std::size_t>(course - 1)] =
-        flow.addArc(net.vacancySource(), net.courseNode(course), kUnmatchedTurnCost, turns, true);
+        add(net.vacancySource(), net.courseNode(course), kUnmatchedTurnCost, turns, true,
+            {.kind = ArcKind::Vacancy, .course = course});
   }
 
   for (int course = 1; course <= net.courseCount; ++course) {
     for (const int index : net.courseOptionNodes[static_cast<std::size_t>(course - 1)]) {
-      net.optionNodes[static_cast<std::size_t>(index)].returnArc =
-          flow.addArc(net.courseNode(course), net.optionNodeNumber(index + 1), 0, 1, true);
+      AssistantsNetwork::OptionNode& node = net.optionNodes[static_cast<std::size_t>(index)];
+      node.returnArc =
+          add(net.courseNode(course), net.optionNodeNumber(index + 1), 0, 1, true,
+              {.kind = ArcKind::OptionReturn, .member = node.member, .course = course, .rank = node.rank});
     }
   }
   return net;
 }
 
 Distribution ReadAssistantsDistribution(const AssistantsNetwork& net, std::span<const FlowValue> arcFlows) {
-  const auto carries = [&](int arc) { return arcFlows[static_cast<std::size_t>(arc)] > 0; };
   Distribution distribution;
   distribution.courses.resize(static_cast<std::size_t>(net.courseCount));
-  for (std::size_t c = 0; c < distribution.courses.size(); ++c) {
-    CourseCoverage& coverage = distribution.courses[c];
-    for (const int index : net.courseOptionNodes[c]) {
-      const AssistantsNetwork::OptionNode& node = net.optionNodes[static_cast<std::size_t>(index)];
-      if (carries(node.entryArc)) coverage.staff.push_back(node.member);
+  // Arcs come by member, so each kind of turn comes in StaffList order (option nodes were made
+  // member by member); a course lists its members of several turns first.
+  std::vector<std::vector<int>> ofOneTurn(static_cast<std::size_t>(net.courseCount));
+  for (std::size_t a = 0; a < arcFlows.size(); ++a) {
+    const ArcMeaning& meaning = net.meanings[a];
+    const auto course = static_cast<std::size_t>(meaning.course - 1);
+    switch (meaning.kind) {
+      case ArcKind::Surplus:
+        if (arcFlows[a] > 0) distribution.unassignedStaff.push_back(meaning.member);
+        break;
+      case ArcKind::OptionEntry:
+        if (arcFlows[a] > 0) distribution.courses[course].staff.push_back(meaning.member);
+        break;
+      case ArcKind::Option:
+        if (arcFlows[a] > 0) ofOneTurn[course].push_back(meaning.member);
+        break;
+      case ArcKind::Vacancy:
+        distribution.courses[course].uncoveredTurns = arcFlows[a];
+        break;
+      case ArcKind::Balance:
+      case ArcKind::OptionReturn:
+        break;
     }
-    for (const AssistantsNetwork::DirectOption& direct : net.directOptions[c]) {
-      if (carries(direct.arc)) coverage.staff.push_back(direct.member);
-    }
-    coverage.uncoveredTurns = arcFlows[static_cast<std::size_t>(net.vacancyArcs[c])];
   }
-  for (int member = 0; member < net.staffCount; ++member) {
-    if (carries(net.surplusArcs[static_cast<std::size_t>(member)]))
-      distribution.unassignedStaff.push_back(member);
+  for (std::size_t c = 0; c < ofOneTurn.size(); ++c) {
+    auto& staff = distribution.courses[c].staff;
+    staff.insert(staff.end(), ofOneTurn[c].begin(), ofOneTurn[c].end());
   }
   return distribution;
 }

@@ -33,6 +33,7 @@
 #include <span>
 #include <vector>
 
+#include "assignment/arc_meaning.h"
 #include "data/category_profile.h"
 #include "data/distribution.h"
 #include "data/input_lists.h"
@@ -48,6 +49,7 @@ struct AssistantsNetwork {
   struct OptionNode {
     int member = 0;
     int course = 0;     // CourseList index, 1 … C
+    int rank = 0;       // the option column that made it, 1 … 4
     int entryArc = 0;   // member → option node: 1 when the member teaches one turn of the course
     int returnArc = 0;  // course → option node
   };
@@ -59,6 +61,7 @@ struct AssistantsNetwork {
   int staffCount = 0;
   int courseCount = 0;
   FlowNetwork network;
+  ArcMeanings meanings;                                  // [arc]: what a unit on it means
   std::vector<OptionNode> optionNodes;                   // [r − 1], creation order
   std::vector<int> surplusArcs;                          // [member]
   std::vector<int> vacancyArcs;                          // [c − 1]
@@ -85,7 +88,8 @@ struct AssistantsNetwork {
                                                                const InputLists& lists,
                                                                const PreferenceTable& table);
 
-// The distribution that the flows (one per arc of network.network) describe: per course the
+// The distribution that the flows (one per arc of network.network) describe, read through the
+// arcs' meanings: per course the
 // members reached through its option nodes (option-node order, once per option node that
 // carries a turn), then its members of one turn (StaffList order), and its uncovered turns;
 // then every member with turns left on its surplus arc.

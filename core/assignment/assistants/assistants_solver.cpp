@@ -1,7 +1,5 @@
 #include "assignment/assistants/assistants_solver.h"
 
-#include <vector>
-
 #include "assignment/assistants/assistants_network.h"
 #include "flow/network_simplex.h"
 
@@ -13,9 +11,9 @@ Result<SolveOutcome> SolveAssistants(const CategoryProfile& profile, const Input
   if (!built) return built.error();
   const AssistantsNetwork& net = built.value();
 
-  std::vector<FlowValue> flows;
-  SolveOutcome outcome = RunEngine(net.network, onPass, flows);
-  outcome.distribution = ReadAssistantsDistribution(net, flows);
+  FinalSolution solution;
+  SolveOutcome outcome = RunEngine(net.network, onPass, solution);
+  outcome.distribution = ReadAssistantsDistribution(net, solution.flows);
   return outcome;
 }
 

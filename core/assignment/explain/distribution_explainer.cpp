@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
-#include "flow/forced_cycle.h"
-#include "flow/network_simplex.h"
+#include "assignment/distribution_solver.h"
 
 namespace tarvelo {
 namespace {
@@ -29,7 +27,7 @@ std::vector<TurnEvent> TurnEvents(const ExplainedNetwork& network, const std::ve
   std::vector<TurnEvent> events;
   for (const ResidualStep& step : steps) {
     const ArcMeaning& meaning = network.arcs[static_cast<std::size_t>(step.arc)];
-    const int delta = (step.forward ? 1 : -1) * (meaning.inverted ? -1 : 1);
+    const int delta = (step.forward ? 1 : -1) * (meaning.inverted() ? -1 : 1);
     const TurnEvent event{meaning.member, meaning.course, delta, meaning.rank};
     if (events.empty() || !events.back().sameAs(event)) events.push_back(event);
   }
@@ -55,14 +53,18 @@ Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile
 }
 
 DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_network(std::move(network)) {
-  NetworkSimplex simplex(m_network.network);
-  // The default cap rule goes on to the optimum, whose potentials the explanations rest on.
-  [[maybe_unused]] const SolveStatus status = simplex.solve();
-  assert(status != SolveStatus::StoppedAtCap && simplex.isOptimal());
-  m_flows = simplex.flows();
-  for (int v = 0; v < m_network.network.nodeCount; ++v) m_potentials.push_back(simplex.potential(v));
-  m_totalCost = simplex.totalCost();
-  readPlacements();
+  FinalSolution solution;
+  m_totalCost = RunEngine(m_network.network, {}, solution).totalCost;
+  m_flows = std::move(solution.flows);
+  m_finder.emplace(m_network.network, m_flows, solution.potentials);
+  readOutcomes();
+  m_choosers.resize(static_cast<std::size_t>(m_network.courseCount() + 1));
+  for (int i = 0; i < m_network.memberCount(); ++i) {
+    const auto& chosen = options(i);
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+      m_choosers[static_cast<std::size_t>(chosen[k].course)].push_back({i, static_cast<int>(k)});
+    }
+  }
 }
 
 int DistributionExplainer::memberTurns(int member) const {
@@ -70,21 +72,25 @@ int DistributionExplainer::memberTurns(int member) const {
 }
 
 const std::vector<Placement>& DistributionExplainer::placements(int member) const {
-  return m_placements[static_cast<std::size_t>(member)];
+  return m_outcomes[static_cast<std::size_t>(member)].assignments;
 }
 
-void DistributionExplainer::readPlacements() {
-  m_placements.resize(static_cast<std::size_t>(m_network.memberCount()));
+void DistributionExplainer::readOutcomes() {
+  std::vector<std::vector<Placement>> got(static_cast<std::size_t>(m_network.memberCount()));
   for (int a = 0; a < m_network.network.arcCount(); ++a) {
     const ArcMeaning& meaning = m_network.arcs[static_cast<std::size_t>(a)];
-    if (meaning.member == kVacancy || meaning.course == 0 || meaning.inverted) continue;
-    auto& got = m_placements[static_cast<std::size_t>(meaning.member)];
-    for (FlowValue unit = 0; unit < flowOn(a); ++unit) got.push_back({meaning.course, meaning.rank});
+    if (!meaning.givesTurn()) continue;
+    auto& placements = got[static_cast<std::size_t>(meaning.member)];
+    for (FlowValue unit = 0; unit < flowOn(a); ++unit) placements.push_back({meaning.course, meaning.rank});
   }
-  for (auto& got : m_placements) {
-    std::sort(got.begin(), got.end(), [](const Placement& a, const Placement& b) {
-      return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
-    });
+  m_outcomes.reserve(got.size());
+  for (int i = 0; i < m_network.memberCount(); ++i) {
+    int first = 0;
+    for (const MemberOption& option : options(i)) {
+      if (first == 0 || option.rank < first) first = option.rank;
+    }
+    m_outcomes.push_back(
+        MemberOutcomeOf(std::move(got[static_cast<std::size_t>(i)]), unassignedTurns(i), first));
   }
 }
 
@@ -97,18 +103,11 @@ const std::vector<MemberOption>& DistributionExplainer::options(int member) cons
 }
 
 int DistributionExplainer::firstChoiceRank(int member) const {
-  int best = 0;
-  for (const MemberOption& option : options(member)) {
-    if (best == 0 || option.rank < best) best = option.rank;
-  }
-  return best;
+  return m_outcomes[static_cast<std::size_t>(member)].firstChoiceRank;
 }
 
 bool DistributionExplainer::gotFirstChoice(int member) const {
-  const int first = firstChoiceRank(member);
-  const auto& got = placements(member);
-  return first != 0 &&
-         std::any_of(got.begin(), got.end(), [first](const Placement& p) { return p.rank == first; });
+  return m_outcomes[static_cast<std::size_t>(member)].gotFirstChoice;
 }
 
 std::vector<int> DistributionExplainer::membersWithoutFirstChoice() const {
@@ -157,10 +156,9 @@ std::vector<ForcedOption> DistributionExplainer::betterOptions(int member) const
 
 std::vector<ForcedOption> DistributionExplainer::candidatesFor(int course) const {
   std::vector<ForcedOption> candidates;
-  for (int i = 0; i < m_network.memberCount(); ++i) {
-    for (const MemberOption& option : options(i)) {
-      if (option.course == course && !teaches(i, course)) candidates.push_back(force(i, option));
-    }
+  for (const auto& [member, index] : m_choosers[static_cast<std::size_t>(course)]) {
+    if (!teaches(member, course))
+      candidates.push_back(force(member, options(member)[static_cast<std::size_t>(index)]));
   }
   return candidates;
 }
@@ -185,7 +183,7 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle = CheapestForcedCycle(m_network.network, m_flows, m_potentials, arc);
+  const auto cycle = m_finder->cheapest(arc);
   if (!cycle) {
     forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
                            : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns

@@ -4,29 +4,25 @@
 // answered exactly from the optimal solution itself.
 //
 // The explainer solves the category's network as the distribution does (same builder, same
-// engine, so the same optimum) and keeps the engine's final flows and potentials. Forcing one
-// turn of a member onto a course it chose is forcing one unit on the member's arc to it; the
-// least increase of the total cost and the re-optimisation that reaches it come from
-// CheapestForcedCycle (flow/forced_cycle.h), read back as the staff and course
-// moves of the chain. Nothing is solved twice.
+// engine entry, so the same optimum) and keeps the engine's final flows and potentials.
+// Forcing one turn of a member onto a course it chose is forcing one unit on the member's arc
+// to it; the least increase of the total cost and the re-optimisation that reaches it come
+// from one ForcedCycleFinder (flow/forced_cycle.h) over the final state, built once for all
+// the questions of a run, and read back as the staff and course moves of the chain. Nothing
+// is solved twice.
 
 #include <optional>
 #include <vector>
 
 #include "assignment/explain/explained_network.h"
+#include "assignment/satisfaction.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "flow/forced_cycle.h"
 
 namespace tarvelo {
-
-// One turn a member teaches.
-struct Placement {
-  int course = 0;  // CourseList index
-  int rank = 0;    // option rank, 1 to 4 or kOptionalCourseRank
-  friend bool operator==(const Placement&, const Placement&) = default;
-};
 
 // One staff-side change of the chain: `member` (kVacancy: the uncovered turns) gives up one
 // turn at `from` and takes one at `to`. Course 0 is "NINGUNA": for a member an unassigned
@@ -44,7 +40,7 @@ enum class Impossibility {
   None,
   MemberHasNoTurns,    // the member supplies nothing
   CourseNeedsNoTurns,  // the course takes no turn of this category
-  NoWay,               // no feasible distribution gives it (cannot happen with the networks as built)
+  NoWay,               // no feasible distribution gives it
 };
 
 // What forcing one turn of `member` onto `course` would do.
@@ -101,13 +97,22 @@ class DistributionExplainer {
   [[nodiscard]] FlowValue flowOn(int arc) const { return m_flows[static_cast<std::size_t>(arc)]; }
   [[nodiscard]] bool teaches(int member, int course) const;
   [[nodiscard]] ForcedOption forceArc(int member, const MemberOption& option, int arc) const;
-  void readPlacements();
+  void readOutcomes();
+
+  // Who chose a course: a member and the index of the option among its options.
+  struct Chooser {
+    int member = 0;
+    int option = 0;
+  };
 
   ExplainedNetwork m_network;
   std::vector<FlowValue> m_flows;
-  std::vector<CostValue> m_potentials;
   CostValue m_totalCost = 0;
-  std::vector<std::vector<Placement>> m_placements;  // [member], what the final flows give it
+  std::vector<MemberOutcome> m_outcomes;         // [member], what the final flows give it
+  std::vector<std::vector<Chooser>> m_choosers;  // [course], StaffList order
+  // Every question searches the one final state; the finder keeps its search between
+  // questions, so an explainer is used by one thread at a time.
+  mutable std::optional<ForcedCycleFinder> m_finder;
 };
 
 }  // namespace tarvelo

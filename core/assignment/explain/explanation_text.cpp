@@ -17,11 +17,8 @@ std::string CourseName(const InputLists& lists, int course) {
 
 // "su 2ª opción (Física II)", "su optativa (Robótica)".
 std::string Option(const InputLists& lists, int rank, int course) {
-  const std::string which = rank == kOptionalCourseRank ? "optativa" : std::to_string(rank) + "ª opción";
-  return "su " + which + " (" + CourseName(lists, course) + ")";
+  return "su " + RankName(rank) + " (" + CourseName(lists, course) + ")";
 }
-
-std::string Turns(long long count) { return std::to_string(count) + (count == 1 ? " turno" : " turnos"); }
 
 // Spanish writes "e" for "y" before a word that starts with the sound of i ("Física e
 // Informática"), but not before hie-, hia- ("agua y hielo").
@@ -68,14 +65,14 @@ std::string JoinClauses(const std::vector<Clause>& clauses) {
 std::string BecomesUncovered(const DistributionExplainer& explainer, int course) {
   const long long after = explainer.uncoveredTurns(course) + 1;
   if (after == explainer.courseTurns(course)) return ", que quedaría sin cubrir";
-  return ", que quedaría con " + Turns(after) + " sin cubrir";
+  return ", que quedaría con " + TurnCount(after) + " sin cubrir";
 }
 
 // ", que hoy está sin cubrir": one uncovered turn of `course` gets covered.
 std::string WasUncovered(const DistributionExplainer& explainer, int course) {
   const long long now = explainer.uncoveredTurns(course);
   if (now == explainer.courseTurns(course)) return ", que hoy está sin cubrir";
-  return ", que hoy tiene " + Turns(now) + " sin cubrir";
+  return ", que hoy tiene " + TurnCount(now) + " sin cubrir";
 }
 
 // Course 0 is "NINGUNA", whose vacancy arc is the balance: nothing to say about it.
@@ -160,7 +157,7 @@ std::string MemberHeadline(const DistributionExplainer& explainer, const InputLi
   const std::string name = StaffName(lists, member);
   const int turns = explainer.memberTurns(member);
   if (turns <= 0) return name + ": no tiene turnos a cubrir.";
-  std::string line = name + " (" + Turns(turns) + "): ";
+  std::string line = name + " (" + TurnCount(turns) + "): ";
   const auto got = explainer.placements(member);
   if (explainer.options(member).empty()) {
     line += "no eligió ninguna materia";
@@ -170,7 +167,7 @@ std::string MemberHeadline(const DistributionExplainer& explainer, const InputLi
     line += "obtuvo " + Placements(lists, got);
   }
   if (const long long left = explainer.unassignedTurns(member); left > 0)
-    line += "; " + Turns(left) + " sin asignar";
+    line += "; " + TurnCount(left) + " sin asignar";
   return line + ".";
 }
 
@@ -189,7 +186,7 @@ std::string CourseExplanation(const DistributionExplainer& explainer, const Inpu
   const long long needed = explainer.courseTurns(course);
   std::string text = CourseName(lists, course) + ": ";
   text += uncovered == needed ? std::string("sin cubrir")
-                              : std::to_string(uncovered) + " de " + Turns(needed) + " sin cubrir";
+                              : std::to_string(uncovered) + " de " + TurnCount(needed) + " sin cubrir";
   text += ".\n";
   const auto candidates = explainer.candidatesFor(course);
   if (candidates.empty()) {
@@ -202,19 +199,30 @@ std::string CourseExplanation(const DistributionExplainer& explainer, const Inpu
 }
 
 std::string FormatExplanation(const CategoryProfile& profile, const DistributionExplainer& explainer,
-                              const InputLists& lists, const std::vector<int>& members, bool namedMembers) {
+                              const InputLists& lists, const std::vector<int>& members, bool namedMembers,
+                              const ExplanationProgress& progress) {
+  const auto uncovered = explainer.uncoveredCourses();
+  const std::size_t total = members.size() + uncovered.size();
+  std::size_t done = 0;
+  const auto keepGoing = [&] { return !progress || progress(++done, total); };
+
   std::string out = std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
   if (members.empty() && !namedMembers) {
-    out += "\nTodos los docentes con turnos a cubrir obtuvieron su primera opción.\n";
+    out += "\n" + std::string(kEveryoneGotFirstChoice) + "\n";
   }
-  for (const int member : members) out += "\n" + MemberExplanation(explainer, lists, member);
+  for (const int member : members) {
+    out += "\n" + MemberExplanation(explainer, lists, member);
+    if (!keepGoing()) return out;
+  }
 
-  const auto uncovered = explainer.uncoveredCourses();
   out += "\n";
   if (uncovered.empty()) return out + "Todas las materias quedaron cubiertas.\n";
   out += "Materias con turnos sin cubrir:\n";
-  for (const int course : uncovered) out += "\n" + CourseExplanation(explainer, lists, course);
+  for (const int course : uncovered) {
+    out += "\n" + CourseExplanation(explainer, lists, course);
+    if (!keepGoing()) return out;
+  }
   return out;
 }
 

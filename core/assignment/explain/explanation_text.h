@@ -7,6 +7,8 @@
 // The chain follows the cycle: whoever held the course moves on, and so on, back to what the
 // member itself gives up.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,11 +34,16 @@ namespace tarvelo {
 [[nodiscard]] std::string CourseExplanation(const DistributionExplainer& explainer, const InputLists& lists,
                                             int course);
 
+// Told after each member and each course explained, with how many of them are done and in
+// all; returning false stops the answer there.
+using ExplanationProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
 // The whole answer: the category's caption and total cost, each member of `members`, then
 // every course with uncovered turns. `namedMembers` false means `members` are those who did
-// not get their first choice.
+// not get their first choice. Stopped by `progress`, the answer so far.
 [[nodiscard]] std::string FormatExplanation(const CategoryProfile& profile,
                                             const DistributionExplainer& explainer, const InputLists& lists,
-                                            const std::vector<int>& members, bool namedMembers);
+                                            const std::vector<int>& members, bool namedMembers,
+                                            const ExplanationProgress& progress = {});
 
 }  // namespace tarvelo

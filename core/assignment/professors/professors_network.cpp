@@ -19,10 +19,12 @@ constexpr CostValue kBalanceCost = 0;
 
 Error RowError(int row, std::string reason) { return Error{.reason = std::move(reason), .row = row}; }
 
-// A professor's arcs to real courses: CourseList index and unit cost.
+// A professor's arcs to real courses: CourseList index, unit cost and the professor's rank
+// of the course (the first column naming it).
 struct CourseArc {
   int course = 0;
   CostValue cost = 0;
+  int rank = 0;
 };
 
 // At most one arc per option column and one for the optional course.
@@ -32,8 +34,8 @@ struct CourseArcs {
 
   [[nodiscard]] CourseArc* begin() { return arcs.data(); }
   [[nodiscard]] CourseArc* end() { return arcs.data() + count; }
-  CourseArc& add(int course, CostValue cost) {
-    return arcs[static_cast<std::size_t>(count++)] = {course, cost};
+  CourseArc& add(int course, CostValue cost, int rank) {
+    return arcs[static_cast<std::size_t>(count++)] = {course, cost, rank};
   }
 };
 
@@ -48,7 +50,7 @@ CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regula
     if (course == 0) continue;
     CourseArc* same =
         std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
-    if (same == arcs.end()) same = &arcs.add(course, k);
+    if (same == arcs.end()) same = &arcs.add(course, k, k);
     same->cost = k;
   }
   for (int k = 1; k <= std::min(turns, kOptionCount); ++k) {
@@ -57,7 +59,7 @@ CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regula
     }
   }
   const int optional = table.value(row, kOptionalCourseField);
-  if (optional != 0) arcs.add(regularCourseCount + optional, kOptionalCourseCost);
+  if (optional != 0) arcs.add(regularCourseCount + optional, kOptionalCourseCost, kOptionalCourseRank);
   // Insertion sort: at most five arcs.
   for (CourseArc* arc = arcs.begin(); arc != arcs.end(); ++arc) {
     for (CourseArc* slot = arc; slot != arcs.begin() && (slot - 1)->course > slot->course; --slot) {
@@ -125,39 +127,51 @@ Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const 
   network.initialFlow.reserve(arcBound);
   network.initiallyInTree.reserve(arcBound);
   result.arcs.reserve(arcBound);
-  auto add = [&](int staffSide, int course, CostValue cost, FlowValue flow, bool inTree) {
+  result.meanings.reserve(arcBound);
+  const int source = result.vacancySource();
+  auto add = [&](int staffSide, int course, CostValue cost, FlowValue flow, bool inTree, ArcMeaning meaning) {
     network.addArc(staffSide, result.courseNode(course), cost, flow, inTree);
     result.arcs.push_back(ProfessorsArc{.staffSide = staffSide, .course = course});
+    meaning.member = staffSide == source ? kVacancy : staffSide;
+    meaning.course = course;
+    result.meanings.push_back(meaning);
   };
 
   for (int i = 0; i < n; ++i) {
-    add(i, 0, kUnassignedCost, table.turns(i), true);
-    for (const CourseArc& arc : ProfessorCourseArcs(table, i, r)) add(i, arc.course, arc.cost, 0, false);
+    add(i, 0, kUnassignedCost, table.turns(i), true, {.kind = ArcKind::Surplus});
+    for (const CourseArc& arc : ProfessorCourseArcs(table, i, r)) {
+      add(i, arc.course, arc.cost, 0, false, {.kind = ArcKind::Option, .rank = arc.rank});
+    }
   }
-  const int source = result.vacancySource();
-  add(source, 0, kBalanceCost, 0, true);
-  for (int c = 1; c <= m; ++c) add(source, c, c <= r ? kUnassignedCost : kOptionalVacancyCost, 1, true);
+  add(source, 0, kBalanceCost, 0, true, {.kind = ArcKind::Balance});
+  for (int c = 1; c <= m; ++c) {
+    add(source, c, c <= r ? kUnassignedCost : kOptionalVacancyCost, 1, true, {.kind = ArcKind::Vacancy});
+  }
   return result;
 }
 
 Distribution ReadProfessorsDistribution(const ProfessorsNetwork& network, std::span<const FlowValue> flows) {
-  assert(flows.size() == network.arcs.size());
+  assert(flows.size() == network.meanings.size());
   Distribution distribution;
   distribution.courses.resize(static_cast<std::size_t>(network.lastCourse));
   // Arcs come by staff-side node, so each course's professors come in StaffList order.
   for (std::size_t a = 0; a < flows.size(); ++a) {
     if (flows[a] <= 0) continue;
-    const ProfessorsArc& arc = network.arcs[a];
-    const bool professor = arc.staffSide < network.professorCount;
-    if (arc.course == 0) {
-      if (professor) distribution.unassignedStaff.push_back(arc.staffSide);
-      continue;
-    }
-    CourseCoverage& coverage = distribution.courses[static_cast<std::size_t>(arc.course - 1)];
-    if (professor) {
-      coverage.staff.push_back(arc.staffSide);
-    } else {
-      coverage.uncoveredTurns += flows[a];
+    const ArcMeaning& meaning = network.meanings[a];
+    switch (meaning.kind) {
+      case ArcKind::Surplus:
+        distribution.unassignedStaff.push_back(meaning.member);
+        break;
+      case ArcKind::Option:
+        distribution.courses[static_cast<std::size_t>(meaning.course - 1)].staff.push_back(meaning.member);
+        break;
+      case ArcKind::Vacancy:
+        distribution.courses[static_cast<std::size_t>(meaning.course - 1)].uncoveredTurns += flows[a];
+        break;
+      case ArcKind::Balance:
+      case ArcKind::OptionEntry:
+      case ArcKind::OptionReturn:
+        break;
     }
   }
   return distribution;

@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "assignment/arc_meaning.h"
 #include "data/distribution.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -39,7 +40,8 @@ struct ProfessorsArc {
 
 struct ProfessorsNetwork {
   FlowNetwork network;
-  std::vector<ProfessorsArc> arcs;  // arcs[a] describes network arc a
+  ArcMeanings meanings;             // meanings[a]: what a unit on network arc a means
+  std::vector<ProfessorsArc> arcs;  // arcs[a]: network arc a's staff-side node and course
   int professorCount = 0;           // n
   int lastCourse = 0;               // m
   int regularCourseCount = 0;       // r
@@ -58,9 +60,10 @@ struct ProfessorsNetwork {
 [[nodiscard]] Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists,
                                                                const PreferenceTable& table);
 
-// The distribution that final flows mean: per course the professors whose arc to it
-// carries flow (StaffList order) and whether the vacancy source still covers it, and the
-// professors with turns left on "NINGUNA". \pre flows.size() == network arc count
+// The distribution that final flows mean (read through the arcs' meanings): per course the
+// professors whose arc to it carries flow (StaffList order) and whether the vacancy source
+// still covers it, and the professors with turns left on "NINGUNA".
+// \pre flows.size() == network arc count
 [[nodiscard]] Distribution ReadProfessorsDistribution(const ProfessorsNetwork& network,
                                                       std::span<const FlowValue> flows);
 

@@ -1,7 +1,5 @@
 #include "assignment/professors/professors_solver.h"
 
-#include <vector>
-
 #include "assignment/professors/professors_network.h"
 #include "flow/network_simplex.h"
 
@@ -13,9 +11,9 @@ Result<SolveOutcome> SolveProfessors(const InputLists& lists, const PreferenceTa
   if (!built) return built.error();
   const ProfessorsNetwork& network = built.value();
 
-  std::vector<FlowValue> flows;
-  SolveOutcome outcome = RunEngine(network.network, onPass, flows);
-  outcome.distribution = ReadProfessorsDistribution(network, flows);
+  FinalSolution solution;
+  SolveOutcome outcome = RunEngine(network.network, onPass, solution);
+  outcome.distribution = ReadProfessorsDistribution(network, solution.flows);
   return outcome;
 }
 

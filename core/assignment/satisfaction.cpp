@@ -1,13 +1,14 @@
-#include "satisfaction.h"
+#include "assignment/satisfaction.h"
 
 #include <algorithm>
 #include <cassert>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "data/windows1252.h"
 
-namespace tarvelo::cli {
+namespace tarvelo {
 namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -22,7 +23,7 @@ std::map<int, std::vector<int>> RanksByCourse(const CategoryProfile& profile, co
   }
   if (profile.hasOptionalCourse) {
     if (const int position = table.value(row, kOptionalCourseField); position > 0) {
-      ranks[lists.regularCourseCount + position].push_back(kOptionalRank);
+      ranks[lists.regularCourseCount + position].push_back(kOptionalCourseRank);
     }
   }
   return ranks;
@@ -38,8 +39,8 @@ int FirstChoiceRank(const std::map<int, std::vector<int>>& ranks) {
 
 MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& lists,
                             const PreferenceTable& table, int row, const std::vector<int>& coursesGot) {
-  MemberOutcome member;
   const auto ranks = RanksByCourse(profile, lists, table, row);
+  std::vector<Placement> got;
   std::map<int, std::size_t> turnsOnCourse;
   for (const int course : coursesGot) {
     const auto found = ranks.find(course);
@@ -47,27 +48,14 @@ MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& li
     if (found == ranks.end()) continue;
     const auto& columns = found->second;
     const auto nth = std::min(turnsOnCourse[course]++, columns.size() - 1);
-    member.assignments.push_back({course, columns[nth]});
+    got.push_back({course, columns[nth]});
   }
-  std::sort(member.assignments.begin(), member.assignments.end(),
-            [](const Assignment& a, const Assignment& b) {
-              return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
-            });
   const long long turns = table.turns(row);
-  member.unassignedTurns = std::max(0LL, turns - static_cast<long long>(member.assignments.size()));
-  member.firstChoiceRank = FirstChoiceRank(ranks);
-  member.gotFirstChoice = std::any_of(member.assignments.begin(), member.assignments.end(),
-                                      [&](const Assignment& a) { return a.rank == member.firstChoiceRank; });
-  return member;
+  const long long unassigned = std::max(0LL, turns - static_cast<long long>(got.size()));
+  return MemberOutcomeOf(std::move(got), unassigned, FirstChoiceRank(ranks));
 }
 
 std::string Name(const std::string& bytes) { return Windows1252ToUtf8(bytes); }
-
-std::string RankText(int rank) {
-  return rank == kOptionalRank ? std::string("optativa") : std::to_string(rank) + "ª opción";
-}
-
-std::string Turns(long long count) { return std::to_string(count) + (count == 1 ? " turno" : " turnos"); }
 
 // What a member who missed their first choice got, for the member's line.
 std::string MemberLine(const InputLists& lists, const std::string& name, const MemberOutcome& member) {
@@ -80,10 +68,10 @@ std::string MemberLine(const InputLists& lists, const std::string& name, const M
     for (std::size_t i = 0; i < member.assignments.size(); ++i) {
       const auto& got = member.assignments[i];
       if (i > 0) line += ", ";
-      line += RankText(got.rank) + " (" + Name(lists.courses[static_cast<std::size_t>(got.course)]) + ")";
+      line += RankName(got.rank) + " (" + Name(lists.courses[static_cast<std::size_t>(got.course)]) + ")";
     }
   }
-  if (member.unassignedTurns > 0) line += "; " + Turns(member.unassignedTurns) + " sin asignar";
+  if (member.unassignedTurns > 0) line += "; " + TurnCount(member.unassignedTurns) + " sin asignar";
   return line + "\n";
 }
 
@@ -99,6 +87,26 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
+MemberOutcome MemberOutcomeOf(std::vector<Placement> got, long long unassignedTurns, int firstChoiceRank) {
+  std::sort(got.begin(), got.end(), [](const Placement& a, const Placement& b) {
+    return std::tie(a.rank, a.course) < std::tie(b.rank, b.course);
+  });
+  MemberOutcome member;
+  member.gotFirstChoice =
+      firstChoiceRank != 0 &&
+      std::any_of(got.begin(), got.end(), [&](const Placement& p) { return p.rank == firstChoiceRank; });
+  member.assignments = std::move(got);
+  member.unassignedTurns = unassignedTurns;
+  member.firstChoiceRank = firstChoiceRank;
+  return member;
+}
+
+std::string TurnCount(long long count) { return std::to_string(count) + (count == 1 ? " turno" : " turnos"); }
+
+std::string RankName(int rank) {
+  return rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(rank) + "ª opción";
+}
+
 Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputLists& lists,
                                  const PreferenceTable& table, const SolveOutcome& outcome) {
   Satisfaction satisfaction;
@@ -113,7 +121,7 @@ Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputList
   for (int row = 0; row < lists.staffCount(); ++row) {
     auto member = MeasureMember(profile, lists, table, row, coursesGot[static_cast<std::size_t>(row)]);
     for (const auto& got : member.assignments) {
-      if (got.rank == kOptionalRank) {
+      if (got.rank == kOptionalCourseRank) {
         ++satisfaction.optionalCourseTurns;
       } else {
         ++satisfaction.turnsByOption[static_cast<std::size_t>(got.rank - 1)];
@@ -148,7 +156,7 @@ std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists&
     lines += MemberLine(lists, lists.staff[static_cast<std::size_t>(row)], member);
   }
   if (lines.empty()) {
-    out += "Todos los docentes con turnos a cubrir obtuvieron su primera opción.\n";
+    out += std::string(kEveryoneGotFirstChoice) + "\n";
   } else {
     out += "Docentes que no obtuvieron su primera opción:\n" + lines;
   }
@@ -163,11 +171,11 @@ std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& sa
     const auto name = CsvField(Name(lists.staff[row]));
     for (const auto& got : satisfaction.members[row].assignments) {
       out += name + "," + CsvField(Name(lists.courses[static_cast<std::size_t>(got.course)])) + ",";
-      out += got.rank == kOptionalRank ? std::string("optativa") : std::to_string(got.rank);
+      out += got.rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(got.rank);
       out += kCsvLineEnd;
     }
   }
   return out;
 }
 
-}  // namespace tarvelo::cli
+}  // namespace tarvelo

@@ -1,8 +1,9 @@
 #pragma once
 
-// How well a solved distribution met the staff's preferences, for `tarvelo-cli summary`:
-// turns per option rank, turns on the optional course, unassigned turns, uncovered course
-// turns, the total cost, and per staff member what they got.
+// How well a solved distribution met the staff's preferences: turns per option rank, turns
+// on the optional course, unassigned turns, uncovered course turns, the total cost, and per
+// staff member what they got and whether that includes their first choice. `tarvelo-cli
+// summary` prints it; the explanations use the same member outcome and wording.
 //
 // Every turn a member got is one entry on a course's line of the Distribution (a professor
 // covers a course with one turn; an assistant of several turns is named once per option node
@@ -12,28 +13,43 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "assignment/arc_meaning.h"
 #include "assignment/distribution_solver.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 
-namespace tarvelo::cli {
+namespace tarvelo {
 
-inline constexpr int kOptionalRank = 5;  // the professors' optional non-regular course
+inline constexpr std::string_view kEveryoneGotFirstChoice =
+    "Todos los docentes con turnos a cubrir obtuvieron su primera opción.";
 
-struct Assignment {
+// One turn a member teaches.
+struct Placement {
   int course = 0;  // CourseList index
-  int rank = 0;    // 1 to 4, or kOptionalRank
+  int rank = 0;    // option rank, 1 to 4 or kOptionalCourseRank
+  friend bool operator==(const Placement&, const Placement&) = default;
 };
 
 struct MemberOutcome {
-  std::vector<Assignment> assignments;  // by rank, then course
+  std::vector<Placement> assignments;  // by rank, then course
   long long unassignedTurns = 0;
   int firstChoiceRank = 0;  // the best rank the member chose (0: chose no course)
   bool gotFirstChoice = false;
 };
+
+// A member's outcome from the turns it got (in any order), its turns left unassigned and
+// its first choice's rank.
+[[nodiscard]] MemberOutcome MemberOutcomeOf(std::vector<Placement> got, long long unassignedTurns,
+                                            int firstChoiceRank);
+
+// "1 turno", "3 turnos".
+[[nodiscard]] std::string TurnCount(long long count);
+// "2ª opción", "optativa".
+[[nodiscard]] std::string RankName(int rank);
 
 struct Satisfaction {
   std::array<long long, 4> turnsByOption{};  // [k - 1]: turns that went to an option of rank k
@@ -57,4 +73,4 @@ struct Satisfaction {
 // a header, then one row per turn assigned: staff member, course, option rank.
 [[nodiscard]] std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& satisfaction);
 
-}  // namespace tarvelo::cli
+}  // namespace tarvelo

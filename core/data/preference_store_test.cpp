@@ -5,6 +5,7 @@
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -315,26 +316,6 @@ TEST(SalvarDatos, ATableThatDoesNotFitTheStaffIsRefused) {
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
 }
 
-// Fails the N-th rename; everything else goes to the real file system.
-class FailingRename final : public FileOps {
- public:
-  explicit FailingRename(int n) : m_n(n) {}
-  std::error_code readAll(const fs::path& f, std::string& b) override { return RealFileOps().readAll(f, b); }
-  std::error_code createNew(const fs::path& f, std::unique_ptr<OutputFile>& o) override {
-    return RealFileOps().createNew(f, o);
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    if (++m_calls == m_n) return std::make_error_code(std::errc::no_space_on_device);
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& f) override { return RealFileOps().remove(f); }
-  void syncFolder(const fs::path& f) override { RealFileOps().syncFolder(f); }
-
- private:
-  int m_n;
-  int m_calls = 0;
-};
-
 TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
   const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n",
                     oldFlag = "-1 \r\n";
@@ -351,7 +332,8 @@ TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
     folder.write("PrefProf.txt", oldListing);
     folder.write("datosaux/PrefProf.txt", oldStore);
     folder.write("datosaux/claveprof.txt", oldFlag);
-    FailingRename ops(n);
+    testing::FaultyFileOps ops;
+    ops.failNthOf(testing::FileStep::Rename, n, std::errc::no_space_on_device);
     ScopedFileOps scope(ops);
     const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
     const auto& step = steps[n - 1];

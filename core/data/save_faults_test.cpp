@@ -18,6 +18,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -125,94 +126,16 @@ Status SaveAndReport(const CategoryFiles& files, const fs::path& folder, const I
 
 // ---- Fault injection
 
-enum class Step { Read, Create, Write, Flush, Close, Rename };
-
-const char* StepName(Step step) {
-  static const char* const kNames[] = {"read", "create", "write", "flush", "close", "rename"};
-  return kNames[static_cast<int>(step)];
-}
-
-struct StepRecord {
-  Step step;
-  fs::path file;  // the file the operation acts on: the temporary, the renamed-to target, the file read
-};
-
-// The real operations, recording every step and failing the `failAt`-th one (1-based; 0
-// never) with `error`. A failing write first writes half of its bytes, as a full disk does.
-class FaultInjectingOps final : public FileOps {
- public:
-  FaultInjectingOps(int failAt, std::errc error) : m_failAt(failAt), m_error(error) {}
-
-  [[nodiscard]] const std::vector<StepRecord>& steps() const { return m_steps; }
-
-  std::error_code readAll(const fs::path& file, std::string& bytes) override {
-    if (fails(Step::Read, file)) return std::make_error_code(m_error);
-    return RealFileOps().readAll(file, bytes);
-  }
-  std::error_code createNew(const fs::path& file, std::unique_ptr<OutputFile>& out) override {
-    if (fails(Step::Create, file)) return std::make_error_code(m_error);
-    std::unique_ptr<OutputFile> real;
-    if (auto error = RealFileOps().createNew(file, real)) return error;
-    out = std::make_unique<File>(*this, file, std::move(real));
-    return {};
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    m_temporaryTarget[from] = to;
-    if (fails(Step::Rename, to)) return std::make_error_code(m_error);
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& file) override { return RealFileOps().remove(file); }
-  void syncFolder(const fs::path& folder) override { RealFileOps().syncFolder(folder); }
-
-  // The file that step `index` (0-based) was working towards: a temporary's target, or the
-  // file itself. Known for temporaries that reached their rename.
-  [[nodiscard]] fs::path targetOf(std::size_t index) const {
-    const auto& file = m_steps[index].file;
-    const auto found = m_temporaryTarget.find(file);
-    return found == m_temporaryTarget.end() ? file : found->second;
-  }
-
- private:
-  class File final : public OutputFile {
-   public:
-    File(FaultInjectingOps& owner, fs::path path, std::unique_ptr<OutputFile> real)
-        : m_owner(owner), m_path(std::move(path)), m_real(std::move(real)) {}
-    std::error_code write(std::string_view bytes) override {
-      if (m_owner.fails(Step::Write, m_path)) {
-        (void)m_real->write(bytes.substr(0, bytes.size() / 2));
-        return std::make_error_code(m_owner.m_error);
-      }
-      return m_real->write(bytes);
-    }
-    std::error_code flush() override {
-      return m_owner.fails(Step::Flush, m_path) ? std::make_error_code(m_owner.m_error) : m_real->flush();
-    }
-    std::error_code close() override {
-      auto error = m_real->close();
-      return m_owner.fails(Step::Close, m_path) ? std::make_error_code(m_owner.m_error) : error;
-    }
-
-   private:
-    FaultInjectingOps& m_owner;
-    fs::path m_path;
-    std::unique_ptr<OutputFile> m_real;
-  };
-
-  bool fails(Step step, const fs::path& file) {
-    m_steps.push_back({step, file});
-    return static_cast<int>(m_steps.size()) == m_failAt;
-  }
-
-  int m_failAt;
-  std::errc m_error;
-  std::vector<StepRecord> m_steps;
-  std::map<fs::path, fs::path> m_temporaryTarget;
-};
+using testing::FaultyFileOps;
+using testing::FileStep;
+using testing::FileStepName;
+using testing::FileStepRecord;
+using Step = FileStep;
 
 // The new contents of each file and the steps a save and report take, from a run without
 // faults on a copy of the department.
 struct CleanRun {
-  std::vector<StepRecord> steps;
+  std::vector<FileStepRecord> steps;
   std::vector<fs::path> targets;  // per step, relative to the data folder
   std::map<fs::path, std::string> newBytes;
 };
@@ -238,7 +161,7 @@ CleanRun RunWithoutFaults(const CategoryFiles& files, bool reloadPending) {
   SampleDepartment department(files);
   const auto lists = department.lists();
   auto table = TableToSave(files, department, lists.staffCount(), reloadPending);
-  FaultInjectingOps recorder(0, std::errc::io_error);
+  FaultyFileOps recorder;
   {
     ScopedFileOps scope(recorder);
     const auto status = SaveAndReport(files, department.path(), lists, table, reloadPending);
@@ -269,20 +192,21 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
     const auto failing = clean.targets[n - 1];
     for (const auto error : {std::errc::no_space_on_device, std::errc::permission_denied}) {
       SCOPED_TRACE(NameOf(files) + (reloadPending ? " reloading" : " recorded") + ", step " +
-                   std::to_string(n) + " (" + StepName(step) + " of " + failing.generic_string() + "), " +
+                   std::to_string(n) + " (" + FileStepName(step) + " of " + failing.generic_string() + "), " +
                    CauseOf(error));
       SampleDepartment department(files);
       const auto lists = department.lists();
       auto table = TableToSave(files, department, lists.staffCount(), reloadPending);
-      FaultInjectingOps faulty(static_cast<int>(n), error);
+      FaultyFileOps faulty;
+      faulty.failNthStep(static_cast<int>(n), error);
       Status status;
       {
         ScopedFileOps scope(faulty);
         status = SaveAndReport(files, department.path(), lists, table, reloadPending);
       }
-      // After the failing step only the temporary being written may still be closed.
+      // After the failing step only the temporary being written may still be closed and removed.
       for (std::size_t later = n; later < faulty.steps().size(); ++later) {
-        EXPECT_EQ(faulty.steps()[later].step, Step::Close);
+        EXPECT_THAT(faulty.steps()[later].step, ::testing::AnyOf(Step::Close, Step::Remove));
         EXPECT_EQ(faulty.targetOf(later), faulty.targetOf(n - 1));
       }
 
@@ -330,7 +254,8 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
     const auto clean = RunWithoutFaults(kCategories[0], reloadPending);
     std::vector<std::string> steps;
     for (std::size_t i = 0; i < clean.steps.size(); ++i) {
-      steps.push_back(std::string(StepName(clean.steps[i].step)) + " " + clean.targets[i].generic_string());
+      steps.push_back(std::string(FileStepName(clean.steps[i].step)) + " " +
+                      clean.targets[i].generic_string());
     }
     std::vector<std::string> expected;
     if (reloadPending) expected.push_back("read DatosAux/PrefProf.txt");
@@ -356,22 +281,6 @@ bool PermissionsAreEnforced(const TempFolder& folder) {
   return enforced;
 }
 
-// Creating any file fails as it does in a read-only folder, even for root.
-class ReadOnlyFolderOps final : public FileOps {
- public:
-  std::error_code readAll(const fs::path& file, std::string& bytes) override {
-    return RealFileOps().readAll(file, bytes);
-  }
-  std::error_code createNew(const fs::path&, std::unique_ptr<OutputFile>&) override {
-    return std::make_error_code(std::errc::read_only_file_system);
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& file) override { return RealFileOps().remove(file); }
-  void syncFolder(const fs::path& folder) override { RealFileOps().syncFolder(folder); }
-};
-
 void ExpectReadOnlyFolderRefusesEverything(const SampleDepartment& department, const CategoryFiles& files) {
   const auto lists = department.lists();
   for (const bool reloadPending : {false, true}) {
@@ -393,7 +302,9 @@ TEST(SaveFaults, AReadOnlyDataFolderIsReportedAndNothingChanges) {
   for (const auto& files : kCategories) {
     SCOPED_TRACE(NameOf(files));
     SampleDepartment department(files);
-    ReadOnlyFolderOps readOnly;
+    // Creating any file fails as it does in a read-only folder, even for root.
+    FaultyFileOps readOnly;
+    readOnly.failNthOf(FileStep::Create, 0, std::errc::read_only_file_system);
     ScopedFileOps scope(readOnly);
     ExpectReadOnlyFolderRefusesEverything(department, files);
   }

@@ -24,9 +24,11 @@ constexpr int kExitInterrupted = 130;  // the shells' status for a program stopp
 // where they belong, the progress bar becomes the pass spinner.
 class TerminalToolkit final : public EntryToolkit {
  public:
-  explicit TerminalToolkit(PassProgress& progress) : m_progress(progress) {}
+  TerminalToolkit(PassProgress& progress, std::ostream& err) : m_progress(progress), m_err(err) {}
 
   void showMessage(std::string_view text) override { m_messages.emplace_back(text); }
+  // What the clerk must know about the saved data goes to standard error at once.
+  void showNotice(std::string_view text) override { m_err << text << "\n"; }
   // The session sets the bar once when it opens and then at every solver tick.
   void setProgress(int) override {
     if (m_solving) m_progress.tick();
@@ -39,6 +41,7 @@ class TerminalToolkit final : public EntryToolkit {
 
  private:
   PassProgress& m_progress;
+  std::ostream& m_err;
   bool m_solving = false;
   std::vector<std::string> m_messages;
 };
@@ -78,7 +81,7 @@ class GenerateCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     PassProgress progress(invocation.err, invocation.showProgress, invocation.profile.solver);
-    TerminalToolkit toolkit(progress);
+    TerminalToolkit toolkit(progress, invocation.err);
     EntrySession session(invocation.profile, invocation.folder, toolkit);
     StopOnSignal stopOnSignal(session);
 
@@ -94,7 +97,7 @@ class GenerateCommand final : public Command {
         for (const auto& text : toolkit.messages()) invocation.out << text << "\n";
         return kExitOk;
       case CommandOutcome::Failed:
-        invocation.err << session.fatalError()->message() << "\n";
+        invocation.err << session.lastError()->message() << "\n";
         return kExitDataError;
       case CommandOutcome::Refused:
         // The solver refused a stored row; the session saved the table first, as the window does.

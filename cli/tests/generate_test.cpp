@@ -133,8 +133,12 @@ TEST_P(SameAsWindow, WritesTheSameFilesByteForByte) {
   const auto shown = GenerateLikeTheWindow(*profile, byWindow.path());
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(run.out, shown.front() + "\n");
+  // The window's message boxes: what it says about the saved data, then the completion.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(run.out, shown.back() + "\n");
+  std::string notices;
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) notices += shown[i] + "\n";
+  EXPECT_EQ(run.err, notices);
   const auto written = FolderContents(byCommand.path());
   EXPECT_EQ(written, FolderContents(byWindow.path()));
   EXPECT_NE(written, before);

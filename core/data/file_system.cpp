@@ -350,6 +350,16 @@ Result<bool> CreateExclusiveFile(const fs::path& file, std::string_view bytes) {
   return true;
 }
 
+LocalTime LocalTimeOf(std::time_t moment) {
+  std::tm parts{};
+#ifdef _WIN32
+  (void)::localtime_s(&parts, &moment);
+#else
+  (void)::localtime_r(&moment, &parts);
+#endif
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
 ProcessIdentity ThisProcess() { return {HostName(), UserName(), CurrentProcessId()}; }
 
 std::optional<bool> ProcessIsRunning(long long pid) { return IsRunning(pid); }

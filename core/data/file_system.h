@@ -10,6 +10,7 @@
 // The primitive operations go through FileOps so that tests can make the N-th write,
 // flush or rename fail; production code uses RealFileOps() unless a ScopedFileOps is alive.
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -69,6 +70,12 @@ struct ProcessIdentity {
 [[nodiscard]] ProcessIdentity ThisProcess();
 // Whether process `pid` of this computer is still running; nullopt when it cannot be told.
 [[nodiscard]] std::optional<bool> ProcessIsRunning(long long pid);
+
+// A moment in the computer's local time.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+[[nodiscard]] LocalTime LocalTimeOf(std::time_t moment);
 
 // The error that ReplaceFile(file, ...) gives when the folder of `file` is missing, so that
 // a caller replacing several files can refuse before it writes any of them.

@@ -56,6 +56,10 @@ constexpr std::string_view kOldReport = "informe anterior\r\n";
 std::set<std::string> EntriesOf(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  // The history's own faults are tested with the history; the row names come with the store.
+  names.erase("Historial");
+  for (const char* rowNames : {"NombresProf.txt", "NombresJtpAy1.txt", "NombresAySeg.txt"})
+    names.erase(rowNames);
   return names;
 }
 
@@ -116,13 +120,18 @@ Distribution NobodyPlaced(const InputLists& lists) {
   return distribution;
 }
 
-// What the generate command does with the files: save, then write the report.
+// What the generate command does with the files: save, then write the report. `notices`
+// gets what the save had to tell.
 Status SaveAndReport(const CategoryFiles& files, const fs::path& folder, const InputLists& lists,
-                     PreferenceTable& table, bool reloadPending) {
-  if (auto saved = SalvarDatos(*files.profile, folder, lists, table, reloadPending); !saved.ok())
-    return saved;
+                     PreferenceTable& table, bool reloadPending,
+                     std::vector<std::string>* notices = nullptr) {
+  auto saved = SaveCategory(*files.profile, folder, lists, table, reloadPending, /*replacesReport=*/true);
+  if (!saved.ok()) return saved.error();
+  if (notices != nullptr) *notices = *saved;
   return WriteDistributionReport(*files.profile, folder, lists, NobodyPlaced(lists));
 }
+
+bool InHistory(const fs::path& file) { return file.generic_string().find("Historial") != std::string::npos; }
 
 // ---- Fault injection
 
@@ -186,7 +195,7 @@ const char* CauseOf(std::errc error) {
 // Fails each step in turn and checks what is left.
 void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
   const auto clean = RunWithoutFaults(files, reloadPending);
-  ASSERT_GE(clean.steps.size(), 20u) << "a save and a report replace four files in five steps each";
+  ASSERT_GE(clean.steps.size(), 25u) << "a save and a report replace five files in five steps each";
   for (std::size_t n = 1; n <= clean.steps.size(); ++n) {
     const Step step = clean.steps[n - 1].step;
     const auto failing = clean.targets[n - 1];
@@ -200,18 +209,32 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
       FaultyFileOps faulty;
       faulty.failNthStep(static_cast<int>(n), error);
       Status status;
+      std::vector<std::string> notices;
       {
         ScopedFileOps scope(faulty);
-        status = SaveAndReport(files, department.path(), lists, table, reloadPending);
+        status = SaveAndReport(files, department.path(), lists, table, reloadPending, &notices);
       }
-      // After the failing step only the temporary being written may still be closed and removed.
+      if (status.ok()) {
+        // Only keeping the history failed (reading the files to keep, or writing the copy):
+        // the clerk is told and the save went on.
+        EXPECT_TRUE(step == Step::Read || InHistory(failing)) << failing;
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_THAT(notices.front(), HasSubstr("historial"));
+        for (const auto& [file, newBytes] : clean.newBytes)
+          EXPECT_EQ(department.read(file), newBytes) << file;
+        department.expectSameEntries();
+        continue;
+      }
+      EXPECT_FALSE(InHistory(failing));
+      // After the failing step only the temporary being written may still be closed and removed,
+      // and the row names put back as they were before the store.
       for (std::size_t later = n; later < faulty.steps().size(); ++later) {
+        if (faulty.targetOf(later).filename().string().rfind("Nombres", 0) == 0) continue;
         EXPECT_THAT(faulty.steps()[later].step, ::testing::AnyOf(Step::Close, Step::Remove));
         EXPECT_EQ(faulty.targetOf(later), faulty.targetOf(n - 1));
       }
 
       // The error names the file whose replacement failed, and says why.
-      ASSERT_FALSE(status.ok());
       EXPECT_EQ(status.error().file, department.text(failing));
       EXPECT_THAT(status.error().reason, HasSubstr(std::string("(") + CauseOf(error) + ")"));
 
@@ -254,13 +277,14 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
     const auto clean = RunWithoutFaults(kCategories[0], reloadPending);
     std::vector<std::string> steps;
     for (std::size_t i = 0; i < clean.steps.size(); ++i) {
+      // Reading the files and keeping the history come first; the replacements then follow.
+      if (clean.steps[i].step == Step::Read || InHistory(clean.targets[i])) continue;
       steps.push_back(std::string(FileStepName(clean.steps[i].step)) + " " +
                       clean.targets[i].generic_string());
     }
     std::vector<std::string> expected;
-    if (reloadPending) expected.push_back("read DatosAux/PrefProf.txt");
-    for (const char* file :
-         {"PrefProf.txt", "DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "DistProf.txt"}) {
+    for (const char* file : {"PrefProf.txt", "DatosAux/NombresProf.txt", "DatosAux/PrefProf.txt",
+                             "DatosAux/claveprof.txt", "DistProf.txt"}) {
       for (const char* step : {"create ", "write ", "flush ", "close ", "rename "}) {
         expected.push_back(step + std::string(file));
       }

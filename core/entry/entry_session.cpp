@@ -16,6 +16,8 @@ constexpr int kProgressWrapAbove = 4980;
 
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
+constexpr std::string_view kKeptWorkTemplate =
+    "%1\n\nLo cargado en esta ventana sigue en ella: corrija el problema y vuelva a intentarlo.";
 // "%1" is the solver's reason, which names the staff member and the value.
 constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución.\n\n%1.";
 
@@ -77,7 +79,7 @@ CommandOutcome EntrySession::open() {
 CommandOutcome EntrySession::record(const RecordingEntries& entries) {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
-    if (auto reloaded = useTableFirstTime(); !reloaded) return fail(reloaded.error());
+    if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
     if (stopping()) return CommandOutcome::NotRun;
   }
 
@@ -92,25 +94,33 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
 
 CommandOutcome EntrySession::reset() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  m_table = PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0);
+  auto before =
+      std::exchange(m_table, PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0));
+  const bool reloadPendingBefore = std::exchange(m_reloadPending, false);
   // Cleared before saving: a save while it is set would bring the old rows back.
-  m_reloadPending = false;
   // The save and the flag -1 are one unit: a stop request does not come between them.
-  if (auto saved = save(); !saved) return fail(saved.error());
-  if (auto written = WriteSavedDataFlag(m_profile, m_appFolder, -1); !written) return fail(written.error());
+  if (auto saved = save(); !saved) {
+    // Nothing was cleared on disk, so nothing is cleared in the window either.
+    m_table = std::move(before);
+    m_reloadPending = reloadPendingBefore;
+    return failKeepingWork(saved.error());
+  }
+  if (auto written = WriteSavedDataFlag(m_profile, m_appFolder, -1); !written) {
+    return failKeepingWork(written.error());
+  }
   return CommandOutcome::Done;
 }
 
 CommandOutcome EntrySession::saveAndExit() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  if (auto saved = save(); !saved) return fail(saved.error());
+  if (auto saved = save(); !saved) return failKeepingWork(saved.error());
   endProgram();
   return CommandOutcome::Done;
 }
 
 CommandOutcome EntrySession::generate() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  if (auto saved = save(); !saved) return fail(saved.error());
+  if (auto saved = save(/*replacesReport=*/true); !saved) return failKeepingWork(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
   auto solved = SolveDistribution(m_profile, m_lists, m_table, [this] { advanceProgress(); });
@@ -122,14 +132,21 @@ CommandOutcome EntrySession::generate() {
 
   if (auto written = WriteDistributionReport(m_profile, m_appFolder, m_lists, solved->distribution);
       !written) {
-    return fail(written.error());
+    return failKeepingWork(written.error());
   }
   message(m_profile.completionMessage);
   endProgram();
   return CommandOutcome::Done;
 }
 
+CommandOutcome EntrySession::failKeepingWork(const Error& error) {
+  m_lastError = error;
+  message(Fill(kKeptWorkTemplate, error.message()));
+  return CommandOutcome::Failed;
+}
+
 CommandOutcome EntrySession::fail(const Error& error) {
+  m_lastError = error;
   m_fatalError = error;
   message(Fill(kFatalErrorTemplate, error.message()));
   endProgram();
@@ -164,9 +181,10 @@ Status EntrySession::useTableFirstTime() {
     sizeTable();
   }
   if (m_savedDataFlag == 1) {
-    auto loaded = LoadPreferenceStore(m_profile, m_appFolder, m_lists.staffCount());
+    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists);
     if (!loaded) return loaded.error();
-    m_table = std::move(loaded).value();
+    m_table = std::move(loaded->table);
+    if (!loaded->notice.empty()) m_toolkit.showNotice(loaded->notice);
   }
   m_reloadPending = false;
   return Status::Ok();
@@ -200,6 +218,11 @@ void EntrySession::store(const RecordingEntries& entries) {
   }
 }
 
-Status EntrySession::save() { return SalvarDatos(m_profile, m_appFolder, m_lists, m_table, m_reloadPending); }
+Status EntrySession::save(bool replacesReport) {
+  auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, m_reloadPending, replacesReport);
+  if (!saved) return saved.error();
+  for (const auto& notice : *saved) m_toolkit.showNotice(notice);
+  return Status::Ok();
+}
 
 }  // namespace tarvelo

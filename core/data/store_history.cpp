@@ -1,0 +1,196 @@
+#include "data/store_history.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <system_error>
+
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "data/row_names.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The copies inside a generation, by role.
+struct Role {
+  const char* fileName;
+  std::optional<std::string> CategorySnapshot::*bytes;
+  fs::path CategoryFiles::*file;
+};
+constexpr std::array kRoles = {
+    Role{"Listado.txt", &CategorySnapshot::listing, &CategoryFiles::listing},
+    Role{"Nombres.txt", &CategorySnapshot::names, &CategoryFiles::names},
+    Role{"Datos.txt", &CategorySnapshot::store, &CategoryFiles::store},
+    Role{"Clave.txt", &CategorySnapshot::flag, &CategoryFiles::flag},
+    Role{"Distribucion.txt", &CategorySnapshot::report, &CategoryFiles::report},
+};
+
+constexpr std::string_view kHalfWrittenPrefix = ".nueva-";
+
+Result<std::optional<std::string>> ReadIfPresent(const fs::path& file) {
+  std::error_code ignored;
+  if (fs::symlink_status(file, ignored).type() == fs::file_type::not_found)
+    return std::optional<std::string>();
+  auto bytes = ReadWholeFile(file);
+  if (!bytes.ok()) return bytes.error();
+  return std::optional<std::string>(std::move(bytes.value()));
+}
+
+std::string Stamp(std::time_t moment) {
+  const auto t = LocalTimeOf(moment);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+bool IsGenerationName(const std::string& name) {
+  return name.size() >= 15 && name[0] >= '0' && name[0] <= '9';
+}
+
+std::string Token() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  return std::to_string(seed) + "-" + std::to_string(counter++);
+}
+
+// Creates the history folder (and "Historial" above it) and a draft generation in it.
+Status Prepared(const fs::path& historyFolder, const fs::path& draft) {
+  if (auto made = CreateFolder(historyFolder.parent_path()); !made.ok()) return made;
+  if (auto made = CreateFolder(historyFolder); !made.ok()) return made;
+  return CreateFolder(draft);
+}
+
+}  // namespace
+
+CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::path& appFolder) {
+  return {ResolveDataPath(appFolder, profile.storeFile), ResolveDataPath(appFolder, profile.flagFileWritten),
+          ResolveDataPath(appFolder, profile.listingFile), ResolveDataPath(appFolder, RowNamesFile(profile)),
+          ResolveDataPath(appFolder, profile.reportFile)};
+}
+
+std::string Generation::when() const {
+  if (id.size() < 15) return id;
+  return id.substr(6, 2) + "/" + id.substr(4, 2) + "/" + id.substr(0, 4) + " " + id.substr(9, 2) + ":" +
+         id.substr(11, 2) + ":" + id.substr(13, 2);
+}
+
+fs::path HistoryFolder(const CategoryProfile& profile, const fs::path& appFolder) {
+  return ResolveDataPath(appFolder, "\\DatosAux\\Historial\\" + std::string(profile.keyName));
+}
+
+Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const fs::path& appFolder,
+                                          bool withReport) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  CategorySnapshot snapshot;
+  for (const auto& role : kRoles) {
+    if (role.bytes == &CategorySnapshot::report && !withReport) continue;
+    auto bytes = ReadIfPresent(files.*role.file);
+    if (!bytes.ok()) return bytes.error();
+    snapshot.*role.bytes = std::move(bytes.value());
+  }
+  return snapshot;
+}
+
+Result<CategorySnapshot> ReadGeneration(const Generation& generation) {
+  CategorySnapshot snapshot;
+  for (const auto& role : kRoles) {
+    auto bytes = ReadIfPresent(generation.folder / role.fileName);
+    if (!bytes.ok()) return bytes.error();
+    snapshot.*role.bytes = std::move(bytes.value());
+  }
+  return snapshot;
+}
+
+std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs::path& appFolder) {
+  const auto folder = HistoryFolder(profile, appFolder);
+  std::vector<Generation> generations;
+  const auto names = FolderEntries(folder);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (IsGenerationName(*it)) generations.push_back({*it, folder / *it});
+  }
+  return generations;
+}
+
+Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
+  auto current = ReadCurrentFiles(profile, appFolder, withReport);
+  if (!current.ok()) return current.error();
+  if (!current->store && !current->flag && !current->listing && !current->names && !current->report) {
+    return Status::Ok();
+  }
+  const auto folder = HistoryFolder(profile, appFolder);
+  for (const auto& name : FolderEntries(folder)) {
+    if (name.rfind(kHalfWrittenPrefix, 0) == 0) RemoveTree(folder / name);
+  }
+  auto generations = ListGenerations(profile, appFolder);
+  if (!generations.empty()) {
+    auto newest = ReadGeneration(generations.front());
+    auto comparable = *current;
+    if (!withReport && newest.ok()) comparable.report = newest->report;
+    if (newest.ok() && *newest == comparable) return Status::Ok();
+  }
+
+  const auto draft = folder / (std::string(kHalfWrittenPrefix) + Token());
+  if (auto made = Prepared(folder, draft); !made.ok()) return made;
+  for (const auto& role : kRoles) {
+    const auto& bytes = (*current).*role.bytes;
+    if (!bytes) continue;
+    if (auto written = ReplaceFile(draft / role.fileName, *bytes); !written.ok()) {
+      RemoveTree(draft);
+      return written;
+    }
+  }
+  const auto stamp = Stamp(std::time(nullptr));
+  Status placed = Error{PathText(folder), 0, "no se pudo nombrar la copia"};
+  for (int k = 1; k < 100; ++k) {
+    char suffix[8] = "";
+    if (k > 1) std::snprintf(suffix, sizeof suffix, "-%02d", k);
+    const auto target = folder / (stamp + suffix);
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(target, ignored))) continue;
+    placed = RenameEntry(draft, target);
+    break;
+  }
+  if (!placed.ok()) {
+    RemoveTree(draft);
+    return placed;
+  }
+  generations = ListGenerations(profile, appFolder);
+  for (std::size_t i = kHistoryGenerations; i < generations.size(); ++i) RemoveTree(generations[i].folder);
+  return Status::Ok();
+}
+
+Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder,
+                         const Generation& generation) {
+  auto restored = ReadGeneration(generation);
+  if (!restored.ok()) return restored.error();
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  for (const auto& role : kRoles) {
+    if (!((*restored).*role.bytes) && role.bytes == &CategorySnapshot::report) continue;
+    if (auto refused = CheckReplaceable(files.*role.file); !refused.ok()) return refused;
+  }
+  if (auto kept = KeepGeneration(profile, appFolder, restored->report.has_value()); !kept.ok()) {
+    return Error{kept.error().file, kept.error().line,
+                 kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
+  }
+  for (const auto& role : kRoles) {
+    const auto& bytes = (*restored).*role.bytes;
+    const auto& file = files.*role.file;
+    if (bytes) {
+      if (auto written = ReplaceFile(file, *bytes); !written.ok()) return written;
+    } else if (role.bytes != &CategorySnapshot::report && role.bytes != &CategorySnapshot::flag) {
+      std::error_code ignored;
+      if (fs::exists(fs::symlink_status(file, ignored)) && CurrentFileOps().remove(file)) {
+        return Error{PathText(file), 0, "no se pudo borrar"};
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace tarvelo

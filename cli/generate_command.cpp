@@ -82,7 +82,7 @@ class GenerateCommand final : public Command {
   int run(const Invocation& invocation) override {
     PassProgress progress(invocation.err, invocation.showProgress, invocation.profile.solver);
     TerminalToolkit toolkit(progress, invocation.err);
-    EntrySession session(invocation.profile, invocation.folder, toolkit);
+    EntrySession session(invocation.profile, invocation.folder, toolkit, "tarvelo-cli generate");
     StopOnSignal stopOnSignal(session);
 
     auto outcome = session.open();

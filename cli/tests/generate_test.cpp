@@ -230,10 +230,12 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
   EXPECT_NE(err.find("Corrija esa fila en <carpeta>/DatosAux/PrefProf.txt"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(data.path() / "DistProf.txt"));
   // The window saves before it solves, and so does the command.
-  FakeToolkit toolkit;
-  EntrySession session(ProfileOf(CategoryKey::Prof), byWindow.path(), toolkit);
-  ASSERT_EQ(session.open(), CommandOutcome::Done);
-  EXPECT_EQ(session.generate(), CommandOutcome::Refused);
+  {
+    FakeToolkit toolkit;
+    EntrySession session(ProfileOf(CategoryKey::Prof), byWindow.path(), toolkit);
+    ASSERT_EQ(session.open(), CommandOutcome::Done);
+    EXPECT_EQ(session.generate(), CommandOutcome::Refused);
+  }  // the window closed: its lock is gone
   EXPECT_EQ(FolderContents(data.path()), FolderContents(byWindow.path()));
 }
 

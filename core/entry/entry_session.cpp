@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "assignment/distribution_solver.h"
+#include "data/category_lock.h"
+#include "data/data_paths.h"
 #include "data/distribution_report.h"
+#include "data/file_system.h"
 #include "data/preference_store.h"
 
 namespace tarvelo {
@@ -16,6 +19,9 @@ constexpr int kProgressWrapAbove = 4980;
 
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
+constexpr std::string_view kOtherWriterAdvice =
+    ".\n\nSolo uno a la vez puede cargar o guardar estos datos: ciérrelo (o espere a que termine) y vuelva a "
+    "abrir esta categoría.";
 constexpr std::string_view kKeptWorkTemplate =
     "%1\n\nLo cargado en esta ventana sigue en ella: corrija el problema y vuelva a intentarlo.";
 // "%1" is the solver's reason, which names the staff member and the value.
@@ -55,8 +61,8 @@ std::optional<std::int16_t> ParseTurns(std::string_view text) {
 int NextProgressValue(int value) { return value > kProgressWrapAbove ? 0 : value + kProgressStep; }
 
 EntrySession::EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder,
-                           EntryToolkit& toolkit)
-    : m_profile(profile), m_appFolder(std::move(appFolder)), m_toolkit(toolkit) {}
+                           EntryToolkit& toolkit, std::string_view program)
+    : m_profile(profile), m_appFolder(std::move(appFolder)), m_toolkit(toolkit), m_program(program) {}
 
 CommandOutcome EntrySession::open() {
   if (m_opened || stopping()) return CommandOutcome::NotRun;
@@ -68,6 +74,19 @@ CommandOutcome EntrySession::open() {
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
+
+  // Every command of the window writes, so a window that cannot write opens no further.
+  // Without DatosAux there is nothing to lock: every write names the missing folder.
+  if (CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
+    std::string takenOver;
+    auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
+    if (!lock) {
+      const auto& error = lock.error();
+      return fail(error.file.empty() ? Error{{}, 0, error.reason + std::string(kOtherWriterAdvice)} : error);
+    }
+    m_lock.emplace(std::move(lock).value());
+    if (!takenOver.empty()) m_toolkit.showNotice(takenOver);
+  }
 
   if (m_profile.flagReadAtOpening) {
     if (auto read = readSavedDataFlag(); !read) return fail(read.error());
@@ -156,6 +175,7 @@ CommandOutcome EntrySession::fail(const Error& error) {
 void EntrySession::endProgram() {
   if (m_ended) return;
   m_ended = true;
+  m_lock.reset();
   m_toolkit.endProgram();
 }
 

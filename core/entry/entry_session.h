@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/category_lock.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -83,14 +84,18 @@ class EntrySession {
  public:
   static constexpr int kProgressMaximum = 5000;
 
-  // `appFolder` is the data folder (the program's folder for the desktop program).
-  EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder, EntryToolkit& toolkit);
+  // `appFolder` is the data folder (the program's folder for the desktop program). `program`
+  // names the session in the category's lock, for another writer's message.
+  EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder, EntryToolkit& toolkit,
+               std::string_view program = "ventana");
   EntrySession(const EntrySession&) = delete;
   EntrySession& operator=(const EntrySession&) = delete;
 
   /// \name Commands. Each returns at once with NotRun once the program has ended.
-  // The opening sequence: progress to 0, ReloadPending set, the lists loaded; for Prof the
-  // saved-data flag read and the table sized (all cells empty). Run it once, first.
+  // The opening sequence: progress to 0, ReloadPending set, the lists loaded, the category's
+  // lock taken (data/category_lock.h: held elsewhere, the opening fails and the program ends;
+  // released when the program ends or the session goes); for Prof the saved-data flag read
+  // and the table sized (all cells empty). Run it once, first.
   CommandOutcome open();
   // "CARGAR DATOS": the first press reloads the saved rows when the flag is 1 (the assistants
   // read the flag and size the table here); then the checks, each failed one showing its
@@ -163,6 +168,8 @@ class EntrySession {
   std::atomic<bool> m_stopRequested{false};
   std::optional<Error> m_fatalError;
   std::optional<Error> m_lastError;
+  std::string m_program;
+  std::optional<CategoryLock> m_lock;  // held from the opening until the program ends
 };
 
 }  // namespace tarvelo

@@ -15,6 +15,8 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeCheckCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeSummaryCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeExplainCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeHistorialCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeRestaurarCommand();
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
@@ -31,6 +33,9 @@ inline constexpr std::array kCommands = {
     CommandEntry{"explain",
                  "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
                  &MakeExplainCommand},
+    CommandEntry{"historial", "Muestra las copias de los datos guardados que se conservan",
+                 &MakeHistorialCommand},
+    CommandEntry{"restaurar", "Vuelve a una copia del historial (la de número N)", &MakeRestaurarCommand},
 };
 
 }  // namespace tarvelo::cli

@@ -11,6 +11,7 @@
 #include "data/list_reader.h"
 #include "data/preference_store.h"
 #include "data/preference_table.h"
+#include "data/store_findings.h"
 #include "data/windows1252.h"
 
 namespace tarvelo::cli {
@@ -57,6 +58,8 @@ class Checker {
     if (checkDataFolder()) {
       const auto flag = checkFlag();
       checkStore(flag);
+      for (auto& finding : SavedDataFindings(m_profile, m_folder))
+        m_report.problems.push_back(std::move(finding));
     }
     return std::move(m_report);
   }

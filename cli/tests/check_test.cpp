@@ -134,7 +134,11 @@ const BrokenCase kBrokenCases[] = {
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 3, ""); },
      {"Archivo <carpeta>/Profes.txt, línea 3: hay un docente sin nombre (una línea en blanco o dos comas "
-      "seguidas)"}},
+      "seguidas)",
+      // The saved rows stay with their names: the blank line gets none of them.
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt cambió desde el último guardado: los "
+      "datos "
+      "se asignaron por nombre. Sin datos: (sin nombre)."}},
     {"PracticalCourseWithoutItsNumbers",
      "JtpAy1",
      [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 4, "F\xEDsica I,2"); },
@@ -164,7 +168,13 @@ const BrokenCase kBrokenCases[] = {
                    "Aguirre H\xE9"
                    "ctor");
      },
-     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)"}},
+     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt no coincide con los nombres del último "
+      "guardado, pero los datos se asignaron por posición porque hay nombres repetidos: la fila 5, que era "
+      "de "
+      "Díaz Jimena, es ahora de Aguirre Héctor. Revise los datos cargados; los anteriores quedan en el "
+      "historial "
+      "al guardar."}},
     {"OptionalCourseNamedLikeATheoreticalOne",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "OptNoReg.txt", 2, "F\xEDsica I"); },
@@ -207,6 +217,13 @@ const BrokenCase kBrokenCases[] = {
       "materia de la lista (de 0 a 30)",
       "Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: la optativa de «Álvarez Yanina» (6) no es ninguna "
       "optativa de la lista (de 0 a 5)"}},
+    // A flag that is not 1 over recorded rows: the next window would start empty.
+    {"FlagNotOneOverRecordedRows",
+     "Prof",
+     [](const fs::path& d) { Write(d / "DatosAux/claveprof.txt", "-1 \r\n"); },
+     {"Archivo <carpeta>/DatosAux/claveprof.txt, línea 1: el indicador vale -1 (no 1), pero "
+      "<carpeta>/DatosAux/PrefProf.txt tiene 21 filas con datos: la ventana empezará con la tabla vacía y al "
+      "guardar las reemplazará (quedarán en el historial, «tarvelo-cli historial Prof»)"}},
     {"AssistantOptionOutsideTheLists",
      "AySeg",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefAySeg.txt", 1, "1,1,36,0,0"); },

@@ -69,13 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand",
                   {},
-                  "Falta la orden: generate, check, summary o explain.\nUse «tarvelo-cli --help» para ver la "
+                  "Falta la orden: generate, check, summary, explain, historial o restaurar.\nUse "
+                  "«tarvelo-cli --help» para ver la "
                   "ayuda.\n"},
-        UsageCase{
-            "UnknownCommand",
-            {"explicar", "Prof"},
-            "Orden desconocida «explicar»: use generate, check, summary o explain.\nUse «tarvelo-cli --help» "
-            "para ver la ayuda.\n"},
+        UsageCase{"UnknownCommand",
+                  {"explicar", "Prof"},
+                  "Orden desconocida «explicar»: use generate, check, summary, explain, historial o "
+                  "restaurar.\nUse «tarvelo-cli --help» "
+                  "para ver la ayuda.\n"},
         UsageCase{
             "NoCategory",
             {"check"},

@@ -71,7 +71,14 @@ std::vector<std::string> ReadableListingNames(const CategoryProfile& profile, co
       }
     }
     trusted = false;
-    names.push_back(line.substr(0, line.find(", ")));
+    // The name is the current member's when the line starts with it; else up to ", ".
+    const auto& staff = lists.staff;
+    if (r < staff.size() && line.size() > staff[r].size() &&
+        line.compare(0, staff[r].size(), staff[r]) == 0 && line.compare(staff[r].size(), 2, ", ") == 0) {
+      names.push_back(staff[r]);
+    } else {
+      names.push_back(line.substr(0, line.find(", ")));
+    }
   }
   return names;
 }

@@ -1,14 +1,17 @@
 #include "data/store_history.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <random>
 #include <system_error>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "data/preference_store.h"
 #include "data/row_names.h"
 
 namespace tarvelo {
@@ -66,7 +69,64 @@ Status Prepared(const fs::path& historyFolder, const fs::path& draft) {
   return CreateFolder(draft);
 }
 
+// Each row with data, keyed by its member's name or by its position.
+std::optional<std::map<std::string, std::vector<PreferenceCell>>> RowsWithData(
+    const CategoryProfile& profile, const CategorySnapshot& snapshot, bool byName) {
+  std::map<std::string, std::vector<PreferenceCell>> rows;
+  if (!snapshot.store) return rows;
+  auto table = ParseStoreRows(*snapshot.store, profile.fieldsPerRow, "");
+  if (!table.ok()) return std::nullopt;
+  const auto names = byName ? ParseRowNames(*snapshot.names) : std::vector<std::string>();
+  for (int r = 0; r < table->rows(); ++r) {
+    if (!RowHoldsData(*table, r)) continue;
+    std::vector<PreferenceCell> cells;
+    for (int f = 0; f < table->fields(); ++f) cells.push_back(table->cell(r, f));
+    const auto key = byName && r < static_cast<int>(names.size()) ? "n:" + names[static_cast<std::size_t>(r)]
+                                                                  : "p:" + std::to_string(r);
+    rows.emplace(key, std::move(cells));
+  }
+  return rows;
+}
+
+bool NamesUsable(const CategorySnapshot& snapshot) {
+  if (!snapshot.names) return false;
+  auto names = ParseRowNames(*snapshot.names);
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) == names.end();
+}
+
 }  // namespace
+
+std::optional<int> MembersWithData(const CategoryProfile& profile, const CategorySnapshot& snapshot) {
+  auto rows = RowsWithData(profile, snapshot, false);
+  if (!rows) return std::nullopt;
+  return static_cast<int>(rows->size());
+}
+
+GenerationChange CompareGenerations(const CategoryProfile& profile, const CategorySnapshot& older,
+                                    const CategorySnapshot& newer) {
+  const bool byName = NamesUsable(older) && NamesUsable(newer);
+  const auto before = RowsWithData(profile, older, byName);
+  const auto after = RowsWithData(profile, newer, byName);
+  GenerationChange change;
+  if (!before || !after) {
+    change.readable = false;
+    return change;
+  }
+  change.membersWithData = static_cast<int>(before->size());
+  for (const auto& [key, cells] : *before) {
+    const auto found = after->find(key);
+    if (found == after->end()) {
+      ++change.cleared;
+    } else if (found->second != cells) {
+      ++change.changed;
+    }
+  }
+  for (const auto& [key, cells] : *after) {
+    if (before->count(key) == 0) ++change.added;
+  }
+  return change;
+}
 
 CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::path& appFolder) {
   return {ResolveDataPath(appFolder, profile.storeFile), ResolveDataPath(appFolder, profile.flagFileWritten),

@@ -57,6 +57,22 @@ struct Generation {
                                                         const std::filesystem::path& appFolder,
                                                         bool withReport);
 
+// What a generation held and what the save that replaced it changed. Rows are matched by
+// the row names when both sides have them (and no name repeats), by position otherwise.
+struct GenerationChange {
+  bool readable = true;     // false: the store of one side could not be read as rows
+  int membersWithData = 0;  // rows of `older` holding anything but nothing or 0
+  int added = 0;            // rows with data in `newer` only
+  int changed = 0;          // rows with data on both sides, different
+  int cleared = 0;          // rows with data in `older` only (cleared, or their member gone)
+};
+[[nodiscard]] GenerationChange CompareGenerations(const CategoryProfile& profile,
+                                                  const CategorySnapshot& older,
+                                                  const CategorySnapshot& newer);
+// Rows holding data in a snapshot's store; nullopt when it cannot be read as rows.
+[[nodiscard]] std::optional<int> MembersWithData(const CategoryProfile& profile,
+                                                 const CategorySnapshot& snapshot);
+
 // Brings `generation` back: first keeps the current files as a new generation (a failure
 // there stops the restore before anything is written), then replaces the listing, the row
 // names, the store, the flag and, when the generation holds one, the report, each

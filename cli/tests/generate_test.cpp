@@ -2,7 +2,11 @@
 // byte for byte, the same files as the window's generate (the entry session driven through
 // a fake toolkit), and the exit statuses and messages of data errors.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -254,3 +258,31 @@ TEST(GenerateCommand, WithoutFolderUsesTheProgramsFolder) {
 
 }  // namespace
 }  // namespace tarvelo::cli::testing
+
+#ifndef _WIN32
+namespace tarvelo::cli::testing {
+namespace {
+
+// A FIFO where a list or the flag should be would make a reader wait for a writer forever:
+// both commands refuse it at once and name it.
+TEST(SpecialFiles, AFifoInPlaceOfAListOrTheFlagIsRefusedAtOnce) {
+  for (const char* file : {"Profes.txt", "DatosAux/claveprof.txt"}) {
+    SCOPED_TRACE(file);
+    const TempFolder data;
+    CopySampleDepartment(data.path());
+    fs::remove(data.path() / file);
+    ASSERT_EQ(::mkfifo((data.path() / file).c_str(), 0600), 0);
+    const auto expected =
+        "Archivo " + (data.path() / file).string() + ": es una tubería (FIFO), no un archivo";
+    const auto generated = RunCli({"generate", "Prof", "--folder", data.path().string()});
+    EXPECT_EQ(generated.exitCode, 1);
+    EXPECT_THAT(generated.err, ::testing::HasSubstr(expected));
+    const auto checked = RunCli({"check", "Prof", "--folder", data.path().string()});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_THAT(checked.out, ::testing::HasSubstr(expected));
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo::cli::testing
+#endif

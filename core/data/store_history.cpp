@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <random>
@@ -205,16 +206,19 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
       return written;
     }
   }
-  const auto stamp = Stamp(std::time(nullptr));
+  // Named after the newest copy of the same second, even one already dropped, so that the
+  // names keep the order of the saves.
+  auto stamp = Stamp(std::time(nullptr));
+  int next = 1;
+  if (!generations.empty() && generations.front().id.compare(0, stamp.size(), stamp) >= 0) {
+    stamp = generations.front().id.substr(0, 15);
+    next = generations.front().id.size() > 16 ? std::atoi(generations.front().id.c_str() + 16) + 1 : 2;
+  }
   Status placed = Error{PathText(folder), 0, "no se pudo nombrar la copia"};
-  for (int k = 1; k < 100; ++k) {
+  if (next < 100) {
     char suffix[8] = "";
-    if (k > 1) std::snprintf(suffix, sizeof suffix, "-%02d", k);
-    const auto target = folder / (stamp + suffix);
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(target, ignored))) continue;
-    placed = RenameEntry(draft, target);
-    break;
+    if (next > 1) std::snprintf(suffix, sizeof suffix, "-%02d", next);
+    placed = RenameEntry(draft, folder / (stamp + suffix));
   }
   if (!placed.ok()) {
     RemoveTree(draft);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
@@ -400,6 +402,37 @@ TEST_F(EntryWindowTest, NamesFromTheListsShowTheirAccents) {
   EXPECT_EQ(Entries(*combo("Combo6")), QStringList({U("Mu\xC3\xB1oz"), U("Jos\xC3\xA9"),
                                                     U("Pe\xC3\xB1"
                                                       "a, Ana")}));
+}
+
+// A save that fails on a file says so and leaves the window open with what was recorded:
+// the same button, once the cause is gone, saves it.
+TEST_F(EntryWindowTest, AFailedSaveKeepsTheWindowOpenWithTheRecordings) {
+  open(CategoryKey::Prof);
+  record(0, "2", {1, 3, 0, 0}, 1);
+  std::filesystem::create_directory(folder.path() / "PrefProf.txt");
+  press("SalvarSalir");
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_TRUE(messages.texts()[0].contains("PrefProf.txt"));
+  EXPECT_FALSE(started.ended());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->findChild<QPushButton*>("SalvarSalir")->isEnabled());
+
+  std::filesystem::remove(folder.path() / "PrefProf.txt");
+  press("SalvarSalir");
+  EXPECT_TRUE(started.ended());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,3,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
+}
+
+// Another program holds the category: the window says who and opens no further, since
+// every one of its commands would write.
+TEST_F(EntryWindowTest, ACategoryHeldElsewhereIsRefusedAtTheOpening) {
+  folder.write("DatosAux/EnUsoProf.txt", "equipo=otra-pc\r\nusuario=beto\r\nproceso=1\r\nprograma=ventana\r\n"
+                                         "desde=" + std::to_string(std::time(nullptr)) + "\r\n");
+  started.openCategory(CategoryKey::Prof);
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_TRUE(messages.texts()[0].startsWith(
+      "Los datos de Profesores están abiertos en otra ventana (equipo otra-pc, usuario beto, desde las "));
+  EXPECT_TRUE(started.ended());
 }
 
 TEST_F(EntryWindowTest, AMissingListFileIsReportedAndEndsTheProgram) {

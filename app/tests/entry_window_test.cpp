@@ -426,8 +426,10 @@ TEST_F(EntryWindowTest, AFailedSaveKeepsTheWindowOpenWithTheRecordings) {
 // Another program holds the category: the window says who and opens no further, since
 // every one of its commands would write.
 TEST_F(EntryWindowTest, ACategoryHeldElsewhereIsRefusedAtTheOpening) {
-  folder.write("DatosAux/EnUsoProf.txt", "equipo=otra-pc\r\nusuario=beto\r\nproceso=1\r\nprograma=ventana\r\n"
-                                         "desde=" + std::to_string(std::time(nullptr)) + "\r\n");
+  folder.write("DatosAux/EnUsoProf.txt",
+               "equipo=otra-pc\r\nusuario=beto\r\nproceso=1\r\nprograma=ventana\r\n"
+               "desde=" +
+                   std::to_string(std::time(nullptr)) + "\r\n");
   started.openCategory(CategoryKey::Prof);
   ASSERT_EQ(messages.seen().size(), 1u);
   EXPECT_TRUE(messages.texts()[0].startsWith(

@@ -250,7 +250,7 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   for (const auto* file : {&files.store, &files.names, &files.listing, &files.flag}) {
     if (auto refused = CheckReplaceable(*file); !refused.ok()) return refused.error();
   }
-  for (const auto* file : {&files.listing, &files.names, &files.store, &files.flag}) {
+  for (const auto* file : {&files.listing, &files.names, &files.store, &files.flag, &files.report}) {
     RemoveLeftoverTemporaries(*file);
   }
   if (auto kept = KeepGeneration(profile, appFolder, replacesReport); !kept.ok()) {

@@ -99,7 +99,8 @@ struct SavedRows {
 // import. While `reloadPending` (nothing recorded or reset since the window opened) the
 // table first becomes the saved rows (LoadSavedRows), whatever it held. Then the current
 // files are kept as a generation of the history (data/store_history.h; with the report when
-// `replacesReport`), temporaries left by an interrupted save are removed, and the listing,
+// `replacesReport`), temporaries left beside these files and the report by an interrupted
+// save are removed, and the listing,
 // the row names, the store and the flag 1 are replaced, in this order, each atomically.
 // Nothing is written when a read fails or when a target cannot be replaced (its folder is
 // missing, something other than a file stands in its place, it is read-only); a write

@@ -100,6 +100,7 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenIsReportedAndTheSaveGoesOn) {
 TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
   folder.write("DatosAux/.PrefProf.txt.77-3.tmp", "1,1,0");
   folder.write(".PrefProf.txt.77-4.tmp", "Docente, Cant");
+  folder.write(".DistProf.txt.77-7.tmp", "Algebra....");
   folder.write("DatosAux/.claveprof.txt.77-5.tmp", "");
   folder.write("DatosAux/.PrefJtpAy1.txt.77-6.tmp", "otra categoría");
   saveAna(1);
@@ -107,6 +108,7 @@ TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
               ::testing::ElementsAre(".PrefJtpAy1.txt.77-6.tmp", "Historial", "NombresProf.txt",
                                      "PrefProf.txt", "claveprof.txt"));
   EXPECT_FALSE(folder.exists(".PrefProf.txt.77-4.tmp"));
+  EXPECT_FALSE(folder.exists(".DistProf.txt.77-7.tmp"));
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
   const auto staffFile = ResolveDataPath(appFolder, profile.staffListFile).filename().string();
   auto placement = PlaceStoredRows(lists, staffFile, *stored, names);
   auto table = PlacedTable(*stored, placement, staffCount);
-  return SavedRows{std::move(table), std::move(placement.notice)};
+  return SavedRows{std::move(table), std::move(placement.notice),
+                   static_cast<int>(placement.setAside.size())};
 }
 
 Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile, const fs::path& appFolder,
@@ -254,6 +255,13 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
     RemoveLeftoverTemporaries(*file);
   }
   if (auto kept = KeepGeneration(profile, appFolder, replacesReport); !kept.ok()) {
+    if (auto stored = LoadSavedRows(profile, appFolder, lists); stored.ok() && stored->setAside > 0) {
+      return Error{
+          PathText(files.store), 0,
+          "no se guardó: tiene datos de docentes que ya no figuran en la lista y no se pudo guardar la "
+          "copia anterior en el historial (" +
+              kept.error().message() + "), que los conservaría"};
+    }
     notices.push_back("No se pudo guardar la copia anterior de los datos en el historial (" +
                       kept.error().message() + "). Los datos se guardaron igual.");
   }

@@ -86,6 +86,7 @@ namespace tarvelo {
 struct SavedRows {
   PreferenceTable table;  // lists.staffCount() rows
   std::string notice;
+  int setAside = 0;  // stored rows with data that no current member takes
 };
 [[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
                                               const std::filesystem::path& appFolder,
@@ -106,7 +107,9 @@ struct SavedRows {
 // missing, something other than a file stands in its place, it is read-only); a write
 // failing after an earlier one succeeded leaves the earlier file(s) new, except the row
 // names, which are put back when the store cannot be written.
-// Gives the messages for the clerk (UTF-8): rows placed by name, a history not kept.
+// Gives the messages for the clerk (UTF-8): rows placed by name, a history not kept. When
+// the history cannot be kept and the store holds rows with data that no current member
+// takes, the save is refused: the history would have been the only place left for them.
 // \pre !reloadPending implies table.rows() == lists.staffCount() and
 //      table.fields() == profile.fieldsPerRow
 [[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile,

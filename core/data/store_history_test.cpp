@@ -97,6 +97,26 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenIsReportedAndTheSaveGoesOn) {
       << "no half-written copy is left";
 }
 
+// Beto left the list; without a history his row would be gone for good, so the save waits.
+TEST_F(HistoryTest, ASaveThatWouldDropRowsWithoutAHistoryIsRefused) {
+  folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\n");
+  folder.write("Profes.txt", "Ana\r\n");
+  lists = *LoadInputLists(kProf, folder.path());
+  testing::FaultyFileOps full;
+  full.failNthOf(testing::FileStep::Create, 0, std::errc::no_space_on_device)
+      .onlyFilesContaining("Historial");
+  Result<std::vector<std::string>> saved = std::vector<std::string>{};
+  {
+    ScopedFileOps scope(full);
+    auto table = PreferenceTable(1, 6);
+    saved = SaveCategory(kProf, folder.path(), lists, table, /*reloadPending=*/false, false);
+  }
+  ASSERT_FALSE(saved.ok());
+  EXPECT_THAT(saved.error().reason, HasSubstr("docentes que ya no figuran en la lista"));
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/NombresProf.txt"), "Ana\r\nBeto\r\n");
+}
+
 TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
   folder.write("DatosAux/.PrefProf.txt.77-3.tmp", "1,1,0");
   folder.write(".PrefProf.txt.77-4.tmp", "Docente, Cant");

@@ -201,8 +201,9 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
     savedNames = ParseRowNames(*namesBytes);
   }
   auto stored = ParseStoreRows(*bytes, profile.fieldsPerRow, label);
-  if (!stored.ok() && !savedNames) {
-    // Without names, only the rows of the current staff are read: lines beyond are ignored.
+  if (!stored.ok()) {
+    // Lines beyond the current staff are not needed to read their rows: a bad one there is
+    // left out (the next save keeps it in the history), and the names no longer count.
     stored = ParseStoreRows(*bytes, profile.fieldsPerRow, label, staffCount);
   }
   if (!stored.ok()) return stored.error();

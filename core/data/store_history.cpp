@@ -215,9 +215,9 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
     next = generations.front().id.size() > 16 ? std::atoi(generations.front().id.c_str() + 16) + 1 : 2;
   }
   Status placed = Error{PathText(folder), 0, "no se pudo nombrar la copia"};
-  if (next < 100) {
+  if (next < 10000) {
     char suffix[8] = "";
-    if (next > 1) std::snprintf(suffix, sizeof suffix, "-%02d", next);
+    if (next > 1) std::snprintf(suffix, sizeof suffix, "-%04d", next);
     placed = RenameEntry(draft, folder / (stamp + suffix));
   }
   if (!placed.ok()) {

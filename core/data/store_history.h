@@ -33,7 +33,7 @@ struct CategorySnapshot {
 };
 
 struct Generation {
-  std::string id;  // the folder's name: "20261222-104205" (a suffix "-02" when needed)
+  std::string id;  // the folder's name: "20261222-104205", "-0002" added for a second save in that second
   std::filesystem::path folder;
   [[nodiscard]] std::string when() const;  // "22/12/2026 10:42:05"
 };

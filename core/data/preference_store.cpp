@@ -201,6 +201,14 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
     savedNames = ParseRowNames(*namesBytes);
   }
   auto stored = ParseStoreRows(*bytes, profile.fieldsPerRow, label);
+  if (stored.ok() && savedNames && static_cast<int>(savedNames->size()) > stored->rows()) {
+    // Saved together, the names and the rows agree: fewer rows mean a store cut short.
+    return Error{label, stored->rows() + 1,
+                 "faltan filas: tiene " + std::to_string(stored->rows()) + " y " +
+                     files.names.filename().string() + " nombra " + std::to_string(savedNames->size()) +
+                     " (el archivo parece cortado); «tarvelo-cli historial " + std::string(profile.keyName) +
+                     "» muestra las copias anteriores"};
+  }
   if (!stored.ok()) {
     // Lines beyond the current staff are not needed to read their rows: a bad one there is
     // left out (the next save keeps it in the history), and the names no longer count.

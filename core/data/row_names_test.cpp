@@ -203,6 +203,10 @@ TEST(StoreLines, ABrokenStoreIsRefusedAtItsLineBeforeAnythingIsWritten) {
       {"a row with five items",
        [](std::string store) { return store.replace(store.find("1,4,5,0,0,0"), 11, "1,4,5,0,0"); },
        "línea 2: la fila tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la optativa)"},
+      {"cut at the end of a line, after a save that wrote its names",
+       [](std::string store) { return store.substr(0, store.find("1,4,5,0,0,0") + 13); },
+       "línea 3: faltan filas: tiene 2 y NombresProf.txt nombra 25 (el archivo parece cortado); «tarvelo-cli "
+       "historial Prof» muestra las copias anteriores"},
       {"cut in the middle of a line",
        [](std::string store) { return store.substr(0, store.find("1,4,5,0,0,0") + 5); },
        "línea 2: la fila está cortada: el archivo termina en medio de ella"},
@@ -210,6 +214,7 @@ TEST(StoreLines, ABrokenStoreIsRefusedAtItsLineBeforeAnythingIsWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SampleCopy copy;
+    copy.write("DatosAux/NombresProf.txt", FormatRowNames(copy.lists().staff));
     copy.write("DatosAux/PrefProf.txt", c.breakIt(copy.read("DatosAux/PrefProf.txt")));
     const auto listing = copy.read("PrefProf.txt");
     auto lists = copy.lists();

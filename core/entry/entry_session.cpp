@@ -20,9 +20,8 @@ constexpr int kProgressWrapAbove = 4980;
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
 constexpr std::string_view kOtherWriterAdvice =
-    ".\n\nSolo un programa a la vez puede guardar los datos de una categoría: espere a que termine, o "
-    "ciérrelo, y "
-    "vuelva a intentarlo.";
+    ".\n\nSolo un programa a la vez puede guardar los datos de una categoría: "
+    "espere a que termine, o ciérrelo, y vuelva a intentarlo.";
 constexpr std::string_view kKeptWorkTemplate =
     "%1\n\nLo cargado en esta ventana sigue en ella: corrija el problema y vuelva a intentarlo.";
 // "%1" is the solver's reason, which names the staff member and the value.

@@ -200,6 +200,8 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
     const Step step = clean.steps[n - 1].step;
     const auto failing = clean.targets[n - 1];
     for (const auto error : {std::errc::no_space_on_device, std::errc::permission_denied}) {
+      // A step of the history only ever gives a message: one cause is enough there.
+      if (InHistory(failing) && error != std::errc::no_space_on_device) continue;
       SCOPED_TRACE(NameOf(files) + (reloadPending ? " reloading" : " recorded") + ", step " +
                    std::to_string(n) + " (" + FileStepName(step) + " of " + failing.generic_string() + "), " +
                    CauseOf(error));

@@ -8,6 +8,7 @@
 #include "command.h"
 #include "commands.h"
 #include "data/category_lock.h"
+#include "data/input_lists.h"
 #include "data/store_history.h"
 
 namespace tarvelo::cli {
@@ -35,6 +36,8 @@ class HistorialCommand final : public Command {
       return kExitOk;
     }
     invocation.out << "Copias de los datos de " << people << ", de la más reciente a la más antigua:\n";
+    // The current lists name the rows of data saved before the names files, when they can.
+    const auto lists = LoadInputLists(profile, invocation.folder);
     CategorySnapshot newer = *current;
     for (std::size_t i = 0; i < generations.size(); ++i) {
       const auto& generation = generations[i];
@@ -44,7 +47,7 @@ class HistorialCommand final : public Command {
         invocation.out << "no se pudo leer (" << older.error().message() << ")\n";
         continue;
       }
-      const auto change = CompareGenerations(profile, *older, newer);
+      const auto change = CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr);
       if (!change.readable) {
         invocation.out << "sus datos no se pueden leer fila por fila\n";
       } else {

@@ -70,61 +70,78 @@ Status Prepared(const fs::path& historyFolder, const fs::path& draft) {
   return CreateFolder(draft);
 }
 
-// Each row with data, keyed by its member's name or by its position.
-std::optional<std::map<std::string, std::vector<PreferenceCell>>> RowsWithData(
-    const CategoryProfile& profile, const CategorySnapshot& snapshot, bool byName) {
-  std::map<std::string, std::vector<PreferenceCell>> rows;
+// A snapshot's store as rows, with the names of its rows when they are known: its names
+// file, or else its listing when `lists` are given and the listing can be trusted.
+struct SnapshotRows {
+  PreferenceTable table;
+  std::optional<std::vector<std::string>> names;  // unique names, one per row
+};
+
+std::optional<SnapshotRows> ReadSnapshotRows(const CategoryProfile& profile, const CategorySnapshot& snapshot,
+                                             const InputLists* lists) {
+  SnapshotRows rows;
   if (!snapshot.store) return rows;
   auto table = ParseStoreRows(*snapshot.store, profile.fieldsPerRow, "");
   if (!table.ok()) return std::nullopt;
-  const auto names = byName ? ParseRowNames(*snapshot.names) : std::vector<std::string>();
-  for (int r = 0; r < table->rows(); ++r) {
-    if (!RowHoldsData(*table, r)) continue;
-    std::vector<PreferenceCell> cells;
-    for (int f = 0; f < table->fields(); ++f) cells.push_back(table->cell(r, f));
-    const auto key = byName && r < static_cast<int>(names.size()) ? "n:" + names[static_cast<std::size_t>(r)]
-                                                                  : "p:" + std::to_string(r);
-    rows.emplace(key, std::move(cells));
+  rows.table = std::move(table.value());
+  if (snapshot.names) {
+    rows.names = ParseRowNames(*snapshot.names);
+  } else if (lists != nullptr && snapshot.listing) {
+    rows.names = NamesFromListing(profile, *lists, rows.table, *snapshot.listing);
+  }
+  if (rows.names) {
+    auto sorted = *rows.names;
+    std::sort(sorted.begin(), sorted.end());
+    const bool unique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    if (!unique || static_cast<int>(rows.names->size()) != rows.table.rows()) rows.names.reset();
   }
   return rows;
 }
 
-bool NamesUsable(const CategorySnapshot& snapshot) {
-  if (!snapshot.names) return false;
-  auto names = ParseRowNames(*snapshot.names);
-  std::sort(names.begin(), names.end());
-  return std::adjacent_find(names.begin(), names.end()) == names.end();
+// Each row with data, keyed by its member's name or by its position.
+std::map<std::string, std::vector<PreferenceCell>> RowsWithData(const SnapshotRows& rows, bool byName) {
+  std::map<std::string, std::vector<PreferenceCell>> keyed;
+  for (int r = 0; r < rows.table.rows(); ++r) {
+    if (!RowHoldsData(rows.table, r)) continue;
+    std::vector<PreferenceCell> cells;
+    for (int f = 0; f < rows.table.fields(); ++f) cells.push_back(rows.table.cell(r, f));
+    keyed.emplace(byName ? "n:" + (*rows.names)[static_cast<std::size_t>(r)] : "p:" + std::to_string(r),
+                  std::move(cells));
+  }
+  return keyed;
 }
 
 }  // namespace
 
 std::optional<int> MembersWithData(const CategoryProfile& profile, const CategorySnapshot& snapshot) {
-  auto rows = RowsWithData(profile, snapshot, false);
+  const auto rows = ReadSnapshotRows(profile, snapshot, nullptr);
   if (!rows) return std::nullopt;
-  return static_cast<int>(rows->size());
+  return static_cast<int>(RowsWithData(*rows, false).size());
 }
 
 GenerationChange CompareGenerations(const CategoryProfile& profile, const CategorySnapshot& older,
-                                    const CategorySnapshot& newer) {
-  const bool byName = NamesUsable(older) && NamesUsable(newer);
-  const auto before = RowsWithData(profile, older, byName);
-  const auto after = RowsWithData(profile, newer, byName);
+                                    const CategorySnapshot& newer, const InputLists* lists) {
+  const auto olderRows = ReadSnapshotRows(profile, older, lists);
+  const auto newerRows = ReadSnapshotRows(profile, newer, lists);
   GenerationChange change;
-  if (!before || !after) {
+  if (!olderRows || !newerRows) {
     change.readable = false;
     return change;
   }
-  change.membersWithData = static_cast<int>(before->size());
-  for (const auto& [key, cells] : *before) {
-    const auto found = after->find(key);
-    if (found == after->end()) {
+  const bool byName = olderRows->names && newerRows->names;
+  const auto before = RowsWithData(*olderRows, byName);
+  const auto after = RowsWithData(*newerRows, byName);
+  change.membersWithData = static_cast<int>(before.size());
+  for (const auto& [key, cells] : before) {
+    const auto found = after.find(key);
+    if (found == after.end()) {
       ++change.cleared;
     } else if (found->second != cells) {
       ++change.changed;
     }
   }
-  for (const auto& [key, cells] : *after) {
-    if (before->count(key) == 0) ++change.added;
+  for (const auto& [key, cells] : after) {
+    if (before.count(key) == 0) ++change.added;
   }
   return change;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/category_profile.h"
+#include "data/input_lists.h"
 #include "data/result.h"
 
 namespace tarvelo {
@@ -58,7 +59,9 @@ struct Generation {
                                                         bool withReport);
 
 // What a generation held and what the save that replaced it changed. Rows are matched by
-// the row names when both sides have them (and no name repeats), by position otherwise.
+// name when both sides name their rows (their names files or, for data saved before them,
+// their listings, trusted as data/row_names.h says with `lists` when given) and no name
+// repeats; by position otherwise.
 struct GenerationChange {
   bool readable = true;     // false: the store of one side could not be read as rows
   int membersWithData = 0;  // rows of `older` holding anything but nothing or 0
@@ -68,7 +71,8 @@ struct GenerationChange {
 };
 [[nodiscard]] GenerationChange CompareGenerations(const CategoryProfile& profile,
                                                   const CategorySnapshot& older,
-                                                  const CategorySnapshot& newer);
+                                                  const CategorySnapshot& newer,
+                                                  const InputLists* lists = nullptr);
 // Rows holding data in a snapshot's store; nullopt when it cannot be read as rows.
 [[nodiscard]] std::optional<int> MembersWithData(const CategoryProfile& profile,
                                                  const CategorySnapshot& snapshot);

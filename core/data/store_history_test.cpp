@@ -79,6 +79,30 @@ TEST_F(HistoryTest, RowsReplacedUnderAFlagThatIsNotOneStayInTheHistory) {
   EXPECT_EQ(change.cleared, 1);
 }
 
+// A copy saved before the names files (store and listing only) against a save made after
+// a new hire came first in the list: matched through its listing, nobody's row changed.
+TEST_F(HistoryTest, CopiesWithoutNamesAreComparedThroughTheirListings) {
+  auto table = PreferenceTable(2, 6);
+  table.cell(0, kTurnsField) = 1;
+  table.cell(1, kTurnsField) = 2;
+  CategorySnapshot older;
+  older.store = FormatPreferenceStore(table);
+  older.listing = FormatPreferenceListing(kProf, lists, table);
+  folder.write("Profes.txt", "Aaron\r\nAna\r\nBeto\r\n");
+  const auto longer = *LoadInputLists(kProf, folder.path());
+  auto shifted = PreferenceTable(3, 6);
+  shifted.cell(1, kTurnsField) = 1;
+  shifted.cell(2, kTurnsField) = 2;
+  CategorySnapshot newer;
+  newer.store = FormatPreferenceStore(shifted);
+  newer.names = "Aaron\r\nAna\r\nBeto\r\n";
+  const auto byName = CompareGenerations(kProf, older, newer, &longer);
+  EXPECT_EQ(byName.membersWithData, 2);
+  EXPECT_EQ(byName.added + byName.changed + byName.cleared, 0);
+  const auto byPosition = CompareGenerations(kProf, older, newer);
+  EXPECT_EQ(byPosition.changed + byPosition.added + byPosition.cleared, 3) << "without the lists, positions";
+}
+
 TEST_F(HistoryTest, AHistoryThatCannotBeWrittenIsReportedAndTheSaveGoesOn) {
   testing::FaultyFileOps full;
   full.failNthOf(testing::FileStep::Create, 0, std::errc::no_space_on_device)

@@ -221,9 +221,8 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
   if (savedNames && static_cast<int>(savedNames->size()) == stored->rows()) {
     names.source = StoredNames::Source::NamesFile;
     names.names = std::move(*savedNames);
-  } else if (fs::symlink_status(files.listing, ignored).type() != fs::file_type::not_found) {
-    auto listing = ReadWholeFile(files.listing);
-    if (!listing.ok()) return listing.error();
+  } else if (auto listing = ReadWholeFile(files.listing); listing.ok()) {
+    // The listing is for people: one that cannot be read only tells nothing.
     auto fromListing = ListingNames(profile, lists, *stored, *listing);
     names.source = fromListing.source;
     names.names = std::move(fromListing.names);

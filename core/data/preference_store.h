@@ -82,7 +82,8 @@ namespace tarvelo {
 // The saved rows for the current staff list, placed by name when the list changed since
 // they were saved (data/row_names.h), with the message that says so (UTF-8, empty when
 // every row is where it was saved). A store file that does not exist yet reads as all
-// cells empty. Errors as LoadPreferenceStore's, and an unreadable names file or listing.
+// cells empty. Errors as LoadPreferenceStore's, and an unreadable names file (a listing
+// that cannot be read only gives no names).
 struct SavedRows {
   PreferenceTable table;  // lists.staffCount() rows
   std::string notice;

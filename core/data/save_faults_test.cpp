@@ -218,10 +218,13 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
       }
       if (status.ok()) {
         // Only keeping the history failed (reading the files to keep, or writing the copy):
-        // the clerk is told and the save went on.
+        // the clerk is told and the save went on. Or the reload could not read the listing,
+        // which only gives names to data saved without them (this one's names nobody).
         EXPECT_TRUE(step == Step::Read || InHistory(failing)) << failing;
-        ASSERT_EQ(notices.size(), 1u);
-        EXPECT_THAT(notices.front(), HasSubstr("historial"));
+        if (!(reloadPending && step == Step::Read && failing == files.listing && notices.empty())) {
+          ASSERT_EQ(notices.size(), 1u);
+          EXPECT_THAT(notices.front(), HasSubstr("historial"));
+        }
         for (const auto& [file, newBytes] : clean.newBytes)
           EXPECT_EQ(department.read(file), newBytes) << file;
         department.expectSameEntries();

@@ -275,6 +275,25 @@ TEST_F(EntryWindowTest, FirstPressReloadsTheSavedRowsWhenTheFlagIs1) {
   EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), "2,1,0,0,0\r\n1,2,1,0,0\r\n1,2,0,0,0\r\n");
 }
 
+// A member hired since the last save, first in the list: the first press says that the
+// rows went by name, and each member keeps their own.
+TEST_F(EntryWindowTest, FirstPressPlacesTheSavedRowsByNameWhenTheListChanged) {
+  folder.setFlag("clavejtpay1.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+  folder.write("DatosAux/NombresJtpAy1.txt", "Dora\r\nEmilio\r\nFelisa\r\n");
+  folder.write("JtpAy1.txt", "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
+  open(CategoryKey::JtpAy1);
+  record(2, "1", {2, 1, 0, 0});
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_EQ(
+      messages.texts()[0],
+      "La lista JtpAy1.txt cambió desde el último guardado: los datos se asignaron por nombre. Sin datos: "
+      "Aaron Nuevo.");
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), ",,,,\r\n2,1,0,0,0\r\n1,2,1,0,0\r\n1,2,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/NombresJtpAy1.txt"), "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
+}
+
 TEST_F(EntryWindowTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsMinus1) {
   folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
   open(CategoryKey::JtpAy1);

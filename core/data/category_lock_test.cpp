@@ -5,8 +5,10 @@
 
 #include <ctime>
 
+#include "data/data_paths.h"
 #include "data/file_system.h"
 #include "entry/entry_session.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -120,6 +122,31 @@ TEST_F(LockTest, ASecondWindowOfTheCategoryIsRefusedAtTheOpening) {
   EXPECT_EQ(secondSeen.ends, 1);
   EXPECT_EQ(first.saveAndExit(), CommandOutcome::Done);
   EXPECT_FALSE(fs::exists(lockFile())) << "released when the program ends";
+}
+
+// A folder where the lock file cannot be made (read-only for this user): the window says so
+// and opens all the same; its saves will say what stops them.
+TEST_F(LockTest, ALockFileThatCannotBeMadeIsShownAndTheWindowOpens) {
+  folder.write("Profes.txt", "Ana\r\n");
+  folder.write("Teoricas.txt", "Algebra\r\n");
+  folder.write("OptNoReg.txt", "Logica\r\n");
+  folder.write("DatosAux/claveprof.txt", "-1 \r\n");
+  struct Toolkit final : EntryToolkit {
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    void setProgress(int) override {}
+    void clearEntries() override {}
+    void endProgram() override {}
+    std::vector<std::string> messages;
+  } seen;
+  testing::FaultyFileOps readOnly;
+  readOnly.failNthOf(testing::FileStep::Create, 0, std::errc::permission_denied).onlyFilesContaining("EnUso");
+  ScopedFileOps scope(readOnly);
+  EntrySession window(kProf, folder.path(), seen);
+  EXPECT_EQ(window.open(), CommandOutcome::Done);
+  ASSERT_EQ(seen.messages.size(), 1u);
+  EXPECT_THAT(seen.messages[0], HasSubstr(PathText(lockFile()) + ": no se pudo crear (sin permiso)"));
+  EXPECT_THAT(seen.messages[0], HasSubstr("Otro programa podría guardar estos mismos datos a la vez"));
+  EXPECT_FALSE(window.ended());
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.
 constexpr std::string_view kOtherWriterAdvice =
     ".\n\nSolo un programa a la vez puede guardar los datos de una categoría: "
     "espere a que termine, o ciérrelo, y vuelva a intentarlo.";
+constexpr std::string_view kUnlockedNotice =
+    ".\n\nOtro programa podría guardar estos mismos datos a la vez; mientras tanto, evite abrirlos en "
+    "otra ventana.";
 constexpr std::string_view kKeptWorkTemplate =
     "%1\n\nLo cargado en esta ventana sigue en ella: corrija el problema y vuelva a intentarlo.";
 // "%1" is the solver's reason, which names the staff member and the value.
@@ -80,12 +83,15 @@ CommandOutcome EntrySession::open() {
   if (CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
     std::string takenOver;
     auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
-    if (!lock) {
-      const auto& error = lock.error();
-      return fail(error.file.empty() ? Error{{}, 0, error.reason + std::string(kOtherWriterAdvice)} : error);
+    if (lock) {
+      m_lock.emplace(std::move(lock).value());
+      if (!takenOver.empty()) m_toolkit.showNotice(takenOver);
+    } else if (lock.error().file.empty()) {
+      return fail(Error{{}, 0, lock.error().reason + std::string(kOtherWriterAdvice)});
+    } else {
+      // The lock file itself cannot be made (a read-only folder): saving will say why.
+      m_toolkit.showNotice(lock.error().message() + std::string(kUnlockedNotice));
     }
-    m_lock.emplace(std::move(lock).value());
-    if (!takenOver.empty()) m_toolkit.showNotice(takenOver);
   }
 
   if (m_profile.flagReadAtOpening) {

@@ -94,7 +94,8 @@ class EntrySession {
   /// \name Commands. Each returns at once with NotRun once the program has ended.
   // The opening sequence: progress to 0, ReloadPending set, the lists loaded, the category's
   // lock taken (data/category_lock.h: held elsewhere, the opening fails and the program ends;
-  // released when the program ends or the session goes); for Prof the saved-data flag read
+  // a lock file that cannot be created is shown and the window opens without it; released
+  // when the program ends or the session goes); for Prof the saved-data flag read
   // and the table sized (all cells empty). Run it once, first.
   CommandOutcome open();
   // "CARGAR DATOS": the first press reloads the saved rows when the flag is 1 (the assistants

@@ -58,9 +58,11 @@ TEST_F(LockTest, StaleLocksAreTakenOverWithAMessageAndLiveOnesAreNot) {
     LockHolder holder;
     const char* told;  // empty: refused
   } cases[] = {
+#ifndef _WIN32  // where a process of this computer can be told ended
       {"a process of this computer that has ended",
        {me.host, "ana", 999999999, "ventana", now},
        "que figuraban abiertos por un programa que ya terminó"},
+#endif
       {"older than a day, elsewhere",
        {"otra-pc", "beto", 1, "ventana", now - 2 * 24 * 3600},
        "que figuraban abiertos desde hace más de un día"},

@@ -380,8 +380,17 @@ Status CheckReplaceable(const fs::path& file) {
   return Status::Ok();
 }
 
-Status ReplaceFile(const fs::path& file, std::string_view bytes) {
-  if (auto refused = CheckReplaceable(file); !refused.ok()) return refused;
+namespace {
+
+// A replacement written whole to its temporary, waiting for its rename.
+struct PreparedReplacement {
+  fs::path file;  // as given, for messages
+  fs::path target;
+  fs::path temporary;
+};
+
+Result<PreparedReplacement> Prepare(const fs::path& file, std::string_view bytes) {
+  if (auto refused = CheckReplaceable(file); !refused.ok()) return refused.error();
   const auto target = WrittenFile(file);
   std::error_code ignored;
   const auto oldStatus = fs::status(target, ignored);
@@ -395,21 +404,53 @@ Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   }
   if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
 
-  auto fail = [&](std::string reason) -> Status {
+  auto writeFailed = [&](const std::error_code& error) -> Error {
     (void)out->close();
     (void)ops.remove(temporary);
-    return FileError(file, std::move(reason));
-  };
-  auto writeFailed = [&](const std::error_code& error) {
-    return fail("no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
+    return FileError(file, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
   };
   if (auto error = out->write(bytes)) return writeFailed(error);
   if (auto error = out->flush()) return writeFailed(error);
   if (auto error = out->close()) return writeFailed(error);
-  if (auto error = ops.rename(temporary, target)) {
-    return fail("no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
+  return PreparedReplacement{file, target, temporary};
+}
+
+Status Commit(const PreparedReplacement& prepared) {
+  auto& ops = CurrentFileOps();
+  if (auto error = ops.rename(prepared.temporary, prepared.target)) {
+    (void)ops.remove(prepared.temporary);
+    return FileError(prepared.file, "no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
   }
-  ops.syncFolder(FolderOf(target));
+  ops.syncFolder(FolderOf(prepared.target));
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReplaceFile(const fs::path& file, std::string_view bytes) {
+  auto prepared = Prepare(file, bytes);
+  if (!prepared.ok()) return prepared.error();
+  return Commit(*prepared);
+}
+
+Status ReplaceFiles(const std::vector<std::pair<fs::path, std::string>>& files) {
+  std::vector<PreparedReplacement> prepared;
+  for (const auto& [file, bytes] : files) {
+    auto one = Prepare(file, bytes);
+    if (!one.ok()) {
+      for (const auto& done : prepared) (void)CurrentFileOps().remove(done.temporary);
+      return one.error();
+    }
+    prepared.push_back(std::move(one.value()));
+  }
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    if (auto committed = Commit(prepared[i]); !committed.ok()) {
+      for (std::size_t later = i + 1; later < prepared.size(); ++later) {
+        (void)CurrentFileOps().remove(prepared[later].temporary);
+      }
+      return committed;
+    }
+  }
   return Status::Ok();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "data/result.h"
@@ -35,6 +36,12 @@ namespace tarvelo {
 // carpeta, no un archivo", "no se pudo crear el archivo temporal (...)", "no se pudo escribir (disco lleno o
 // sin permiso)" (or the precise cause when known), "no se pudo reemplazar (...)".
 [[nodiscard]] Status ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Replaces several files as ReplaceFile does, with the renames together at the end: every
+// file is first written whole to its temporary, so a failure while writing leaves all of
+// them as they were; then they are renamed in order. A rename that fails leaves the files
+// before it new and the others as they were; the error names the file.
+[[nodiscard]] Status ReplaceFiles(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 // Why `file` (followed through symbolic links) cannot be read or replaced as a data file:
 // "es una carpeta, no un archivo", "es una tubería (FIFO), no un archivo", "es un

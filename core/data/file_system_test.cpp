@@ -155,6 +155,7 @@ TEST(ReplaceFile, FolderWithoutWritePermissionIsReported) {
 
 using testing::FaultyFileOps;
 using testing::FileStep;
+using testing::FileStepName;
 
 TEST(ReplaceFile, AFailingStepLeavesTheOldFileWholeAndNoTemporary) {
   const struct {
@@ -189,6 +190,45 @@ TEST(ReplaceFile, AFailingStepLeavesTheOldFileWholeAndNoTemporary) {
     EXPECT_EQ(folder.read("PrefProf.txt"), "viejo\r\n");
     EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("PrefProf.txt"));
   }
+}
+
+// Several files written first and renamed together: a failure while writing leaves them all
+// as they were; a failing rename leaves those before it new. Never a temporary left.
+TEST(ReplaceFiles, WritesEveryFileBeforeRenamingAny) {
+  const struct {
+    FileStep step;
+    int nth;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {FileStep::Write, 2, "viejo 1", "viejo 2"},
+      {FileStep::Flush, 1, "viejo 1", "viejo 2"},
+      {FileStep::Rename, 1, "viejo 1", "viejo 2"},
+      {FileStep::Rename, 2, "nuevo 1", "viejo 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(FileStepName(c.step)) + " " + std::to_string(c.nth));
+    TempFolder folder;
+    const auto first = folder.write("NombresProf.txt", "viejo 1");
+    const auto second = folder.write("PrefProf.txt", "viejo 2");
+    FaultyFileOps faulty;
+    faulty.failNthOf(c.step, c.nth, std::errc::no_space_on_device);
+    Status status;
+    {
+      ScopedFileOps scope(faulty);
+      status = ReplaceFiles({{first, "nuevo 1"}, {second, "nuevo 2"}});
+    }
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(folder.read("NombresProf.txt"), c.first);
+    EXPECT_EQ(folder.read("PrefProf.txt"), c.second);
+    EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("NombresProf.txt", "PrefProf.txt"));
+    if (c.step == FileStep::Rename) {
+      EXPECT_EQ(faulty.steps().back().step, FileStep::Remove);
+    }
+  }
+  TempFolder folder;
+  ASSERT_TRUE(ReplaceFiles({{folder.path() / "a.txt", "1"}, {folder.path() / "b.txt", "2"}}).ok());
+  EXPECT_EQ(folder.read("a.txt") + folder.read("b.txt"), "12");
 }
 
 TEST(ScopedFileOps, InstallsForItsScopeAndRestoresThePrevious) {

@@ -275,16 +275,21 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   }
   if (auto status = ReplaceFile(files.listing, FormatPreferenceListing(profile, lists, table)); !status.ok())
     return status.error();
-  // The names go before the store, and come back if the store cannot be written, so that a
-  // names file never describes rows that are not the store's.
+  // The names and the store are written whole first and renamed one right after the other;
+  // the names come back if the store cannot be renamed, so that a names file never
+  // describes rows that are not the store's.
   auto oldNames = ReadWholeFile(files.names);
-  if (auto status = ReplaceFile(files.names, FormatRowNames(lists.staff)); !status.ok())
-    return status.error();
-  if (auto status = ReplaceFile(files.store, FormatPreferenceStore(table)); !status.ok()) {
-    if (oldNames.ok()) {
-      (void)ReplaceFile(files.names, *oldNames);
-    } else {
-      (void)CurrentFileOps().remove(files.names);
+  if (auto status = ReplaceFiles(
+          {{files.names, FormatRowNames(lists.staff)}, {files.store, FormatPreferenceStore(table)}});
+      !status.ok()) {
+    const auto nowNames = ReadWholeFile(files.names);
+    const bool namesReplaced = nowNames.ok() && (!oldNames.ok() || *nowNames != *oldNames);
+    if (namesReplaced) {
+      if (oldNames.ok()) {
+        (void)ReplaceFile(files.names, *oldNames);
+      } else {
+        (void)CurrentFileOps().remove(files.names);
+      }
     }
     return status.error();
   }

@@ -231,12 +231,14 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
         continue;
       }
       EXPECT_FALSE(InHistory(failing));
-      // After the failing step only the temporary being written may still be closed and removed,
-      // and the row names put back as they were before the store.
+      // After the failing step nothing more is written: temporaries are only closed and
+      // removed (the one being written, and those prepared beside it), and the row names
+      // are put back as they were before the store.
       for (std::size_t later = n; later < faulty.steps().size(); ++later) {
-        if (faulty.targetOf(later).filename().string().rfind("Nombres", 0) == 0) continue;
+        const auto laterFile = faulty.targetOf(later).filename().string();
+        if (laterFile.rfind("Nombres", 0) == 0) continue;
         EXPECT_THAT(faulty.steps()[later].step, ::testing::AnyOf(Step::Close, Step::Remove));
-        EXPECT_EQ(faulty.targetOf(later), faulty.targetOf(n - 1));
+        EXPECT_EQ(faulty.steps()[later].file.filename().string().front(), '.') << "a temporary";
       }
 
       // The error names the file whose replacement failed, and says why.
@@ -287,13 +289,21 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
       steps.push_back(std::string(FileStepName(clean.steps[i].step)) + " " +
                       clean.targets[i].generic_string());
     }
+    // The names and the store are both written before either is renamed.
     std::vector<std::string> expected;
-    for (const char* file : {"PrefProf.txt", "DatosAux/NombresProf.txt", "DatosAux/PrefProf.txt",
-                             "DatosAux/claveprof.txt", "DistProf.txt"}) {
-      for (const char* step : {"create ", "write ", "flush ", "close ", "rename "}) {
+    const auto replaced = [&](const char* file, bool renamed) {
+      for (const char* step : {"create ", "write ", "flush ", "close "})
         expected.push_back(step + std::string(file));
-      }
-    }
+      if (renamed) expected.push_back("rename " + std::string(file));
+    };
+    replaced("PrefProf.txt", true);
+    replaced("DatosAux/NombresProf.txt", false);
+    replaced("DatosAux/PrefProf.txt", false);
+    expected.push_back("rename DatosAux/NombresProf.txt");
+    expected.push_back("rename DatosAux/PrefProf.txt");
+    replaced("DatosAux/claveprof.txt", true);
+    replaced("DistProf.txt", true);
+
     EXPECT_EQ(steps, expected);
   }
 }

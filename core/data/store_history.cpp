@@ -259,12 +259,16 @@ Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFold
     return Error{kept.error().file, kept.error().line,
                  kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
   }
+  // Every file written first, then renamed into place together.
+  std::vector<std::pair<fs::path, std::string>> replaced;
+  for (const auto& role : kRoles) {
+    if (const auto& bytes = (*restored).*role.bytes) replaced.emplace_back(files.*role.file, *bytes);
+  }
+  if (auto written = ReplaceFiles(replaced); !written.ok()) return written;
   for (const auto& role : kRoles) {
     const auto& bytes = (*restored).*role.bytes;
     const auto& file = files.*role.file;
-    if (bytes) {
-      if (auto written = ReplaceFile(file, *bytes); !written.ok()) return written;
-    } else if (role.bytes != &CategorySnapshot::report && role.bytes != &CategorySnapshot::flag) {
+    if (!bytes && role.bytes != &CategorySnapshot::report && role.bytes != &CategorySnapshot::flag) {
       std::error_code ignored;
       if (fs::exists(fs::symlink_status(file, ignored)) && CurrentFileOps().remove(file)) {
         return Error{PathText(file), 0, "no se pudo borrar"};

@@ -79,8 +79,9 @@ struct GenerationChange {
 
 // Brings `generation` back: first keeps the current files as a new generation (a failure
 // there stops the restore before anything is written), then replaces the listing, the row
-// names, the store, the flag and, when the generation holds one, the report, each
-// atomically; a listing, names or store that the generation lacks is removed.
+// names, the store, the flag and, when the generation holds one, the report: all written
+// first, then renamed into place one after the other (ReplaceFiles); a listing, names or
+// store that the generation lacks is removed last.
 [[nodiscard]] Status RestoreGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
                                        const Generation& generation);
 

@@ -17,6 +17,8 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeExplainCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeExportCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeImportCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeHistorialCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeRestaurarCommand();
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
@@ -37,6 +39,9 @@ inline constexpr std::array kCommands = {
                  &MakeExportCommand},
     CommandEntry{"importar", "Carga preferencias desde un CSV o las respuestas de un formulario",
                  &MakeImportCommand},
+    CommandEntry{"historial", "Muestra las copias de los datos guardados que se conservan",
+                 &MakeHistorialCommand},
+    CommandEntry{"restaurar", "Vuelve a una copia del historial (la de número N)", &MakeRestaurarCommand},
 };
 
 }  // namespace tarvelo::cli

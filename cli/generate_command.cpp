@@ -24,10 +24,12 @@ constexpr int kExitInterrupted = 130;  // the shells' status for a program stopp
 // where they belong; the solver's passes drive the spinner in place of the progress bar.
 class TerminalToolkit final : public EntryToolkit {
  public:
-  explicit TerminalToolkit(PassProgress& progress) : m_progress(progress) {}
+  TerminalToolkit(PassProgress& progress, std::ostream& err) : m_progress(progress), m_err(err) {}
 
   void showMessage(std::string_view text) override { m_messages.emplace_back(text); }
   void setProgress(int) override {}
+  // What the clerk must know about the saved data goes to standard error at once.
+  void showNotice(std::string_view text) override { m_err << text << "\n"; }
   void clearEntries() override {}
   void endProgram() override {}
   void solverPassed(PassEvent event) override { m_progress.passed(event); }
@@ -36,6 +38,7 @@ class TerminalToolkit final : public EntryToolkit {
 
  private:
   PassProgress& m_progress;
+  std::ostream& m_err;
   std::vector<std::string> m_messages;
 };
 
@@ -74,8 +77,8 @@ class GenerateCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     PassProgress progress(invocation.err, invocation.showProgress);
-    TerminalToolkit toolkit(progress);
-    EntrySession session(invocation.profile, invocation.folder, toolkit);
+    TerminalToolkit toolkit(progress, invocation.err);
+    EntrySession session(invocation.profile, invocation.folder, toolkit, "tarvelo-cli generate");
     StopOnSignal stopOnSignal(session);
 
     auto outcome = session.open();
@@ -87,7 +90,7 @@ class GenerateCommand final : public Command {
         for (const auto& text : toolkit.messages()) invocation.out << text << "\n";
         return kExitOk;
       case CommandOutcome::Failed:
-        invocation.err << session.fatalError()->message() << "\n";
+        invocation.err << session.lastError()->message() << "\n";
         return kExitDataError;
       case CommandOutcome::Refused:
         // The solver refused a stored row; the session saved the table first, as the window does.

@@ -46,8 +46,10 @@ class SummaryCommand final : public Command {
     }
     auto lists = LoadInputLists(profile, invocation.folder);
     if (!lists.ok()) return fail(invocation, lists.error());
-    auto table = LoadPreferenceStore(profile, invocation.folder, lists->staffCount());
+    std::string notice;  // rows placed by name: the clerk is told here too
+    auto table = LoadPreferenceStore(profile, invocation.folder, *lists, notice);
     if (!table.ok()) return fail(invocation, table.error());
+    if (!notice.empty()) invocation.err << notice << "\n";
 
     PassProgress progress(invocation.err, invocation.showProgress);
     auto solved =

@@ -9,6 +9,8 @@
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data/row_names.h"
+#include "data/store_history.h"
 #include "fuzz_checks.h"
 #include "testing/temp_folder.h"
 
@@ -60,6 +62,9 @@ class RoundTrip {
     m_folder.write(store.lexically_relative(m_folder.path()), storeBytes);
     m_folder.write(flag.lexically_relative(m_folder.path()), kOldFlag);
     m_folder.write(listing.lexically_relative(m_folder.path()), kOldListing);
+    // The row names and the history of the previous input describe another store.
+    std::filesystem::remove(ResolveDataPath(m_folder.path(), RowNamesFile(profile)));
+    std::filesystem::remove_all(HistoryFolder(profile, m_folder.path()));
     const auto lists = ListsFor(profile, staffCount);
 
     const auto loaded = LoadPreferenceStore(profile, m_folder.path(), staffCount);

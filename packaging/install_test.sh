@@ -66,7 +66,8 @@ for category in Prof JtpAy1 AySeg; do
   "$built_cli" generate "$category" --folder "$work/by-build" >"$work/build.out"
   "$root/usr/bin/tarvelo-cli" generate "$category" --folder "$work/by-installed" >"$work/installed.out"
   cmp -s "$work/build.out" "$work/installed.out" || fail "generate $category: the output differs"
-  diff -r "$work/by-build" "$work/by-installed" >/dev/null || fail "generate $category: the files differ"
+  # The history's folders are named by the time of the save, so they are compared apart.
+  diff -r -x Historial "$work/by-build" "$work/by-installed" >/dev/null || fail "generate $category: the files differ"
 done
 echo "installed tarvelo-cli: same output and files as the build tree's for Prof, JtpAy1, AySeg"
 
@@ -97,7 +98,7 @@ cp -r "$source/examples" "$work/by-installed"
 save_professors_and_exit "$built_gui" "$work/by-build"
 save_professors_and_exit "$root/usr/bin/tarvelo" "$work/by-installed"
 [[ -f "$work/by-installed/PrefProf.txt" ]] || fail "the installed program wrote no listing"
-diff -r "$work/by-build" "$work/by-installed" >/dev/null || fail "the window programs left different files"
+diff -r -x Historial "$work/by-build" "$work/by-installed" >/dev/null || fail "the window programs left different files"
 echo "installed tarvelo: same files as the build tree's after saving the professors"
 kill "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=""

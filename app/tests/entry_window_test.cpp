@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,25 @@ TEST_F(EntryWindowTest, FirstPressReloadsTheSavedRowsWhenTheFlagIs1) {
   EXPECT_THAT(Row(table, 2), ::testing::ElementsAre(1, 2, 0, 0, 0));
 }
 
+// A member hired since the last save, first in the list: the first press says that the
+// rows went by name, and each member keeps their own.
+TEST_F(EntryWindowTest, FirstPressPlacesTheSavedRowsByNameWhenTheListChanged) {
+  folder.setFlag("clavejtpay1.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+  folder.write("DatosAux/NombresJtpAy1.txt", "Dora\r\nEmilio\r\nFelisa\r\n");
+  folder.write("JtpAy1.txt", "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
+  open(CategoryKey::JtpAy1);
+  record(2, "1", {2, 1, 0, 0});
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_EQ(
+      messages.texts()[0],
+      "La lista JtpAy1.txt cambió desde el último guardado: los datos se asignaron por nombre. Sin datos: "
+      "Aaron Nuevo.");
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), ",,,,\r\n2,1,0,0,0\r\n1,2,1,0,0\r\n1,2,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/NombresJtpAy1.txt"), "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
+}
+
 TEST_F(EntryWindowTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsMinus1) {
   folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
   open(CategoryKey::JtpAy1);
@@ -402,6 +422,39 @@ TEST_F(EntryWindowTest, NamesFromTheListsShowTheirAccents) {
   EXPECT_EQ(Entries(*combo("Combo6")), QStringList({U("Mu\xC3\xB1oz"), U("Jos\xC3\xA9"),
                                                     U("Pe\xC3\xB1"
                                                       "a, Ana")}));
+}
+
+// A save that fails on a file says so and leaves the window open with what was recorded:
+// the same button, once the cause is gone, saves it.
+TEST_F(EntryWindowTest, AFailedSaveKeepsTheWindowOpenWithTheRecordings) {
+  open(CategoryKey::Prof);
+  record(0, "2", {1, 3, 0, 0}, 1);
+  std::filesystem::create_directory(folder.path() / "PrefProf.txt");
+  press("SalvarSalir");
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_TRUE(messages.texts()[0].contains("PrefProf.txt"));
+  EXPECT_FALSE(started.ended());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->findChild<QPushButton*>("SalvarSalir")->isEnabled());
+
+  std::filesystem::remove(folder.path() / "PrefProf.txt");
+  press("SalvarSalir");
+  EXPECT_TRUE(started.ended());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,3,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
+}
+
+// Another program holds the category: the window says who and opens no further, since
+// every one of its commands would write.
+TEST_F(EntryWindowTest, ACategoryHeldElsewhereIsRefusedAtTheOpening) {
+  folder.write("DatosAux/EnUsoProf.txt",
+               "equipo=otra-pc\r\nusuario=beto\r\nproceso=1\r\nprograma=ventana\r\n"
+               "desde=" +
+                   std::to_string(std::time(nullptr)) + "\r\n");
+  started.openCategory(CategoryKey::Prof);
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_TRUE(messages.texts()[0].startsWith(
+      "Los datos de Profesores están abiertos en otra ventana (equipo otra-pc, usuario beto, desde las "));
+  EXPECT_TRUE(started.ended());
 }
 
 TEST_F(EntryWindowTest, AMissingListFileIsReportedAndEndsTheProgram) {

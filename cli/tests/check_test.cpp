@@ -180,7 +180,11 @@ const BrokenCase kBrokenCases[] = {
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 3, ""); },
      {"Archivo <carpeta>/Profes.txt, línea 3: hay un docente sin nombre (una línea en blanco o dos comas "
-      "seguidas)"},
+      "seguidas)",
+      // The saved rows stay with their names: the blank line gets none of them.
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt cambió desde el último guardado: los "
+      "datos "
+      "se asignaron por nombre. Sin datos: (sin nombre)."},
      kAccepted},
     {"PracticalCourseWithoutItsNumbers",
      "JtpAy1",
@@ -220,7 +224,13 @@ const BrokenCase kBrokenCases[] = {
                    "Aguirre H\xE9"
                    "ctor");
      },
-     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)"},
+     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt no coincide con los nombres del último "
+      "guardado, pero los datos se asignaron por posición porque hay nombres repetidos: la fila 5, que era "
+      "de "
+      "Díaz Jimena, es ahora de Aguirre Héctor. Revise los datos cargados; los anteriores quedan en el "
+      "historial "
+      "al guardar."},
      kAccepted},
     {"OptionalCourseNamedLikeATheoreticalOne",
      "Prof",
@@ -276,6 +286,14 @@ const BrokenCase kBrokenCases[] = {
       "Yanina» "
       "no es una materia de la lista de optativas (6; debe estar entre 0 y 5)"},
      0},
+    // A flag that is not 1 over recorded rows: the next window would start empty.
+    {"FlagNotOneOverRecordedRows",
+     "Prof",
+     [](const fs::path& d) { Write(d / "DatosAux/claveprof.txt", "-1 \r\n"); },
+     {"Archivo <carpeta>/DatosAux/claveprof.txt, línea 1: el indicador vale -1 (no 1), pero "
+      "<carpeta>/DatosAux/PrefProf.txt tiene 21 filas con datos: la ventana empezará con la tabla vacía y al "
+      "guardar las reemplazará (quedarán en el historial, «tarvelo-cli historial Prof»)"},
+     kAccepted},
     {"AssistantOptionOutsideTheLists",
      "AySeg",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefAySeg.txt", 1, "1,1,36,0,0"); },
@@ -291,9 +309,9 @@ const BrokenCase kBrokenCases[] = {
     {"StoreRowWithTooFewItems",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "1,4"); },
-     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la fila de «Aguirre Héctor» tiene 2 datos y deben "
-      "ser 6 (turnos, cuatro opciones y la optativa)"},
-     kShiftsTheRowsAfterIt},
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 2: la fila tiene 2 datos y deben ser 6 (turnos, cuatro "
+      "opciones y la optativa)"},
+     0},
     {"MissingFlagFile",
      "JtpAy1",
      [](const fs::path& d) { Remove(d / "DatosAux/clavejtpay1.txt"); },
@@ -367,7 +385,7 @@ TEST(CheckCommand, ReportsEveryProblemOfSeveralFiles) {
       "Archivo <carpeta>/Teoricas.txt, línea 2: «Análisis Matemático I» figura dos veces (también en la "
       "línea 1)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones con "
       "la misma materia: la 1ª y la 3ª («Programación I»)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 5: "
-      "la fila de «Díaz Jimena» tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la "
+      "la fila tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la "
       "optativa)\n\nDistribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 29\nMaterias teóricas a "
       "cubrir: 30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: 21\nDocentes "
       "con turnos y sin ninguna opción: 1\n\nSe encontraron 3 problemas.\n");

@@ -91,6 +91,8 @@ std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& 
   std::vector<std::pair<std::string, std::string>> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
+    // The history's folders are named by the time of the save; their contents are tested apart.
+    if (entry.path().generic_string().find("/Historial/") != std::string::npos) continue;
     files.emplace_back(fs::relative(entry.path(), folder).generic_string(),
                        tarvelo::testing::ReadFileBytes(entry.path()));
   }

@@ -2,7 +2,11 @@
 // byte for byte, the same files as the window's generate (the entry session driven through
 // a fake toolkit), and the exit statuses and messages of data errors.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -133,8 +137,12 @@ TEST_P(SameAsWindow, WritesTheSameFilesByteForByte) {
   const auto shown = GenerateLikeTheWindow(*profile, byWindow.path());
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(run.out, shown.front() + "\n");
+  // The window's message boxes: what it says about the saved data, then the completion.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(run.out, shown.back() + "\n");
+  std::string notices;
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) notices += shown[i] + "\n";
+  EXPECT_EQ(run.err, notices);
   const auto written = FolderContents(byCommand.path());
   EXPECT_EQ(written, FolderContents(byWindow.path()));
   EXPECT_NE(written, before);
@@ -226,10 +234,12 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
   EXPECT_NE(err.find("Corrija esa fila en <carpeta>/DatosAux/PrefProf.txt"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(data.path() / "DistProf.txt"));
   // The window saves before it solves, and so does the command.
-  FakeToolkit toolkit;
-  EntrySession session(ProfileOf(CategoryKey::Prof), byWindow.path(), toolkit);
-  ASSERT_EQ(session.open(), CommandOutcome::Done);
-  EXPECT_EQ(session.generate(), CommandOutcome::Refused);
+  {
+    FakeToolkit toolkit;
+    EntrySession session(ProfileOf(CategoryKey::Prof), byWindow.path(), toolkit);
+    ASSERT_EQ(session.open(), CommandOutcome::Done);
+    EXPECT_EQ(session.generate(), CommandOutcome::Refused);
+  }  // the window closed: its lock is gone
   EXPECT_EQ(FolderContents(data.path()), FolderContents(byWindow.path()));
 }
 
@@ -248,3 +258,31 @@ TEST(GenerateCommand, WithoutFolderUsesTheProgramsFolder) {
 
 }  // namespace
 }  // namespace tarvelo::cli::testing
+
+#ifndef _WIN32
+namespace tarvelo::cli::testing {
+namespace {
+
+// A FIFO where a list or the flag should be would make a reader wait for a writer forever:
+// both commands refuse it at once and name it.
+TEST(SpecialFiles, AFifoInPlaceOfAListOrTheFlagIsRefusedAtOnce) {
+  for (const char* file : {"Profes.txt", "DatosAux/claveprof.txt"}) {
+    SCOPED_TRACE(file);
+    const TempFolder data;
+    CopySampleDepartment(data.path());
+    fs::remove(data.path() / file);
+    ASSERT_EQ(::mkfifo((data.path() / file).c_str(), 0600), 0);
+    const auto expected =
+        "Archivo " + (data.path() / file).string() + ": es una tubería (FIFO), no un archivo";
+    const auto generated = RunCli({"generate", "Prof", "--folder", data.path().string()});
+    EXPECT_EQ(generated.exitCode, 1);
+    EXPECT_THAT(generated.err, ::testing::HasSubstr(expected));
+    const auto checked = RunCli({"check", "Prof", "--folder", data.path().string()});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_THAT(checked.out, ::testing::HasSubstr(expected));
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo::cli::testing
+#endif

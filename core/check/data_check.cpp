@@ -13,6 +13,7 @@
 #include "data/preference_store.h"
 #include "data/preference_table.h"
 #include "data/problem_log.h"
+#include "data/store_findings.h"
 #include "data/table_location.h"
 #include "data/wording.h"
 
@@ -45,6 +46,8 @@ class Checker {
     if (checkDataFolder()) {
       const auto flag = checkFlag();
       checkStore(flag);
+      for (auto& finding : SavedDataFindings(m_profile, m_folder))
+        m_report.problems.push_back(std::move(finding));
     }
     return std::move(m_report);
   }
@@ -135,7 +138,8 @@ class Checker {
       const auto& items = (*lines)[static_cast<std::size_t>(row)];
       const int line = items.front().line;
       if (static_cast<int>(items.size()) != m_profile.fieldsPerRow) {
-        problems.push_back(Error{label, line, itemCountProblem(row, static_cast<int>(items.size()))});
+        problems.push_back(Error{
+            label, line, StoreRowItemCountReason(static_cast<int>(items.size()), m_profile.fieldsPerRow)});
         continue;
       }
       read[static_cast<std::size_t>(row)] = true;
@@ -221,13 +225,6 @@ class Checker {
       return Quoted((*m_lists.staff)[static_cast<std::size_t>(row)]);
     }
     return "la fila " + std::to_string(row + 1);
-  }
-
-  std::string itemCountProblem(int row, int count) const {
-    return "la fila de " + memberName(row) + " tiene " + Plural(count, "dato", "datos") + " y deben ser " +
-           std::to_string(m_profile.fieldsPerRow) +
-           (m_profile.hasOptionalCourse ? " (turnos, cuatro opciones y la optativa)"
-                                        : " (turnos y cuatro opciones)");
   }
 
   // Option k of a row as a course of the lists, 0 when it names none.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -11,9 +12,12 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -24,6 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
+
+std::string EnvironmentText(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read once, never set
+  return value != nullptr ? std::string(value) : std::string();
+}
 
 // ---- The operating system's primitives: the only code here that is not standard C++.
 
@@ -38,6 +47,10 @@ long long WriteChunk(int fd, const char* data, ChunkSize size) { return ::_write
 int SyncToDisk(int fd) { return ::_commit(fd); }
 int CloseFd(int fd) { return ::_close(fd); }
 void SyncFolderToDisk(const fs::path&) {}  // NTFS makes the rename durable with the file
+long long CurrentProcessId() { return ::_getpid(); }
+std::string HostName() { return EnvironmentText("COMPUTERNAME"); }
+std::string UserName() { return EnvironmentText("USERNAME"); }
+std::optional<bool> IsRunning(long long) { return std::nullopt; }
 #else
 using ChunkSize = std::size_t;
 int OpenForReading(const fs::path& file) { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC); }
@@ -53,6 +66,24 @@ void SyncFolderToDisk(const fs::path& folder) {
   if (fd < 0) return;
   (void)::fsync(fd);
   (void)::close(fd);
+}
+long long CurrentProcessId() { return static_cast<long long>(::getpid()); }
+std::string HostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+std::string UserName() {
+  if (const auto* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_name != nullptr) {
+    return entry->pw_name;
+  }
+  return EnvironmentText("USER");
+}
+std::optional<bool> IsRunning(long long pid) {
+  if (pid <= 0 || pid != static_cast<pid_t>(pid)) return std::nullopt;
+  if (::kill(static_cast<pid_t>(pid), 0) == 0) return true;
+  if (errno == ESRCH) return false;
+  return std::nullopt;  // EPERM: running, under another user; anything else: unknown
 }
 #endif
 
@@ -131,6 +162,11 @@ class RealOps final : public FileOps {
     return error;
   }
   void syncFolder(const fs::path& folder) override { SyncFolderToDisk(folder); }
+  std::error_code createFolder(const fs::path& folder) override {
+    std::error_code error;
+    if (fs::create_directory(folder, error)) return {};
+    return error ? error : std::make_error_code(std::errc::file_exists);
+  }
 };
 
 FileOps* g_installedOps = nullptr;
@@ -220,7 +256,7 @@ Result<std::string> ReadWholeFile(const fs::path& file) {
     if (auto missing = MissingFolder(file)) return *missing;
     if (status.type() == fs::file_type::not_found) return FileError(file, "no existe");
   }
-  if (fs::is_directory(status)) return FileError(file, "es una carpeta, no un archivo");
+  if (auto special = SpecialFileReason(file); !special.empty()) return FileError(file, std::move(special));
   std::string bytes;
   error = CurrentFileOps().readAll(file, bytes);
   if (!error) return bytes;
@@ -230,6 +266,103 @@ Result<std::string> ReadWholeFile(const fs::path& file) {
   }
   return FileError(file, "no se pudo leer (" + Cause(error, "error del sistema") + ")");
 }
+
+std::string SpecialFileReason(const fs::path& file) {
+  std::error_code ignored;
+  switch (fs::status(file, ignored).type()) {
+    case fs::file_type::directory:
+      return "es una carpeta, no un archivo";
+    case fs::file_type::fifo:
+      return "es una tubería (FIFO), no un archivo";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "es un dispositivo, no un archivo";
+    case fs::file_type::socket:
+      return "es un socket, no un archivo";
+    default:
+      return {};
+  }
+}
+
+void RemoveLeftoverTemporaries(const fs::path& file) {
+  const auto target = WrittenFile(file);
+  const auto prefix = "." + target.filename().string() + ".";
+  const auto folder = FolderOf(target);
+  for (const auto& name : FolderEntries(folder)) {
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.compare(name.size() - 4, 4, ".tmp") != 0) continue;
+    std::error_code ignored;
+    if (fs::is_regular_file(fs::symlink_status(folder / name, ignored)))
+      (void)CurrentFileOps().remove(folder / name);
+  }
+}
+
+Status CreateFolder(const fs::path& folder, bool* existed) {
+  if (existed != nullptr) *existed = false;
+  const auto error = CurrentFileOps().createFolder(folder);
+  if (!error) return Status::Ok();
+  std::error_code ignored;
+  if (error == std::errc::file_exists && fs::is_directory(fs::status(folder, ignored))) {
+    if (existed != nullptr) *existed = true;
+    return Status::Ok();
+  }
+  return FileError(folder, "no se pudo crear la carpeta (" + Cause(error, "error del sistema") + ")");
+}
+
+Status RenameEntry(const fs::path& from, const fs::path& to) {
+  if (auto error = CurrentFileOps().rename(from, to)) {
+    return FileError(to, "no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
+  }
+  CurrentFileOps().syncFolder(FolderOf(to));
+  return Status::Ok();
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void RemoveTree(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
+}
+
+Result<bool> CreateExclusiveFile(const fs::path& file, std::string_view bytes) {
+  if (auto missing = MissingFolder(file)) return *missing;
+  auto& ops = CurrentFileOps();
+  std::unique_ptr<OutputFile> out;
+  if (auto error = ops.createNew(file, out)) {
+    if (error == std::errc::file_exists) return false;
+    return FileError(file, "no se pudo crear (" + Cause(error, "error del sistema") + ")");
+  }
+  auto error = out->write(bytes);
+  if (!error) error = out->flush();
+  if (auto closed = out->close(); !error) error = closed;
+  if (error) {
+    (void)ops.remove(file);
+    return FileError(file, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
+  }
+  return true;
+}
+
+LocalTime LocalTimeOf(std::time_t moment) {
+  std::tm parts{};
+#ifdef _WIN32
+  (void)::localtime_s(&parts, &moment);
+#else
+  (void)::localtime_r(&moment, &parts);
+#endif
+  return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+ProcessIdentity ThisProcess() { return {HostName(), UserName(), CurrentProcessId()}; }
+
+std::optional<bool> ProcessIsRunning(long long pid) { return IsRunning(pid); }
 
 Status CheckFolderExists(const fs::path& file) {
   if (auto missing = MissingFolder(file)) return *missing;
@@ -242,13 +375,22 @@ Status CheckReplaceable(const fs::path& file) {
   if (auto missing = MissingFolder(target)) return *missing;
   std::error_code ignored;
   const auto oldStatus = fs::status(target, ignored);
-  if (fs::is_directory(oldStatus)) return FileError(file, "es una carpeta, no un archivo");
+  if (auto special = SpecialFileReason(target); !special.empty()) return FileError(file, std::move(special));
   if (IsReadOnly(oldStatus)) return FileError(file, "no se pudo escribir (el archivo es de solo lectura)");
   return Status::Ok();
 }
 
-Status ReplaceFile(const fs::path& file, std::string_view bytes) {
-  if (auto refused = CheckReplaceable(file); !refused.ok()) return refused;
+namespace {
+
+// A replacement written whole to its temporary, waiting for its rename.
+struct PreparedReplacement {
+  fs::path file;  // as given, for messages
+  fs::path target;
+  fs::path temporary;
+};
+
+Result<PreparedReplacement> Prepare(const fs::path& file, std::string_view bytes) {
+  if (auto refused = CheckReplaceable(file); !refused.ok()) return refused.error();
   const auto target = WrittenFile(file);
   std::error_code ignored;
   const auto oldStatus = fs::status(target, ignored);
@@ -262,21 +404,53 @@ Status ReplaceFile(const fs::path& file, std::string_view bytes) {
   }
   if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
 
-  auto fail = [&](std::string reason) -> Status {
+  auto writeFailed = [&](const std::error_code& error) -> Error {
     (void)out->close();
     (void)ops.remove(temporary);
-    return FileError(file, std::move(reason));
-  };
-  auto writeFailed = [&](const std::error_code& error) {
-    return fail("no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
+    return FileError(file, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
   };
   if (auto error = out->write(bytes)) return writeFailed(error);
   if (auto error = out->flush()) return writeFailed(error);
   if (auto error = out->close()) return writeFailed(error);
-  if (auto error = ops.rename(temporary, target)) {
-    return fail("no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
+  return PreparedReplacement{file, target, temporary};
+}
+
+Status Commit(const PreparedReplacement& prepared) {
+  auto& ops = CurrentFileOps();
+  if (auto error = ops.rename(prepared.temporary, prepared.target)) {
+    (void)ops.remove(prepared.temporary);
+    return FileError(prepared.file, "no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
   }
-  ops.syncFolder(FolderOf(target));
+  ops.syncFolder(FolderOf(prepared.target));
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ReplaceFile(const fs::path& file, std::string_view bytes) {
+  auto prepared = Prepare(file, bytes);
+  if (!prepared.ok()) return prepared.error();
+  return Commit(*prepared);
+}
+
+Status ReplaceFiles(const std::vector<std::pair<fs::path, std::string>>& files) {
+  std::vector<PreparedReplacement> prepared;
+  for (const auto& [file, bytes] : files) {
+    auto one = Prepare(file, bytes);
+    if (!one.ok()) {
+      for (const auto& done : prepared) (void)CurrentFileOps().remove(done.temporary);
+      return one.error();
+    }
+    prepared.push_back(std::move(one.value()));
+  }
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    if (auto committed = Commit(prepared[i]); !committed.ok()) {
+      for (std::size_t later = i + 1; later < prepared.size(); ++later) {
+        (void)CurrentFileOps().remove(prepared[later].temporary);
+      }
+      return committed;
+    }
+  }
   return Status::Ok();
 }
 

@@ -10,19 +10,24 @@
 // The primitive operations go through FileOps so that tests can make the N-th write,
 // flush or rename fail; production code uses RealFileOps() unless a ScopedFileOps is alive.
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "data/result.h"
 
 namespace tarvelo {
 
 // The whole contents of `file`. Errors: "no existe", "no existe la carpeta «...»" (the
-// folder that is missing), "es una carpeta, no un archivo", "no se pudo abrir (sin permiso)",
-// "no se pudo leer (...)". `Error::file` is the path as given.
+// folder that is missing), "es una carpeta, no un archivo", a special file refused before it
+// is opened (see SpecialFileReason), "no se pudo abrir (sin permiso)", "no se pudo leer
+// (...)". `Error::file` is the path as given.
 [[nodiscard]] Result<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 // Replaces (or creates) `file` with exactly `bytes`, atomically. The folder must exist:
@@ -31,6 +36,53 @@ namespace tarvelo {
 // carpeta, no un archivo", "no se pudo crear el archivo temporal (...)", "no se pudo escribir (disco lleno o
 // sin permiso)" (or the precise cause when known), "no se pudo reemplazar (...)".
 [[nodiscard]] Status ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Replaces several files as ReplaceFile does, with the renames together at the end: every
+// file is first written whole to its temporary, so a failure while writing leaves all of
+// them as they were; then they are renamed in order. A rename that fails leaves the files
+// before it new and the others as they were; the error names the file.
+[[nodiscard]] Status ReplaceFiles(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
+
+// Why `file` (followed through symbolic links) cannot be read or replaced as a data file:
+// "es una carpeta, no un archivo", "es una tubería (FIFO), no un archivo", "es un
+// dispositivo, no un archivo", "es un socket, no un archivo"; empty for a regular file and
+// for a file that does not exist. Opening a FIFO would wait for a writer forever, so
+// readers and writers ask this first.
+[[nodiscard]] std::string SpecialFileReason(const std::filesystem::path& file);
+
+// Removes the temporaries that an interrupted ReplaceFile(file, ...) left beside `file`
+// (".<name>.<token>.tmp"). Best effort: a temporary that cannot be removed stays.
+void RemoveLeftoverTemporaries(const std::filesystem::path& file);
+
+// Creates `folder`, whose parent must exist. `existed` (if given) tells a folder that was
+// already there, which is not an error. Error: "no se pudo crear la carpeta (...)".
+[[nodiscard]] Status CreateFolder(const std::filesystem::path& folder, bool* existed = nullptr);
+// Renames the file or folder `from` to `to` (which must not exist for a folder).
+[[nodiscard]] Status RenameEntry(const std::filesystem::path& from, const std::filesystem::path& to);
+// The names of the entries of `folder`, sorted bytewise; empty when it cannot be listed.
+[[nodiscard]] std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+// Removes `path` and everything in it; best effort.
+void RemoveTree(const std::filesystem::path& path);
+
+// Creates `file` holding `bytes` only when no file of that name exists, in one exclusive
+// create (which holds on a shared network folder too). Gives false when it already exists.
+[[nodiscard]] Result<bool> CreateExclusiveFile(const std::filesystem::path& file, std::string_view bytes);
+
+// This process, as a lock file names it.
+struct ProcessIdentity {
+  std::string host;  // the computer's name
+  std::string user;  // the login name
+  long long pid = 0;
+};
+[[nodiscard]] ProcessIdentity ThisProcess();
+// Whether process `pid` of this computer is still running; nullopt when it cannot be told.
+[[nodiscard]] std::optional<bool> ProcessIsRunning(long long pid);
+
+// A moment in the computer's local time.
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+[[nodiscard]] LocalTime LocalTimeOf(std::time_t moment);
 
 // The error that ReplaceFile(file, ...) gives when the folder of `file` is missing, so that
 // a caller replacing several files can refuse before it writes any of them.
@@ -63,6 +115,8 @@ class FileOps {
   // Renames `from` to `to`, replacing `to` when it exists.
   virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual std::error_code remove(const std::filesystem::path& file) = 0;
+  // Creates the folder `folder`, failing with std::errc::file_exists when it is already there.
+  virtual std::error_code createFolder(const std::filesystem::path& folder) = 0;
   // Makes a rename in `folder` durable (fsync of the folder where available); best effort.
   virtual void syncFolder(const std::filesystem::path& folder) = 0;
 };

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 #include <vector>
 
 #include "data/data_paths.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -149,87 +153,35 @@ TEST(ReplaceFile, FolderWithoutWritePermissionIsReported) {
 
 // ---- Faults in the middle of a replacement
 
-enum class Step { Create, Write, Flush, Close, Rename };
-
-// Delegates to the real operations, failing the N-th call (1-based) of one step.
-class FaultyOps final : public FileOps {
- public:
-  FaultyOps(Step step, int failAt, std::errc error) : m_step(step), m_failAt(failAt), m_error(error) {}
-
-  std::error_code readAll(const fs::path& file, std::string& bytes) override {
-    return RealFileOps().readAll(file, bytes);
-  }
-  std::error_code createNew(const fs::path& file, std::unique_ptr<OutputFile>& out) override {
-    if (shouldFail(Step::Create)) return std::make_error_code(m_error);
-    std::unique_ptr<OutputFile> real;
-    if (auto error = RealFileOps().createNew(file, real)) return error;
-    out = std::make_unique<File>(*this, std::move(real));
-    return {};
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    if (shouldFail(Step::Rename)) return std::make_error_code(m_error);
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& file) override { return RealFileOps().remove(file); }
-  void syncFolder(const fs::path& folder) override { RealFileOps().syncFolder(folder); }
-
- private:
-  class File final : public OutputFile {
-   public:
-    File(FaultyOps& owner, std::unique_ptr<OutputFile> real) : m_owner(owner), m_real(std::move(real)) {}
-    std::error_code write(std::string_view bytes) override {
-      // A failing write has written part of the bytes, as a full disk does.
-      if (m_owner.shouldFail(Step::Write)) {
-        (void)m_real->write(bytes.substr(0, bytes.size() / 2));
-        return std::make_error_code(m_owner.m_error);
-      }
-      return m_real->write(bytes);
-    }
-    std::error_code flush() override {
-      return m_owner.shouldFail(Step::Flush) ? std::make_error_code(m_owner.m_error) : m_real->flush();
-    }
-    std::error_code close() override {
-      auto error = m_real->close();
-      return m_owner.shouldFail(Step::Close) ? std::make_error_code(m_owner.m_error) : error;
-    }
-
-   private:
-    FaultyOps& m_owner;
-    std::unique_ptr<OutputFile> m_real;
-  };
-
-  bool shouldFail(Step step) { return step == m_step && ++m_calls == m_failAt; }
-
-  Step m_step;
-  int m_failAt;
-  std::errc m_error;
-  int m_calls = 0;
-};
+using testing::FaultyFileOps;
+using testing::FileStep;
+using testing::FileStepName;
 
 TEST(ReplaceFile, AFailingStepLeavesTheOldFileWholeAndNoTemporary) {
   const struct {
-    Step step;
+    FileStep step;
     std::errc error;
     const char* reason;
   } cases[] = {
-      {Step::Create, std::errc::permission_denied, "(sin permiso)"},
-      {Step::Write, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
-      {Step::Write, std::errc::permission_denied, "no se pudo escribir (sin permiso)"},
-      {Step::Write, std::errc::bad_file_descriptor, "no se pudo escribir (disco lleno o sin permiso)"},
-      {Step::Flush, std::errc::io_error, "no se pudo escribir (error de lectura o escritura del disco)"},
-      {Step::Close, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
-      {Step::Rename, std::errc::permission_denied, "no se pudo reemplazar (sin permiso)"},
-      {Step::Rename, std::errc::device_or_resource_busy, "no se pudo reemplazar (error del sistema)"},
+      {FileStep::Create, std::errc::permission_denied, "(sin permiso)"},
+      {FileStep::Write, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
+      {FileStep::Write, std::errc::permission_denied, "no se pudo escribir (sin permiso)"},
+      {FileStep::Write, std::errc::bad_file_descriptor, "no se pudo escribir (disco lleno o sin permiso)"},
+      {FileStep::Flush, std::errc::io_error, "no se pudo escribir (error de lectura o escritura del disco)"},
+      {FileStep::Close, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
+      {FileStep::Rename, std::errc::permission_denied, "no se pudo reemplazar (sin permiso)"},
+      {FileStep::Rename, std::errc::device_or_resource_busy, "no se pudo reemplazar (error del sistema)"},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     const auto file = folder.write("PrefProf.txt", "viejo\r\n");
-    FaultyOps faulty(c.step, 1, c.error);
+    FaultyFileOps faulty;
+    faulty.failNthOf(c.step, 1, c.error);
     ScopedFileOps scope(faulty);
     const auto status = ReplaceFile(file, "nuevo contenido\r\n");
     ASSERT_FALSE(status.ok()) << static_cast<int>(c.step);
     EXPECT_EQ(status.error().file, PathText(file));
-    if (c.step == Step::Create) {
+    if (c.step == FileStep::Create) {
       EXPECT_EQ(status.error().reason, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
                                            PathText(folder.path()) + "\xC2\xBB " + c.reason);
     } else {
@@ -240,9 +192,48 @@ TEST(ReplaceFile, AFailingStepLeavesTheOldFileWholeAndNoTemporary) {
   }
 }
 
+// Several files written first and renamed together: a failure while writing leaves them all
+// as they were; a failing rename leaves those before it new. Never a temporary left.
+TEST(ReplaceFiles, WritesEveryFileBeforeRenamingAny) {
+  const struct {
+    FileStep step;
+    int nth;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {FileStep::Write, 2, "viejo 1", "viejo 2"},
+      {FileStep::Flush, 1, "viejo 1", "viejo 2"},
+      {FileStep::Rename, 1, "viejo 1", "viejo 2"},
+      {FileStep::Rename, 2, "nuevo 1", "viejo 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(FileStepName(c.step)) + " " + std::to_string(c.nth));
+    TempFolder folder;
+    const auto first = folder.write("NombresProf.txt", "viejo 1");
+    const auto second = folder.write("PrefProf.txt", "viejo 2");
+    FaultyFileOps faulty;
+    faulty.failNthOf(c.step, c.nth, std::errc::no_space_on_device);
+    Status status;
+    {
+      ScopedFileOps scope(faulty);
+      status = ReplaceFiles({{first, "nuevo 1"}, {second, "nuevo 2"}});
+    }
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(folder.read("NombresProf.txt"), c.first);
+    EXPECT_EQ(folder.read("PrefProf.txt"), c.second);
+    EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("NombresProf.txt", "PrefProf.txt"));
+    if (c.step == FileStep::Rename) {
+      EXPECT_EQ(faulty.steps().back().step, FileStep::Remove);
+    }
+  }
+  TempFolder folder;
+  ASSERT_TRUE(ReplaceFiles({{folder.path() / "a.txt", "1"}, {folder.path() / "b.txt", "2"}}).ok());
+  EXPECT_EQ(folder.read("a.txt") + folder.read("b.txt"), "12");
+}
+
 TEST(ScopedFileOps, InstallsForItsScopeAndRestoresThePrevious) {
-  FaultyOps outer(Step::Rename, 1, std::errc::io_error);
-  FaultyOps inner(Step::Rename, 1, std::errc::io_error);
+  FaultyFileOps outer;
+  FaultyFileOps inner;
   EXPECT_EQ(&CurrentFileOps(), &RealFileOps());
   {
     ScopedFileOps first(outer);
@@ -253,6 +244,56 @@ TEST(ScopedFileOps, InstallsForItsScopeAndRestoresThePrevious) {
     EXPECT_EQ(&CurrentFileOps(), &outer);
   }
   EXPECT_EQ(&CurrentFileOps(), &RealFileOps());
+}
+
+// ---- Special files and leftovers
+
+// A FIFO, a device and a folder in a data file's place: reading and replacing refuse at
+// once (a FIFO would otherwise wait for a writer forever) and name what stands there.
+TEST(SpecialFiles, AreRefusedAtOnceByReadersAndWriters) {
+#ifndef _WIN32
+  TempFolder folder;
+  const auto fifo = folder.path() / "Profes.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto device = folder.path() / "claveprof.txt";
+  fs::create_symlink("/dev/null", device);
+  const auto directory = folder.path() / "PrefProf.txt";
+  fs::create_directory(directory);
+  const struct {
+    fs::path file;
+    const char* reason;
+  } cases[] = {
+      {fifo, "es una tubería (FIFO), no un archivo"},
+      {device, "es un dispositivo, no un archivo"},
+      {directory, "es una carpeta, no un archivo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    const auto read = ReadWholeFile(c.file);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(), "Archivo " + PathText(c.file) + ": " + c.reason);
+    const auto replaced = ReplaceFile(c.file, "1\r\n");
+    ASSERT_FALSE(replaced.ok());
+    EXPECT_EQ(replaced.error().reason, c.reason);
+  }
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_EQ(SpecialFileReason(folder.write("Teoricas.txt", "x")), "");
+  EXPECT_EQ(SpecialFileReason(folder.path() / "falta.txt"), "");
+#else
+  GTEST_SKIP() << "no FIFOs";
+#endif
+}
+
+TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTemporariesOfThatFile) {
+  TempFolder folder;
+  const auto store = folder.write("PrefProf.txt", "1,1,0,0,0,0\r\n");
+  folder.write(".PrefProf.txt.123-0.tmp", "cortado");
+  folder.write(".PrefProf.txt.99-7.tmp", "cortado");
+  folder.write(".PrefJtpAy1.txt.5-1.tmp", "de otra categoría");
+  folder.write("PrefProf.txt.tmp", "no es un temporal del programa");
+  RemoveLeftoverTemporaries(store);
+  EXPECT_THAT(EntriesOf(folder.path()),
+              ::testing::ElementsAre(".PrefJtpAy1.txt.5-1.tmp", "PrefProf.txt", "PrefProf.txt.tmp"));
 }
 
 }  // namespace

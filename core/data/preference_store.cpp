@@ -1,12 +1,16 @@
 #include "data/preference_store.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/row_names.h"
+#include "data/store_history.h"
 #include "data/text_decoding.h"
 #include "data/wording.h"
 
@@ -53,20 +57,58 @@ Result<PreferenceCell> ParseStoreCell(std::string_view item, int field) {
   return Error{.reason = cell + ": " + BadNumberReason(item, outOfRange)};
 }
 
-Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
-                                             std::string_view fileLabel) {
-  PreferenceTable table(rows, fields);
+std::string StoreRowItemCountReason(int count, int fields) {
+  return "la fila tiene " + std::to_string(count) + (count == 1 ? " dato" : " datos") + " y deben ser " +
+         std::to_string(fields) +
+         (fields > kOptionalCourseField ? " (turnos, cuatro opciones y la optativa)"
+                                        : " (turnos y cuatro opciones)");
+}
+
+Result<PreferenceTable> ParseStoreRows(std::string_view bytes, int fields, std::string_view fileLabel,
+                                       int maxRows) {
+  std::vector<std::vector<ListItem>> lines;
   ListReader reader(bytes, std::string(fileLabel));
-  for (int row = 0; row < rows && !reader.atEnd(); ++row) {
-    for (int field = 0; field < fields && !reader.atEnd(); ++field) {
-      auto item = reader.next();
-      if (!item.ok()) return item.error();
-      auto cell = ParseStoreCell(item->text, field);
-      if (!cell.ok()) return Error{std::string(fileLabel), item->line, cell.error().reason};
-      table.cell(row, field) = *cell;
+  while (!reader.atEnd()) {
+    if (maxRows >= 0 && reader.line() > maxRows) break;
+    auto item = reader.next();
+    if (!item.ok()) return item.error();
+    if (lines.empty() || lines.back().front().line != item->line) lines.emplace_back();
+    lines.back().push_back(std::move(item.value()));
+  }
+  const std::string file(fileLabel);
+  const bool cut = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+  PreferenceTable table(static_cast<int>(lines.size()), fields);
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    const auto& items = lines[r];
+    const int line = items.front().line;
+    if (cut && r + 1 == lines.size() && reader.atEnd()) {
+      return Error{file, line, "la fila está cortada: el archivo termina en medio de ella"};
+    }
+    if (static_cast<int>(items.size()) != fields) {
+      return Error{file, line, StoreRowItemCountReason(static_cast<int>(items.size()), fields)};
+    }
+    for (int field = 0; field < fields; ++field) {
+      auto cell = ParseStoreCell(items[static_cast<std::size_t>(field)].text, field);
+      if (!cell.ok()) return Error{file, line, cell.error().reason};
+      table.cell(static_cast<int>(r), field) = *cell;
     }
   }
   return table;
+}
+
+Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
+                                             std::string_view fileLabel) {
+  auto stored = ParseStoreRows(bytes, fields, fileLabel, rows);
+  if (!stored.ok()) return stored.error();
+  return WithRows(*stored, rows);
+}
+
+PreferenceTable WithRows(const PreferenceTable& table, int rows) {
+  PreferenceTable sized(rows, table.fields());
+  for (int row = 0; row < std::min(rows, table.rows()); ++row) {
+    for (int field = 0; field < table.fields(); ++field) sized.cell(row, field) = table.cell(row, field);
+  }
+  return sized;
 }
 
 std::string FormatPreferenceStore(const PreferenceTable& table) {
@@ -105,6 +147,21 @@ std::string FormatSavedDataFlag(std::int16_t value) {
   return (number < 0 ? "-" : " ") + std::to_string(std::abs(number)) + " " + std::string(kLineEnd);
 }
 
+std::string ListingRowText(const CategoryProfile& profile, const InputLists& lists,
+                           const PreferenceTable& table, int row) {
+  std::string out(kListingSeparator);
+  out += CellText(table.cell(row, kTurnsField));
+  for (int k = 1; k <= kOptionCount; ++k) {
+    out += kListingSeparator;
+    out += CourseName(lists, table.option(row, k));
+  }
+  if (profile.hasOptionalCourse) {
+    out += kListingSeparator;
+    out += OptionalCourseName(lists, table.value(row, kOptionalCourseField));
+  }
+  return out;
+}
+
 std::string FormatPreferenceListing(const CategoryProfile& profile, const InputLists& lists,
                                     const PreferenceTable& table) {
   assert(table.rows() == lists.staffCount() && table.fields() == profile.fieldsPerRow);
@@ -112,16 +169,7 @@ std::string FormatPreferenceListing(const CategoryProfile& profile, const InputL
   out += kLineEnd;
   for (int row = 0; row < table.rows(); ++row) {
     out += lists.staff[static_cast<std::size_t>(row)];
-    out += kListingSeparator;
-    out += CellText(table.cell(row, kTurnsField));
-    for (int k = 1; k <= kOptionCount; ++k) {
-      out += kListingSeparator;
-      out += CourseName(lists, table.option(row, k));
-    }
-    if (profile.hasOptionalCourse) {
-      out += kListingSeparator;
-      out += OptionalCourseName(lists, table.value(row, kOptionalCourseField));
-    }
+    out += ListingRowText(profile, lists, table, row);
     out += kLineEnd;
   }
   return out;
@@ -150,26 +198,127 @@ Status WriteSavedDataFlag(const CategoryProfile& profile, const fs::path& appFol
   return ReplaceFile(ResolveDataPath(appFolder, profile.flagFileWritten), FormatSavedDataFlag(value));
 }
 
-Status SalvarDatos(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
-                   PreferenceTable& table, bool reloadPending) {
+Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
+                                const InputLists& lists) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  const int staffCount = lists.staffCount();
+  std::error_code ignored;
+  if (fs::symlink_status(files.store, ignored).type() == fs::file_type::not_found &&
+      CheckFolderExists(files.store).ok()) {
+    return SavedRows{PreferenceTable(staffCount, profile.fieldsPerRow), {}};  // nothing saved yet
+  }
+  auto bytes = ReadWholeFile(files.store);
+  if (!bytes.ok()) return bytes.error();
+  const auto label = PathText(files.store);
+
+  std::optional<std::vector<std::string>> savedNames;
+  if (fs::symlink_status(files.names, ignored).type() != fs::file_type::not_found) {
+    auto namesBytes = ReadWholeFile(files.names);
+    if (!namesBytes.ok()) return namesBytes.error();
+    savedNames = ParseRowNames(*namesBytes);
+  }
+  auto stored = ParseStoreRows(*bytes, profile.fieldsPerRow, label);
+  if (stored.ok() && savedNames && static_cast<int>(savedNames->size()) > stored->rows()) {
+    // Saved together, the names and the rows agree: fewer rows mean a store cut short.
+    return Error{label, stored->rows() + 1,
+                 "faltan filas: tiene " + std::to_string(stored->rows()) + " y " +
+                     files.names.filename().string() + " nombra " + std::to_string(savedNames->size()) +
+                     " (el archivo parece cortado); «tarvelo-cli historial " + std::string(profile.keyName) +
+                     "» muestra las copias anteriores"};
+  }
+  if (!stored.ok()) {
+    // Lines beyond the current staff are not needed to read their rows: a bad one there is
+    // left out (the next save keeps it in the history), and the names no longer count.
+    stored = ParseStoreRows(*bytes, profile.fieldsPerRow, label, staffCount);
+  }
+  if (!stored.ok()) return stored.error();
+
+  StoredNames names;
+  names.listingFileName = files.listing.filename().string();
+  if (savedNames && static_cast<int>(savedNames->size()) == stored->rows()) {
+    names.source = StoredNames::Source::NamesFile;
+    names.names = std::move(*savedNames);
+  } else if (auto listing = ReadWholeFile(files.listing); listing.ok()) {
+    // The listing is for people: one that cannot be read only tells nothing.
+    auto fromListing = ListingNames(profile, lists, *stored, *listing);
+    names.source = fromListing.source;
+    names.names = std::move(fromListing.names);
+  }
+  const auto staffFile = ResolveDataPath(appFolder, profile.staffListFile).filename().string();
+  auto placement = PlaceStoredRows(lists, staffFile, *stored, names);
+  auto table = PlacedTable(*stored, placement, staffCount);
+  return SavedRows{std::move(table), std::move(placement.notice),
+                   static_cast<int>(placement.setAside.size())};
+}
+
+Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile, const fs::path& appFolder,
+                                            const InputLists& lists, std::string& notice) {
+  auto saved = LoadSavedRows(profile, appFolder, lists);
+  if (!saved.ok()) return saved.error();
+  notice = std::move(saved->notice);
+  return std::move(saved->table);
+}
+
+Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,
+                                              const InputLists& lists, PreferenceTable& table,
+                                              bool reloadPending, bool replacesReport) {
+  std::vector<std::string> notices;
   if (reloadPending) {
-    auto stored = LoadPreferenceStore(profile, appFolder, lists.staffCount());
+    auto stored = LoadSavedRows(profile, appFolder, lists);
     if (!stored.ok()) return stored.error();
-    table = std::move(stored.value());
+    if (!stored->notice.empty()) notices.push_back(std::move(stored->notice));
+    table = std::move(stored->table);
   }
   if (table.rows() != lists.staffCount() || table.fields() != profile.fieldsPerRow) {
     return Error{{}, 0, "la tabla de preferencias no corresponde a la lista de personal"};
   }
-  const auto listing = ResolveDataPath(appFolder, profile.listingFile);
-  const auto store = ResolveDataPath(appFolder, profile.storeFile);
-  const auto flag = ResolveDataPath(appFolder, profile.flagFileWritten);
-  for (const auto* file : {&listing, &store, &flag}) {
-    if (auto refused = CheckReplaceable(*file); !refused.ok()) return refused;
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  for (const auto* file : {&files.store, &files.names, &files.listing, &files.flag}) {
+    if (auto refused = CheckReplaceable(*file); !refused.ok()) return refused.error();
   }
-  if (auto status = ReplaceFile(listing, FormatPreferenceListing(profile, lists, table)); !status.ok())
-    return status;
-  if (auto status = ReplaceFile(store, FormatPreferenceStore(table)); !status.ok()) return status;
-  return ReplaceFile(flag, FormatSavedDataFlag(1));
+  for (const auto* file : {&files.listing, &files.names, &files.store, &files.flag, &files.report}) {
+    RemoveLeftoverTemporaries(*file);
+  }
+  if (auto kept = KeepGeneration(profile, appFolder, replacesReport); !kept.ok()) {
+    if (auto stored = LoadSavedRows(profile, appFolder, lists); stored.ok() && stored->setAside > 0) {
+      return Error{
+          PathText(files.store), 0,
+          "no se guardó: tiene datos de docentes que ya no figuran en la lista y no se pudo guardar la "
+          "copia anterior en el historial (" +
+              kept.error().message() + "), que los conservaría"};
+    }
+    notices.push_back("No se pudo guardar la copia anterior de los datos en el historial (" +
+                      kept.error().message() + "). Los datos se guardaron igual.");
+  }
+  if (auto status = ReplaceFile(files.listing, FormatPreferenceListing(profile, lists, table)); !status.ok())
+    return status.error();
+  // The names and the store are written whole first and renamed one right after the other;
+  // the names come back if the store cannot be renamed, so that a names file never
+  // describes rows that are not the store's.
+  auto oldNames = ReadWholeFile(files.names);
+  if (auto status = ReplaceFiles(
+          {{files.names, FormatRowNames(lists.staff)}, {files.store, FormatPreferenceStore(table)}});
+      !status.ok()) {
+    const auto nowNames = ReadWholeFile(files.names);
+    const bool namesReplaced = nowNames.ok() && (!oldNames.ok() || *nowNames != *oldNames);
+    if (namesReplaced) {
+      if (oldNames.ok()) {
+        (void)ReplaceFile(files.names, *oldNames);
+      } else {
+        (void)CurrentFileOps().remove(files.names);
+      }
+    }
+    return status.error();
+  }
+  if (auto status = ReplaceFile(files.flag, FormatSavedDataFlag(1)); !status.ok()) return status.error();
+  return notices;
+}
+
+Status SalvarDatos(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
+                   PreferenceTable& table, bool reloadPending) {
+  auto saved = SaveCategory(profile, appFolder, lists, table, reloadPending, /*replacesReport=*/false);
+  if (!saved.ok()) return saved.error();
+  return Status::Ok();
 }
 
 }  // namespace tarvelo

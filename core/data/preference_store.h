@@ -2,7 +2,7 @@
 
 // The three files in which a category's preferences survive between runs:
 // - the store ("\DatosAux\Pref<cat>.txt"): one line per staff row, the cells' texts joined
-//   by "," (an empty cell is no text), read back as one continuous item sequence;
+//   by "," (an empty cell is no text), read back a row per line;
 // - the saved-data flag ("\datosaux\clave<cat>.txt"): one signed number field, " 1 " or "-1 ";
 // - the listing ("\Pref<cat>.txt"): the header, then per row the name, the turns and the
 //   course names, joined by ", ". Written for people, never read.
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/category_profile.h"
 #include "data/input_lists.h"
@@ -35,14 +36,28 @@ namespace tarvelo {
 // 32767 for the turns, the 16-bit range for the others); the caller names file and line.
 [[nodiscard]] Result<PreferenceCell> ParseStoreCell(std::string_view item, int field);
 
-// A table of `rows` × `fields` from the store's bytes, cells in row then column order.
-// A store that ends early reads the missing cells as empty (staff added at the end of the
-// list keep the saved rows of the others); items beyond the table are ignored. Errors name
-// `fileLabel` and the line: an item that ParseStoreCell refuses, a quote left open.
+// The store's rows, one per line (line r + 1 holds row r, as the writer puts them), up to
+// `maxRows` lines (every line when negative; lines beyond are not read). Errors name
+// `fileLabel` and the line: a line whose number of items is not `fields`, a last line cut
+// short (no line end after it), an item that is not a whole number or is out of the 16-bit
+// range.
+// Why a store line with `count` items cannot be a row of `fields` cells.
+[[nodiscard]] std::string StoreRowItemCountReason(int count, int fields);
+[[nodiscard]] Result<PreferenceTable> ParseStoreRows(std::string_view bytes, int fields,
+                                                     std::string_view fileLabel, int maxRows = -1);
+// A table of `rows` × `fields` from the store's bytes, read as ParseStoreRows does. A store
+// with fewer lines reads the missing rows as empty (staff added at the end of the list keep
+// the saved rows of the others); lines beyond the table are not read.
 [[nodiscard]] Result<PreferenceTable> ParsePreferenceStore(std::string_view bytes, int rows, int fields,
                                                            std::string_view fileLabel);
+// `table` cut or padded with empty rows to `rows` rows.
+[[nodiscard]] PreferenceTable WithRows(const PreferenceTable& table, int rows);
 // One line per row: "3,1,2,0,0,0" or ",,,,," for a row never set; CR LF after each.
 [[nodiscard]] std::string FormatPreferenceStore(const PreferenceTable& table);
+
+// What follows a row's name on its listing line: ", ", the turns, the course names.
+[[nodiscard]] std::string ListingRowText(const CategoryProfile& profile, const InputLists& lists,
+                                         const PreferenceTable& table, int row);
 
 // The first item of the flag file: blanks skipped, the number ends at a blank, a comma or
 // a line end. Errors: no number, not a whole number, out of the 16-bit range.
@@ -72,15 +87,45 @@ namespace tarvelo {
 [[nodiscard]] Status WriteSavedDataFlag(const CategoryProfile& profile,
                                         const std::filesystem::path& appFolder, std::int16_t value);
 
-// Saves the category's table. While `reloadPending` (nothing recorded or reset since the
-// window opened) the table first becomes the store's contents, staffCount() rows × the
-// profile's fields, whatever it held. Then, in this order: the listing, the store, and the
-// flag 1, each replaced atomically. Nothing is written when a read fails or when a target
-// cannot be replaced (its folder is missing, a folder stands in its place, it is
-// read-only), so a failing save leaves every file as it was, except that a write failing
-// after an earlier one succeeded leaves the earlier file(s) new (the order above).
+// The saved rows for the current staff list, placed by name when the list changed since
+// they were saved (data/row_names.h), with the message that says so (UTF-8, empty when
+// every row is where it was saved). A store file that does not exist yet reads as all
+// cells empty. Errors as LoadPreferenceStore's, and an unreadable names file (a listing
+// that cannot be read only gives no names).
+struct SavedRows {
+  PreferenceTable table;  // lists.staffCount() rows
+  std::string notice;
+  int setAside = 0;  // stored rows with data that no current member takes
+};
+[[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
+                                              const std::filesystem::path& appFolder,
+                                              const InputLists& lists);
+// LoadSavedRows for the read-only commands: the table, and the notice in `notice`.
+[[nodiscard]] Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile,
+                                                          const std::filesystem::path& appFolder,
+                                                          const InputLists& lists, std::string& notice);
+
+// Saves the category's table: the one save of the window, the command line and every
+// import. While `reloadPending` (nothing recorded or reset since the window opened) the
+// table first becomes the saved rows (LoadSavedRows), whatever it held. Then the current
+// files are kept as a generation of the history (data/store_history.h; with the report when
+// `replacesReport`), temporaries left beside these files and the report by an interrupted
+// save are removed, and the listing,
+// the row names, the store and the flag 1 are replaced, in this order, each atomically.
+// Nothing is written when a read fails or when a target cannot be replaced (its folder is
+// missing, something other than a file stands in its place, it is read-only); a write
+// failing after an earlier one succeeded leaves the earlier file(s) new, except the row
+// names, which are put back when the store cannot be written.
+// Gives the messages for the clerk (UTF-8): rows placed by name, a history not kept. When
+// the history cannot be kept and the store holds rows with data that no current member
+// takes, the save is refused: the history would have been the only place left for them.
 // \pre !reloadPending implies table.rows() == lists.staffCount() and
 //      table.fields() == profile.fieldsPerRow
+[[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile,
+                                                            const std::filesystem::path& appFolder,
+                                                            const InputLists& lists, PreferenceTable& table,
+                                                            bool reloadPending, bool replacesReport);
+// SaveCategory without a report, for callers that have no clerk to tell.
 [[nodiscard]] Status SalvarDatos(const CategoryProfile& profile, const std::filesystem::path& appFolder,
                                  const InputLists& lists, PreferenceTable& table, bool reloadPending);
 

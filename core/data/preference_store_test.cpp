@@ -1,10 +1,12 @@
 #include "data/preference_store.h"
+#include "data/row_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -249,7 +251,9 @@ TEST_F(SaveTest, NothingRecordedSavesEmptyRowsAndTheFlagOne) {
             "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
             "Ana, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
             "Mu\xF1oz, Jos\xE9, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
-  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("PrefProf.txt", "claveprof.txt"));
+  // Beside the store, whose row is whose: the names as read from the list, one per line.
+  EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"), "Ana\r\nMu\xF1oz, Jos\xE9\r\n");
+  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
 }
 
 TEST_F(SaveTest, AResetLeavesRowsOfZerosAndTheFlagMinusOne) {
@@ -260,7 +264,7 @@ TEST_F(SaveTest, AResetLeavesRowsOfZerosAndTheFlagMinusOne) {
   EXPECT_EQ(flag(kAySeg), "\x2D\x31\x20\x0D\x0A");
   // Written as "\datosaux\claveay2.txt", read as "\DatosAux\claveay2.txt": one file.
   EXPECT_EQ(*ReadSavedDataFlag(kAySeg, folder.path()), -1);
-  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("PrefAySeg.txt", "claveay2.txt"));
+  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("NombresAySeg.txt", "PrefAySeg.txt", "claveay2.txt"));
 }
 
 TEST_F(SaveTest, WhileReloadIsPendingTheStoreIsCopiedThroughByteForByte) {
@@ -339,29 +343,9 @@ TEST(SalvarDatos, ATableThatDoesNotFitTheStaffIsRefused) {
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
 }
 
-// Fails the N-th rename; everything else goes to the real file system.
-class FailingRename final : public FileOps {
- public:
-  explicit FailingRename(int n) : m_n(n) {}
-  std::error_code readAll(const fs::path& f, std::string& b) override { return RealFileOps().readAll(f, b); }
-  std::error_code createNew(const fs::path& f, std::unique_ptr<OutputFile>& o) override {
-    return RealFileOps().createNew(f, o);
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    if (++m_calls == m_n) return std::make_error_code(std::errc::no_space_on_device);
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& f) override { return RealFileOps().remove(f); }
-  void syncFolder(const fs::path& f) override { RealFileOps().syncFolder(f); }
-
- private:
-  int m_n;
-  int m_calls = 0;
-};
-
-TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
+TEST_F(SaveTest, WritesListingNamesStoreThenFlagAndStopsAtTheFirstFailure) {
   const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n",
-                    oldFlag = "-1 \r\n";
+                    oldFlag = "-1 \r\n", oldNames = "Ana\r\nViejo\r\n";
   auto table = PreferenceTable::Filled(2, 6, 0);
   const auto newStore = FormatPreferenceStore(table);
   const auto newListing = FormatPreferenceListing(kProf, ProfLists(), table);
@@ -369,23 +353,35 @@ TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
     const char* failing;
     bool listingNew, storeNew;
   } steps[] = {{"PrefProf.txt", false, false},
+               {"datosaux/NombresProf.txt", true, false},
                {"datosaux/PrefProf.txt", true, false},
                {"datosaux/claveprof.txt", true, true}};
-  for (int n = 1; n <= 3; ++n) {
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.failing);
     folder.write("PrefProf.txt", oldListing);
     folder.write("datosaux/PrefProf.txt", oldStore);
     folder.write("datosaux/claveprof.txt", oldFlag);
-    FailingRename ops(n);
-    ScopedFileOps scope(ops);
-    const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
-    const auto& step = steps[n - 1];
-    ASSERT_FALSE(status.ok()) << n;
-    EXPECT_EQ(status.error().file, PathText(folder.path() / step.failing));
+    folder.write("datosaux/NombresProf.txt", oldNames);
+    const auto failing = folder.path() / step.failing;
+    testing::FaultyFileOps ops;
+    ops.failNthOf(testing::FileStep::Rename, 0, std::errc::no_space_on_device)
+        .onlyFilesContaining(failing.string());
+    Status status;
+    {
+      ScopedFileOps scope(ops);
+      status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().file, PathText(failing));
     EXPECT_EQ(status.error().reason, "no se pudo reemplazar (disco lleno)");
-    EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing) << n;
-    EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore) << n;
-    EXPECT_EQ(flag(kProf), oldFlag) << n;
-    EXPECT_THAT(auxFiles(), ::testing::ElementsAre("PrefProf.txt", "claveprof.txt"));
+    EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing);
+    EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore);
+    EXPECT_EQ(flag(kProf), oldFlag);
+    // The names always describe the store's rows: new only once the store is.
+    EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"),
+              step.storeNew ? FormatRowNames(ProfLists().staff) : oldNames);
+    EXPECT_THAT(auxFiles(),
+                ::testing::ElementsAre("Historial", "NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
   }
 }
 

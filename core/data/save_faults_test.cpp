@@ -18,6 +18,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -55,6 +56,10 @@ constexpr std::string_view kOldReport = "informe anterior\r\n";
 std::set<std::string> EntriesOf(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  // The history's own faults are tested with the history; the row names come with the store.
+  names.erase("Historial");
+  for (const char* rowNames : {"NombresProf.txt", "NombresJtpAy1.txt", "NombresAySeg.txt"})
+    names.erase(rowNames);
   return names;
 }
 
@@ -115,104 +120,31 @@ Distribution NobodyPlaced(const InputLists& lists) {
   return distribution;
 }
 
-// What the generate command does with the files: save, then write the report.
+// What the generate command does with the files: save, then write the report. `notices`
+// gets what the save had to tell.
 Status SaveAndReport(const CategoryFiles& files, const fs::path& folder, const InputLists& lists,
-                     PreferenceTable& table, bool reloadPending) {
-  if (auto saved = SalvarDatos(*files.profile, folder, lists, table, reloadPending); !saved.ok())
-    return saved;
+                     PreferenceTable& table, bool reloadPending,
+                     std::vector<std::string>* notices = nullptr) {
+  auto saved = SaveCategory(*files.profile, folder, lists, table, reloadPending, /*replacesReport=*/true);
+  if (!saved.ok()) return saved.error();
+  if (notices != nullptr) *notices = *saved;
   return WriteDistributionReport(*files.profile, folder, lists, NobodyPlaced(lists));
 }
 
+bool InHistory(const fs::path& file) { return file.generic_string().find("Historial") != std::string::npos; }
+
 // ---- Fault injection
 
-enum class Step { Read, Create, Write, Flush, Close, Rename };
-
-const char* StepName(Step step) {
-  static const char* const kNames[] = {"read", "create", "write", "flush", "close", "rename"};
-  return kNames[static_cast<int>(step)];
-}
-
-struct StepRecord {
-  Step step;
-  fs::path file;  // the file the operation acts on: the temporary, the renamed-to target, the file read
-};
-
-// The real operations, recording every step and failing the `failAt`-th one (1-based; 0
-// never) with `error`. A failing write first writes half of its bytes, as a full disk does.
-class FaultInjectingOps final : public FileOps {
- public:
-  FaultInjectingOps(int failAt, std::errc error) : m_failAt(failAt), m_error(error) {}
-
-  [[nodiscard]] const std::vector<StepRecord>& steps() const { return m_steps; }
-
-  std::error_code readAll(const fs::path& file, std::string& bytes) override {
-    if (fails(Step::Read, file)) return std::make_error_code(m_error);
-    return RealFileOps().readAll(file, bytes);
-  }
-  std::error_code createNew(const fs::path& file, std::unique_ptr<OutputFile>& out) override {
-    if (fails(Step::Create, file)) return std::make_error_code(m_error);
-    std::unique_ptr<OutputFile> real;
-    if (auto error = RealFileOps().createNew(file, real)) return error;
-    out = std::make_unique<File>(*this, file, std::move(real));
-    return {};
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    m_temporaryTarget[from] = to;
-    if (fails(Step::Rename, to)) return std::make_error_code(m_error);
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& file) override { return RealFileOps().remove(file); }
-  void syncFolder(const fs::path& folder) override { RealFileOps().syncFolder(folder); }
-
-  // The file that step `index` (0-based) was working towards: a temporary's target, or the
-  // file itself. Known for temporaries that reached their rename.
-  [[nodiscard]] fs::path targetOf(std::size_t index) const {
-    const auto& file = m_steps[index].file;
-    const auto found = m_temporaryTarget.find(file);
-    return found == m_temporaryTarget.end() ? file : found->second;
-  }
-
- private:
-  class File final : public OutputFile {
-   public:
-    File(FaultInjectingOps& owner, fs::path path, std::unique_ptr<OutputFile> real)
-        : m_owner(owner), m_path(std::move(path)), m_real(std::move(real)) {}
-    std::error_code write(std::string_view bytes) override {
-      if (m_owner.fails(Step::Write, m_path)) {
-        (void)m_real->write(bytes.substr(0, bytes.size() / 2));
-        return std::make_error_code(m_owner.m_error);
-      }
-      return m_real->write(bytes);
-    }
-    std::error_code flush() override {
-      return m_owner.fails(Step::Flush, m_path) ? std::make_error_code(m_owner.m_error) : m_real->flush();
-    }
-    std::error_code close() override {
-      auto error = m_real->close();
-      return m_owner.fails(Step::Close, m_path) ? std::make_error_code(m_owner.m_error) : error;
-    }
-
-   private:
-    FaultInjectingOps& m_owner;
-    fs::path m_path;
-    std::unique_ptr<OutputFile> m_real;
-  };
-
-  bool fails(Step step, const fs::path& file) {
-    m_steps.push_back({step, file});
-    return static_cast<int>(m_steps.size()) == m_failAt;
-  }
-
-  int m_failAt;
-  std::errc m_error;
-  std::vector<StepRecord> m_steps;
-  std::map<fs::path, fs::path> m_temporaryTarget;
-};
+using testing::FaultyFileOps;
+using testing::FileStep;
+using testing::FileStepName;
+using testing::FileStepRecord;
+using Step = FileStep;
 
 // The new contents of each file and the steps a save and report take, from a run without
 // faults on a copy of the department.
 struct CleanRun {
-  std::vector<StepRecord> steps;
+  std::vector<FileStepRecord> steps;
   std::vector<fs::path> targets;  // per step, relative to the data folder
   std::map<fs::path, std::string> newBytes;
 };
@@ -238,7 +170,7 @@ CleanRun RunWithoutFaults(const CategoryFiles& files, bool reloadPending) {
   SampleDepartment department(files);
   const auto lists = department.lists();
   auto table = TableToSave(files, department, lists.staffCount(), reloadPending);
-  FaultInjectingOps recorder(0, std::errc::io_error);
+  FaultyFileOps recorder;
   {
     ScopedFileOps scope(recorder);
     const auto status = SaveAndReport(files, department.path(), lists, table, reloadPending);
@@ -263,31 +195,53 @@ const char* CauseOf(std::errc error) {
 // Fails each step in turn and checks what is left.
 void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
   const auto clean = RunWithoutFaults(files, reloadPending);
-  ASSERT_GE(clean.steps.size(), 20u) << "a save and a report replace four files in five steps each";
+  ASSERT_GE(clean.steps.size(), 25u) << "a save and a report replace five files in five steps each";
   for (std::size_t n = 1; n <= clean.steps.size(); ++n) {
     const Step step = clean.steps[n - 1].step;
     const auto failing = clean.targets[n - 1];
     for (const auto error : {std::errc::no_space_on_device, std::errc::permission_denied}) {
+      // A step of the history only ever gives a message: one cause is enough there.
+      if (InHistory(failing) && error != std::errc::no_space_on_device) continue;
       SCOPED_TRACE(NameOf(files) + (reloadPending ? " reloading" : " recorded") + ", step " +
-                   std::to_string(n) + " (" + StepName(step) + " of " + failing.generic_string() + "), " +
+                   std::to_string(n) + " (" + FileStepName(step) + " of " + failing.generic_string() + "), " +
                    CauseOf(error));
       SampleDepartment department(files);
       const auto lists = department.lists();
       auto table = TableToSave(files, department, lists.staffCount(), reloadPending);
-      FaultInjectingOps faulty(static_cast<int>(n), error);
+      FaultyFileOps faulty;
+      faulty.failNthStep(static_cast<int>(n), error);
       Status status;
+      std::vector<std::string> notices;
       {
         ScopedFileOps scope(faulty);
-        status = SaveAndReport(files, department.path(), lists, table, reloadPending);
+        status = SaveAndReport(files, department.path(), lists, table, reloadPending, &notices);
       }
-      // After the failing step only the temporary being written may still be closed.
+      if (status.ok()) {
+        // Only keeping the history failed (reading the files to keep, or writing the copy):
+        // the clerk is told and the save went on. Or the reload could not read the listing,
+        // which only gives names to data saved without them (this one's names nobody).
+        EXPECT_TRUE(step == Step::Read || InHistory(failing)) << failing;
+        if (!(reloadPending && step == Step::Read && failing == files.listing && notices.empty())) {
+          ASSERT_EQ(notices.size(), 1u);
+          EXPECT_THAT(notices.front(), HasSubstr("historial"));
+        }
+        for (const auto& [file, newBytes] : clean.newBytes)
+          EXPECT_EQ(department.read(file), newBytes) << file;
+        department.expectSameEntries();
+        continue;
+      }
+      EXPECT_FALSE(InHistory(failing));
+      // After the failing step nothing more is written: temporaries are only closed and
+      // removed (the one being written, and those prepared beside it), and the row names
+      // are put back as they were before the store.
       for (std::size_t later = n; later < faulty.steps().size(); ++later) {
-        EXPECT_EQ(faulty.steps()[later].step, Step::Close);
-        EXPECT_EQ(faulty.targetOf(later), faulty.targetOf(n - 1));
+        const auto laterFile = faulty.targetOf(later).filename().string();
+        if (laterFile.rfind("Nombres", 0) == 0) continue;
+        EXPECT_THAT(faulty.steps()[later].step, ::testing::AnyOf(Step::Close, Step::Remove));
+        EXPECT_EQ(faulty.steps()[later].file.filename().string().front(), '.') << "a temporary";
       }
 
       // The error names the file whose replacement failed, and says why.
-      ASSERT_FALSE(status.ok());
       EXPECT_EQ(status.error().file, department.text(failing));
       EXPECT_THAT(status.error().reason, HasSubstr(std::string("(") + CauseOf(error) + ")"));
 
@@ -330,16 +284,26 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
     const auto clean = RunWithoutFaults(kCategories[0], reloadPending);
     std::vector<std::string> steps;
     for (std::size_t i = 0; i < clean.steps.size(); ++i) {
-      steps.push_back(std::string(StepName(clean.steps[i].step)) + " " + clean.targets[i].generic_string());
+      // Reading the files and keeping the history come first; the replacements then follow.
+      if (clean.steps[i].step == Step::Read || InHistory(clean.targets[i])) continue;
+      steps.push_back(std::string(FileStepName(clean.steps[i].step)) + " " +
+                      clean.targets[i].generic_string());
     }
+    // The names and the store are both written before either is renamed.
     std::vector<std::string> expected;
-    if (reloadPending) expected.push_back("read DatosAux/PrefProf.txt");
-    for (const char* file :
-         {"PrefProf.txt", "DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "DistProf.txt"}) {
-      for (const char* step : {"create ", "write ", "flush ", "close ", "rename "}) {
+    const auto replaced = [&](const char* file, bool renamed) {
+      for (const char* step : {"create ", "write ", "flush ", "close "})
         expected.push_back(step + std::string(file));
-      }
-    }
+      if (renamed) expected.push_back("rename " + std::string(file));
+    };
+    replaced("PrefProf.txt", true);
+    replaced("DatosAux/NombresProf.txt", false);
+    replaced("DatosAux/PrefProf.txt", false);
+    expected.push_back("rename DatosAux/NombresProf.txt");
+    expected.push_back("rename DatosAux/PrefProf.txt");
+    replaced("DatosAux/claveprof.txt", true);
+    replaced("DistProf.txt", true);
+
     EXPECT_EQ(steps, expected);
   }
 }
@@ -355,22 +319,6 @@ bool PermissionsAreEnforced(const TempFolder& folder) {
   fs::remove(probe);
   return enforced;
 }
-
-// Creating any file fails as it does in a read-only folder, even for root.
-class ReadOnlyFolderOps final : public FileOps {
- public:
-  std::error_code readAll(const fs::path& file, std::string& bytes) override {
-    return RealFileOps().readAll(file, bytes);
-  }
-  std::error_code createNew(const fs::path&, std::unique_ptr<OutputFile>&) override {
-    return std::make_error_code(std::errc::read_only_file_system);
-  }
-  std::error_code rename(const fs::path& from, const fs::path& to) override {
-    return RealFileOps().rename(from, to);
-  }
-  std::error_code remove(const fs::path& file) override { return RealFileOps().remove(file); }
-  void syncFolder(const fs::path& folder) override { RealFileOps().syncFolder(folder); }
-};
 
 void ExpectReadOnlyFolderRefusesEverything(const SampleDepartment& department, const CategoryFiles& files) {
   const auto lists = department.lists();
@@ -393,7 +341,9 @@ TEST(SaveFaults, AReadOnlyDataFolderIsReportedAndNothingChanges) {
   for (const auto& files : kCategories) {
     SCOPED_TRACE(NameOf(files));
     SampleDepartment department(files);
-    ReadOnlyFolderOps readOnly;
+    // Creating any file fails as it does in a read-only folder, even for root.
+    FaultyFileOps readOnly;
+    readOnly.failNthOf(FileStep::Create, 0, std::errc::read_only_file_system);
     ScopedFileOps scope(readOnly);
     ExpectReadOnlyFolderRefusesEverything(department, files);
   }

@@ -5,7 +5,10 @@
 #include <utility>
 
 #include "assignment/distribution_solver.h"
+#include "data/category_lock.h"
+#include "data/data_paths.h"
 #include "data/distribution_report.h"
+#include "data/file_system.h"
 #include "data/preference_store.h"
 #include "data/table_location.h"
 
@@ -17,6 +20,14 @@ constexpr int kProgressWrapAbove = 4980;
 
 // "%1" is replaced by the error's own message, which names the file and the reason.
 constexpr std::string_view kFatalErrorTemplate = "%1\n\nEl programa se cerrará.";
+constexpr std::string_view kOtherWriterAdvice =
+    ".\n\nSolo un programa a la vez puede guardar los datos de una categoría: "
+    "espere a que termine, o ciérrelo, y vuelva a intentarlo.";
+constexpr std::string_view kUnlockedNotice =
+    ".\n\nOtro programa podría guardar estos mismos datos a la vez; mientras tanto, evite abrirlos en "
+    "otra ventana.";
+constexpr std::string_view kKeptWorkTemplate =
+    "%1\n\nLo cargado en esta ventana sigue en ella: corrija el problema y vuelva a intentarlo.";
 // "%1" is the solver's message: the store's file and line, the staff member and the value.
 constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la distribución.\n\n%1.";
 // Followed by one line per warning of the lists, each naming its file and line.
@@ -63,8 +74,8 @@ bool ProgressMovesOn(SolverKind solver, PassEvent event) {
 int NextProgressValue(int value) { return value > kProgressWrapAbove ? 0 : value + kProgressStep; }
 
 EntrySession::EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder,
-                           EntryToolkit& toolkit)
-    : m_profile(profile), m_appFolder(std::move(appFolder)), m_toolkit(toolkit) {}
+                           EntryToolkit& toolkit, std::string_view program)
+    : m_profile(profile), m_appFolder(std::move(appFolder)), m_toolkit(toolkit), m_program(program) {}
 
 CommandOutcome EntrySession::open() {
   if (m_opened || stopping()) return CommandOutcome::NotRun;
@@ -78,6 +89,22 @@ CommandOutcome EntrySession::open() {
   m_lists = std::move(lists).value();
   if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty()) message(warnings);
 
+  // Every command of the window writes, so a window that cannot write opens no further.
+  // Without DatosAux there is nothing to lock: every write names the missing folder.
+  if (CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
+    std::string takenOver;
+    auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
+    if (lock) {
+      m_lock.emplace(std::move(lock).value());
+      if (!takenOver.empty()) m_toolkit.showNotice(takenOver);
+    } else if (lock.error().file.empty()) {
+      return fail(Error{{}, 0, lock.error().reason + std::string(kOtherWriterAdvice)});
+    } else {
+      // The lock file itself cannot be made (a read-only folder): saving will say why.
+      m_toolkit.showNotice(lock.error().message() + std::string(kUnlockedNotice));
+    }
+  }
+
   if (m_profile.flagReadAtOpening) {
     if (auto read = readSavedDataFlag(); !read) return fail(read.error());
     sizeTable();
@@ -88,7 +115,7 @@ CommandOutcome EntrySession::open() {
 CommandOutcome EntrySession::record(const RecordingEntries& entries) {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
-    if (auto reloaded = useTableFirstTime(); !reloaded) return fail(reloaded.error());
+    if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
     if (stopping()) return CommandOutcome::NotRun;
   }
 
@@ -111,25 +138,33 @@ CommandOutcome EntrySession::useTable() {
 
 CommandOutcome EntrySession::reset() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  m_table = PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0);
+  auto before =
+      std::exchange(m_table, PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0));
+  const bool reloadPendingBefore = std::exchange(m_reloadPending, false);
   // Cleared before saving: a save while it is set would bring the old rows back.
-  m_reloadPending = false;
   // The save and the flag -1 are one unit: a stop request does not come between them.
-  if (auto saved = save(); !saved) return fail(saved.error());
-  if (auto written = WriteSavedDataFlag(m_profile, m_appFolder, -1); !written) return fail(written.error());
+  if (auto saved = save(); !saved) {
+    // Nothing was cleared on disk, so nothing is cleared in the window either.
+    m_table = std::move(before);
+    m_reloadPending = reloadPendingBefore;
+    return failKeepingWork(saved.error());
+  }
+  if (auto written = WriteSavedDataFlag(m_profile, m_appFolder, -1); !written) {
+    return failKeepingWork(written.error());
+  }
   return CommandOutcome::Done;
 }
 
 CommandOutcome EntrySession::saveAndExit() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  if (auto saved = save(); !saved) return fail(saved.error());
+  if (auto saved = save(); !saved) return failKeepingWork(saved.error());
   endProgram();
   return CommandOutcome::Done;
 }
 
 CommandOutcome EntrySession::generate() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  if (auto saved = save(); !saved) return fail(saved.error());
+  if (auto saved = save(/*replacesReport=*/true); !saved) return failKeepingWork(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
   auto solved = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
@@ -144,14 +179,21 @@ CommandOutcome EntrySession::generate() {
 
   if (auto written = WriteDistributionReport(m_profile, m_appFolder, m_lists, solved->distribution);
       !written) {
-    return fail(written.error());
+    return failKeepingWork(written.error());
   }
   message(m_profile.completionMessage);
   endProgram();
   return CommandOutcome::Done;
 }
 
+CommandOutcome EntrySession::failKeepingWork(const Error& error) {
+  m_lastError = error;
+  message(Fill(kKeptWorkTemplate, error.message()));
+  return CommandOutcome::Failed;
+}
+
 CommandOutcome EntrySession::fail(const Error& error) {
+  m_lastError = error;
   m_fatalError = error;
   message(Fill(kFatalErrorTemplate, error.message()));
   endProgram();
@@ -161,6 +203,7 @@ CommandOutcome EntrySession::fail(const Error& error) {
 void EntrySession::endProgram() {
   if (m_ended) return;
   m_ended = true;
+  m_lock.reset();
   m_toolkit.endProgram();
 }
 
@@ -186,9 +229,10 @@ Status EntrySession::useTableFirstTime() {
     sizeTable();
   }
   if (m_savedDataFlag == 1) {
-    auto loaded = LoadPreferenceStore(m_profile, m_appFolder, m_lists.staffCount());
+    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists);
     if (!loaded) return loaded.error();
-    m_table = std::move(loaded).value();
+    m_table = std::move(loaded->table);
+    if (!loaded->notice.empty()) m_toolkit.showNotice(loaded->notice);
   }
   m_reloadPending = false;
   return Status::Ok();
@@ -222,6 +266,11 @@ void EntrySession::store(const RecordingEntries& entries) {
   }
 }
 
-Status EntrySession::save() { return SalvarDatos(m_profile, m_appFolder, m_lists, m_table, m_reloadPending); }
+Status EntrySession::save(bool replacesReport) {
+  auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, m_reloadPending, replacesReport);
+  if (!saved) return saved.error();
+  for (const auto& notice : *saved) m_toolkit.showNotice(notice);
+  return Status::Ok();
+}
 
 }  // namespace tarvelo

@@ -8,9 +8,12 @@
 // The session talks to its user only through an EntryToolkit: modal messages, the
 // progress bar's value, clearing the entries after a recording, and ending the program.
 //
-// File errors are fatal: the session shows a message that names the file and the reason,
-// ends the program and refuses every later command. Every file is replaced atomically by
-// the data layer, so what was written before the error stays whole.
+// File errors at the opening are fatal: the session shows a message that names the file
+// and the reason, ends the program and refuses every later command. A file error of a
+// later command (a recording's reload, a reset, a save, a generate) is shown and the window
+// stays open with everything recorded still in memory, so the clerk can remove the cause
+// and press again. Every file is replaced atomically by the data layer, so what was
+// written before the error stays whole.
 //
 // Threads: every method except requestStop() must be called from one thread at a time
 // (the window runs each command on a worker thread and waits for it to finish before the
@@ -25,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/category_lock.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -45,6 +49,9 @@ class EntryToolkit {
   // After a successful recording: no staff member selected, the turns box empty, every
   // option (and the professors' optional course) back at "NINGUNA".
   virtual void clearEntries() = 0;
+  // Shows what the clerk must know about the saved data (rows placed by name, a history
+  // that could not be kept, a lock taken over), UTF-8; a message box by default.
+  virtual void showNotice(std::string_view text) { showMessage(text); }
   // Ends the program. The session runs nothing more after calling it.
   virtual void endProgram() = 0;
   // Each pass event of the solver while generating, before the bar moves for it (a terminal
@@ -64,7 +71,8 @@ enum class CommandOutcome {
   Done,     // the command did its work (saving and generating also ended the program)
   Refused,  // refused with one or more messages; the table is unchanged (a generate refused
             // by the solver has saved the table first)
-  Failed,   // a file error was reported and the program ended
+  Failed,   // a file error was reported; at the opening the program ended, otherwise the
+            // window stays open with the table as it was (a failed reset clears nothing)
   NotRun,   // the program had already ended, or a stop was requested: nothing was done
 };
 
@@ -85,14 +93,19 @@ class EntrySession {
  public:
   static constexpr int kProgressMaximum = 5000;
 
-  // `appFolder` is the data folder (the program's folder for the desktop program).
-  EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder, EntryToolkit& toolkit);
+  // `appFolder` is the data folder (the program's folder for the desktop program). `program`
+  // names the session in the category's lock, for another writer's message.
+  EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder, EntryToolkit& toolkit,
+               std::string_view program = "ventana");
   EntrySession(const EntrySession&) = delete;
   EntrySession& operator=(const EntrySession&) = delete;
 
   /// \name Commands. Each returns at once with NotRun once the program has ended.
-  // The opening sequence: progress to 0, ReloadPending set, the lists loaded; for Prof the
-  // saved-data flag read and the table sized (all cells empty). Run it once, first.
+  // The opening sequence: progress to 0, ReloadPending set, the lists loaded, the category's
+  // lock taken (data/category_lock.h: held elsewhere, the opening fails and the program ends;
+  // a lock file that cannot be created is shown and the window opens without it; released
+  // when the program ends or the session goes); for Prof the saved-data flag read
+  // and the table sized (all cells empty). Run it once, first.
   CommandOutcome open();
   // "CARGAR DATOS": the first press reloads the saved rows when the flag is 1 (the assistants
   // read the flag and size the table here); then the checks, each failed one showing its
@@ -133,11 +146,15 @@ class EntrySession {
   [[nodiscard]] int progress() const { return m_progress; }
   // The error that ended the program, if one did.
   [[nodiscard]] const std::optional<Error>& fatalError() const { return m_fatalError; }
+  // The error of the last command that failed, fatal or not.
+  [[nodiscard]] const std::optional<Error>& lastError() const { return m_lastError; }
 
  private:
   [[nodiscard]] bool stopping() const { return m_ended || m_stopRequested.load(); }
   // Shows the error, ends the program, returns Failed.
   CommandOutcome fail(const Error& error);
+  // Shows the error, keeps the window open, returns Failed.
+  CommandOutcome failKeepingWork(const Error& error);
   void endProgram();
   void message(std::string_view text);
   void advanceProgress();
@@ -148,7 +165,7 @@ class EntrySession {
   // Each failed check's message, in order; empty when the entries may be recorded.
   [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
   void store(const RecordingEntries& entries);
-  [[nodiscard]] Status save();
+  [[nodiscard]] Status save(bool replacesReport = false);
 
   const CategoryProfile& m_profile;
   const std::filesystem::path m_appFolder;
@@ -165,6 +182,9 @@ class EntrySession {
   bool m_ended = false;
   std::atomic<bool> m_stopRequested{false};
   std::optional<Error> m_fatalError;
+  std::optional<Error> m_lastError;
+  std::string m_program;
+  std::optional<CategoryLock> m_lock;  // held from the opening until the program ends
 };
 
 }  // namespace tarvelo

@@ -1,5 +1,7 @@
 #include "entry/entry_session.h"
 
+#include "data/data_paths.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -167,9 +169,8 @@ TEST_F(EntrySessionTest, OpeningAssistantsLeavesTheFlagForTheFirstPress) {
 struct FatalInputCase {
   const char* name;
   CategoryKey category;
-  const char* file;   // in the data folder
-  bool emptied;       // written empty instead of removed
-  bool atFirstPress;  // found out when the clerk first presses "Siguiente", not at opening
+  const char* file;  // in the data folder
+  bool emptied;      // written empty instead of removed
 };
 
 void PrintTo(const FatalInputCase& c, std::ostream* os) { *os << c.name; }
@@ -185,12 +186,7 @@ TEST_P(FatalInput, EndsTheProgramWithOneMessageNamingTheFile) {
     std::filesystem::remove(file);
   }
   EntrySession opened(ProfileOf(c.category), folder.path(), toolkit);
-  if (c.atFirstPress) {
-    ASSERT_EQ(opened.open(), CommandOutcome::Done);
-    EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Failed);
-  } else {
-    EXPECT_EQ(opened.open(), CommandOutcome::Failed);
-  }
+  EXPECT_EQ(opened.open(), CommandOutcome::Failed);
   ASSERT_EQ(toolkit.messages.size(), 1u);
   EXPECT_THAT(toolkit.messages[0], StartsWith("Archivo "));
   EXPECT_THAT(toolkit.messages[0], HasSubstr(file.string()));
@@ -206,15 +202,13 @@ TEST_P(FatalInput, EndsTheProgramWithOneMessageNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalInput,
-    ::testing::Values(
-        FatalInputCase{"MissingStaffList", CategoryKey::AySeg, "AySeg.txt", false, false},
-        FatalInputCase{"EmptyStaffList", CategoryKey::Prof, "Profes.txt", true, false},
-        FatalInputCase{"MissingTheoreticalCourses", CategoryKey::Prof, "Teoricas.txt", false, false},
-        FatalInputCase{"MissingOptionalCourses", CategoryKey::Prof, "OptNoReg.txt", false, false},
-        FatalInputCase{"MissingPracticalCourses", CategoryKey::JtpAy1, "Practicas.txt", false, false},
-        FatalInputCase{"MissingProfessorsFlag", CategoryKey::Prof, "DatosAux/claveprof.txt", false, false},
-        FatalInputCase{"MissingJtpAy1Flag", CategoryKey::JtpAy1, "DatosAux/clavejtpay1.txt", false, true},
-        FatalInputCase{"MissingAySegFlag", CategoryKey::AySeg, "DatosAux/claveay2.txt", false, true}),
+    ::testing::Values(FatalInputCase{"MissingStaffList", CategoryKey::AySeg, "AySeg.txt", false},
+                      FatalInputCase{"EmptyStaffList", CategoryKey::Prof, "Profes.txt", true},
+                      FatalInputCase{"MissingTheoreticalCourses", CategoryKey::Prof, "Teoricas.txt", false},
+                      FatalInputCase{"MissingOptionalCourses", CategoryKey::Prof, "OptNoReg.txt", false},
+                      FatalInputCase{"MissingPracticalCourses", CategoryKey::JtpAy1, "Practicas.txt", false},
+                      FatalInputCase{"MissingProfessorsFlag", CategoryKey::Prof, "DatosAux/claveprof.txt",
+                                     false}),
     [](const ::testing::TestParamInfo<FatalInputCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EntrySessionTest, ListWarningsAreShownOnceWhenTheWindowOpens) {
@@ -361,6 +355,35 @@ TEST_F(EntrySessionTest, TheFlagIsReadAtOpeningForProfessorsAndAtTheFirstPressFo
   EXPECT_THAT(Row(assistants.table(), 0), ElementsAre(5, 1, 0, 0, 0));
 }
 
+// The assistants read their flag at the first press: a missing one is shown there, and the
+// window stays with what the clerk typed (the AySeg flag is read through "\DatosAux\").
+struct AssistantsFlagCase {
+  CategoryKey category;
+  const char* flagFile;
+};
+
+class MissingAssistantsFlag : public EntrySessionTest,
+                              public ::testing::WithParamInterface<AssistantsFlagCase> {};
+
+TEST_P(MissingAssistantsFlag, IsShownAtTheFirstPressAndTheWindowStays) {
+  const auto& c = GetParam();
+  std::filesystem::remove(folder.path() / "DatosAux" / c.flagFile);
+  auto& opened = openSession(c.category);
+  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr(c.flagFile));
+  EXPECT_EQ(toolkit.ends, 0);
+  EXPECT_EQ(toolkit.clears, 0);
+  EXPECT_TRUE(opened.reloadPending()) << "the next press tries the reload again";
+  // The flag put back, the press goes through.
+  setFlag(c.flagFile, "-1 \r\n");
+  EXPECT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, MissingAssistantsFlag,
+                         ::testing::Values(AssistantsFlagCase{CategoryKey::JtpAy1, "clavejtpay1.txt"},
+                                           AssistantsFlagCase{CategoryKey::AySeg, "claveay2.txt"}));
+
 TEST_F(EntrySessionTest, ResetSavesZeroRowsAndLeavesTheFlagAtMinus1) {
   setFlag("claveprof.txt", " 1 \r\n");
   folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
@@ -421,21 +444,65 @@ TEST_F(EntrySessionTest, SaveAndExitWritesTheRecordedRows) {
             "Carla, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
 }
 
-TEST_F(EntrySessionTest, AFailingSaveIsFatalAndKeepsWhatWasSavedBefore) {
+// A save, reset or generate that fails on a file keeps the window open with every recording
+// in memory; once the cause is gone, pressing again saves them.
+TEST_F(EntrySessionTest, AFailingCommandKeepsTheWindowOpenWithEverythingRecorded) {
+  enum class Command { SaveAndExit, Reset, Generate };
+  const struct {
+    const char* name;
+    Command command;
+    const char* blocked;  // what a folder stands in place of
+  } cases[] = {
+      {"save and exit, listing blocked", Command::SaveAndExit, "PrefProf.txt"},
+      {"reset, store blocked", Command::Reset, "DatosAux/PrefProf.txt"},
+      {"generate, listing blocked", Command::Generate, "PrefProf.txt"},
+      {"generate, report blocked", Command::Generate, "DistProf.txt"},
+  };
   const std::string stored = "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n";
-  setFlag("claveprof.txt", " 1 \r\n");
-  folder.write("DatosAux/PrefProf.txt", stored);
-  auto& opened = openSession(CategoryKey::Prof);
-  ASSERT_EQ(opened.record(Entries(1, "3", {1, 2, 0, 0})), CommandOutcome::Done);
-  // The listing cannot be replaced: a folder stands where the file should be.
-  std::filesystem::create_directory(folder.path() / "PrefProf.txt");
-  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Failed);
-  ASSERT_EQ(toolkit.messages.size(), 1u);
-  EXPECT_THAT(toolkit.messages[0], HasSubstr("PrefProf.txt"));
-  EXPECT_EQ(toolkit.ends, 1);
-  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), stored);
-  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
-  ASSERT_TRUE(opened.fatalError().has_value());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    std::filesystem::copy(folder.path(), data.path(), std::filesystem::copy_options::recursive);
+    data.write("DatosAux/claveprof.txt", " 1 \r\n");
+    data.write("DatosAux/PrefProf.txt", stored);
+    FakeToolkit seen;
+    EntrySession kept(ProfileOf(CategoryKey::Prof), data.path(), seen);
+    ASSERT_EQ(kept.open(), CommandOutcome::Done);
+    ASSERT_EQ(kept.record(Entries(1, "3", {1, 2, 0, 0})), CommandOutcome::Done);
+    const auto table = kept.table();
+    const auto blocked = data.path() / c.blocked;
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    const auto run = [&] {
+      switch (c.command) {
+        case Command::SaveAndExit:
+          return kept.saveAndExit();
+        case Command::Reset:
+          return kept.reset();
+        case Command::Generate:
+          return kept.generate();
+      }
+      return CommandOutcome::NotRun;
+    };
+    EXPECT_EQ(run(), CommandOutcome::Failed);
+    ASSERT_FALSE(seen.messages.empty());
+    EXPECT_THAT(seen.messages.back(), HasSubstr(PathText(blocked)));
+    EXPECT_THAT(seen.messages.back(), HasSubstr("sigue en ella"));
+    EXPECT_EQ(seen.ends, 0);
+    EXPECT_FALSE(kept.ended());
+    EXPECT_EQ(kept.table(), table) << "nothing recorded is lost, a failed reset clears nothing";
+    if (std::string(c.blocked) == "PrefProf.txt") {
+      EXPECT_EQ(data.read("DatosAux/PrefProf.txt"), stored);
+    }
+
+    // The cause removed, the same command goes through.
+    std::filesystem::remove(blocked);
+    if (std::string(c.blocked) == "DatosAux/PrefProf.txt") data.write(c.blocked, stored);
+    EXPECT_EQ(run(), CommandOutcome::Done);
+    if (c.command != Command::Reset) {
+      EXPECT_EQ(data.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n3,1,2,0,0,0\r\n1,3,2,0,0,0\r\n");
+    }
+  }
 }
 
 TEST_F(EntrySessionTest, AStopRequestedBeforeACommandRunsNothing) {
@@ -530,14 +597,16 @@ TEST_F(EntrySessionTest, GenerateRefusedByTheSolverKeepsTheWindowOpen) {
   EXPECT_THAT(folder.read("DistProf.txt"), StartsWith("Algebra ..... Ana\r\nFisica ..... Beto\r\n"));
 }
 
-TEST_F(EntrySessionTest, AReportThatCannotBeWrittenIsFatalAfterTheSave) {
+TEST_F(EntrySessionTest, AReportThatCannotBeWrittenComesAfterTheSave) {
   std::filesystem::create_directory(folder.path() / "DistProf.txt");
   auto& opened = openSession(CategoryKey::Prof);
   ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
   EXPECT_EQ(opened.generate(), CommandOutcome::Failed);
-  ASSERT_EQ(toolkit.messages.size(), 1u) << "no completion message";
-  EXPECT_THAT(toolkit.messages[0], HasSubstr("DistProf.txt"));
-  EXPECT_EQ(toolkit.ends, 1);
+  ASSERT_FALSE(toolkit.messages.empty());
+  EXPECT_THAT(toolkit.messages.back(), HasSubstr("DistProf.txt"));
+  EXPECT_THAT(toolkit.messages.back(), Not(HasSubstr("se encuentra en el archivo")))
+      << "no completion message";
+  EXPECT_EQ(toolkit.ends, 0);
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n");
 }
 

@@ -1,0 +1,60 @@
+// `tarvelo-cli restaurar CATEGORY N`: brings back copy N of `tarvelo-cli historial` (the
+// store, flag, listing and row names, and the report when the copy has one), after keeping
+// what is there now as a new copy. Takes the category's lock, as a window does.
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "command.h"
+#include "commands.h"
+#include "data/category_lock.h"
+#include "data/store_history.h"
+
+namespace tarvelo::cli {
+namespace {
+
+class RestaurarCommand final : public Command {
+ public:
+  void addArguments(CLI::App& command) override {
+    command.add_option("N", m_number, "El número de la copia, como lo muestra «tarvelo-cli historial»")
+        ->type_name("")
+        ->required();
+  }
+
+  int run(const Invocation& invocation) override {
+    const auto& profile = invocation.profile;
+    const auto generations = ListGenerations(profile, invocation.folder);
+    if (m_number < 1 || m_number > static_cast<int>(generations.size())) {
+      invocation.err << "No hay una copia " << m_number << " en el historial de " << CategoryPeople(profile)
+                     << (generations.empty()
+                             ? " (está vacío)"
+                             : " (hay de la 1 a la " + std::to_string(generations.size()) + ")")
+                     << "; «tarvelo-cli historial " << profile.keyName << "» las muestra.\n";
+      return kExitDataError;
+    }
+    std::string takenOver;
+    auto lock = CategoryLock::Acquire(profile, invocation.folder, "tarvelo-cli restaurar", &takenOver);
+    if (!lock.ok()) {
+      invocation.err << lock.error().message() << ". No se restauró nada.\n";
+      return kExitDataError;
+    }
+    if (!takenOver.empty()) invocation.err << takenOver << "\n";
+    const auto& generation = generations[static_cast<std::size_t>(m_number - 1)];
+    if (auto restored = RestoreGeneration(profile, invocation.folder, generation); !restored.ok()) {
+      invocation.err << restored.error().message() << "\n";
+      return kExitDataError;
+    }
+    invocation.out << "Se restauraron los datos de " << CategoryPeople(profile) << " del "
+                   << generation.when() << ". Lo que había antes quedó en el historial como la copia 1.\n";
+    return kExitOk;
+  }
+
+ private:
+  int m_number = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeRestaurarCommand() { return std::make_unique<RestaurarCommand>(); }
+
+}  // namespace tarvelo::cli

@@ -1,0 +1,92 @@
+// `tarvelo-cli historial` and `restaurar` on copies of the sample department: a reset made
+// in the window, and a save over a shortened list, are both brought back byte for byte.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "cli_runner.h"
+#include "data/category_profile.h"
+#include "entry/entry_session.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using tarvelo::testing::ReadFileBytes;
+using tarvelo::testing::TempFolder;
+using ::testing::HasSubstr;
+
+class QuietToolkit final : public EntryToolkit {
+ public:
+  void showMessage(std::string_view text) override { messages.emplace_back(text); }
+  void setProgress(int) override {}
+  void clearEntries() override {}
+  void endProgram() override {}
+  std::vector<std::string> messages;
+};
+
+TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  const auto store = ReadFileBytes(data.path() / "DatosAux/PrefProf.txt");
+  const auto flag = ReadFileBytes(data.path() / "DatosAux/claveprof.txt");
+  const auto listing = ReadFileBytes(data.path() / "PrefProf.txt");
+  {
+    QuietToolkit toolkit;
+    EntrySession window(ProfileOf(CategoryKey::Prof), data.path(), toolkit);
+    ASSERT_EQ(window.open(), CommandOutcome::Done);
+    ASSERT_EQ(window.reset(), CommandOutcome::Done);
+  }
+  ASSERT_NE(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
+
+  const auto listed = RunCli({"historial", "Prof", "--folder", data.path().string()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_THAT(listed.out, HasSubstr("1. "));
+  EXPECT_THAT(listed.out,
+              HasSubstr(": 21 docentes con datos; el guardado siguiente agregó 0, cambió 0 y borró 21\n"));
+  EXPECT_THAT(listed.out, HasSubstr("Ahora: 0 docentes con datos.\n"));
+
+  const auto restored = RunCli({"restaurar", "Prof", "1", "--folder", data.path().string()});
+  EXPECT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_THAT(restored.out, HasSubstr("Se restauraron los datos de Profesores del "));
+  EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
+  EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/claveprof.txt"), flag);
+  EXPECT_EQ(ReadFileBytes(data.path() / "PrefProf.txt"), listing);
+  EXPECT_FALSE(fs::exists(data.path() / "DatosAux/NombresProf.txt")) << "the copy had no names file";
+
+  // The reset itself is now the newest copy: the restore can be undone too.
+  const auto again = RunCli({"historial", "Prof", "--folder", data.path().string()});
+  EXPECT_THAT(again.out, HasSubstr("1. "));
+  EXPECT_THAT(again.out,
+              HasSubstr("0 docentes con datos; el guardado siguiente agregó 21, cambió 0 y borró 0\n"));
+}
+
+TEST(HistoryCommands, RestaurarRefusesAMissingCopyAndAWindowHoldingTheData) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  const auto none = RunCli({"restaurar", "Prof", "1", "--folder", data.path().string()});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.err,
+            "No hay una copia 1 en el historial de Profesores (está vacío); «tarvelo-cli historial Prof» las "
+            "muestra.\n");
+
+  QuietToolkit toolkit;
+  EntrySession window(ProfileOf(CategoryKey::Prof), data.path(), toolkit);
+  ASSERT_EQ(window.open(), CommandOutcome::Done);
+  ASSERT_EQ(window.reset(), CommandOutcome::Done);
+  const auto reset = ReadFileBytes(data.path() / "DatosAux/PrefProf.txt");
+  const auto held = RunCli({"restaurar", "Prof", "1", "--folder", data.path().string()});
+  EXPECT_EQ(held.exitCode, 1);
+  EXPECT_THAT(held.err, HasSubstr("Los datos de Profesores están abiertos en otra ventana (equipo "));
+  EXPECT_THAT(held.err, HasSubstr("No se restauró nada."));
+  EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), reset);
+  // Reading never waits for the lock.
+  EXPECT_EQ(RunCli({"historial", "Prof", "--folder", data.path().string()}).exitCode, 0);
+  EXPECT_EQ(RunCli({"summary", "Prof", "--folder", data.path().string()}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace tarvelo::cli::testing

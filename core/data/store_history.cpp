@@ -1,0 +1,281 @@
+#include "data/store_history.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <random>
+#include <system_error>
+
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "data/preference_store.h"
+#include "data/row_names.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The copies inside a generation, by role.
+struct Role {
+  const char* fileName;
+  std::optional<std::string> CategorySnapshot::*bytes;
+  fs::path CategoryFiles::*file;
+};
+constexpr std::array kRoles = {
+    Role{"Listado.txt", &CategorySnapshot::listing, &CategoryFiles::listing},
+    Role{"Nombres.txt", &CategorySnapshot::names, &CategoryFiles::names},
+    Role{"Datos.txt", &CategorySnapshot::store, &CategoryFiles::store},
+    Role{"Clave.txt", &CategorySnapshot::flag, &CategoryFiles::flag},
+    Role{"Distribucion.txt", &CategorySnapshot::report, &CategoryFiles::report},
+};
+
+constexpr std::string_view kHalfWrittenPrefix = ".nueva-";
+
+Result<std::optional<std::string>> ReadIfPresent(const fs::path& file) {
+  std::error_code ignored;
+  if (fs::symlink_status(file, ignored).type() == fs::file_type::not_found)
+    return std::optional<std::string>();
+  auto bytes = ReadWholeFile(file);
+  if (!bytes.ok()) return bytes.error();
+  return std::optional<std::string>(std::move(bytes.value()));
+}
+
+std::string Stamp(std::time_t moment) {
+  const auto t = LocalTimeOf(moment);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+bool IsGenerationName(const std::string& name) {
+  return name.size() >= 15 && name[0] >= '0' && name[0] <= '9';
+}
+
+std::string Token() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  return std::to_string(seed) + "-" + std::to_string(counter++);
+}
+
+// Creates the history folder (and "Historial" above it) and a draft generation in it.
+Status Prepared(const fs::path& historyFolder, const fs::path& draft) {
+  if (auto made = CreateFolder(historyFolder.parent_path()); !made.ok()) return made;
+  if (auto made = CreateFolder(historyFolder); !made.ok()) return made;
+  return CreateFolder(draft);
+}
+
+// A snapshot's store as rows, with the names of its rows when they are known: its names
+// file, or else its listing when `lists` are given and the listing can be trusted.
+struct SnapshotRows {
+  PreferenceTable table;
+  std::optional<std::vector<std::string>> names;  // unique names, one per row
+};
+
+std::optional<SnapshotRows> ReadSnapshotRows(const CategoryProfile& profile, const CategorySnapshot& snapshot,
+                                             const InputLists* lists) {
+  SnapshotRows rows;
+  if (!snapshot.store) return rows;
+  auto table = ParseStoreRows(*snapshot.store, profile.fieldsPerRow, "");
+  if (!table.ok()) return std::nullopt;
+  rows.table = std::move(table.value());
+  if (snapshot.names) {
+    rows.names = ParseRowNames(*snapshot.names);
+  } else if (lists != nullptr && snapshot.listing) {
+    rows.names = NamesFromListing(profile, *lists, rows.table, *snapshot.listing);
+  }
+  if (rows.names) {
+    auto sorted = *rows.names;
+    std::sort(sorted.begin(), sorted.end());
+    const bool unique = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    if (!unique || static_cast<int>(rows.names->size()) != rows.table.rows()) rows.names.reset();
+  }
+  return rows;
+}
+
+// Each row with data, keyed by its member's name or by its position.
+std::map<std::string, std::vector<PreferenceCell>> RowsWithData(const SnapshotRows& rows, bool byName) {
+  std::map<std::string, std::vector<PreferenceCell>> keyed;
+  for (int r = 0; r < rows.table.rows(); ++r) {
+    if (!RowHoldsData(rows.table, r)) continue;
+    std::vector<PreferenceCell> cells;
+    for (int f = 0; f < rows.table.fields(); ++f) cells.push_back(rows.table.cell(r, f));
+    keyed.emplace(byName ? "n:" + (*rows.names)[static_cast<std::size_t>(r)] : "p:" + std::to_string(r),
+                  std::move(cells));
+  }
+  return keyed;
+}
+
+}  // namespace
+
+std::optional<int> MembersWithData(const CategoryProfile& profile, const CategorySnapshot& snapshot) {
+  const auto rows = ReadSnapshotRows(profile, snapshot, nullptr);
+  if (!rows) return std::nullopt;
+  return static_cast<int>(RowsWithData(*rows, false).size());
+}
+
+GenerationChange CompareGenerations(const CategoryProfile& profile, const CategorySnapshot& older,
+                                    const CategorySnapshot& newer, const InputLists* lists) {
+  const auto olderRows = ReadSnapshotRows(profile, older, lists);
+  const auto newerRows = ReadSnapshotRows(profile, newer, lists);
+  GenerationChange change;
+  if (!olderRows || !newerRows) {
+    change.readable = false;
+    return change;
+  }
+  const bool byName = olderRows->names && newerRows->names;
+  const auto before = RowsWithData(*olderRows, byName);
+  const auto after = RowsWithData(*newerRows, byName);
+  change.membersWithData = static_cast<int>(before.size());
+  for (const auto& [key, cells] : before) {
+    const auto found = after.find(key);
+    if (found == after.end()) {
+      ++change.cleared;
+    } else if (found->second != cells) {
+      ++change.changed;
+    }
+  }
+  for (const auto& [key, cells] : after) {
+    if (before.count(key) == 0) ++change.added;
+  }
+  return change;
+}
+
+CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::path& appFolder) {
+  return {ResolveDataPath(appFolder, profile.storeFile), ResolveDataPath(appFolder, profile.flagFileWritten),
+          ResolveDataPath(appFolder, profile.listingFile), ResolveDataPath(appFolder, RowNamesFile(profile)),
+          ResolveDataPath(appFolder, profile.reportFile)};
+}
+
+std::string Generation::when() const {
+  if (id.size() < 15) return id;
+  return id.substr(6, 2) + "/" + id.substr(4, 2) + "/" + id.substr(0, 4) + " " + id.substr(9, 2) + ":" +
+         id.substr(11, 2) + ":" + id.substr(13, 2);
+}
+
+fs::path HistoryFolder(const CategoryProfile& profile, const fs::path& appFolder) {
+  return ResolveDataPath(appFolder, "\\DatosAux\\Historial\\" + std::string(profile.keyName));
+}
+
+Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const fs::path& appFolder,
+                                          bool withReport) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  CategorySnapshot snapshot;
+  for (const auto& role : kRoles) {
+    if (role.bytes == &CategorySnapshot::report && !withReport) continue;
+    auto bytes = ReadIfPresent(files.*role.file);
+    if (!bytes.ok()) return bytes.error();
+    snapshot.*role.bytes = std::move(bytes.value());
+  }
+  return snapshot;
+}
+
+Result<CategorySnapshot> ReadGeneration(const Generation& generation) {
+  CategorySnapshot snapshot;
+  for (const auto& role : kRoles) {
+    auto bytes = ReadIfPresent(generation.folder / role.fileName);
+    if (!bytes.ok()) return bytes.error();
+    snapshot.*role.bytes = std::move(bytes.value());
+  }
+  return snapshot;
+}
+
+std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs::path& appFolder) {
+  const auto folder = HistoryFolder(profile, appFolder);
+  std::vector<Generation> generations;
+  const auto names = FolderEntries(folder);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (IsGenerationName(*it)) generations.push_back({*it, folder / *it});
+  }
+  return generations;
+}
+
+Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
+  auto current = ReadCurrentFiles(profile, appFolder, withReport);
+  if (!current.ok()) return current.error();
+  if (!current->store && !current->flag && !current->listing && !current->names && !current->report) {
+    return Status::Ok();
+  }
+  const auto folder = HistoryFolder(profile, appFolder);
+  for (const auto& name : FolderEntries(folder)) {
+    if (name.rfind(kHalfWrittenPrefix, 0) == 0) RemoveTree(folder / name);
+  }
+  auto generations = ListGenerations(profile, appFolder);
+  if (!generations.empty()) {
+    auto newest = ReadGeneration(generations.front());
+    auto comparable = *current;
+    if (!withReport && newest.ok()) comparable.report = newest->report;
+    if (newest.ok() && *newest == comparable) return Status::Ok();
+  }
+
+  const auto draft = folder / (std::string(kHalfWrittenPrefix) + Token());
+  if (auto made = Prepared(folder, draft); !made.ok()) return made;
+  for (const auto& role : kRoles) {
+    const auto& bytes = (*current).*role.bytes;
+    if (!bytes) continue;
+    if (auto written = ReplaceFile(draft / role.fileName, *bytes); !written.ok()) {
+      RemoveTree(draft);
+      return written;
+    }
+  }
+  // Named after the newest copy of the same second, even one already dropped, so that the
+  // names keep the order of the saves.
+  auto stamp = Stamp(std::time(nullptr));
+  int next = 1;
+  if (!generations.empty() && generations.front().id.compare(0, stamp.size(), stamp) >= 0) {
+    stamp = generations.front().id.substr(0, 15);
+    next = generations.front().id.size() > 16 ? std::atoi(generations.front().id.c_str() + 16) + 1 : 2;
+  }
+  Status placed = Error{PathText(folder), 0, "no se pudo nombrar la copia"};
+  if (next < 10000) {
+    char suffix[8] = "";
+    if (next > 1) std::snprintf(suffix, sizeof suffix, "-%04d", next);
+    placed = RenameEntry(draft, folder / (stamp + suffix));
+  }
+  if (!placed.ok()) {
+    RemoveTree(draft);
+    return placed;
+  }
+  generations = ListGenerations(profile, appFolder);
+  for (std::size_t i = kHistoryGenerations; i < generations.size(); ++i) RemoveTree(generations[i].folder);
+  return Status::Ok();
+}
+
+Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder,
+                         const Generation& generation) {
+  auto restored = ReadGeneration(generation);
+  if (!restored.ok()) return restored.error();
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  for (const auto& role : kRoles) {
+    if (!((*restored).*role.bytes) && role.bytes == &CategorySnapshot::report) continue;
+    if (auto refused = CheckReplaceable(files.*role.file); !refused.ok()) return refused;
+  }
+  if (auto kept = KeepGeneration(profile, appFolder, restored->report.has_value()); !kept.ok()) {
+    return Error{kept.error().file, kept.error().line,
+                 kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
+  }
+  // Every file written first, then renamed into place together.
+  std::vector<std::pair<fs::path, std::string>> replaced;
+  for (const auto& role : kRoles) {
+    if (const auto& bytes = (*restored).*role.bytes) replaced.emplace_back(files.*role.file, *bytes);
+  }
+  if (auto written = ReplaceFiles(replaced); !written.ok()) return written;
+  for (const auto& role : kRoles) {
+    const auto& bytes = (*restored).*role.bytes;
+    const auto& file = files.*role.file;
+    if (!bytes && role.bytes != &CategorySnapshot::report && role.bytes != &CategorySnapshot::flag) {
+      std::error_code ignored;
+      if (fs::exists(fs::symlink_status(file, ignored)) && CurrentFileOps().remove(file)) {
+        return Error{PathText(file), 0, "no se pudo borrar"};
+      }
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace tarvelo

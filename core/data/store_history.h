@@ -1,0 +1,88 @@
+#pragma once
+
+// The history of a category's saved data. Before every save the category's current store,
+// flag, listing and row names (and the report, when the command replaces it) are kept as
+// one generation: a folder "\DatosAux\Historial\<cat>\AAAAMMDD-HHMMSS" holding copies named
+// by their role. A generation is written to a hidden folder first and renamed into place,
+// so it is whole or absent. The newest kHistoryGenerations are kept. A reset, a list that
+// was shortened for a while, or rows saved while shifted can then all be brought back.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/result.h"
+
+namespace tarvelo {
+
+inline constexpr int kHistoryGenerations = 30;
+
+// The category's files, resolved against the data folder.
+struct CategoryFiles {
+  std::filesystem::path store, flag, listing, names, report;
+};
+[[nodiscard]] CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile,
+                                                 const std::filesystem::path& appFolder);
+
+// The bytes of a category's files at one moment; nullopt for a file that did not exist.
+struct CategorySnapshot {
+  std::optional<std::string> store, flag, listing, names, report;
+  friend bool operator==(const CategorySnapshot&, const CategorySnapshot&) = default;
+};
+
+struct Generation {
+  std::string id;  // the folder's name: "20261222-104205", "-0002" added for a second save in that second
+  std::filesystem::path folder;
+  [[nodiscard]] std::string when() const;  // "22/12/2026 10:42:05"
+};
+
+// The history folder of the category: "\DatosAux\Historial\<cat>" resolved.
+[[nodiscard]] std::filesystem::path HistoryFolder(const CategoryProfile& profile,
+                                                  const std::filesystem::path& appFolder);
+
+// Keeps the current files (the report only when `withReport`) as a new generation, unless
+// none exists or they are the newest generation's already; then drops the oldest beyond
+// kHistoryGenerations and any half-written generation. Errors say what could not be kept.
+[[nodiscard]] Status KeepGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                    bool withReport);
+
+// The generations, newest first.
+[[nodiscard]] std::vector<Generation> ListGenerations(const CategoryProfile& profile,
+                                                      const std::filesystem::path& appFolder);
+[[nodiscard]] Result<CategorySnapshot> ReadGeneration(const Generation& generation);
+// The category's files as they are now. Errors: a file that exists and cannot be read.
+[[nodiscard]] Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile,
+                                                        const std::filesystem::path& appFolder,
+                                                        bool withReport);
+
+// What a generation held and what the save that replaced it changed. Rows are matched by
+// name when both sides name their rows (their names files or, for data saved before them,
+// their listings, trusted as data/row_names.h says with `lists` when given) and no name
+// repeats; by position otherwise.
+struct GenerationChange {
+  bool readable = true;     // false: the store of one side could not be read as rows
+  int membersWithData = 0;  // rows of `older` holding anything but nothing or 0
+  int added = 0;            // rows with data in `newer` only
+  int changed = 0;          // rows with data on both sides, different
+  int cleared = 0;          // rows with data in `older` only (cleared, or their member gone)
+};
+[[nodiscard]] GenerationChange CompareGenerations(const CategoryProfile& profile,
+                                                  const CategorySnapshot& older,
+                                                  const CategorySnapshot& newer,
+                                                  const InputLists* lists = nullptr);
+// Rows holding data in a snapshot's store; nullopt when it cannot be read as rows.
+[[nodiscard]] std::optional<int> MembersWithData(const CategoryProfile& profile,
+                                                 const CategorySnapshot& snapshot);
+
+// Brings `generation` back: first keeps the current files as a new generation (a failure
+// there stops the restore before anything is written), then replaces the listing, the row
+// names, the store, the flag and, when the generation holds one, the report: all written
+// first, then renamed into place one after the other (ReplaceFiles); a listing, names or
+// store that the generation lacks is removed last.
+[[nodiscard]] Status RestoreGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                       const Generation& generation);
+
+}  // namespace tarvelo

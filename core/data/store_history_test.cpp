@@ -1,0 +1,159 @@
+#include "data/store_history.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "data/input_lists.h"
+#include "data/preference_store.h"
+#include "testing/faulty_file_ops.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::TempFolder;
+
+const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  HistoryTest() {
+    folder.write("Profes.txt", "Ana\r\nBeto\r\n");
+    folder.write("Teoricas.txt", "Algebra\r\nFisica\r\n");
+    folder.write("OptNoReg.txt", "Logica\r\n");
+    folder.write("DatosAux/claveprof.txt", " 1 \r\n");
+    folder.write("DatosAux/PrefProf.txt", "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
+    lists = *LoadInputLists(kProf, folder.path());
+  }
+
+  // A save of Ana with `turns` turns; gives what the clerk was told.
+  std::vector<std::string> saveAna(int turns) {
+    auto table = PreferenceTable(2, 6);
+    table.cell(0, kTurnsField) = static_cast<std::int16_t>(turns);
+    auto saved = SaveCategory(kProf, folder.path(), lists, table, /*reloadPending=*/false, false);
+    EXPECT_TRUE(saved.ok()) << saved.error().message();
+    return saved.ok() ? *saved : std::vector<std::string>{};
+  }
+
+  TempFolder folder;
+  InputLists lists;
+};
+
+TEST_F(HistoryTest, EachSaveKeepsThePreviousFilesAndTheNewestThirtyStay) {
+  for (int turns = 1; turns <= kHistoryGenerations + 2; ++turns)
+    EXPECT_THAT(saveAna(turns), ::testing::IsEmpty());
+  const auto generations = ListGenerations(kProf, folder.path());
+  ASSERT_EQ(generations.size(), static_cast<std::size_t>(kHistoryGenerations));
+  // Newest first: the one before the last save holds the save before it.
+  const auto newest = ReadGeneration(generations.front());
+  ASSERT_TRUE(newest.ok());
+  EXPECT_EQ(*newest->store, std::to_string(kHistoryGenerations + 1) + ",,,,,\r\n,,,,,\r\n");
+  EXPECT_EQ(*newest->flag, " 1 \r\n");
+  EXPECT_EQ(*newest->names, "Ana\r\nBeto\r\n");
+  EXPECT_THAT(*newest->listing, HasSubstr("Ana, " + std::to_string(kHistoryGenerations + 1) + ", NINGUNA"));
+  // Saving the same again keeps that state once, never twice.
+  saveAna(kHistoryGenerations + 2);
+  const auto kept = ListGenerations(kProf, folder.path()).front().id;
+  EXPECT_NE(kept, generations.front().id);
+  saveAna(kHistoryGenerations + 2);
+  EXPECT_EQ(ListGenerations(kProf, folder.path()).front().id, kept);
+}
+
+// A flag that is not 1 over recorded rows: the next save starts from an empty table and
+// replaces them, and the history still has them.
+TEST_F(HistoryTest, RowsReplacedUnderAFlagThatIsNotOneStayInTheHistory) {
+  folder.write("DatosAux/claveprof.txt", "-1 \r\n");
+  saveAna(4);
+  const auto generations = ListGenerations(kProf, folder.path());
+  ASSERT_EQ(generations.size(), 1u);
+  const auto kept = ReadGeneration(generations.front());
+  EXPECT_EQ(*kept->store, "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
+  EXPECT_EQ(*kept->flag, "-1 \r\n");
+  const auto change = CompareGenerations(kProf, *kept, *ReadCurrentFiles(kProf, folder.path(), false));
+  EXPECT_EQ(change.membersWithData, 2);
+  EXPECT_EQ(change.changed, 1);
+  EXPECT_EQ(change.cleared, 1);
+}
+
+// A copy saved before the names files (store and listing only) against a save made after
+// a new hire came first in the list: matched through its listing, nobody's row changed.
+TEST_F(HistoryTest, CopiesWithoutNamesAreComparedThroughTheirListings) {
+  auto table = PreferenceTable(2, 6);
+  table.cell(0, kTurnsField) = 1;
+  table.cell(1, kTurnsField) = 2;
+  CategorySnapshot older;
+  older.store = FormatPreferenceStore(table);
+  older.listing = FormatPreferenceListing(kProf, lists, table);
+  folder.write("Profes.txt", "Aaron\r\nAna\r\nBeto\r\n");
+  const auto longer = *LoadInputLists(kProf, folder.path());
+  auto shifted = PreferenceTable(3, 6);
+  shifted.cell(1, kTurnsField) = 1;
+  shifted.cell(2, kTurnsField) = 2;
+  CategorySnapshot newer;
+  newer.store = FormatPreferenceStore(shifted);
+  newer.names = "Aaron\r\nAna\r\nBeto\r\n";
+  const auto byName = CompareGenerations(kProf, older, newer, &longer);
+  EXPECT_EQ(byName.membersWithData, 2);
+  EXPECT_EQ(byName.added + byName.changed + byName.cleared, 0);
+  const auto byPosition = CompareGenerations(kProf, older, newer);
+  EXPECT_EQ(byPosition.changed + byPosition.added + byPosition.cleared, 3) << "without the lists, positions";
+}
+
+TEST_F(HistoryTest, AHistoryThatCannotBeWrittenIsReportedAndTheSaveGoesOn) {
+  testing::FaultyFileOps full;
+  full.failNthOf(testing::FileStep::Create, 0, std::errc::no_space_on_device)
+      .onlyFilesContaining("Historial");
+  std::vector<std::string> told;
+  {
+    ScopedFileOps scope(full);
+    told = saveAna(5);
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_THAT(told.front(), HasSubstr("No se pudo guardar la copia anterior de los datos en el historial"));
+  EXPECT_THAT(told.front(), HasSubstr("disco lleno"));
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "5,,,,,\r\n,,,,,\r\n");
+  EXPECT_TRUE(ListGenerations(kProf, folder.path()).empty());
+  EXPECT_THAT(FolderEntries(folder.path() / "DatosAux" / "Historial" / "Prof"), ::testing::IsEmpty())
+      << "no half-written copy is left";
+}
+
+// Beto left the list; without a history his row would be gone for good, so the save waits.
+TEST_F(HistoryTest, ASaveThatWouldDropRowsWithoutAHistoryIsRefused) {
+  folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\n");
+  folder.write("Profes.txt", "Ana\r\n");
+  lists = *LoadInputLists(kProf, folder.path());
+  testing::FaultyFileOps full;
+  full.failNthOf(testing::FileStep::Create, 0, std::errc::no_space_on_device)
+      .onlyFilesContaining("Historial");
+  Result<std::vector<std::string>> saved = std::vector<std::string>{};
+  {
+    ScopedFileOps scope(full);
+    auto table = PreferenceTable(1, 6);
+    saved = SaveCategory(kProf, folder.path(), lists, table, /*reloadPending=*/false, false);
+  }
+  ASSERT_FALSE(saved.ok());
+  EXPECT_THAT(saved.error().reason, HasSubstr("docentes que ya no figuran en la lista"));
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/NombresProf.txt"), "Ana\r\nBeto\r\n");
+}
+
+TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
+  folder.write("DatosAux/.PrefProf.txt.77-3.tmp", "1,1,0");
+  folder.write(".PrefProf.txt.77-4.tmp", "Docente, Cant");
+  folder.write(".DistProf.txt.77-7.tmp", "Algebra....");
+  folder.write("DatosAux/.claveprof.txt.77-5.tmp", "");
+  folder.write("DatosAux/.PrefJtpAy1.txt.77-6.tmp", "otra categoría");
+  saveAna(1);
+  EXPECT_THAT(FolderEntries(folder.path() / "DatosAux"),
+              ::testing::ElementsAre(".PrefJtpAy1.txt.77-6.tmp", "Historial", "NombresProf.txt",
+                                     "PrefProf.txt", "claveprof.txt"));
+  EXPECT_FALSE(folder.exists(".PrefProf.txt.77-4.tmp"));
+  EXPECT_FALSE(folder.exists(".DistProf.txt.77-7.tmp"));
+}
+
+}  // namespace
+}  // namespace tarvelo

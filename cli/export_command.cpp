@@ -45,6 +45,7 @@ class ExportCommand final : public Command {
       invocation.err << sheet.error().message() << "\n";
       return kExitDataError;
     }
+    for (const auto& notice : sheet->notices) invocation.err << notice << "\n";
     if (auto written = ReplaceFile(file, sheet->bytes); !written) {
       invocation.err << written.error().message() << "\n";
       return kExitDataError;

@@ -45,6 +45,7 @@ class ImportCommand final : public Command {
       invocation.err << import.error().message() << "\n";
       return kExitDataError;
     }
+    for (const auto& notice : import->notices) invocation.err << notice << "\n";
     invocation.out << FormatImportReport(invocation.profile, *import, label) << "\n";
     if (!import->problems.empty()) {
       invocation.out << "Se encontr" << (import->problems.size() == 1 ? "ó " : "aron ")

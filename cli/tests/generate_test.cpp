@@ -18,6 +18,7 @@
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "testing/assistants_oracle.h"
 #include "testing/professors_oracle.h"
@@ -30,26 +31,14 @@ namespace fs = std::filesystem;
 using tarvelo::testing::ReadFileBytes;
 using tarvelo::testing::TempFolder;
 
-// What the window's toolkit would have been told.
-class FakeToolkit final : public EntryToolkit {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  void setProgress(int) override {}
-  void clearEntries() override {}
-  void endProgram() override { ended = true; }
-
-  std::vector<std::string> messages;
-  bool ended = false;
-};
-
 // Opening the category's window and pressing "GENERAR DISTRIBUCION" at once.
-std::vector<std::string> GenerateLikeTheWindow(const CategoryProfile& profile, const fs::path& folder) {
-  FakeToolkit toolkit;
+CollectingToolkit GenerateLikeTheWindow(const CategoryProfile& profile, const fs::path& folder) {
+  CollectingToolkit toolkit;
   EntrySession session(profile, folder, toolkit);
   EXPECT_EQ(session.open(), CommandOutcome::Done);
   EXPECT_EQ(session.generate(), CommandOutcome::Done);
   EXPECT_TRUE(toolkit.ended);
-  return toolkit.messages;
+  return toolkit;
 }
 
 struct ReportCase {
@@ -138,10 +127,10 @@ TEST_P(SameAsWindow, WritesTheSameFilesByteForByte) {
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   // The window's message boxes: what it says about the saved data, then the completion.
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(run.out, shown.back() + "\n");
+  ASSERT_EQ(shown.messages.size(), 1u);
+  EXPECT_EQ(run.out, shown.messages.back() + "\n");
   std::string notices;
-  for (std::size_t i = 0; i + 1 < shown.size(); ++i) notices += shown[i] + "\n";
+  for (const auto& notice : shown.notices) notices += notice + "\n";
   EXPECT_EQ(run.err, notices);
   const auto written = FolderContents(byCommand.path());
   EXPECT_EQ(written, FolderContents(byWindow.path()));
@@ -235,7 +224,7 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
   EXPECT_FALSE(fs::exists(data.path() / "DistProf.txt"));
   // The window saves before it solves, and so does the command.
   {
-    FakeToolkit toolkit;
+    CollectingToolkit toolkit;
     EntrySession session(ProfileOf(CategoryKey::Prof), byWindow.path(), toolkit);
     ASSERT_EQ(session.open(), CommandOutcome::Done);
     EXPECT_EQ(session.generate(), CommandOutcome::Refused);

@@ -8,6 +8,7 @@
 
 #include "cli_runner.h"
 #include "data/category_profile.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "testing/temp_folder.h"
 
@@ -19,15 +20,6 @@ using tarvelo::testing::ReadFileBytes;
 using tarvelo::testing::TempFolder;
 using ::testing::HasSubstr;
 
-class QuietToolkit final : public EntryToolkit {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  void setProgress(int) override {}
-  void clearEntries() override {}
-  void endProgram() override {}
-  std::vector<std::string> messages;
-};
-
 TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
   const TempFolder data;
   CopySampleDepartment(data.path());
@@ -35,7 +27,7 @@ TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
   const auto flag = ReadFileBytes(data.path() / "DatosAux/claveprof.txt");
   const auto listing = ReadFileBytes(data.path() / "PrefProf.txt");
   {
-    QuietToolkit toolkit;
+    CollectingToolkit toolkit;
     EntrySession window(ProfileOf(CategoryKey::Prof), data.path(), toolkit);
     ASSERT_EQ(window.open(), CommandOutcome::Done);
     ASSERT_EQ(window.reset(), CommandOutcome::Done);
@@ -73,7 +65,7 @@ TEST(HistoryCommands, RestaurarRefusesAMissingCopyAndAWindowHoldingTheData) {
             "No hay una copia 1 en el historial de Profesores (está vacío); «tarvelo-cli historial Prof» las "
             "muestra.\n");
 
-  QuietToolkit toolkit;
+  CollectingToolkit toolkit;
   EntrySession window(ProfileOf(CategoryKey::Prof), data.path(), toolkit);
   ASSERT_EQ(window.open(), CommandOutcome::Done);
   ASSERT_EQ(window.reset(), CommandOutcome::Done);

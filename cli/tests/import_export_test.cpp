@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "data/category_lock.h"
 #include "data/category_profile.h"
 #include "data/windows1252.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "testing/temp_folder.h"
 
@@ -21,16 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using tarvelo::testing::ReadFileBytes;
 using tarvelo::testing::TempFolder;
-
-class FakeToolkit final : public EntryToolkit {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  void setProgress(int) override {}
-  void clearEntries() override {}
-  void endProgram() override {}
-
-  std::vector<std::string> messages;
-};
 
 // A sample department, and a folder outside it for the sheets.
 struct Department {
@@ -63,6 +55,27 @@ TEST_P(RoundTrip, ExportedSheetImportedBackChangesNoByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ImportExport, RoundTrip, ::testing::Values("Prof", "JtpAy1", "AySeg"));
+
+// A window of the category is open: the export and the import's preview only read, so they
+// work; applying needs the category to itself, names who holds it and writes nothing.
+TEST(ImportExport, OnlyApplyingNeedsTheCategoryToItself) {
+  const Department department;
+  auto window = CategoryLock::Acquire(ProfileOf(CategoryKey::Prof), department.data.path(), "ventana");
+  ASSERT_TRUE(window.ok()) << window.error().message();
+  const auto before = FolderContents(department.data.path());
+  const auto sheet = department.sheet("preferencias.csv");
+
+  const auto exported = RunCli({"exportar", "Prof", "--folder", department.folder(), sheet});
+  const auto checked = RunCli({"importar", "Prof", "--folder", department.folder(), sheet});
+  const auto applied = RunCli({"importar", "Prof", "--folder", department.folder(), sheet, "--aplicar"});
+
+  EXPECT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  EXPECT_EQ(applied.exitCode, 1) << applied.out;
+  EXPECT_NE(applied.err.find("Los datos de Profesores están abiertos en otra ventana"), std::string::npos)
+      << applied.err;
+  EXPECT_EQ(FolderContents(department.data.path()), before);
+}
 
 TEST(ExportCommand, WritesOneRowPerMemberForSpanishSpreadsheets) {
   const Department department;
@@ -197,7 +210,7 @@ int IndexOf(const std::vector<std::string>& names, const char* utf8, int from = 
 }
 
 void RecordInTheWindow(const fs::path& folder) {
-  FakeToolkit toolkit;
+  CollectingToolkit toolkit;
   EntrySession session(ProfileOf(CategoryKey::Prof), folder, toolkit);
   ASSERT_EQ(session.open(), CommandOutcome::Done);
   const auto& lists = session.lists();

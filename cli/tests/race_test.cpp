@@ -13,6 +13,7 @@
 
 #include "cli_runner.h"
 #include "data/category_profile.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "testing/temp_folder.h"
 
@@ -25,15 +26,6 @@ using tarvelo::testing::TempFolder;
 using ::testing::HasSubstr;
 
 constexpr std::string_view kHeld = "Los datos de Profesores están abiertos en ";
-
-class Toolkit final : public EntryToolkit {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  void setProgress(int) override {}
-  void clearEntries() override {}
-  void endProgram() override {}
-  std::vector<std::string> messages;
-};
 
 // Three professors and two courses: each generate takes a few milliseconds.
 void SmallDepartment(const TempFolder& folder) {
@@ -63,7 +55,7 @@ TEST(TwoWriters, TheWindowAndGenerateNeverLoseARecordedMemberSilently) {
     });
     // The window opens a little later each round, so that either may come first.
     std::this_thread::sleep_for(std::chrono::microseconds(round % 20 * 500));
-    Toolkit toolkit;
+    CollectingToolkit toolkit;
     CommandOutcome outcome = CommandOutcome::NotRun;
     {
       EntrySession window(ProfileOf(CategoryKey::Prof), folder.path(), toolkit);

@@ -5,21 +5,11 @@
 
 #include "data/windows1252.h"
 #include "data/wording.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 
 namespace tarvelo {
 namespace {
-
-// The session's messages, kept for the report instead of being shown.
-class CollectingToolkit final : public EntryToolkit {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  void setProgress(int) override {}
-  void clearEntries() override {}
-  void endProgram() override {}
-
-  std::vector<std::string> messages;
-};
 
 std::vector<PreferenceCell> RowCells(const PreferenceTable& table, int row) {
   std::vector<PreferenceCell> cells;
@@ -38,6 +28,7 @@ std::string MemberName(const InputLists& lists, int staff) {
 }
 
 Error SessionError(const EntrySession& session) {
+  if (session.lastError()) return *session.lastError();
   if (session.fatalError()) return *session.fatalError();
   return Error{{}, 0, "la operación se interrumpió"};
 }
@@ -102,11 +93,11 @@ constexpr std::string_view kNameSeparator = "; ";
 Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
                                        const std::filesystem::path& appFolder) {
   CollectingToolkit toolkit;
-  EntrySession session(profile, appFolder, toolkit);
+  EntrySession session(profile, appFolder, toolkit, "tarvelo-cli exportar", SessionAccess::ReadsOnly);
   if (session.open() != CommandOutcome::Done) return SessionError(session);
   if (session.useTable() != CommandOutcome::Done) return SessionError(session);
   return SavedSheet{FormatPreferencesCsv(profile, session.lists(), session.table()),
-                    session.lists().staffCount(), session.savedDataFlag() != 1};
+                    session.lists().staffCount(), session.savedDataFlag() != 1, std::move(toolkit.notices)};
 }
 
 bool PreferencesImport::changesSomething() const {
@@ -118,7 +109,9 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder, std::string_view bytes,
                                             std::string_view fileLabel, bool apply) {
   CollectingToolkit toolkit;
-  EntrySession session(profile, appFolder, toolkit);
+  // Only an import that applies writes, so only it takes the category's lock.
+  EntrySession session(profile, appFolder, toolkit, "tarvelo-cli importar",
+                       apply ? SessionAccess::Writes : SessionAccess::ReadsOnly);
   if (session.open() != CommandOutcome::Done) return SessionError(session);
   if (session.useTable() != CommandOutcome::Done) return SessionError(session);
 
@@ -171,6 +164,7 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
     if (session.saveAndExit() != CommandOutcome::Done) return SessionError(session);
     result.saved = true;
   }
+  result.notices = std::move(toolkit.notices);
   return result;
 }
 

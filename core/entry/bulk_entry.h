@@ -57,6 +57,7 @@ struct PreferencesImport {
   // from an empty table and the store's rows are not brought back.
   bool startsEmpty = false;
   bool saved = false;
+  std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 
   [[nodiscard]] bool changesSomething() const;
 };
@@ -66,7 +67,8 @@ struct PreferencesImport {
 struct SavedSheet {
   std::string bytes;
   int members = 0;
-  bool nothingSaved = false;  // the flag says nothing is saved: every row is empty
+  bool nothingSaved = false;         // the flag says nothing is saved: every row is empty
+  std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 };
 
 // Writes nothing. Errors: a list, the flag file or the store that cannot be read.

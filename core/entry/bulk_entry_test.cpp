@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/preference_store.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "testing/temp_folder.h"
 
@@ -17,16 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::TempFolder;
-
-class FakeToolkit final : public EntryToolkit {
- public:
-  void showMessage(std::string_view text) override { messages.emplace_back(text); }
-  void setProgress(int) override {}
-  void clearEntries() override {}
-  void endProgram() override {}
-
-  std::vector<std::string> messages;
-};
 
 // A copy of the sample department.
 struct SampleDepartment {
@@ -41,7 +32,7 @@ const CategoryProfile& Prof() { return ProfileOf(CategoryKey::Prof); }
 TEST(EntrySessionUseTable, BringsTheSavedRowsBackWithoutRecording) {
   for (const auto& profile : AllProfiles()) {
     const SampleDepartment sample;
-    FakeToolkit toolkit;
+    CollectingToolkit toolkit;
     EntrySession session(profile, sample.data.path(), toolkit);
     EXPECT_EQ(session.useTable(), CommandOutcome::NotRun) << "not before the opening";
     ASSERT_EQ(session.open(), CommandOutcome::Done);
@@ -74,7 +65,7 @@ TEST(ImportPreferences, AfterAResetStartsFromAnEmptyTableAsTheWindowDoes) {
   EXPECT_THAT(FormatImportReport(Prof(), *import, "hoja.csv"),
               HasSubstr("No hay datos guardados que conservar (como después de RESET)"));
 
-  FakeToolkit toolkit;
+  CollectingToolkit toolkit;
   EntrySession session(Prof(), byWindow.data.path(), toolkit);
   ASSERT_EQ(session.open(), CommandOutcome::Done);
   RecordingEntries entries;

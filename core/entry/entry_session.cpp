@@ -74,8 +74,12 @@ bool ProgressMovesOn(SolverKind solver, PassEvent event) {
 int NextProgressValue(int value) { return value > kProgressWrapAbove ? 0 : value + kProgressStep; }
 
 EntrySession::EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder,
-                           EntryToolkit& toolkit, std::string_view program)
-    : m_profile(profile), m_appFolder(std::move(appFolder)), m_toolkit(toolkit), m_program(program) {}
+                           EntryToolkit& toolkit, std::string_view program, SessionAccess access)
+    : m_profile(profile),
+      m_appFolder(std::move(appFolder)),
+      m_toolkit(toolkit),
+      m_program(program),
+      m_access(access) {}
 
 CommandOutcome EntrySession::open() {
   if (m_opened || stopping()) return CommandOutcome::NotRun;
@@ -91,7 +95,8 @@ CommandOutcome EntrySession::open() {
 
   // Every command of the window writes, so a window that cannot write opens no further.
   // Without DatosAux there is nothing to lock: every write names the missing folder.
-  if (CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
+  if (m_access == SessionAccess::Writes &&
+      CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
     std::string takenOver;
     auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
     if (lock) {
@@ -131,7 +136,7 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
 CommandOutcome EntrySession::useTable() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
-    if (auto reloaded = useTableFirstTime(); !reloaded) return fail(reloaded.error());
+    if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
   }
   return CommandOutcome::Done;
 }
@@ -267,6 +272,9 @@ void EntrySession::store(const RecordingEntries& entries) {
 }
 
 Status EntrySession::save(bool replacesReport) {
+  if (m_access == SessionAccess::ReadsOnly) {
+    return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
+  }
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, m_reloadPending, replacesReport);
   if (!saved) return saved.error();
   for (const auto& notice : *saved) m_toolkit.showNotice(notice);

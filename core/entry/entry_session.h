@@ -89,6 +89,11 @@ enum class CommandOutcome {
 [[nodiscard]] bool ProgressMovesOn(SolverKind solver, PassEvent event);
 [[nodiscard]] int NextProgressValue(int value);
 
+// Whether a session may write the category's files. A writing session holds the category's
+// lock from its opening; a reading one (an export, an import's preview) never takes it, so
+// it works while a window of the category is open, and it refuses every command that saves.
+enum class SessionAccess { Writes, ReadsOnly };
+
 class EntrySession {
  public:
   static constexpr int kProgressMaximum = 5000;
@@ -96,7 +101,7 @@ class EntrySession {
   // `appFolder` is the data folder (the program's folder for the desktop program). `program`
   // names the session in the category's lock, for another writer's message.
   EntrySession(const CategoryProfile& profile, std::filesystem::path appFolder, EntryToolkit& toolkit,
-               std::string_view program = "ventana");
+               std::string_view program = "ventana", SessionAccess access = SessionAccess::Writes);
   EntrySession(const EntrySession&) = delete;
   EntrySession& operator=(const EntrySession&) = delete;
 
@@ -184,6 +189,7 @@ class EntrySession {
   std::optional<Error> m_fatalError;
   std::optional<Error> m_lastError;
   std::string m_program;
+  SessionAccess m_access;
   std::optional<CategoryLock> m_lock;  // held from the opening until the program ends
 };
 

@@ -161,9 +161,9 @@ TEST(ExplainCommand, NamesThatMatchNobody) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"),
-            "No hay ningún docente llamado «perez juan» en <carpeta>/Profes.txt. ¿Quiso decir «Pérez, Juan "
-            "Ignacio»?\n"
-            "No hay ningún docente llamado «Nadie Conocido» en <carpeta>/Profes.txt.\n");
+            NativePaths("No hay ningún docente llamado «perez juan» en <carpeta>/Profes.txt. ¿Quiso decir "
+                        "«Pérez, Juan Ignacio»?\n"
+                        "No hay ningún docente llamado «Nadie Conocido» en <carpeta>/Profes.txt.\n"));
 }
 
 TEST(ExplainCommand, StoredValueTheSolverCannotTake) {

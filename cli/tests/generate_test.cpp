@@ -183,7 +183,7 @@ TEST_P(DataError, ExitsWithOneAndNamesTheFileWritingNothing) {
 
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"), broken.message);
+  EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"), NativePaths(broken.message));
   EXPECT_EQ(FolderContents(data.path()), before);
 }
 
@@ -223,7 +223,8 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
   const auto err = ReplaceAll(run.err, data.path().string(), "<carpeta>");
   EXPECT_NE(err.find("No se puede calcular la distribución"), std::string::npos) << err;
   EXPECT_NE(err.find("Aguirre Héctor"), std::string::npos) << err;
-  EXPECT_NE(err.find("Corrija esa fila en <carpeta>/DatosAux/PrefProf.txt"), std::string::npos) << err;
+  EXPECT_NE(err.find(NativePaths("Corrija esa fila en <carpeta>/DatosAux/PrefProf.txt")), std::string::npos)
+      << err;
   EXPECT_FALSE(fs::exists(data.path() / "DistProf.txt"));
   // The window saves before it solves, and so does the command.
   FakeToolkit toolkit;

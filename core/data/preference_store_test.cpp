@@ -356,7 +356,7 @@ TEST_F(SaveTest, WritesListingThenStoreThenFlagAndStopsAtTheFirstFailure) {
     const auto status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
     const auto& step = steps[n - 1];
     ASSERT_FALSE(status.ok()) << n;
-    EXPECT_EQ(status.error().file, PathText(folder.path() / step.failing));
+    EXPECT_EQ(status.error().file, PathText((folder.path() / step.failing).make_preferred()));
     EXPECT_EQ(status.error().reason, "no se pudo reemplazar (disco lleno)");
     EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing) << n;
     EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore) << n;

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "assignment/distribution_solver.h"
+#include "data/data_paths.h"
 #include "data/distribution_report.h"
+#include "data/file_system.h"
 #include "data/preference_store.h"
 
 namespace tarvelo {
@@ -110,6 +112,11 @@ CommandOutcome EntrySession::saveAndExit() {
 
 CommandOutcome EntrySession::generate() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
+  // A report that cannot be replaced (held open in a spreadsheet, read-only) is reported
+  // before the save changes any file.
+  if (auto refused = CheckReplaceable(ResolveDataPath(m_appFolder, m_profile.reportFile)); !refused) {
+    return fail(refused.error());
+  }
   if (auto saved = save(); !saved) return fail(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 

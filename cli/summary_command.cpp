@@ -13,6 +13,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "platform.h"
 #include "progress.h"
 #include "satisfaction.h"
 
@@ -49,7 +50,7 @@ class SummaryCommand final : public Command {
       invocation.err << "La opción --csv necesita un archivo.\n";
       return kExitUsage;
     }
-    if (writeCsv && IsCategoryFile(profile, invocation.folder, m_csvFile)) {
+    if (writeCsv && IsCategoryFile(profile, invocation.folder, PathFromUtf8(m_csvFile))) {
       invocation.err << "El archivo de --csv " << m_csvFile
                      << " es uno de los archivos de datos de la categoría; elija otro.\n";
       return kExitUsage;
@@ -74,7 +75,8 @@ class SummaryCommand final : public Command {
     const auto satisfaction = MeasureSatisfaction(profile, *lists, *table, *solved);
     invocation.out << FormatSatisfaction(profile, *lists, *table, satisfaction);
     if (writeCsv) {
-      if (auto written = ReplaceFile(m_csvFile, FormatAssignmentsCsv(*lists, satisfaction)); !written.ok()) {
+      if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(*lists, satisfaction));
+          !written.ok()) {
         return fail(invocation, written.error());
       }
     }

@@ -119,6 +119,13 @@ const NamedCase kNamedCases[] = {
      "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
      "de "
      "Programación).\n\n"},
+    // Typed with its accent: the argument reaches the program as UTF-8 on every system.
+    {"AySeg", "argüello rodrigo",
+     "\nArgüello Rodrigo (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
+     "  Darle a Argüello Rodrigo su 1ª opción (Programación I) costaría lo mismo: Peña Nahuel pasaría de "
+     "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
+     "de "
+     "Programación).\n\n"},
 };
 
 TEST(ExplainCommand, AssistantsOnTheSampleDepartment) {

@@ -12,6 +12,7 @@
 
 #include "cli_runner.h"
 #include "data/category_profile.h"
+#include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "entry/entry_session.h"
@@ -232,6 +233,23 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
   ASSERT_EQ(session.open(), CommandOutcome::Done);
   EXPECT_EQ(session.generate(), CommandOutcome::Refused);
   EXPECT_EQ(FolderContents(data.path()), FolderContents(byWindow.path()));
+}
+
+// A folder whose name the Windows ANSI code page cannot spell (Polish, Greek letters) is
+// reached as typed, and messages name it in UTF-8.
+TEST(GenerateCommand, DataFolderNamedBeyondTheAnsiCodePage) {
+  const TempFolder data;
+  const auto folder = data.path() / fs::path(u8"\u0141\u00F3d\u017A \u03A9mega");
+  fs::create_directory(folder);
+  CopySampleDepartment(folder);
+  const auto generated = RunCli({"generate", "Prof", "--folder", PathText(folder)});
+  EXPECT_EQ(generated.exitCode, 0) << generated.err;
+  EXPECT_TRUE(fs::exists(folder / "DistProf.txt"));
+
+  fs::remove(folder / "Teoricas.txt");
+  const auto failed = RunCli({"generate", "Prof", "--folder", PathText(folder)});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err, "Archivo " + PathText(folder / "Teoricas.txt") + ": no existe\n");
 }
 
 TEST(GenerateCommand, WithoutFolderUsesTheProgramsFolder) {

@@ -15,6 +15,7 @@ trap 'rm -rf "$logs"' EXIT
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs" | tee "$logs/dev.log"
+bash scripts/test_windows.sh "$jobs"
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -30,11 +30,14 @@ foreach(link IN ITEMS include/CLI include/lemon share/cmake/CLI11)
   endif()
 endforeach()
 list(APPEND CMAKE_FIND_ROOT_PATH "${TARVELO_HEADER_ONLY_ROOT}")
+# The prefixes given in CMAKE_PREFIX_PATH (the cross-built Qt) hold Windows libraries.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 
 # Programs link everything but the system's DLLs statically (libgcc, libstdc++ and
-# winpthread); DLLs (the cross-built Qt) keep winpthread as libwinpthread-1.dll.
+# winpthread); DLLs and plugins (the cross-built Qt) keep winpthread as libwinpthread-1.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
 find_program(TARVELO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(TARVELO_WINE)

@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick x11-utils librsvg2-bin
   fonts-liberation fonts-dejavu-core
-  g++-mingw-w64-x86-64-posix wine64 nsis zip dpkg-dev  # Windows: cross build, tests, packages
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine nsis zip dpkg-dev  # Windows: cross build, tests, packages
 )
 
 missing=()

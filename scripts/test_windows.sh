@@ -9,14 +9,13 @@ jobs=${1:-$(nproc)}
 wine=/usr/lib/wine/wine64
 export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The first start creates the prefix; done once here so that the tests do not race for it.
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  mkdir -p "$WINEPREFIX"
-  "$wine" wineboot --init >/dev/null 2>&1
-fi
 # One wine server for the whole leg instead of one per test program.
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -p
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+# The first start creates the prefix: done once here so that the tests do not race for it.
+[[ -f "$WINEPREFIX/system.reg" ]] || "$wine" wineboot --init >/dev/null 2>&1
 
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"

@@ -89,6 +89,8 @@ deploy() {
   done
   cp /usr/share/qt6/translations/qtbase_es.qm "$out/translations/"
   printf '[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n' >"$out/qt.conf"
+  # Debug symbols stay in the build folders: the clerk's copy is a tenth of the size.
+  find "$out" \( -name '*.exe' -o -name '*.dll' \) -exec "$triplet-strip" --strip-unneeded {} +
   echo "$out"
 }
 

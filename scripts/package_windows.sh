@@ -44,6 +44,6 @@ installer="$dist/Tarvelo-$version-instalador.exe"
 makensis -V2 -NOCD \
   -DVERSION="$version" -DPROGRAMS="$programs" -DDATA="$PWD/examples" -DICON="$PWD/app/resources/tarvelo.ico" \
   -DUNINSTALL_LIST="$work/uninstall.nsh" -DDATA_CHECKS="$work/data_checks.nsh" -DOUTFILE="$installer" \
-  app/windows/tarvelo.nsi
+  cmake/windows/installer.nsi
 
 ls -l "$zip_file" "$installer"

@@ -6,16 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${1:-$(nproc)}
-wine=/usr/lib/wine/wine64
-export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-# One wine server for the whole leg instead of one per test program.
-mkdir -p "$WINEPREFIX"
-/usr/lib/wine/wineserver -k 2>/dev/null || true
-/usr/lib/wine/wineserver -p
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-# The first start creates the prefix: done once here so that the tests do not race for it.
-[[ -f "$WINEPREFIX/system.reg" ]] || "$wine" wineboot --init >/dev/null 2>&1
+source scripts/wine_session.sh
 
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"

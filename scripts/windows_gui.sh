@@ -97,11 +97,15 @@ deploy() {
 [[ -f "$prefix/.complete" ]] || build_qt
 [[ "${1:-}" == --qt-only ]] && exit 0
 
-export WINEPREFIX="$repo/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPATH="$(wine_path)"
-mkdir -p "$WINEPREFIX"
+export WINEPATH="$(wine_path)"
+source scripts/wine_session.sh
 cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build --preset windows-gui -j "$jobs"
 if [[ "${1:-}" == --test ]]; then
-  ctest --preset windows-gui -j "$jobs"
+  ctest --preset windows-gui -j "$jobs" -E tarvelo_under_xvfb
+  # Wine shows windows on the display its server started with: the X window test gets a
+  # server of its own, started on its Xvfb display.
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  ctest --preset windows-gui -R tarvelo_under_xvfb
 fi
 deploy

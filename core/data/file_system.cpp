@@ -63,34 +63,41 @@ std::error_code FromWin32(DWORD code) {
   }
 }
 
+// An antivirus or the indexer holds a file for a moment: a file found busy is tried again
+// for about half a second before it is reported as open in another program.
+constexpr int kBusyAttempts = 10;
+constexpr DWORD kBusyPauseMilliseconds = 50;
+
 // True when another program has `file` open in a way that stops it from being replaced,
 // as a spreadsheet or a text editor keeps the file it shows.
 bool HeldOpenElsewhere(const fs::path& file) {
-  const HANDLE handle =
-      CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) {
-    CloseHandle(handle);
-    return false;
+  for (int attempt = 1;; ++attempt) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+      return false;
+    }
+    if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
+    if (attempt == kBusyAttempts) return true;
+    Sleep(kBusyPauseMilliseconds);
   }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // Puts `from` in the place of `to` in one step, written through to the disk before it
 // returns. Never copies: a rename that cannot be done in place fails and leaves `to` whole.
-// An antivirus or the indexer holds a new file for a moment, so a file that is busy is
-// tried again for about half a second before the rename is given up.
 std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
-  constexpr int kAttempts = 10;
-  constexpr DWORD kPauseMilliseconds = 50;
   for (int attempt = 1;; ++attempt) {
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
     const DWORD code = GetLastError();
-    const bool busy = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
-                      (code == ERROR_ACCESS_DENIED && HeldOpenElsewhere(to));
-    if (!busy) return FromWin32(code);
-    if (attempt == kAttempts) return std::make_error_code(std::errc::device_or_resource_busy);
-    Sleep(kPauseMilliseconds);
+    // Windows says "access denied" for a target open without sharing its deletion.
+    if (code == ERROR_ACCESS_DENIED && HeldOpenElsewhere(to)) {
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    }
+    if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION) return FromWin32(code);
+    if (attempt == kBusyAttempts) return std::make_error_code(std::errc::device_or_resource_busy);
+    Sleep(kBusyPauseMilliseconds);
   }
 }
 #else

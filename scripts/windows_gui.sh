@@ -102,10 +102,10 @@ source scripts/wine_session.sh
 cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix"
 cmake --build --preset windows-gui -j "$jobs"
 if [[ "${1:-}" == --test ]]; then
-  ctest --preset windows-gui -j "$jobs" -E tarvelo_under_xvfb
-  # Wine shows windows on the display its server started with: the X window test gets a
-  # server of its own, started on its Xvfb display.
+  ctest --preset windows-gui -j "$jobs" -E _xvfb
+  # Wine shows windows on the display its server started with: the X window tests run one
+  # after the other, each with a server of its own started on its Xvfb display.
   /usr/lib/wine/wineserver -k 2>/dev/null || true
-  ctest --preset windows-gui -R tarvelo_under_xvfb
+  ctest --preset windows-gui -R _xvfb
 fi
 deploy

@@ -16,6 +16,13 @@ namespace {
 
 QString FamilyFor(FontFace face) {
   const bool sans = face == FontFace::Sans;
+#ifdef Q_OS_WIN
+  // Windows keeps "MS Sans Serif" as a bitmap face of a few sizes only; "Microsoft Sans
+  // Serif" is its scalable twin with the same widths, present on every Windows.
+  if (sans && QFontDatabase::hasFamily(QStringLiteral("Microsoft Sans Serif"))) {
+    return QStringLiteral("Microsoft Sans Serif");
+  }
+#endif
   const QString named = sans ? QStringLiteral("MS Sans Serif") : QStringLiteral("Times New Roman");
   if (QFontDatabase::hasFamily(named)) return named;
   return sans ? QStringLiteral("Liberation Sans") : QStringLiteral("Liberation Serif");

@@ -28,9 +28,9 @@ struct CategoryWindowLook {
 };
 [[nodiscard]] const CategoryWindowLook& WindowLookOf(CategoryKey key);
 
-// The named face ("MS Sans Serif", "Times New Roman") when the system has it, otherwise
-// its metric-compatible stand-in ("Liberation Sans", "Liberation Serif"), set explicitly
-// so that no other substitute is picked.
+// The named face ("MS Sans Serif", on Windows "Microsoft Sans Serif" first; "Times New
+// Roman") when the system has it, otherwise its metric-compatible stand-in ("Liberation
+// Sans", "Liberation Serif"), set explicitly so that no other substitute is picked.
 [[nodiscard]] QFont UiFont(FontFace face, double pointSize, bool bold = false);
 
 // `font`, or a smaller size of it at which `text` fits in `width` on one line: a heading

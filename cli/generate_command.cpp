@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "data/data_paths.h"
 #include "entry/entry_session.h"
+#include "platform.h"
 #include "progress.h"
 
 namespace tarvelo::cli {
@@ -69,6 +70,7 @@ class StopOnSignal {
  private:
   void (*m_previousInterrupt)(int) = SIG_DFL;
   void (*m_previousTerminate)(int) = SIG_DFL;
+  ConsoleCloseStops m_consoleClosed{[] { RequestStop(SIGTERM); }};
 };
 
 class GenerateCommand final : public Command {

@@ -188,7 +188,7 @@ class Program {
     DataFolderCandidates candidates;
     if (command->count("--folder") > 0) {
       if (m_arguments.folder.empty()) throw UsageError{"La opción --folder necesita una carpeta."};
-      candidates.commandLine = fs::path(m_arguments.folder);
+      candidates.commandLine = PathFromUtf8(m_arguments.folder);
     } else {
       candidates.programFolder = ProgramFolder(argv0);
       if (const auto settings = UserSettingsFile()) candidates.remembered = ReadRememberedFolder(*settings);
@@ -227,6 +227,10 @@ class Program {
 
 int main(int argc, char** argv) {
   tarvelo::cli::PrepareConsole();
+  auto arguments = tarvelo::cli::Utf8Arguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (auto& argument : arguments) utf8Argv.push_back(argument.data());
+  utf8Argv.push_back(nullptr);
   tarvelo::cli::Program program;
-  return program.run(argc, argv);
+  return program.run(static_cast<int>(arguments.size()), utf8Argv.data());
 }

@@ -1,12 +1,19 @@
 #include "platform.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -43,13 +50,87 @@ std::optional<fs::path> SystemProgramFile() {
 #endif
 }
 
+#ifdef _WIN32
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  std::string utf8(static_cast<std::size_t>(
+                       WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), static_cast<int>(utf8.size()), nullptr,
+                      nullptr);
+  return utf8;
+}
+
+// The console's output code page before PrepareConsole, 0 while it has not changed it.
+std::atomic<UINT> g_consoleCodePage{0};
+
+void RestoreConsoleCodePage() {
+  if (const UINT previous = g_consoleCodePage.exchange(0); previous != 0) SetConsoleOutputCP(previous);
+}
+
+std::atomic<void (*)()> g_requestStop{nullptr};
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT: {
+      // The C runtime turns these into SIGINT. Where nothing handles it the program ends at
+      // once: the console gets its code page back first.
+      const auto handler = std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGINT, handler);
+      if (handler == SIG_DFL) RestoreConsoleCodePage();
+      return FALSE;
+    }
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      if (auto* requestStop = g_requestStop.load()) {
+        requestStop();
+        // Returning would end the program now. It ends by itself once the file it is
+        // writing is complete (or the system ends it after its grace period).
+        Sleep(INFINITE);
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void InstallConsoleHandler() {
+  static const bool installed = SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
+  (void)installed;
+}
+#endif
+
 }  // namespace
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+#ifdef _WIN32
+  int count = 0;
+  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    LocalFree(wide);
+    if (count == argc) return arguments;
+  }
+#endif
+  return {argv, argv + argc};
+}
+
+fs::path PathFromUtf8(std::string_view text) {
+#ifdef _WIN32
+  return fs::path(std::u8string(text.begin(), text.end()));
+#else
+  return fs::path(text);
+#endif
+}
 
 std::optional<fs::path> ProgramFolder(const char* argv0) {
   if (auto file = SystemProgramFile()) return file->parent_path();
   if (argv0 == nullptr || *argv0 == '\0') return std::nullopt;
   std::error_code error;
-  auto absolute = fs::absolute(fs::path(argv0), error);
+  auto absolute = fs::absolute(PathFromUtf8(argv0), error);
   if (error) return std::nullopt;
   return absolute.parent_path();
 }
@@ -64,8 +145,24 @@ bool StandardErrorIsTerminal() {
 
 void PrepareConsole() {
 #ifdef _WIN32
-  SetConsoleOutputCP(CP_UTF8);
+  const UINT previous = GetConsoleOutputCP();
+  if (previous == 0 || previous == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8))
+    return;  // no console, or no change
+  g_consoleCodePage.store(previous);
+  std::atexit(RestoreConsoleCodePage);
+  InstallConsoleHandler();
 #endif
 }
+
+#ifdef _WIN32
+ConsoleCloseStops::ConsoleCloseStops(void (*requestStop)()) {
+  g_requestStop.store(requestStop);
+  InstallConsoleHandler();
+}
+ConsoleCloseStops::~ConsoleCloseStops() { g_requestStop.store(nullptr); }
+#else
+ConsoleCloseStops::ConsoleCloseStops(void (*)()) {}
+ConsoleCloseStops::~ConsoleCloseStops() = default;
+#endif
 
 }  // namespace tarvelo::cli

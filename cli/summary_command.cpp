@@ -16,6 +16,7 @@
 #include "data/preference_store.h"
 #include "data/table_location.h"
 #include "data_files.h"
+#include "platform.h"
 #include "progress.h"
 
 namespace tarvelo::cli {
@@ -39,7 +40,7 @@ class SummaryCommand final : public Command {
       invocation.err << "La opción --csv necesita un archivo.\n";
       return kExitUsage;
     }
-    if (writeCsv && IsDataFile(invocation.folder, m_csvFile)) {
+    if (writeCsv && IsDataFile(invocation.folder, PathFromUtf8(m_csvFile))) {
       invocation.err << "El archivo de --csv " << m_csvFile
                      << " es uno de los archivos de datos de la categoría; elija otro.\n";
       return kExitUsage;
@@ -67,7 +68,8 @@ class SummaryCommand final : public Command {
     const auto satisfaction = MeasureSatisfaction(profile, *lists, *table, *solved);
     invocation.out << FormatSatisfaction(profile, *lists, *table, satisfaction);
     if (writeCsv) {
-      if (auto written = ReplaceFile(m_csvFile, FormatAssignmentsCsv(*lists, satisfaction)); !written.ok()) {
+      if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(*lists, satisfaction));
+          !written.ok()) {
         return fail(invocation, written.error());
       }
     }

@@ -20,6 +20,8 @@ packages=(
   clang libclang-rt-dev                  # scripts/fuzz.sh: clang's libFuzzer and sanitizers
   xvfb xdotool                           # the program in a real X window (app/tests/*.sh)
   qt6-qpa-plugins dpkg-dev desktop-file-utils  # the .deb, its test and its menu entry (packaging/)
+  g++-mingw-w64-x86-64-posix wine64 fonts-wine  # the Windows build and its tests under wine (scripts/test_windows.sh)
+  nsis zip                               # the Windows packages (scripts/package_windows.sh)
 )
 
 if [[ "${1:-}" == --extras ]]; then

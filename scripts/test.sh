@@ -71,9 +71,11 @@ leg deb bash packaging/deb_test.sh build/dev
 leg asan suite asan
 leg clang clang_suite
 leg fuzz bash scripts/fuzz.sh --quick
+leg windows bash scripts/test_windows.sh "$jobs"
 # Further legs go here, one line each: leg <name> <command...>
 
 echo
 printf '%s\n' "${results[@]}"
-echo "tests: dev $(count "$logs/dev.log"); asan $(count "$logs/asan.log"); clang $(count "$logs/clang.log")"
+echo "tests: dev $(count "$logs/dev.log"); asan $(count "$logs/asan.log"); clang $(count "$logs/clang.log");" \
+  "windows $(count "$logs/windows.log")"
 ((failures == 0))

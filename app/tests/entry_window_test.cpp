@@ -408,7 +408,7 @@ TEST_F(EntryWindowTest, ClosingDuringAGenerationEndsAtOnceAndLeavesEveryFileWhol
   const std::string store = folder.read("DatosAux/PrefProf.txt");
   EXPECT_TRUE(store == stored || store == ",,,,,\r\n1,2,0,0,0,0\r\n,,,,,\r\n") << store;
   if (folder.exists("DistProf.txt")) {
-    EXPECT_EQ(folder.read("DistProf.txt").substr(0, 37), "Algebra ..... Nadie\r\nFisica ..... Beto");
+    EXPECT_EQ(folder.read("DistProf.txt").substr(0, 38), "Algebra ..... Nadie\r\nFisica ..... Beto");
     EXPECT_EQ(store, ",,,,,\r\n1,2,0,0,0,0\r\n,,,,,\r\n");
   }
 }

@@ -20,17 +20,26 @@ start_xvfb() {
 # Copies the program and a data folder into a new folder: the program's data folder is
 # the folder of the program file. Prints the folder.
 stage_program() {
-  local program=$1 data=$2 stage
+  local program=$1 data=$2 stage name=tarvelo
+  [[ "$program" == *.exe ]] && name=tarvelo.exe
   stage=$(mktemp -d)
   cp -r "$data"/. "$stage"/
-  cp "$program" "$stage"/tarvelo
+  cp "$program" "$stage/$name"
   echo "$stage"
 }
 
-# Starts the staged program on the xcb platform; sets PROGRAM_PID.
+# Starts the staged program on the xcb platform (a Windows program under wine, whose X
+# driver shows its windows; its DLLs are found through WINEPATH); sets PROGRAM_PID.
 start_program() {
   local stage=$1
-  QT_QPA_PLATFORM=xcb "$stage"/tarvelo >"$stage"/program.log 2>&1 &
+  if [[ -f "$stage"/tarvelo.exe ]]; then
+    # Wine shows windows on the display its server started with: a server still running
+    # for an earlier display is waited out first.
+    timeout 20 "$(dirname "${TARVELO_WINE:-/usr/lib/wine/wine64}")"/wineserver -w 2>/dev/null || true
+    "${TARVELO_WINE:-/usr/lib/wine/wine64}" "$stage"/tarvelo.exe >"$stage"/program.log 2>&1 &
+  else
+    QT_QPA_PLATFORM=xcb "$stage"/tarvelo >"$stage"/program.log 2>&1 &
+  fi
   PROGRAM_PID=$!
 }
 

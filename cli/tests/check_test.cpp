@@ -109,7 +109,7 @@ TEST_P(BrokenDepartment, EachProblemAtItsFileAndLine) {
   const auto run = RunCli({"check", broken.category, "--folder", data.path().string()});
 
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ProblemLines(run.out, data.path()), broken.problems) << run.out;
+  EXPECT_EQ(ProblemLines(run.out, data.path()), NativePaths(broken.problems)) << run.out;
   const auto count = broken.problems.size();
   EXPECT_NE(run.out.find(count == 1 ? "\nSe encontró 1 problema.\n"
                                     : "\nSe encontraron " + std::to_string(count) + " problemas.\n"),
@@ -382,13 +382,17 @@ TEST(CheckCommand, ReportsEveryProblemOfSeveralFiles) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(
       ReplaceAll(run.out, data.path().string(), "<carpeta>"),
-      "Archivo <carpeta>/Teoricas.txt, línea 2: «Análisis Matemático I» figura dos veces (también en la "
-      "línea 1)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones con "
-      "la misma materia: la 1ª y la 3ª («Programación I»)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 5: "
-      "la fila tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la "
-      "optativa)\n\nDistribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 29\nMaterias teóricas a "
-      "cubrir: 30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: 21\nDocentes "
-      "con turnos y sin ninguna opción: 1\n\nSe encontraron 3 problemas.\n");
+      NativePaths(
+          "Archivo <carpeta>/Teoricas.txt, línea 2: «Análisis Matemático I» figura dos veces (también en la "
+          "línea 1)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones "
+          "con "
+          "la misma materia: la 1ª y la 3ª («Programación I»)\nArchivo <carpeta>/DatosAux/PrefProf.txt, "
+          "línea 5: "
+          "la fila tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la "
+          "optativa)\n\nDistribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 29\nMaterias teóricas a "
+          "cubrir: 30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: "
+          "21\nDocentes "
+          "con turnos y sin ninguna opción: 1\n\nSe encontraron 3 problemas.\n"));
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ void ReplaceLine(const std::filesystem::path& file, int number, std::optional<st
 // `text` with every `from` replaced by `to` (to write temporary paths as a fixed word).
 [[nodiscard]] std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
+// `expected` with the separators of each path that starts at the placeholder "<carpeta>"
+// made the platform's own: "<carpeta>/DatosAux/PrefProf.txt" stays so on Linux and is
+// "<carpeta>\\DatosAux\\PrefProf.txt" on Windows. A path ends at a space, ':', ',' or '»'.
+[[nodiscard]] std::string NativePaths(std::string expected);
+[[nodiscard]] std::vector<std::string> NativePaths(std::vector<std::string> expected);
+
 // Every regular file under `folder`, as paths relative to it, with their bytes.
 [[nodiscard]] std::vector<std::pair<std::string, std::string>> FolderContents(
     const std::filesystem::path& folder);

@@ -119,6 +119,13 @@ const NamedCase kNamedCases[] = {
      "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
      "de "
      "Programación).\n\n"},
+    // Typed with its accent: the argument reaches the program as UTF-8 on every system.
+    {"AySeg", "argüello rodrigo",
+     "\nArgüello Rodrigo (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
+     "  Darle a Argüello Rodrigo su 1ª opción (Programación I) costaría lo mismo: Peña Nahuel pasaría de "
+     "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
+     "de "
+     "Programación).\n\n"},
 };
 
 TEST(ExplainCommand, AssistantsOnTheSampleDepartment) {
@@ -161,9 +168,9 @@ TEST(ExplainCommand, NamesThatMatchNobody) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"),
-            "No hay ningún docente llamado «perez juan» en <carpeta>/Profes.txt. ¿Quiso decir «Pérez, Juan "
-            "Ignacio»?\n"
-            "No hay ningún docente llamado «Nadie Conocido» en <carpeta>/Profes.txt.\n");
+            NativePaths("No hay ningún docente llamado «perez juan» en <carpeta>/Profes.txt. ¿Quiso decir "
+                        "«Pérez, Juan Ignacio»?\n"
+                        "No hay ningún docente llamado «Nadie Conocido» en <carpeta>/Profes.txt.\n"));
 }
 
 TEST(ExplainCommand, StoredValueTheSolverCannotTake) {

@@ -16,6 +16,7 @@
 
 #include "cli_runner.h"
 #include "data/category_profile.h"
+#include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "entry/collecting_toolkit.h"
@@ -180,7 +181,7 @@ TEST_P(DataError, ExitsWithOneAndNamesTheFileWritingNothing) {
 
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"), broken.message);
+  EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"), NativePaths(broken.message));
   EXPECT_EQ(FolderContents(data.path()), before);
 }
 
@@ -220,7 +221,8 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
   const auto err = ReplaceAll(run.err, data.path().string(), "<carpeta>");
   EXPECT_NE(err.find("No se puede calcular la distribución"), std::string::npos) << err;
   EXPECT_NE(err.find("Aguirre Héctor"), std::string::npos) << err;
-  EXPECT_NE(err.find("Corrija esa fila en <carpeta>/DatosAux/PrefProf.txt"), std::string::npos) << err;
+  EXPECT_NE(err.find(NativePaths("Corrija esa fila en <carpeta>/DatosAux/PrefProf.txt")), std::string::npos)
+      << err;
   EXPECT_FALSE(fs::exists(data.path() / "DistProf.txt"));
   // The window saves before it solves, and so does the command.
   {
@@ -230,6 +232,23 @@ TEST(GenerateCommand, StoredRowTheSolverCannotTakeIsRefusedAfterTheSave) {
     EXPECT_EQ(session.generate(), CommandOutcome::Refused);
   }  // the window closed: its lock is gone
   EXPECT_EQ(FolderContents(data.path()), FolderContents(byWindow.path()));
+}
+
+// A folder whose name the Windows ANSI code page cannot spell (Polish, Greek letters) is
+// reached as typed, and messages name it in UTF-8.
+TEST(GenerateCommand, DataFolderNamedBeyondTheAnsiCodePage) {
+  const TempFolder data;
+  const auto folder = data.path() / fs::path(u8"\u0141\u00F3d\u017A \u03A9mega");
+  fs::create_directory(folder);
+  CopySampleDepartment(folder);
+  const auto generated = RunCli({"generate", "Prof", "--folder", PathText(folder)});
+  EXPECT_EQ(generated.exitCode, 0) << generated.err;
+  EXPECT_TRUE(fs::exists(folder / "DistProf.txt"));
+
+  fs::remove(folder / "Teoricas.txt");
+  const auto failed = RunCli({"generate", "Prof", "--folder", PathText(folder)});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.err, "Archivo " + PathText(folder / "Teoricas.txt") + ": no existe\n");
 }
 
 TEST(GenerateCommand, WithoutFolderUsesTheProgramsFolder) {

@@ -185,7 +185,7 @@ TEST(SummaryCommand, CsvInAMissingFolderIsADataError) {
 
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"),
-            "Archivo <carpeta>/no-existe/a.csv: no existe la carpeta «<carpeta>/no-existe»\n");
+            NativePaths("Archivo <carpeta>/no-existe/a.csv: no existe la carpeta «<carpeta>/no-existe»\n"));
 }
 
 TEST(SummaryCommand, StoredValueTheSolverCannotTake) {

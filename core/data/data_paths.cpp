@@ -8,6 +8,13 @@
 #include "data/category_profile.h"
 #include "data/file_system.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace tarvelo {
 namespace {
 
@@ -25,6 +32,19 @@ std::vector<std::string_view> SplitLiteral(std::string_view literal) {
   return components;
 }
 
+#ifdef _WIN32
+// The name under which `component` exists in `folder`, or nullopt. The file system finds
+// the entry whatever the case of the letters; its real name is the one it reports, so that
+// the paths shown and the names of replaced files are the folder's own.
+std::optional<fs::path> FindEntry(const fs::path& folder, const fs::path& component) {
+  if (component.native().find_first_of(L"*?") != fs::path::string_type::npos) return std::nullopt;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder / component).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  return fs::path(found.cFileName);
+}
+#else
 // Works on the native characters (char or wchar_t) so that no entry name is re-encoded.
 template <class Char>
 Char FoldAscii(Char c) {
@@ -51,6 +71,7 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const fs::path& compon
   }
   return best;
 }
+#endif
 
 }  // namespace
 

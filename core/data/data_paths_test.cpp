@@ -65,12 +65,21 @@ TEST_F(DataPathsTest, NonAsciiNamesAreMatchedByteForByte) {
                             "A.TXT"),
             at("Mar\xED"
                "a.txt"));
-  // Only ASCII letters are folded: "Í" does not find "í".
+  // Only ASCII letters are folded: "Í" does not find "í". Where the file system itself
+  // ignores case (Windows) it does find it, and the name given is the folder's own.
+#ifdef _WIN32
+  const auto expected =
+      at("Mar\xED"
+         "a.txt");
+#else
+  const auto expected =
+      at("MAR\xCD"
+         "A.TXT");
+#endif
   EXPECT_EQ(ResolveDataPath(folder.path(),
                             "\\MAR\xCD"
                             "A.TXT"),
-            at("MAR\xCD"
-               "A.TXT"));
+            expected);
 }
 
 TEST(PathText, GivesThePathAsText) {

@@ -10,10 +10,15 @@
 #include "data/data_paths.h"
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#include <windows.h>
+#undef ReplaceFile  // windows.h's name for ReplaceFileW; ours is tarvelo::ReplaceFile
 #else
 #include <fcntl.h>
 #include <pwd.h>
@@ -46,11 +51,81 @@ long long ReadChunk(int fd, char* buffer, ChunkSize size) { return ::_read(fd, b
 long long WriteChunk(int fd, const char* data, ChunkSize size) { return ::_write(fd, data, size); }
 int SyncToDisk(int fd) { return ::_commit(fd); }
 int CloseFd(int fd) { return ::_close(fd); }
-void SyncFolderToDisk(const fs::path&) {}  // NTFS makes the rename durable with the file
+void SyncFolderToDisk(const fs::path&) {}  // the rename is written through (ReplaceByRename)
+
+// Windows' errors in the terms the messages below know.
+std::error_code FromWin32(DWORD code) {
+  switch (code) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    case ERROR_ACCESS_DENIED:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    default:
+      return {static_cast<int>(code), std::system_category()};
+  }
+}
+
+// An antivirus or the indexer holds a file for a moment: a file found busy is tried again
+// for about half a second before it is reported as open in another program.
+constexpr int kBusyAttempts = 10;
+constexpr DWORD kBusyPauseMilliseconds = 50;
+
+// True when another program has `file` open in a way that stops it from being replaced,
+// as a spreadsheet or a text editor keeps the file it shows.
+bool HeldOpenElsewhere(const fs::path& file) {
+  for (int attempt = 1;; ++attempt) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      CloseHandle(handle);
+      return false;
+    }
+    if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
+    if (attempt == kBusyAttempts) return true;
+    Sleep(kBusyPauseMilliseconds);
+  }
+}
+
+// Puts `from` in the place of `to` in one step, written through to the disk before it
+// returns. Never copies: a rename that cannot be done in place fails and leaves `to` whole.
+std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+    const DWORD code = GetLastError();
+    // Windows says "access denied" for a target open without sharing its deletion.
+    if (code == ERROR_ACCESS_DENIED && HeldOpenElsewhere(to)) {
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    }
+    if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION) return FromWin32(code);
+    if (attempt == kBusyAttempts) return std::make_error_code(std::errc::device_or_resource_busy);
+    Sleep(kBusyPauseMilliseconds);
+  }
+}
 long long CurrentProcessId() { return ::_getpid(); }
 std::string HostName() { return EnvironmentText("COMPUTERNAME"); }
 std::string UserName() { return EnvironmentText("USERNAME"); }
-std::optional<bool> IsRunning(long long) { return std::nullopt; }
+std::optional<bool> IsRunning(long long pid) {
+  if (pid <= 0 || pid > 0xFFFFFFFFLL) return std::nullopt;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) {
+    // No such process; any other refusal (another user's process) says nothing.
+    if (GetLastError() == ERROR_INVALID_PARAMETER) return false;
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  const bool known = GetExitCodeProcess(process, &code) != 0;
+  CloseHandle(process);
+  if (!known) return std::nullopt;
+  return code == STILL_ACTIVE;
+}
 #else
 using ChunkSize = std::size_t;
 int OpenForReading(const fs::path& file) { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC); }
@@ -66,6 +141,13 @@ void SyncFolderToDisk(const fs::path& folder) {
   if (fd < 0) return;
   (void)::fsync(fd);
   (void)::close(fd);
+}
+// POSIX locks are advisory: an open file never stops a rename over it.
+bool HeldOpenElsewhere(const fs::path&) { return false; }
+std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  return error;
 }
 long long CurrentProcessId() { return static_cast<long long>(::getpid()); }
 std::string HostName() {
@@ -152,9 +234,7 @@ class RealOps final : public FileOps {
     return {};
   }
   std::error_code rename(const fs::path& from, const fs::path& to) override {
-    std::error_code error;
-    fs::rename(from, to, error);  // replaces `to` on every platform
-    return error;
+    return ReplaceByRename(from, to);
   }
   std::error_code remove(const fs::path& file) override {
     std::error_code error;
@@ -173,6 +253,8 @@ FileOps* g_installedOps = nullptr;
 
 // ---- Messages.
 
+constexpr std::string_view kHeldOpen = "está abierto en otro programa; ciérrelo y vuelva a intentarlo";
+
 // What went wrong, in Spanish; `fallback` when the cause is not one the clerk can act on.
 std::string Cause(const std::error_code& error, std::string_view fallback) {
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
@@ -183,6 +265,7 @@ std::string Cause(const std::error_code& error, std::string_view fallback) {
   if (error == std::errc::no_such_file_or_directory) return "no existe";
   if (error == std::errc::is_a_directory) return "es una carpeta, no un archivo";
   if (error == std::errc::io_error) return "error de lectura o escritura del disco";
+  if (error == std::errc::device_or_resource_busy) return std::string(kHeldOpen);
   return std::string(fallback);
 }
 
@@ -377,6 +460,9 @@ Status CheckReplaceable(const fs::path& file) {
   const auto oldStatus = fs::status(target, ignored);
   if (auto special = SpecialFileReason(target); !special.empty()) return FileError(file, std::move(special));
   if (IsReadOnly(oldStatus)) return FileError(file, "no se pudo escribir (el archivo es de solo lectura)");
+  if (fs::exists(oldStatus) && HeldOpenElsewhere(target)) {
+    return FileError(file, "no se pudo reemplazar (" + std::string(kHeldOpen) + ")");
+  }
   return Status::Ok();
 }
 

@@ -89,8 +89,9 @@ struct LocalTime {
 [[nodiscard]] Status CheckFolderExists(const std::filesystem::path& file);
 
 // The error that ReplaceFile(file, ...) gives before it writes anything: the folder is
-// missing, a folder stands in the file's place, or the file is read-only. A caller replacing
-// several files checks them all first, so that one that cannot be replaced stops the lot.
+// missing, a folder stands in the file's place, the file is read-only, or (on Windows)
+// another program holds it open. A caller replacing several files checks them all first,
+// so that one that cannot be replaced stops the lot.
 [[nodiscard]] Status CheckReplaceable(const std::filesystem::path& file);
 
 // A file opened for writing by FileOps::createNew.

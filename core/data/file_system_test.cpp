@@ -11,7 +11,16 @@
 
 #include "data/data_paths.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/held_open_file.h"
 #include "testing/temp_folder.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#undef ReplaceFile
+#endif
 
 namespace tarvelo {
 namespace {
@@ -93,6 +102,46 @@ TEST(ReplaceFile, CreatesAndReplacesLeavingNoTemporaryBehind) {
   EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("PrefProf.txt"));
 }
 
+#ifdef _WIN32
+// Windows keeps no permission bits; a file's read-only attribute refuses the replacement
+// and stays as it was.
+TEST(ReplaceFile, AReadOnlyAttributeRefusesAndStays) {
+  TempFolder folder;
+  const auto file = folder.write("DistProf.txt", "viejo");
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  const auto status = ReplaceFile(file, "nuevo");
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().reason, "no se pudo escribir (el archivo es de solo lectura)");
+  EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(folder.read("DistProf.txt"), "viejo");
+  EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("DistProf.txt"));
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can be removed
+}
+
+// Windows renames nothing over a file that another program holds open (a report shown in a
+// spreadsheet): the clerk is told which file to close, nothing changes, and once it is closed
+// the replacement goes through.
+TEST(ReplaceFile, AFileHeldOpenByAnotherProgramIsNamedAndLeftWhole) {
+  TempFolder folder;
+  const auto file = folder.write("DistProf.txt", "viejo");
+  const std::string reason =
+      "no se pudo reemplazar (est\xC3\xA1 abierto en otro programa; ci\xC3\xA9rrelo y vuelva a intentarlo)";
+  {
+    const testing::HeldOpenFile spreadsheet(file);
+    const auto checked = CheckReplaceable(file);
+    ASSERT_FALSE(checked.ok());
+    EXPECT_EQ(checked.error().reason, reason);
+    const auto status = ReplaceFile(file, "nuevo");
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().file, PathText(file));
+    EXPECT_EQ(status.error().reason, reason);
+    EXPECT_EQ(folder.read("DistProf.txt"), "viejo");
+    EXPECT_THAT(EntriesOf(folder.path()), ::testing::ElementsAre("DistProf.txt"));
+  }
+  ASSERT_TRUE(ReplaceFile(file, "nuevo").ok());
+  EXPECT_EQ(folder.read("DistProf.txt"), "nuevo");
+}
+#else
 TEST(ReplaceFile, KeepsThePermissionsOfTheFileItReplaces) {
   TempFolder folder;
   const auto file = folder.write("DistProf.txt", "viejo");
@@ -113,6 +162,7 @@ TEST(ReplaceFile, WritesThroughASymbolicLink) {
   EXPECT_EQ(folder.read("Compartida/PrefProf.txt"), "nuevo");
   EXPECT_THAT(EntriesOf(folder.path() / "Compartida"), ::testing::ElementsAre("PrefProf.txt"));
 }
+#endif
 
 TEST(ReplaceFile, RefusesWithoutTouchingAnything) {
   TempFolder folder;
@@ -170,7 +220,9 @@ TEST(ReplaceFile, AFailingStepLeavesTheOldFileWholeAndNoTemporary) {
       {FileStep::Flush, std::errc::io_error, "no se pudo escribir (error de lectura o escritura del disco)"},
       {FileStep::Close, std::errc::no_space_on_device, "no se pudo escribir (disco lleno)"},
       {FileStep::Rename, std::errc::permission_denied, "no se pudo reemplazar (sin permiso)"},
-      {FileStep::Rename, std::errc::device_or_resource_busy, "no se pudo reemplazar (error del sistema)"},
+      {FileStep::Rename, std::errc::device_or_resource_busy,
+       "no se pudo reemplazar (est\xC3\xA1 abierto en otro programa; ci\xC3\xA9rrelo y vuelva a intentarlo)"},
+      {FileStep::Rename, std::errc::invalid_argument, "no se pudo reemplazar (error del sistema)"},
   };
   for (const auto& c : cases) {
     TempFolder folder;

@@ -79,7 +79,10 @@ class SampleDepartment {
 
   [[nodiscard]] const fs::path& path() const { return m_folder.path(); }
   [[nodiscard]] std::string read(const fs::path& relative) const { return m_folder.read(relative); }
-  [[nodiscard]] std::string text(const fs::path& relative) const { return PathText(path() / relative); }
+  // The path as the program names it (with the platform's separators).
+  [[nodiscard]] std::string text(const fs::path& relative) const {
+    return PathText((path() / relative).make_preferred());
+  }
   [[nodiscard]] const std::string& oldStore() const { return m_oldStore; }
 
   [[nodiscard]] InputLists lists() const {

@@ -169,6 +169,11 @@ CommandOutcome EntrySession::saveAndExit() {
 
 CommandOutcome EntrySession::generate() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
+  // A report that cannot be replaced (held open in a spreadsheet, read-only) is reported
+  // before the save changes any file.
+  if (auto refused = CheckReplaceable(ResolveDataPath(m_appFolder, m_profile.reportFile)); !refused) {
+    return failKeepingWork(refused.error());
+  }
   if (auto saved = save(/*replacesReport=*/true); !saved) return failKeepingWork(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "testing/held_open_file.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -75,6 +76,7 @@ class EntrySessionTest : public ::testing::Test {
   }
 
   EntrySession& openSession(CategoryKey key) {
+    session.reset();  // the category's lock goes with the session before the next one opens
     session = std::make_unique<EntrySession>(ProfileOf(key), folder.path(), toolkit);
     EXPECT_EQ(session->open(), CommandOutcome::Done);
     return *session;
@@ -597,17 +599,38 @@ TEST_F(EntrySessionTest, GenerateRefusedByTheSolverKeepsTheWindowOpen) {
   EXPECT_THAT(folder.read("DistProf.txt"), StartsWith("Algebra ..... Ana\r\nFisica ..... Beto\r\n"));
 }
 
-TEST_F(EntrySessionTest, AReportThatCannotBeWrittenComesAfterTheSave) {
-  std::filesystem::create_directory(folder.path() / "DistProf.txt");
-  auto& opened = openSession(CategoryKey::Prof);
-  ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
-  EXPECT_EQ(opened.generate(), CommandOutcome::Failed);
-  ASSERT_FALSE(toolkit.messages.empty());
-  EXPECT_THAT(toolkit.messages.back(), HasSubstr("DistProf.txt"));
-  EXPECT_THAT(toolkit.messages.back(), Not(HasSubstr("se encuentra en el archivo")))
-      << "no completion message";
-  EXPECT_EQ(toolkit.ends, 0);
-  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n");
+// A report that cannot be replaced stops the generation before the save changes any file;
+// the window stays with what was recorded, so the clerk closes the report (or makes it
+// writable) and generates again, with nothing half done.
+TEST_F(EntrySessionTest, AReportThatCannotBeReplacedStopsTheGenerationBeforeTheSave) {
+  const auto report = folder.path() / "DistProf.txt";
+  auto generateRefused = [&](std::string_view obstacle) {
+    SCOPED_TRACE(obstacle);
+    toolkit.messages.clear();
+    auto& opened = openSession(CategoryKey::Prof);
+    ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+    EXPECT_EQ(opened.generate(), CommandOutcome::Failed);
+    ASSERT_EQ(toolkit.messages.size(), 1u) << "no completion message";
+    EXPECT_THAT(toolkit.messages[0], HasSubstr("DistProf.txt"));
+    EXPECT_EQ(toolkit.ends, 0) << "the window stays open";
+    EXPECT_FALSE(folder.exists("DatosAux/PrefProf.txt")) << "nothing saved";
+    EXPECT_FALSE(folder.exists("PrefProf.txt"));
+    EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), "-1 \r\n");
+  };
+  std::filesystem::create_directory(report);
+  generateRefused("a folder in its place");
+  std::filesystem::remove(report);
+  folder.write("DistProf.txt", "viejo");
+  std::filesystem::permissions(report, std::filesystem::perms::owner_read);
+  generateRefused("read-only");
+  std::filesystem::permissions(report, std::filesystem::perms::owner_all);
+#ifdef _WIN32
+  {
+    const testing::HeldOpenFile spreadsheet(report);
+    generateRefused("held open by another program");
+  }
+#endif
+  EXPECT_EQ(folder.read("DistProf.txt"), "viejo");
 }
 
 // Closing the window while the solver runs: the report is not written, nothing is shown.

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Starts the built program in a real X window under Xvfb from a copy of a data folder (for
+# a Windows build, the Windows program under wine), opens "Distribución de Profesores",
+# presses "GENERAR DISTRIBUCION" with nothing recorded, accepts the completion message and
+# checks that the program ends and that the folder holds exactly the reference files: the
+# report as checked in for the command line, every other file as it was.
+#   generate_under_xvfb_test.sh <tarvelo program> <data folder> <reference DistProf.txt>
+# Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
+set -euo pipefail
+program=$(realpath "$1") data=$(realpath "$2") reference=$(realpath "$3")
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+source "$(dirname "$0")/xvfb_common.sh"
+
+stage=$(stage_program "$program" "$data")
+cleanup() {
+  [[ -n "${PROGRAM_PID:-}" ]] && kill "$PROGRAM_PID" 2>/dev/null || true
+  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$stage"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$stage/program.log" ]] && sed 's/^/  program: /' "$stage/program.log" >&2
+  exit 1
+}
+
+start_xvfb
+start_program "$stage"
+menu=$(find_window '^Tarvelo$') || fail "no window titled Tarvelo appeared"
+sleep 0.3
+click_at "$menu" 140 128
+click_at "$menu" 256 256
+entry=$(find_window 'Distribuci.+n de Profesores$') || fail "the professors' window did not appear"
+
+# GENERAR DISTRIBUCION sits at (345, 585), 168 x 31.
+sleep 0.3
+click_at "$entry" 429 600
+done_box=""
+for _ in $(seq 300); do
+  done_box=$(xdotool search --onlyvisible --name '^Tarvelo$' 2>/dev/null | grep -v "^$menu\$" | head -n1 || true)
+  [[ -n "$done_box" ]] && break
+  kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended without its completion message"
+  sleep 0.1
+done
+[[ -n "$done_box" ]] || fail "no completion message appeared"
+sleep 0.3
+# No window manager gives the focus: it is set by hand, and Return presses "Aceptar".
+xdotool windowfocus --sync "$done_box"
+xdotool key Return
+for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PROGRAM_PID" 2>/dev/null && fail "the program did not end after the completion message"
+status=0
+wait "$PROGRAM_PID" || status=$?
+PROGRAM_PID=""
+((status == 0)) || fail "the program ended with status $status"
+
+cmp "$reference" "$stage/DistProf.txt" || fail "the report differs from the reference"
+while IFS= read -r file; do
+  cmp "$data/$file" "$stage/$file" || fail "$file changed"
+done < <(cd "$data" && find . -type f | sed 's|^\./||')
+echo "PASS"

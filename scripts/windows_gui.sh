@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the Windows window program (tarvelo.exe) on this Linux machine and lays out
+# everything it needs to run on Windows in build/windows-gui/Tarvelo.
+#
+# Debian ships no Qt for Windows, so the first run cross-builds Qt 6 Base from Debian's
+# own qt6-base source package (the same version as the installed host tools, which the
+# cross build uses for moc, rcc and uic) into a cache folder, once per machine:
+#   ${TARVELO_CACHE:-~/.cache/tarvelo}/qt6-<version>-mingw/prefix
+# That takes about 12 minutes on 15 busy cores (an estimated 30 to 35 on 2). Later runs
+# reuse it and only build the project with the windows-gui preset (build/windows-gui).
+#
+# Usage: scripts/windows_gui.sh [--qt-only] [--test]
+#   --qt-only  only make sure the cached Qt is there
+#   --test     also run every test of that build under wine (window tests offscreen)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+
+bash scripts/setup.sh
+qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+cache=${TARVELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvelo}/qt6-${qt_version%%+*}-mingw
+prefix=$cache/prefix
+jobs=$(nproc)
+triplet=x86_64-w64-mingw32
+
+fetch_qt_source() {
+  # A private apt state with source entries for the machine's own Debian mirrors, so the
+  # system's apt configuration stays as it is.
+  local apt=$cache/apt
+  rm -rf "$apt" && mkdir -p "$apt/lists/partial" "$apt/sources.list.d" "$apt/archives/partial"
+  if [[ -f /etc/apt/sources.list ]]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
+  else
+    : >"$apt/sources.list"
+  fi
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$f" ]] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::Archives=$apt/archives")
+  apt-get "${opts[@]}" update -qq
+  rm -rf "$cache/src" && mkdir -p "$cache/src"
+  (cd "$cache/src" && apt-get "${opts[@]}" source -qq "qt6-base=$qt_version")
+}
+
+build_qt() {
+  [[ -d "$cache/src" ]] && compgen -G "$cache/src/qt6-base-*/CMakeLists.txt" >/dev/null || fetch_qt_source
+  local src
+  src=$(compgen -G "$cache/src/qt6-base-*/CMakeLists.txt" | head -1)
+  src=$(dirname "$src")
+  # Only what the window program and its tests use. The tablet sources are not in Debian's
+  # tarball, hence tabletevent off.
+  cmake -S "$src" -B "$cache/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_zstd=OFF
+  cmake --build "$cache/build" -j "$jobs"
+  cmake --install "$cache/build"
+  touch "$prefix/.complete"
+}
+
+# Windows finds a program's DLLs beside it; under wine, tests and discovery find them here.
+runtime_dirs=("$prefix/bin" "/usr/$triplet/lib" "$(dirname "$("$triplet-g++-posix" -print-libgcc-file-name)")")
+wine_path() {
+  local dir joined=""
+  for dir in "${runtime_dirs[@]}"; do joined+="${joined:+;}Z:$dir"; done
+  echo "$joined"
+}
+
+# Lays out the programs, Qt's DLLs and plugins, the compiler's runtime DLLs, Qt's Spanish
+# texts and a qt.conf telling Qt where they are, in build/windows-gui/Tarvelo.
+deploy() {
+  local build=build/windows-gui out=build/windows-gui/Tarvelo
+  rm -rf "$out" && mkdir -p "$out/plugins/platforms" "$out/plugins/styles" "$out/plugins/imageformats" \
+    "$out/translations"
+  cp "$build/app/tarvelo.exe" "$build/cli/tarvelo-cli.exe" "$out/"
+  local dll
+  for dll in Qt6Core Qt6Gui Qt6Widgets; do cp "$prefix/bin/$dll.dll" "$out/"; done
+  cp "$prefix/plugins/platforms/qwindows.dll" "$out/plugins/platforms/"
+  cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$out/plugins/styles/"
+  cp "$prefix/plugins/imageformats/qico.dll" "$out/plugins/imageformats/"
+  for dll in libwinpthread-1.dll libstdc++-6.dll libgcc_s_seh-1.dll; do
+    cp "$(find "${runtime_dirs[@]:1}" -maxdepth 1 -name "$dll" | head -1)" "$out/"
+  done
+  cp /usr/share/qt6/translations/qtbase_es.qm "$out/translations/"
+  printf '[Paths]\nPrefix=.\nPlugins=plugins\nTranslations=translations\n' >"$out/qt.conf"
+  # Debug symbols stay in the build folders: the clerk's copy is a tenth of the size.
+  find "$out" \( -name '*.exe' -o -name '*.dll' \) -exec "$triplet-strip" --strip-unneeded {} +
+  echo "$out"
+}
+
+[[ -f "$prefix/.complete" ]] || build_qt
+[[ "${1:-}" == --qt-only ]] && exit 0
+
+export WINEPATH="$(wine_path)"
+source scripts/wine_session.sh
+cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix"
+cmake --build --preset windows-gui -j "$jobs"
+if [[ "${1:-}" == --test ]]; then
+  ctest --preset windows-gui -j "$jobs" -E _xvfb
+  # Wine shows windows on the display its server started with: the X window tests run one
+  # after the other, each with a server of its own started on its Xvfb display.
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  ctest --preset windows-gui -R _xvfb
+fi
+deploy

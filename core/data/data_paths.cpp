@@ -13,6 +13,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#undef ReplaceFile  // windows.h's name for ReplaceFileW; ours is tarvelo::ReplaceFile
 #endif
 
 namespace tarvelo {

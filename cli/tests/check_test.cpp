@@ -306,6 +306,20 @@ const BrokenCase kBrokenCases[] = {
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 3: «Ávila Damián» tiene dos opciones con la misma "
       "materia: la 1ª y la 3ª («Análisis Matemático I»)"},
      kAccepted},
+    // Saved, then a new member inserted at the top: the problem of a row is named after the
+    // member it belongs to by name, at the line it is read from.
+    {"ProblemInARowPlacedByName",
+     "Prof",
+     [](const fs::path& d) {
+       ASSERT_EQ(RunCli({"generate", "Prof", "--folder", d.string()}).exitCode, 0);
+       ReplaceLine(d / "DatosAux/PrefProf.txt", 3, "1,4,2,4,0,0");
+       Write(d / "Profes.txt", "Aaron Nuevo\r\n" + tarvelo::testing::ReadFileBytes(d / "Profes.txt"));
+     },
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 3: «Álvarez Yanina» tiene dos opciones con la misma "
+      "materia: la 1ª y la 3ª («Física I»)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt cambió desde el último guardado: los "
+      "datos se asignaron por nombre. Sin datos: Aaron Nuevo."},
+     kAccepted},
     {"StoreRowWithTooFewItems",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "1,4"); },

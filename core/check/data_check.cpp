@@ -128,45 +128,84 @@ class Checker {
     if (!lines) return;
     setEmptyStoreFigures();
 
-    // Problems of the store, put in line order once found.
-    std::vector<Error> problems = rowCountProblems(label, static_cast<int>(lines->size()));
-    const int rows =
-        m_lists.staff ? static_cast<int>(m_lists.staff->size()) : static_cast<int>(lines->size());
-    PreferenceTable table(rows, m_profile.fieldsPerRow);
-    std::vector<bool> read(static_cast<std::size_t>(rows), false);  // rows with the right number of items
-    for (int row = 0; row < rows && row < static_cast<int>(lines->size()); ++row) {
+    // Problems of the store, put in line order once found. Every line is read; the rows
+    // then go to the current members as loading places them (by name when the staff list
+    // changed since the save), so each problem names the member the window would show.
+    const int storedRows = static_cast<int>(lines->size());
+    PreferenceTable stored(storedRows, m_profile.fieldsPerRow);
+    std::vector<bool> read(static_cast<std::size_t>(storedRows), false);  // rows with no problem of their own
+    std::vector<std::vector<Error>> lineProblems(static_cast<std::size_t>(storedRows));
+    for (int row = 0; row < storedRows; ++row) {
       const auto& items = (*lines)[static_cast<std::size_t>(row)];
       const int line = items.front().line;
+      auto& found = lineProblems[static_cast<std::size_t>(row)];
       if (static_cast<int>(items.size()) != m_profile.fieldsPerRow) {
-        problems.push_back(Error{
+        found.push_back(Error{
             label, line, StoreRowItemCountReason(static_cast<int>(items.size()), m_profile.fieldsPerRow)});
         continue;
       }
-      read[static_cast<std::size_t>(row)] = true;
       for (int field = 0; field < m_profile.fieldsPerRow; ++field) {
         auto cell = ParseStoreCell(items[static_cast<std::size_t>(field)].text, field);
         if (cell.ok()) {
-          table.cell(row, field) = *cell;
+          stored.cell(row, field) = *cell;
         } else {
-          problems.push_back(Error{label, line, cell.error().reason});
+          found.push_back(Error{label, line, cell.error().reason});
         }
       }
+      read[static_cast<std::size_t>(row)] = found.empty();
+    }
+
+    std::vector<Error> problems;
+    const int members = m_lists.staff ? static_cast<int>(m_lists.staff->size()) : storedRows;
+    std::vector<int> storedRowOf(static_cast<std::size_t>(members), -1);  // per member, as placed
+    bool byName = false;
+    if (m_lists.lists) {
+      if (auto placement = PlaceSavedRows(m_profile, m_folder, *m_lists.lists, stored); placement.ok()) {
+        storedRowOf = placement->storedRowOf;
+        byName = placement->byName;
+      } else {
+        problems.push_back(placement.error());
+      }
+    }
+    if (!byName) {
+      for (int member = 0; member < members && member < storedRows; ++member)
+        storedRowOf[static_cast<std::size_t>(member)] = member;
+      problems = rowCountProblems(label, storedRows);
+    }
+    // A line's own problems count where a member takes its row, and within the staff list's
+    // length (as a row by position would be read).
+    for (int row = 0; row < storedRows; ++row) {
+      const bool taken = std::find(storedRowOf.begin(), storedRowOf.end(), row) != storedRowOf.end();
+      if (!taken && row >= members) continue;
+      for (auto& problem : lineProblems[static_cast<std::size_t>(row)])
+        problems.push_back(std::move(problem));
+    }
+
+    PreferenceTable table(members, m_profile.fieldsPerRow);
+    for (int member = 0; member < members; ++member) {
+      const int row = storedRowOf[static_cast<std::size_t>(member)];
+      if (row < 0 || !read[static_cast<std::size_t>(row)]) continue;
+      for (int field = 0; field < m_profile.fieldsPerRow; ++field)
+        table.cell(member, field) = stored.cell(row, field);
     }
     if (m_lists.lists) {
-      for (auto& refused : TableErrors(m_profile, *m_lists.lists, table)) {
+      for (auto refused : TableErrors(m_profile, *m_lists.lists, table)) {
+        // The member's row is at the line it was read from.
+        if (refused.row) refused.row = storedRowOf[static_cast<std::size_t>(*refused.row)];
         problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder));
       }
     }
-    for (int row = 0; row < rows; ++row) {
-      if (!read[static_cast<std::size_t>(row)]) continue;
+    for (int member = 0; member < members; ++member) {
+      const int row = storedRowOf[static_cast<std::size_t>(member)];
+      if (row < 0 || !read[static_cast<std::size_t>(row)]) continue;
       const auto& items = (*lines)[static_cast<std::size_t>(row)];
       RowOptions options{};
       for (int k = 1; k <= kOptionCount; ++k)
-        options[static_cast<std::size_t>(k - 1)] = courseOption(table, row, k);
+        options[static_cast<std::size_t>(k - 1)] = courseOption(table, member, k);
       if (const auto repeated = RepeatedOptions(options)) {
-        problems.push_back(Error{label, items.front().line, repeatedProblem(row, options, *repeated)});
+        problems.push_back(Error{label, items.front().line, repeatedProblem(member, options, *repeated)});
       }
-      countRow(items[kTurnsField].text.empty(), table, row, options);
+      countRow(items[kTurnsField].text.empty(), table, member, options);
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const Error& a, const Error& b) { return a.line < b.line; });

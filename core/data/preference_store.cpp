@@ -198,6 +198,43 @@ Status WriteSavedDataFlag(const CategoryProfile& profile, const fs::path& appFol
   return ReplaceFile(ResolveDataPath(appFolder, profile.flagFileWritten), FormatSavedDataFlag(value));
 }
 
+namespace {
+
+// Where the `stored` rows go for the current staff list, by the names of the names file
+// (when it describes the store) or of a trusted listing.
+RowPlacement Placement(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
+                       const PreferenceTable& stored, std::optional<std::vector<std::string>> savedNames) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  StoredNames names;
+  names.listingFileName = files.listing.filename().string();
+  if (savedNames && static_cast<int>(savedNames->size()) == stored.rows()) {
+    names.source = StoredNames::Source::NamesFile;
+    names.names = std::move(*savedNames);
+  } else if (auto listing = ReadWholeFile(files.listing); listing.ok()) {
+    // The listing is for people: one that cannot be read only tells nothing.
+    auto fromListing = ListingNames(profile, lists, stored, *listing);
+    names.source = fromListing.source;
+    names.names = std::move(fromListing.names);
+  }
+  const auto staffFile = ResolveDataPath(appFolder, profile.staffListFile).filename().string();
+  return PlaceStoredRows(lists, staffFile, stored, names);
+}
+
+}  // namespace
+
+Result<RowPlacement> PlaceSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
+                                    const InputLists& lists, const PreferenceTable& stored) {
+  const auto names = ResolveCategoryFiles(profile, appFolder).names;
+  std::optional<std::vector<std::string>> savedNames;
+  std::error_code ignored;
+  if (fs::symlink_status(names, ignored).type() != fs::file_type::not_found) {
+    auto bytes = ReadWholeFile(names);
+    if (!bytes.ok()) return bytes.error();
+    savedNames = ParseRowNames(*bytes);
+  }
+  return Placement(profile, appFolder, lists, stored, std::move(savedNames));
+}
+
 Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
                                 const InputLists& lists) {
   const auto files = ResolveCategoryFiles(profile, appFolder);
@@ -233,19 +270,7 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
   }
   if (!stored.ok()) return stored.error();
 
-  StoredNames names;
-  names.listingFileName = files.listing.filename().string();
-  if (savedNames && static_cast<int>(savedNames->size()) == stored->rows()) {
-    names.source = StoredNames::Source::NamesFile;
-    names.names = std::move(*savedNames);
-  } else if (auto listing = ReadWholeFile(files.listing); listing.ok()) {
-    // The listing is for people: one that cannot be read only tells nothing.
-    auto fromListing = ListingNames(profile, lists, *stored, *listing);
-    names.source = fromListing.source;
-    names.names = std::move(fromListing.names);
-  }
-  const auto staffFile = ResolveDataPath(appFolder, profile.staffListFile).filename().string();
-  auto placement = PlaceStoredRows(lists, staffFile, *stored, names);
+  auto placement = Placement(profile, appFolder, lists, *stored, std::move(savedNames));
   auto table = PlacedTable(*stored, placement, staffCount);
   return SavedRows{std::move(table), std::move(placement.notice),
                    static_cast<int>(placement.setAside.size())};

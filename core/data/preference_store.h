@@ -20,6 +20,7 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "data/row_names.h"
 
 namespace tarvelo {
 
@@ -97,6 +98,12 @@ struct SavedRows {
   std::string notice;
   int setAside = 0;  // stored rows with data that no current member takes
 };
+// Where stored rows read from the store (ParseStoreRows) go for the current staff list, as
+// LoadSavedRows places them; for the check, which reads the store's lines itself. Errors: an
+// unreadable names file.
+[[nodiscard]] Result<RowPlacement> PlaceSavedRows(const CategoryProfile& profile,
+                                                  const std::filesystem::path& appFolder,
+                                                  const InputLists& lists, const PreferenceTable& stored);
 [[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
                                               const std::filesystem::path& appFolder,
                                               const InputLists& lists);

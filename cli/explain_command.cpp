@@ -55,23 +55,25 @@ class ExplainCommand final : public Command {
     const auto& profile = invocation.profile;
     auto lists = LoadInputLists(profile, invocation.folder);
     if (!lists.ok()) return fail(invocation, lists.error());
-    std::string notice;  // rows placed by name: the clerk is told here too
-    auto table = LoadPreferenceStore(profile, invocation.folder, *lists, notice);
-    if (!table.ok()) return fail(invocation, table.error());
-    if (!notice.empty()) invocation.err << notice << "\n";
+    auto saved = LoadSavedRows(profile, invocation.folder, *lists);
+    if (!saved.ok()) return fail(invocation, saved.error());
+    if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name
+    const PreferenceTable& table = saved->table;
 
     std::vector<int> members;
     if (!resolveNames(invocation, *lists, members)) return kExitUsage;
 
     // Ctrl+C stops between two explanations; nothing is printed of an answer cut short.
     InterruptGuard interrupt;
-    auto explainer = DistributionExplainer::Solve(profile, *lists, *table);
+    auto explainer = DistributionExplainer::Solve(profile, *lists, table);
     if (!explainer.ok()) {
-      invocation.err << "No se puede calcular la distribución.\n"
-                     << LocatedInStore(explainer.error(), profile, invocation.folder).message() << "\n"
-                     << "Los datos guardados están en "
-                     << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
-                     << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";
+      invocation.err
+          << "No se puede calcular la distribución.\n"
+          << LocatedInStore(explainer.error(), profile, invocation.folder, saved->storedRowOf).message()
+          << "\n"
+          << "Los datos guardados están en "
+          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli check "
+          << profile.keyName << "» muestra cada problema.\n";
       return kExitDataError;
     }
     const bool named = !m_names.empty();

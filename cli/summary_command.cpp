@@ -47,26 +47,27 @@ class SummaryCommand final : public Command {
     }
     auto lists = LoadInputLists(profile, invocation.folder);
     if (!lists.ok()) return fail(invocation, lists.error());
-    std::string notice;  // rows placed by name: the clerk is told here too
-    auto table = LoadPreferenceStore(profile, invocation.folder, *lists, notice);
-    if (!table.ok()) return fail(invocation, table.error());
-    if (!notice.empty()) invocation.err << notice << "\n";
+    auto saved = LoadSavedRows(profile, invocation.folder, *lists);
+    if (!saved.ok()) return fail(invocation, saved.error());
+    if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name
+    const PreferenceTable& table = saved->table;
 
     PassProgress progress(invocation.err, invocation.showProgress);
     auto solved =
-        SolveDistribution(profile, *lists, *table, [&progress](PassEvent event) { progress.passed(event); });
+        SolveDistribution(profile, *lists, table, [&progress](PassEvent event) { progress.passed(event); });
     progress.clear();
     if (!solved.ok()) {
-      invocation.err << "No se puede calcular la distribución.\n"
-                     << LocatedInStore(solved.error(), profile, invocation.folder).message() << "\n"
-                     << "Los datos guardados están en "
-                     << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
-                     << "; «tarvelo-cli check " << profile.keyName << "» muestra cada problema.\n";
+      invocation.err
+          << "No se puede calcular la distribución.\n"
+          << LocatedInStore(solved.error(), profile, invocation.folder, saved->storedRowOf).message() << "\n"
+          << "Los datos guardados están en "
+          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli check "
+          << profile.keyName << "» muestra cada problema.\n";
       return kExitDataError;
     }
 
-    const auto satisfaction = MeasureSatisfaction(profile, *lists, *table, *solved);
-    invocation.out << FormatSatisfaction(profile, *lists, *table, satisfaction);
+    const auto satisfaction = MeasureSatisfaction(profile, *lists, table, *solved);
+    invocation.out << FormatSatisfaction(profile, *lists, table, satisfaction);
     if (writeCsv) {
       if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(*lists, satisfaction));
           !written.ok()) {

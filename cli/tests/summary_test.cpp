@@ -201,6 +201,27 @@ TEST(SummaryCommand, StoredValueTheSolverCannotTake) {
   EXPECT_NE(run.err.find("Yago Ríos"), std::string::npos) << run.err;
 }
 
+// Saved, then a member inserted at the top of the list: the rows go by name, and a stored
+// value the solver refuses is shown at the line it is read from, under its owner's name, by
+// summary and explain alike.
+TEST(SummaryCommand, ARefusedRowPlacedByNameIsShownAtItsOwnLine) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+  ASSERT_EQ(RunCli({"generate", "Prof", "--folder", data.path().string()}).exitCode, 0);
+  ReplaceLine(data.path() / "DatosAux/PrefProf.txt", 3, "-1,1,0,0,0,0");
+  data.write("Profes.txt", "Aaron Nuevo\r\n" + ReadFileBytes(data.path() / "Profes.txt"));
+  const auto expected =
+      ReplaceAll(NativePaths("<carpeta>/DatosAux/PrefProf.txt, línea 3: el profesor «Álvarez "
+                             "Yanina» tiene una cantidad de turnos negativa (-1)"),
+                 "<carpeta>", data.path().string());
+
+  for (const char* command : {"summary", "explain"}) {
+    const auto run = RunCli({command, "Prof", "--folder", data.path().string()});
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_NE(run.err.find(expected), std::string::npos) << command << "\n" << run.err;
+  }
+}
+
 // Progress goes to standard error only when it is a terminal; util-linux's `script` gives the
 // command one.
 TEST(SummaryCommand, DrawsProgressOnATerminalOnly) {

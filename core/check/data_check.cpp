@@ -189,10 +189,8 @@ class Checker {
         table.cell(member, field) = stored.cell(row, field);
     }
     if (m_lists.lists) {
-      for (auto refused : TableErrors(m_profile, *m_lists.lists, table)) {
-        // The member's row is at the line it was read from.
-        if (refused.row) refused.row = storedRowOf[static_cast<std::size_t>(*refused.row)];
-        problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder));
+      for (auto& refused : TableErrors(m_profile, *m_lists.lists, table)) {
+        problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder, storedRowOf));
       }
     }
     for (int member = 0; member < members; ++member) {

@@ -242,7 +242,7 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
   std::error_code ignored;
   if (fs::symlink_status(files.store, ignored).type() == fs::file_type::not_found &&
       CheckFolderExists(files.store).ok()) {
-    return SavedRows{PreferenceTable(staffCount, profile.fieldsPerRow), {}};  // nothing saved yet
+    return SavedRows{PreferenceTable(staffCount, profile.fieldsPerRow), {}, 0, {}};  // nothing saved yet
   }
   auto bytes = ReadWholeFile(files.store);
   if (!bytes.ok()) return bytes.error();
@@ -272,16 +272,8 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
 
   auto placement = Placement(profile, appFolder, lists, *stored, std::move(savedNames));
   auto table = PlacedTable(*stored, placement, staffCount);
-  return SavedRows{std::move(table), std::move(placement.notice),
-                   static_cast<int>(placement.setAside.size())};
-}
-
-Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile, const fs::path& appFolder,
-                                            const InputLists& lists, std::string& notice) {
-  auto saved = LoadSavedRows(profile, appFolder, lists);
-  if (!saved.ok()) return saved.error();
-  notice = std::move(saved->notice);
-  return std::move(saved->table);
+  return SavedRows{std::move(table), std::move(placement.notice), static_cast<int>(placement.setAside.size()),
+                   std::move(placement.storedRowOf)};
 }
 
 Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,

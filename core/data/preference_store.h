@@ -96,7 +96,8 @@ namespace tarvelo {
 struct SavedRows {
   PreferenceTable table;  // lists.staffCount() rows
   std::string notice;
-  int setAside = 0;  // stored rows with data that no current member takes
+  int setAside = 0;              // stored rows with data that no current member takes
+  std::vector<int> storedRowOf;  // per member: the store's row it was read from, or -1
 };
 // Where stored rows read from the store (ParseStoreRows) go for the current staff list, as
 // LoadSavedRows places them; for the check, which reads the store's lines itself. Errors: an
@@ -107,10 +108,6 @@ struct SavedRows {
 [[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
                                               const std::filesystem::path& appFolder,
                                               const InputLists& lists);
-// LoadSavedRows for the read-only commands: the table, and the notice in `notice`.
-[[nodiscard]] Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile,
-                                                          const std::filesystem::path& appFolder,
-                                                          const InputLists& lists, std::string& notice);
 
 // Saves the category's table: the one save of the window, the command line and every
 // import. While `reloadPending` (nothing recorded or reset since the window opened) the

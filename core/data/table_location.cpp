@@ -15,4 +15,13 @@ Error LocatedInStore(Error problem, const CategoryProfile& profile, const std::f
   return problem;
 }
 
+Error LocatedInStore(Error problem, const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                     const std::vector<int>& storedRowOf) {
+  if (problem.row && *problem.row >= 0 && static_cast<std::size_t>(*problem.row) < storedRowOf.size() &&
+      storedRowOf[static_cast<std::size_t>(*problem.row)] >= 0) {
+    problem.row = storedRowOf[static_cast<std::size_t>(*problem.row)];
+  }
+  return LocatedInStore(std::move(problem), profile, appFolder);
+}
+
 }  // namespace tarvelo

@@ -5,6 +5,7 @@
 // resolved in the data folder, at line r + 1 for row r (one line per row, as it is saved).
 
 #include <filesystem>
+#include <vector>
 
 #include "data/category_profile.h"
 #include "data/result.h"
@@ -17,5 +18,10 @@ namespace tarvelo {
 // row (problem.row); any other problem as it is.
 [[nodiscard]] Error LocatedInStore(Error problem, const CategoryProfile& profile,
                                    const std::filesystem::path& appFolder);
+// The same for a table whose rows were placed by name: row r of the table was read from the
+// store's row storedRowOf[r] (data/row_names.h), whose line is the one to show.
+[[nodiscard]] Error LocatedInStore(Error problem, const CategoryProfile& profile,
+                                   const std::filesystem::path& appFolder,
+                                   const std::vector<int>& storedRowOf);
 
 }  // namespace tarvelo

@@ -111,7 +111,7 @@ TEST_F(LockTest, ReleaseWaitsForAWriterReadingTheLockFile) {
   auto reader = std::make_unique<std::ifstream>(lockFile(), std::ios::binary);
   ASSERT_TRUE(reader->is_open());
   std::thread closer([&reader] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     reader.reset();
   });
   lock->release();

@@ -43,9 +43,14 @@ std::string EnvironmentText(const char* name) {
 
 #ifdef _WIN32
 using ChunkSize = unsigned int;
-int OpenForReading(const fs::path& file) { return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY); }
+// Not inherited (as O_CLOEXEC elsewhere): a program started meanwhile would keep the file
+// open, and so stop its replacement or removal, for as long as it runs.
+int OpenForReading(const fs::path& file) {
+  return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
 int CreateExclusive(const fs::path& file) {
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
 }
 long long ReadChunk(int fd, char* buffer, ChunkSize size) { return ::_read(fd, buffer, size); }
 long long WriteChunk(int fd, const char* data, ChunkSize size) { return ::_write(fd, data, size); }

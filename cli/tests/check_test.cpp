@@ -134,7 +134,7 @@ TEST_P(BrokenDepartment, GenerateSaysTheSameProblemInTheSameWords) {
   EXPECT_EQ(run.exitCode, 1);
   if (broken.generateStopsAt == kShiftsTheRowsAfterIt) return;
   // The problem is a line of its own, or the sentence after "No se puede calcular la distribución."
-  const auto& problem = broken.problems.at(*broken.generateStopsAt);
+  const auto problem = NativePaths(broken.problems.at(*broken.generateStopsAt));
   const auto err = ReplaceAll(run.err, data.path().string(), "<carpeta>");
   const auto at = err.find(problem);
   ASSERT_NE(at, std::string::npos) << err;
@@ -362,7 +362,8 @@ TEST(CheckCommand, SummaryAndExplainStopAtWhatCheckReports) {
     for (const auto* command : {"summary", "explain"}) {
       const auto run = RunCli({command, broken.category, "--folder", data.path().string()});
       EXPECT_EQ(run.exitCode, 1) << name << " " << command;
-      EXPECT_NE(ReplaceAll(run.err, data.path().string(), "<carpeta>").find(broken.problems.front() + "\n"),
+      EXPECT_NE(ReplaceAll(run.err, data.path().string(), "<carpeta>")
+                    .find(NativePaths(broken.problems.front()) + "\n"),
                 std::string::npos)
           << name << " " << command << ": " << run.err;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -63,21 +64,30 @@ int Run(const fs::path& program, const std::vector<std::string>& arguments, cons
         const fs::path& err) {
   std::wstring line = QuotedArgument(fs::absolute(program).make_preferred().wstring());
   for (const auto& argument : arguments) line += L" " + QuotedArgument(Wide(argument));
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = InheritedFile(TARVELO_EMPTY_INPUT, GENERIC_READ, OPEN_EXISTING);
-  startup.hStdOutput = InheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = InheritedFile(err, GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process{};
+  bool started = false;
+  {
+    // A program gets every inheritable handle open at its start: one start at a time, so that
+    // the programs of two threads never hold each other's output files.
+    static std::mutex starting;
+    const std::lock_guard<std::mutex> one(starting);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = InheritedFile(TARVELO_EMPTY_INPUT, GENERIC_READ, OPEN_EXISTING);
+    startup.hStdOutput = InheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS);
+    startup.hStdError = InheritedFile(err, GENERIC_WRITE, CREATE_ALWAYS);
+    started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &process) != 0;
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(handle);
+  }
   DWORD exitCode = static_cast<DWORD>(-1);
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(handle);
   return static_cast<int>(exitCode);
 }
 #else

@@ -42,7 +42,9 @@ class DataFolderRule : public ::testing::Test {
     ASSERT_TRUE(file);
     ASSERT_EQ(file->parent_path().parent_path(), config.path());
     fs::create_directories(file->parent_path());
-    std::ofstream(*file) << "[General]\n" << kRememberedFolderKey << "=" << folder.string() << "\n";
+    // As the window program's settings write it: a backslash (Windows' separator) doubled.
+    std::ofstream(*file) << "[General]\n"
+                         << kRememberedFolderKey << "=" << ReplaceAll(folder.string(), "\\", "\\\\") << "\n";
   }
   [[nodiscard]] std::vector<std::pair<std::string, fs::path>> folders() const {
     return {{"beside", beside.path()}, {"remembered", remembered.path()}, {"given", given.path()}};

@@ -183,9 +183,10 @@ TEST(ExplainCommand, StoredValueTheSolverCannotTake) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("No se puede calcular la distribución."), std::string::npos) << run.err;
-  EXPECT_NE(ReplaceAll(run.err, data.path().string(), "<carpeta>")
-                .find("Archivo <carpeta>/DatosAux/PrefAySeg.txt, línea 1: la opción 1 del docente"),
-            std::string::npos)
+  EXPECT_NE(
+      ReplaceAll(run.err, data.path().string(), "<carpeta>")
+          .find(NativePaths("Archivo <carpeta>/DatosAux/PrefAySeg.txt, línea 1: la opción 1 del docente")),
+      std::string::npos)
       << run.err;
 }
 

@@ -339,7 +339,7 @@ TEST_P(FormAnswers, CorrectedAnswersSaveWhatTheWindowSaves) {
             report + "No se guardó nada: para guardar estos cambios, repita la orden con --aplicar.\n");
   EXPECT_EQ(applied.exitCode, 0) << applied.out;
   EXPECT_EQ(ReplaceAll(ReplaceAll(applied.out, sheet, "<archivo>"), department.folder(), "<carpeta>"),
-            report + "Guardado en <carpeta>/PrefProf.txt y <carpeta>/DatosAux/PrefProf.txt.\n");
+            report + NativePaths("Guardado en <carpeta>/PrefProf.txt y <carpeta>/DatosAux/PrefProf.txt.\n"));
 
   const TempFolder byWindow;
   CopySampleDepartment(byWindow.path());

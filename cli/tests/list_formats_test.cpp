@@ -144,7 +144,7 @@ TEST(ListFormats, ListsSavedByEditorsAndSpreadsheetsReadAsTyped) {
     const auto sample = CheckAndGenerate(c.category, c.reportFile, [](const fs::path&) {});
     const auto saved = CheckAndGenerate(c.category, c.reportFile, c.prepare);
     EXPECT_EQ(saved.check.exitCode, 0) << c.made << "\n" << saved.check.out;
-    EXPECT_EQ(saved.check.out, (c.note == nullptr ? "" : std::string(c.note) + "\n") + sample.check.out)
+    EXPECT_EQ(saved.check.out, (c.note == nullptr ? "" : NativePaths(c.note) + "\n") + sample.check.out)
         << c.made;
     EXPECT_EQ(saved.generate.exitCode, 0) << c.made << "\n" << saved.generate.err;
     EXPECT_EQ(saved.generate.out, sample.generate.out) << c.made;
@@ -200,9 +200,10 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate(c.category, "unused", c.prepare);
     EXPECT_NE(run.check.exitCode, 0) << c.made;
-    EXPECT_EQ(run.check.out.rfind(c.checkProblem, 0), 0u) << c.made << "\n" << run.check.out;
+    EXPECT_EQ(run.check.out.rfind(NativePaths(c.checkProblem), 0), 0u) << c.made << "\n" << run.check.out;
     EXPECT_NE(run.generate.exitCode, 0) << c.made;
-    EXPECT_EQ(run.generate.err.rfind(c.generateError, 0), 0u) << c.made << "\n" << run.generate.err;
+    EXPECT_EQ(run.generate.err.rfind(NativePaths(c.generateError), 0), 0u) << c.made << "\n"
+                                                                           << run.generate.err;
     EXPECT_EQ(run.generate.out, "") << c.made;
   }
 }
@@ -234,10 +235,10 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate("Prof", "DistProf.txt", c.prepare);
     EXPECT_NE(run.check.exitCode, 0) << c.made;
-    EXPECT_EQ(run.check.out.rfind(std::string(c.finding) + "\n", 0), 0u) << c.made << "\n" << run.check.out;
+    EXPECT_EQ(run.check.out.rfind(NativePaths(c.finding) + "\n", 0), 0u) << c.made << "\n" << run.check.out;
     EXPECT_EQ(run.generate.exitCode, 0) << c.made << "\n" << run.generate.err;
     EXPECT_EQ(run.generate.out.rfind(
-                  "Las listas se cargaron, pero conviene revisarlas:\n\n" + std::string(c.finding), 0),
+                  "Las listas se cargaron, pero conviene revisarlas:\n\n" + NativePaths(c.finding), 0),
               0u)
         << c.made << "\n"
         << run.generate.out;

@@ -82,7 +82,7 @@ TEST(TwoWriters, TheWindowAndGenerateNeverLoseARecordedMemberSilently) {
     }
     if (run.exitCode != 0) {
       ++commandRefused;
-      EXPECT_THAT(run.err, HasSubstr(std::string(kHeld)));
+      EXPECT_THAT(run.err, HasSubstr(std::string(kHeld))) << "exit status " << run.exitCode;
     }
     EXPECT_TRUE(outcome == CommandOutcome::Done || run.exitCode == 0) << "one of the two always works";
   }
@@ -105,7 +105,7 @@ TEST(TwoWriters, TwoGeneratesEitherWorkOrAreTold) {
     const auto other = first.get();
     for (const auto* run : {&other, &second}) {
       if (run->exitCode != 0) {
-        EXPECT_THAT(run->err, HasSubstr(std::string(kHeld)));
+        EXPECT_THAT(run->err, HasSubstr(std::string(kHeld))) << "exit status " << run->exitCode;
       }
     }
     EXPECT_TRUE(other.exitCode == 0 || second.exitCode == 0);

@@ -146,7 +146,7 @@ TEST_P(MissingInput, StopsTheCommandAndNamesIt) {
 
     EXPECT_EQ(run.exitCode, 1) << command;
     EXPECT_EQ(run.out, "") << command;
-    EXPECT_EQ(ReplaceAll(run.err, folder.string(), "<carpeta>"), c.message) << command;
+    EXPECT_EQ(ReplaceAll(run.err, folder.string(), "<carpeta>"), NativePaths(c.message)) << command;
     EXPECT_EQ(FolderContents(data.path()), before) << command;
   }
 }

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <fstream>
+#include <memory>
+#include <thread>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -58,11 +62,9 @@ TEST_F(LockTest, StaleLocksAreTakenOverWithAMessageAndLiveOnesAreNot) {
     LockHolder holder;
     const char* told;  // empty: refused
   } cases[] = {
-#ifndef _WIN32  // where a process of this computer can be told ended
       {"a process of this computer that has ended",
        {me.host, "ana", 999999999, "ventana", now},
        "que figuraban abiertos por un programa que ya terminó"},
-#endif
       {"older than a day, elsewhere",
        {"otra-pc", "beto", 1, "ventana", now - 2 * 24 * 3600},
        "que figuraban abiertos desde hace más de un día"},
@@ -99,6 +101,22 @@ TEST_F(LockTest, ReleaseLeavesAnotherWritersLockAlone) {
   writeLock({"otra-pc", "beto", 1, "ventana", std::time(nullptr)});
   lock->release();
   EXPECT_TRUE(fs::exists(lockFile()));
+}
+
+// Another writer reading the lock file at the moment it is let go (Windows refuses to delete
+// a file that is open): the lock is released all the same, not left behind for ever.
+TEST_F(LockTest, ReleaseWaitsForAWriterReadingTheLockFile) {
+  auto lock = CategoryLock::Acquire(kProf, folder.path(), "ventana");
+  ASSERT_TRUE(lock.ok());
+  auto reader = std::make_unique<std::ifstream>(lockFile(), std::ios::binary);
+  ASSERT_TRUE(reader->is_open());
+  std::thread closer([&reader] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    reader.reset();
+  });
+  lock->release();
+  closer.join();
+  EXPECT_FALSE(fs::exists(lockFile()));
 }
 
 // Two windows on one category: the second says who has it and opens no further.

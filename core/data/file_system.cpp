@@ -43,9 +43,14 @@ std::string EnvironmentText(const char* name) {
 
 #ifdef _WIN32
 using ChunkSize = unsigned int;
-int OpenForReading(const fs::path& file) { return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY); }
+// Not inherited (as O_CLOEXEC elsewhere): a program started meanwhile would keep the file
+// open, and so stop its replacement or removal, for as long as it runs.
+int OpenForReading(const fs::path& file) {
+  return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
 int CreateExclusive(const fs::path& file) {
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
 }
 long long ReadChunk(int fd, char* buffer, ChunkSize size) { return ::_read(fd, buffer, size); }
 long long WriteChunk(int fd, const char* data, ChunkSize size) { return ::_write(fd, data, size); }
@@ -109,6 +114,18 @@ std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
     Sleep(kBusyPauseMilliseconds);
   }
 }
+// A file that another program is reading at this moment (a second writer looking at a
+// lock, an antivirus) cannot be deleted until it closes it: tried again, as a replacement is.
+std::error_code RemoveFileEntry(const fs::path& file) {
+  for (int attempt = 1;; ++attempt) {
+    if (DeleteFileW(file.c_str())) return {};
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};  // nothing to remove
+    if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION) return FromWin32(code);
+    if (attempt == kBusyAttempts) return std::make_error_code(std::errc::device_or_resource_busy);
+    Sleep(kBusyPauseMilliseconds);
+  }
+}
 long long CurrentProcessId() { return ::_getpid(); }
 std::string HostName() { return EnvironmentText("COMPUTERNAME"); }
 std::string UserName() { return EnvironmentText("USERNAME"); }
@@ -147,6 +164,11 @@ bool HeldOpenElsewhere(const fs::path&) { return false; }
 std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
+  return error;
+}
+std::error_code RemoveFileEntry(const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
   return error;
 }
 long long CurrentProcessId() { return static_cast<long long>(::getpid()); }
@@ -236,11 +258,7 @@ class RealOps final : public FileOps {
   std::error_code rename(const fs::path& from, const fs::path& to) override {
     return ReplaceByRename(from, to);
   }
-  std::error_code remove(const fs::path& file) override {
-    std::error_code error;
-    fs::remove(file, error);
-    return error;
-  }
+  std::error_code remove(const fs::path& file) override { return RemoveFileEntry(file); }
   void syncFolder(const fs::path& folder) override { SyncFolderToDisk(folder); }
   std::error_code createFolder(const fs::path& folder) override {
     std::error_code error;

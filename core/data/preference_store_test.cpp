@@ -362,7 +362,7 @@ TEST_F(SaveTest, WritesListingNamesStoreThenFlagAndStopsAtTheFirstFailure) {
     folder.write("datosaux/PrefProf.txt", oldStore);
     folder.write("datosaux/claveprof.txt", oldFlag);
     folder.write("datosaux/NombresProf.txt", oldNames);
-    const auto failing = folder.path() / step.failing;
+    const auto failing = (folder.path() / step.failing).make_preferred();
     testing::FaultyFileOps ops;
     ops.failNthOf(testing::FileStep::Rename, 0, std::errc::no_space_on_device)
         .onlyFilesContaining(failing.string());
@@ -372,7 +372,7 @@ TEST_F(SaveTest, WritesListingNamesStoreThenFlagAndStopsAtTheFirstFailure) {
       status = SalvarDatos(kProf, folder.path(), ProfLists(), table, false);
     }
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().file, PathText(fs::path(failing).make_preferred()));
+    EXPECT_EQ(status.error().file, PathText(failing));
     EXPECT_EQ(status.error().reason, "no se pudo reemplazar (disco lleno)");
     EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing);
     EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore);

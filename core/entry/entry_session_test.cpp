@@ -464,7 +464,12 @@ TEST_F(EntrySessionTest, AFailingCommandKeepsTheWindowOpenWithEverythingRecorded
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder data;
-    std::filesystem::copy(folder.path(), data.path(), std::filesystem::copy_options::recursive);
+    // Entry by entry: mingw's std::filesystem::copy takes two folders on one drive for the same
+    // folder (it compares inode numbers, which Windows does not have) and refuses.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      std::filesystem::copy(entry.path(), data.path() / entry.path().filename(),
+                            std::filesystem::copy_options::recursive);
+    }
     data.write("DatosAux/claveprof.txt", " 1 \r\n");
     data.write("DatosAux/PrefProf.txt", stored);
     FakeToolkit seen;
@@ -472,7 +477,7 @@ TEST_F(EntrySessionTest, AFailingCommandKeepsTheWindowOpenWithEverythingRecorded
     ASSERT_EQ(kept.open(), CommandOutcome::Done);
     ASSERT_EQ(kept.record(Entries(1, "3", {1, 2, 0, 0})), CommandOutcome::Done);
     const auto table = kept.table();
-    const auto blocked = data.path() / c.blocked;
+    const auto blocked = (data.path() / c.blocked).make_preferred();
     std::filesystem::remove(blocked);
     std::filesystem::create_directory(blocked);
     const auto run = [&] {

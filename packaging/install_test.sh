@@ -79,13 +79,22 @@ save_professors_and_exit() {
   QT_QPA_PLATFORM=xcb "$program" "$folder" >"$work/program.log" 2>&1 &
   PROGRAM_PID=$!
   menu=$(find_window '^Tarvelo$') || fail "$program: no menu"
-  sleep 0.3
-  click_at "$menu" 140 128
-  click_at "$menu" 256 256
-  entry=$(find_window 'Distribuci.+n de Profesores$') || fail "$program: the professors' window did not appear"
-  sleep 0.3
-  click_at "$entry" 432 544
-  for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+  # On a loaded machine a window may take clicks only a moment after it shows: a click that
+  # did nothing is made again (once the menu is gone, or the program has ended, it is not).
+  entry=""
+  for _ in 1 2 3; do
+    sleep 0.3
+    click_at "$menu" 140 128
+    click_at "$menu" 256 256
+    entry=$(find_window 'Distribuci.+n de Profesores$') && break
+  done
+  [[ -n "$entry" ]] || fail "$program: the professors' window did not appear"
+  for _ in 1 2 3; do
+    sleep 0.3
+    click_at "$entry" 432 544
+    for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+  done
   kill -0 "$PROGRAM_PID" 2>/dev/null && fail "$program: did not end after saving"
   wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=""

@@ -15,13 +15,8 @@
 # Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
 set -euo pipefail
 build=$(realpath "$1") built_gui=$(realpath "$2") built_cli=$(realpath "$3") source=$(realpath "$4")
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
 source "$source/app/tests/xvfb_common.sh"
+require_x_tools
 
 work=$(mktemp -d)
 cleanup() {
@@ -72,30 +67,13 @@ done
 echo "installed tarvelo-cli: same output and files as the build tree's for Prof, JtpAy1, AySeg"
 
 # ---- The installed window program, with the data folder on its command line.
-# Option1 sits at (128, 120), 17 high; CARGAR DATOS at (168, 240), 177 x 33; SALVAR DATOS
-# CARGADOS Y SALIR at (312, 528), 241 x 33.
 save_professors_and_exit() {
   local program=$1 folder=$2 menu entry status=0
   QT_QPA_PLATFORM=xcb "$program" "$folder" >"$work/program.log" 2>&1 &
   PROGRAM_PID=$!
   menu=$(find_window '^Tarvelo$') || fail "$program: no menu"
-  # On a loaded machine a window may take clicks only a moment after it shows: a click that
-  # did nothing is made again (once the menu is gone, or the program has ended, it is not).
-  entry=""
-  for _ in 1 2 3; do
-    sleep 0.3
-    click_at "$menu" 140 128
-    click_at "$menu" 256 256
-    entry=$(find_window 'Distribuci.+n de Profesores$') && break
-  done
-  [[ -n "$entry" ]] || fail "$program: the professors' window did not appear"
-  for _ in 1 2 3; do
-    sleep 0.3
-    click_at "$entry" 432 544
-    for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-  done
-  kill -0 "$PROGRAM_PID" 2>/dev/null && fail "$program: did not end after saving"
+  entry=$(open_professors_window "$menu") || fail "$program: the professors' window did not appear"
+  save_and_exit "$entry" || fail "$program: did not end after saving"
   wait "$PROGRAM_PID" || status=$?
   PROGRAM_PID=""
   ((status == 0)) || fail "$program: ended with status $status"

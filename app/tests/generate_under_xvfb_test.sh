@@ -8,13 +8,8 @@
 # Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
 set -euo pipefail
 program=$(realpath "$1") data=$(realpath "$2") reference=$(realpath "$3")
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
 source "$(dirname "$0")/xvfb_common.sh"
+require_x_tools
 
 stage=$(stage_program "$program" "$data")
 cleanup() {
@@ -32,10 +27,7 @@ fail() {
 start_xvfb
 start_program "$stage"
 menu=$(find_window '^Tarvelo$') || fail "no window titled Tarvelo appeared"
-sleep 0.3
-click_at "$menu" 140 128
-click_at "$menu" 256 256
-entry=$(find_window 'Distribuci.+n de Profesores$') || fail "the professors' window did not appear"
+entry=$(open_professors_window "$menu") || fail "the professors' window did not appear"
 
 # GENERAR DISTRIBUCION sits at (345, 585), 168 x 31.
 sleep 0.3

@@ -8,13 +8,8 @@
 # Exit 0: passed; 1: failed; 77: skipped (Xvfb or xdotool missing).
 set -euo pipefail
 program=$(realpath "$1") data=$(realpath "$2")
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
 source "$(dirname "$0")/xvfb_common.sh"
+require_x_tools
 
 stage=$(stage_program "$program" "$data")
 cleanup() {
@@ -34,11 +29,7 @@ start_program "$stage"
 menu=$(find_window '^Tarvelo$') || fail "no window titled Tarvelo appeared"
 echo "menu window $menu: $(xdotool getwindowgeometry "$menu" | tr '\n' ' ')"
 
-# Option1 sits at (128, 120) and is 17 pixels high; CARGAR DATOS at (168, 240), 177 x 33.
-sleep 0.3
-click_at "$menu" 140 128
-click_at "$menu" 256 256
-entry=$(find_window 'Distribuci.+n de Profesores$') || fail "the professors' window did not appear"
+entry=$(open_professors_window "$menu") || fail "the professors' window did not appear"
 echo "entry window $entry: $(xdotool getwindowgeometry "$entry" | tr '\n' ' ')"
 [[ "$(xdotool getwindowname "$entry")" == "Distribución de Profesores" ]] || fail "wrong caption"
 geometry=$(xdotool getwindowgeometry "$entry")
@@ -48,12 +39,8 @@ if xdotool search --onlyvisible --name '^Tarvelo$' >/dev/null 2>&1; then
 fi
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended"
 
-# SALVAR DATOS CARGADOS Y SALIR sits at (312, 528), 241 x 33. Nothing was recorded, so the
-# save reloads the store and writes it back byte for byte.
-sleep 0.3
-click_at "$entry" 432 544
-for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$PROGRAM_PID" 2>/dev/null && fail "the program did not end after saving"
+# Nothing was recorded, so the save reloads the store and writes it back byte for byte.
+save_and_exit "$entry" || fail "the program did not end after saving"
 status=0
 wait "$PROGRAM_PID" || status=$?
 PROGRAM_PID=""

@@ -1,5 +1,6 @@
 # Shared by the tests and scripts that run the built program in a real X window under Xvfb.
-# Source it; it defines start_xvfb, stage_program, start_program and click_at.
+# Source it; it defines require_x_tools, start_xvfb, stage_program, start_program,
+# find_window, click_at, open_professors_window and save_and_exit.
 
 # Starts Xvfb on a free display and exports DISPLAY; the server is stopped on exit.
 start_xvfb() {
@@ -59,4 +60,45 @@ find_window() {
 click_at() {
   local window=$1 x=$2 y=$3
   xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
+# Ends the calling script with 77 (the test is skipped) when Xvfb or xdotool is missing.
+require_x_tools() {
+  local tool
+  for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
+# On a loaded machine a window may take clicks only a moment after it shows, so each step
+# below clicks again when nothing happened (a click on a menu already gone, or after the
+# program ended, does nothing).
+
+# On the menu window $1, chooses "Distribución de Profesores" and presses "CARGAR DATOS"
+# (Option1 sits at (128, 120), 17 high; CARGAR DATOS at (168, 240), 177 x 33); prints the
+# professors' window, or fails when it does not appear.
+open_professors_window() {
+  local menu=$1 entry _
+  for _ in 1 2 3; do
+    sleep 0.3
+    click_at "$menu" 140 128
+    click_at "$menu" 256 256
+    entry=$(find_window 'Distribuci.+n de Profesores$') && { echo "$entry"; return 0; }
+  done
+  return 1
+}
+
+# Presses "SALVAR DATOS CARGADOS Y SALIR" (312, 528), 241 x 33, on the entry window $1 and
+# waits for the program $PROGRAM_PID to end; fails when it does not.
+save_and_exit() {
+  local entry=$1 _
+  for _ in 1 2 3; do
+    sleep 0.3
+    click_at "$entry" 432 544
+    for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || return 0; sleep 0.1; done
+  done
+  return 1
 }

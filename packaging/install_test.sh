@@ -19,17 +19,7 @@ source "$source/app/tests/xvfb_common.sh"
 require_x_tools
 
 work=$(mktemp -d)
-cleanup() {
-  [[ -n "${PROGRAM_PID:-}" ]] && kill "$PROGRAM_PID" 2>/dev/null || true
-  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$work/program.log" ]] && sed 's/^/  program: /' "$work/program.log" >&2
-  exit 1
-}
+remove_on_exit "$work"
 export XDG_CONFIG_HOME="$work/config"
 
 # ---- The system layout.

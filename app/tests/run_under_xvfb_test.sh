@@ -12,17 +12,7 @@ source "$(dirname "$0")/xvfb_common.sh"
 require_x_tools
 
 stage=$(stage_program "$program" "$data")
-cleanup() {
-  [[ -n "${PROGRAM_PID:-}" ]] && kill "$PROGRAM_PID" 2>/dev/null || true
-  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$stage"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [[ -f "$stage/program.log" ]] && sed 's/^/  program: /' "$stage/program.log" >&2
-  exit 1
-}
+remove_on_exit "$stage"
 
 start_xvfb
 start_program "$stage"

@@ -1,6 +1,24 @@
 # Shared by the tests and scripts that run the built program in a real X window under Xvfb.
-# Source it; it defines require_x_tools, start_xvfb, stage_program, start_program,
-# find_window, click_at, open_professors_window and save_and_exit.
+# Source it; it defines require_x_tools, remove_on_exit, fail, start_xvfb, stage_program,
+# start_program, find_window, click_at, open_professors_window and save_and_exit.
+
+# On exit, stops the program and Xvfb and removes the folder $1, which holds program.log.
+remove_on_exit() {
+  WORK_FOLDER=$1
+  trap stop_and_remove EXIT
+}
+stop_and_remove() {
+  [[ -n "${PROGRAM_PID:-}" ]] && kill "$PROGRAM_PID" 2>/dev/null || true
+  [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK_FOLDER"
+}
+
+# Ends the calling script with 1, saying why and showing what the program printed.
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -f "$WORK_FOLDER/program.log" ]] && sed 's/^/  program: /' "$WORK_FOLDER/program.log" >&2
+  exit 1
+}
 
 # Starts Xvfb on a free display and exports DISPLAY; the server is stopped on exit.
 start_xvfb() {

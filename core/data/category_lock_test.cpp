@@ -11,6 +11,7 @@
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
@@ -28,6 +29,12 @@ class LockTest : public ::testing::Test {
  protected:
   LockTest() { fs::create_directory(folder.path() / "DatosAux"); }
   [[nodiscard]] fs::path lockFile() const { return folder.path() / "DatosAux" / "EnUsoProf.txt"; }
+  void writeOneMemberLists() {
+    folder.write("Profes.txt", "Ana\r\n");
+    folder.write("Teoricas.txt", "Algebra\r\n");
+    folder.write("OptNoReg.txt", "Logica\r\n");
+    folder.write("DatosAux/claveprof.txt", "-1 \r\n");
+  }
   void writeLock(const LockHolder& holder) const {
     folder.write("DatosAux/EnUsoProf.txt", FormatLockHolder(holder));
   }
@@ -121,25 +128,16 @@ TEST_F(LockTest, ReleaseWaitsForAWriterReadingTheLockFile) {
 
 // Two windows on one category: the second says who has it and opens no further.
 TEST_F(LockTest, ASecondWindowOfTheCategoryIsRefusedAtTheOpening) {
-  folder.write("Profes.txt", "Ana\r\n");
-  folder.write("Teoricas.txt", "Algebra\r\n");
-  folder.write("OptNoReg.txt", "Logica\r\n");
-  folder.write("DatosAux/claveprof.txt", "-1 \r\n");
-  struct Toolkit final : EntryToolkit {
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    void setProgress(int) override {}
-    void clearEntries() override {}
-    void endProgram() override { ++ends; }
-    std::vector<std::string> messages;
-    int ends = 0;
-  } firstSeen, secondSeen;
+  writeOneMemberLists();
+  CollectingToolkit firstSeen;
+  CollectingToolkit secondSeen;
   EntrySession first(kProf, folder.path(), firstSeen);
   ASSERT_EQ(first.open(), CommandOutcome::Done);
   EntrySession second(kProf, folder.path(), secondSeen);
   EXPECT_EQ(second.open(), CommandOutcome::Failed);
   ASSERT_EQ(secondSeen.messages.size(), 1u);
   EXPECT_THAT(secondSeen.messages[0], HasSubstr("Los datos de Profesores están abiertos en otra ventana"));
-  EXPECT_EQ(secondSeen.ends, 1);
+  EXPECT_TRUE(secondSeen.ended);
   EXPECT_EQ(first.saveAndExit(), CommandOutcome::Done);
   EXPECT_FALSE(fs::exists(lockFile())) << "released when the program ends";
 }
@@ -147,25 +145,17 @@ TEST_F(LockTest, ASecondWindowOfTheCategoryIsRefusedAtTheOpening) {
 // A folder where the lock file cannot be made (read-only for this user): the window says so
 // and opens all the same; its saves will say what stops them.
 TEST_F(LockTest, ALockFileThatCannotBeMadeIsShownAndTheWindowOpens) {
-  folder.write("Profes.txt", "Ana\r\n");
-  folder.write("Teoricas.txt", "Algebra\r\n");
-  folder.write("OptNoReg.txt", "Logica\r\n");
-  folder.write("DatosAux/claveprof.txt", "-1 \r\n");
-  struct Toolkit final : EntryToolkit {
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    void setProgress(int) override {}
-    void clearEntries() override {}
-    void endProgram() override {}
-    std::vector<std::string> messages;
-  } seen;
+  writeOneMemberLists();
+  CollectingToolkit seen;
   testing::FaultyFileOps readOnly;
   readOnly.failNthOf(testing::FileStep::Create, 0, std::errc::permission_denied).onlyFilesContaining("EnUso");
   ScopedFileOps scope(readOnly);
   EntrySession window(kProf, folder.path(), seen);
   EXPECT_EQ(window.open(), CommandOutcome::Done);
-  ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_THAT(seen.messages[0], HasSubstr(PathText(lockFile()) + ": no se pudo crear (sin permiso)"));
-  EXPECT_THAT(seen.messages[0], HasSubstr("Otro programa podría guardar estos mismos datos a la vez"));
+  ASSERT_EQ(seen.notices.size(), 1u);
+  EXPECT_THAT(seen.notices[0], HasSubstr(PathText(lockFile()) + ": no se pudo crear (sin permiso)"));
+  EXPECT_THAT(seen.notices[0], HasSubstr("Otro programa podría guardar estos mismos datos a la vez"));
+  EXPECT_TRUE(seen.messages.empty());
   EXPECT_FALSE(window.ended());
 }
 

@@ -74,6 +74,6 @@ if(TARVELO_BUILD_TESTS AND TARGET tarvelo AND UNIX)
   add_test(NAME installed_programs
     COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/install_test.sh" "${PROJECT_BINARY_DIR}"
             "$<TARGET_FILE:tarvelo>" "$<TARGET_FILE:tarvelo-cli>" "${PROJECT_SOURCE_DIR}")
-  set_tests_properties(installed_programs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+  set_tests_properties(installed_programs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK x_server
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/app/tests/lsan_suppressions.txt:print_suppressions=0")
 endif()

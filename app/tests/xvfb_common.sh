@@ -2,7 +2,8 @@
 # Source it; it defines require_x_tools, remove_on_exit, fail, start_xvfb, stage_program,
 # start_program, find_window, click_at, open_professors_window and save_and_exit.
 
-# On exit, stops the program and Xvfb and removes the folder $1, which holds program.log.
+# On exit, stops the program and Xvfb and removes the folder $1, which holds what they
+# printed (program.log, xvfb.log).
 remove_on_exit() {
   WORK_FOLDER=$1
   trap stop_and_remove EXIT
@@ -17,23 +18,39 @@ stop_and_remove() {
 fail() {
   echo "FAIL: $*" >&2
   [[ -f "$WORK_FOLDER/program.log" ]] && sed 's/^/  program: /' "$WORK_FOLDER/program.log" >&2
+  [[ -s "$WORK_FOLDER/xvfb.log" ]] && sed 's/^/  Xvfb: /' "$WORK_FOLDER/xvfb.log" >&2
   exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; the server is stopped on exit.
+# Starts Xvfb on a free display and exports DISPLAY; the server is stopped on exit. A
+# server started at the same moment elsewhere may take the display this one was given, and
+# this one then ends at once: it is started again, on the next free display.
 start_xvfb() {
-  local display_file
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    start_one_xvfb && return 0
+  done
+  echo "Xvfb did not start" >&2
+  return 1
+}
+start_one_xvfb() {
+  local display_file tries=0 log=/dev/null
+  [[ -n "${WORK_FOLDER:-}" ]] && log=$WORK_FOLDER/xvfb.log
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>>"$log" &
   XVFB_PID=$!
-  local tries=0
-  while [[ ! -s "$display_file" ]] && ((tries < 100)); do sleep 0.1; tries=$((tries + 1)); done
-  if [[ ! -s "$display_file" ]]; then
-    echo "Xvfb did not start" >&2
-    return 1
-  fi
+  while [[ ! -s "$display_file" ]] && ((tries < 100)) && kill -0 "$XVFB_PID" 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
   export DISPLAY=":$(head -n1 "$display_file")"
   rm -f "$display_file"
+  if [[ "$DISPLAY" != ":" ]]; then
+    sleep 0.2
+    if kill -0 "$XVFB_PID" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1; then return 0; fi
+  fi
+  kill "$XVFB_PID" 2>/dev/null || true
+  return 1
 }
 
 # Copies the program and a data folder into a new folder: the program's data folder is

@@ -43,10 +43,12 @@ suite() {
     ctest --preset "$preset" -j "$jobs"
 }
 
-# clang_suite: everything built with clang, warnings as errors, and its CTest suite.
+# clang_suite: everything built with clang, warnings as errors, and its CTest suite. Light
+# optimisation and no debug information: clang's warnings do not depend on them, and on two
+# cores this build takes a fifth less time than with them.
 clang_suite() {
-  cmake -S . -B build/clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVELO_WERROR=ON >/dev/null &&
+  cmake -S . -B build/clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DTARVELO_WERROR=ON >/dev/null &&
     cmake --build build/clang -j "$jobs" &&
     ctest --test-dir build/clang -j "$jobs" --output-on-failure --no-tests=error
 }

@@ -8,6 +8,24 @@ cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
 source scripts/wine_session.sh
 
+# On a loaded machine wine now and then fails to start a program: it ends with 1 and prints
+# nothing (seen about once in four runs of this leg on 15 busy cores, never when the same
+# programs are started alone). So the build's listing of each test program is tried a
+# second time, and so is a failed test; every test that failed at its first try is
+# named at the end. The Linux legs run the same tests once, so a fault of the program's
+# own that comes and goes still fails there.
 cmake --preset windows
-cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
+if ! cmake --build --preset windows -j "$jobs"; then
+  echo "The Windows build stopped; trying once more what did not finish (a test listing under wine may have failed to start)."
+  cmake --build --preset windows -j "$jobs"
+fi
+log=$(mktemp)
+trap 'rm -f "$log"; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+status=0
+ctest --preset windows -j "$jobs" --repeat until-pass:2 | tee "$log" || status=$?
+retried=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*\(Failed\|Exception\|Timeout\).*/\1/p' "$log" | sort -u)
+if [[ -n "$retried" ]]; then
+  echo "Failed at the first try under wine (the summary above says whether the second try passed):"
+  echo "$retried" | sed 's/^/  /'
+fi
+exit "$status"

@@ -24,7 +24,10 @@ fail() {
 
 # Starts Xvfb on a free display and exports DISPLAY; the server is stopped on exit. A
 # server started at the same moment elsewhere may take the display this one was given, and
-# this one then ends at once: it is started again, on the next free display.
+# this one then ends at once: it is started again, on the next free display. -noreset:
+# by default the server starts itself over whenever its last client leaves (an xdotool
+# call made while the program is still loading, a program that ends before the next one
+# starts), and a program connecting at that moment finds no server.
 start_xvfb() {
   local attempt
   for attempt in 1 2 3 4 5; do
@@ -37,7 +40,7 @@ start_one_xvfb() {
   local display_file tries=0 log=/dev/null
   [[ -n "${WORK_FOLDER:-}" ]] && log=$WORK_FOLDER/xvfb.log
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>>"$log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" 2>>"$log" &
   XVFB_PID=$!
   while [[ ! -s "$display_file" ]] && ((tries < 100)) && kill -0 "$XVFB_PID" 2>/dev/null; do
     sleep 0.1

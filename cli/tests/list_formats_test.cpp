@@ -3,6 +3,7 @@
 // (the same report, byte for byte, as the sample's own files give), or refused with the cause
 // at its file and line and nothing written.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using tarvelo::testing::ReadFileBytes;
 using tarvelo::testing::TempFolder;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 void Rewrite(const fs::path& file, const std::function<std::string(const std::string&)>& save) {
   const auto saved = save(ReadFileBytes(file));
@@ -201,6 +204,8 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
     const auto run = CheckAndGenerate(c.category, "unused", c.prepare);
     EXPECT_NE(run.check.exitCode, 0) << c.made;
     EXPECT_EQ(run.check.out.rfind(NativePaths(c.checkProblem), 0), 0u) << c.made << "\n" << run.check.out;
+    // The refusal of a line already says what is wrong with it.
+    EXPECT_THAT(run.check.out, Not(HasSubstr("hay un docente sin nombre"))) << c.made;
     EXPECT_NE(run.generate.exitCode, 0) << c.made;
     EXPECT_EQ(run.generate.err.rfind(NativePaths(c.generateError), 0), 0u) << c.made << "\n"
                                                                            << run.generate.err;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "data/data_paths.h"
@@ -95,12 +96,28 @@ constexpr std::string_view kSeparatorRule =
 
 constexpr std::string_view kOneNameHint = "si es un solo nombre, escríbalo entre comillas";
 
-// The staff list's lines that hold more than one item: a line that ends in the separator
-// stops the loading, a line with several names is a warning.
+// The staff list's lines that hold more than one item: a line with an empty item (ending
+// in the separator, starting with it, or holding two in a row) stops the loading, since
+// each empty item is a member without a name; a line with several names is a warning.
 struct LineFindings {
   std::vector<Error> stops;
   std::vector<Error> warnings;
 };
+
+// Why a staff line with an empty item before its last one stops the loading.
+std::string EmptyItemReason(bool atTheStart, char separator) {
+  const bool semicolon = separator == ';';
+  if (atTheStart) {
+    return std::string("la línea empieza con ") + (semicolon ? "un punto y coma" : "una coma") +
+           ", que agrega un docente sin nombre y pasa a los siguientes a otra fila de los datos guardados "
+           "(suele ser una columna vacía en la planilla): borre esa columna o " +
+           (semicolon ? "el punto y coma inicial" : "la coma inicial");
+  }
+  return std::string("la línea tiene ") + (semicolon ? "dos puntos y coma seguidos" : "dos comas seguidas") +
+         ", que agregan un docente sin nombre y pasan a los siguientes a otra fila de los datos guardados: "
+         "borre " +
+         (semicolon ? "uno de los dos" : "una de las dos");
+}
 
 LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::string& label, char separator) {
   const std::string separatorName = separator == ';' ? "un punto y coma" : "una coma";
@@ -117,6 +134,12 @@ LineFindings StaffLineFindings(const std::vector<ListLine>& lines, const std::st
       if (items.size() > 2)
         reason += "; " + std::string(kOneNameHint) + ": " + AsQuotedName(items, items.size() - 1, separator);
       findings.stops.push_back(Error{label, line.line, std::move(reason)});
+      continue;
+    }
+    const auto empty =
+        std::find_if(items.begin(), items.end() - 1, [](const ListItem& item) { return item.text.empty(); });
+    if (empty != items.end() - 1) {
+      findings.stops.push_back(Error{label, line.line, EmptyItemReason(empty == items.begin(), separator)});
       continue;
     }
     const auto count = std::to_string(items.size());
@@ -325,6 +348,7 @@ class ListsReader {
     bool goesOn = true;
     for (auto& finding : Findings(source, role, separator)) {
       if (finding.stops) {
+        m_stoppedLines.emplace(finding.error.file, finding.error.line);
         goesOn = m_log.refuse(finding.error) && goesOn;
         if (!goesOn) return false;
       } else {
@@ -352,6 +376,7 @@ class ListsReader {
   void noteName(const std::string& label, ListKind kind, const ListItem& item) {
     if (!m_log.collecting()) return;
     if (item.text.empty()) {
+      if (m_stoppedLines.count({label, item.line}) != 0) return;  // its line's refusal says so
       m_log.note(Error{label, item.line,
                        kind == ListKind::Staff
                            ? "hay un docente sin nombre (una línea en blanco o dos comas seguidas)"
@@ -369,7 +394,8 @@ class ListsReader {
 
   ProblemLog& m_log;
   std::map<std::string, FirstSeen> m_staffNames;
-  std::map<std::string, FirstSeen> m_courseNames;  // every course name of the category
+  std::map<std::string, FirstSeen> m_courseNames;        // every course name of the category
+  std::set<std::pair<std::string, int>> m_stoppedLines;  // (list, line) refused by a finding
 };
 
 bool ReadsAsPracticalCourses(const DecodedList& list, char separator) {

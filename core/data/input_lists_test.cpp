@@ -157,6 +157,17 @@ const StaffCase kStaffCases[] = {
      "Archivo Profes.txt, línea 1: la línea termina en una coma, que agrega un docente sin nombre y pasa a "
      "los siguientes a otra fila de los datos guardados (suele ser una columna de más en la planilla): borre "
      "esa columna o la coma final; si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana\""},
+    {"an empty column A before the names",
+     ",P\xE9rez Juan\r\n,G\xF3mez Luis\r\n",
+     {},
+     "Archivo Profes.txt, línea 1: la línea empieza con una coma, que agrega un docente sin nombre y pasa a "
+     "los siguientes a otra fila de los datos guardados (suele ser una columna vacía en la planilla): borre "
+     "esa columna o la coma inicial"},
+    {"an empty column between two names, semicolon export",
+     "P\xE9rez;;Juan\r\nG\xF3mez;;Luis\r\n",
+     {},
+     "Archivo Profes.txt, línea 1: la línea tiene dos puntos y coma seguidos, que agregan un docente sin "
+     "nombre y pasan a los siguientes a otra fila de los datos guardados: borre uno de los dos"},
     {"a control byte",
      "Ana\r\nBe\x13to\r\n",
      {},

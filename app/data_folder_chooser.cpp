@@ -118,7 +118,7 @@ void DataFolderChooser::askForFolder(FolderDialog kind, const std::function<void
   dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
   connect(dialog, &QFileDialog::fileSelected, this, [this, then](const QString& folder) {
     m_startIn = QFileInfo(folder).absolutePath();
-    then(std::filesystem::path(QDir::cleanPath(folder).toStdU16String()));
+    then(PathFromQt(folder));
   });
   m_folderDialog = dialog;
   dialog->open();

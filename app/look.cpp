@@ -1,5 +1,6 @@
 #include "look.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -71,6 +72,10 @@ QFont FittedFont(QFont font, const QString& text, int width) {
 
 QString Text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::filesystem::path PathFromQt(const QString& path) {
+  return std::filesystem::path(QDir::toNativeSeparators(QDir::cleanPath(path)).toStdU16String());
 }
 
 QIcon ProgramIcon() {

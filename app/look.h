@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QSize>
 #include <QString>
+#include <filesystem>
 #include <string_view>
 
 #include "data/category_profile.h"
@@ -39,6 +40,11 @@ struct CategoryWindowLook {
 
 // UTF-8 text for a widget.
 [[nodiscard]] QString Text(std::string_view utf8);
+
+// A folder or file path that Qt gives (always with '/'), cleaned and with the platform's
+// own separators, so that messages, the menu and the remembered folder name it as the
+// system does (`C:\Datos\Profes.txt` on Windows, never `C:/Datos\Profes.txt`).
+[[nodiscard]] std::filesystem::path PathFromQt(const QString& path);
 
 // A top-level window of the program: `caption`, the program's icon, a fixed client size,
 // a close and a minimize button but no maximize button.

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   }
   tarvelo::DataFolderSearch search;
   search.commandLine = commandLine.folder;
-  search.programFolder = QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath();
+  search.programFolder = tarvelo::PathFromQt(QCoreApplication::applicationDirPath());
   search.settingsFile = tarvelo::UserSettingsFile();
   search.sample = tarvelo::InstalledSampleDepartment(*search.programFolder);
 

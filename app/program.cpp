@@ -20,7 +20,7 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   if (arguments.size() > 1 || arguments[0].startsWith(QLatin1Char('-')) || arguments[0].isEmpty()) {
     return {false, std::nullopt};
   }
-  return {true, fs::path(QDir::cleanPath(QFileInfo(arguments[0]).absoluteFilePath()).toStdU16String())};
+  return {true, PathFromQt(QFileInfo(arguments[0]).absoluteFilePath())};
 }
 
 QString UsageText() {
@@ -67,7 +67,7 @@ void Program::showMenu(fs::path dataFolder) {
 }
 
 void Program::askForDataFolder(const std::optional<fs::path>& remembered) {
-  m_chooser = new DataFolderChooser(m_search.sample, remembered, QDir::home().filesystemAbsolutePath());
+  m_chooser = new DataFolderChooser(m_search.sample, remembered, PathFromQt(QDir::homePath()));
   m_chooser->setAttribute(Qt::WA_DeleteOnClose);
   connect(m_chooser, &DataFolderChooser::chosen, this, [this](const fs::path& folder) {
     remember(folder);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -33,7 +35,16 @@ class ChooserTest : public ::testing::Test {
   TempFolder programFolder, settings, work;
   MessageCollector messages;
   fs::path settingsFile = settings.path() / "Tarvelo" / "Tarvelo.ini";
-  fs::path sample = SourceDir() / "examples";
+  // A copy of the sample beside the other folders: under wine the source tree is on the
+  // drive that maps the whole host, where Qt's folder dialog cannot look.
+  TempFolder sampleCopy;
+  fs::path sample = CopiedSample(sampleCopy);
+
+  static fs::path CopiedSample(const TempFolder& into) {
+    const auto copy = into.path() / "ejemplo";
+    CopyFolderInto(SourceDir() / "examples", copy);
+    return copy;
+  }
 
   DataFolderSearch search() const { return {std::nullopt, programFolder.path(), settingsFile, sample}; }
 
@@ -155,7 +166,7 @@ TEST_F(ChooserTest, TheSampleIsNeverCopiedIntoAFolderThatIsThere) {
   QFileDialog* dialog = program->chooser()->folderDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->directory().absolutePath(), Native(work.path()));
+  EXPECT_EQ(QDir::toNativeSeparators(dialog->directory().absolutePath()), Native(work.path()));
   EXPECT_EQ(work.read("Profes.txt"), "Beto\r\n");
   EXPECT_FALSE(work.exists("Teoricas.txt"));
   EXPECT_TRUE(messages.seen().empty());
@@ -174,11 +185,18 @@ TEST_F(ChooserTest, QuittingEndsTheProgramAndRemembersNothing) {
 // Whatever the folder's name, the window program writes it through Qt's settings and reads
 // it back, and so does tarvelo-cli's reader of the same file.
 TEST_F(ChooserTest, AnyFolderNameIsRememberedExactly) {
-  for (const char* name :
-       {"Mi Carpeta",
-        "\xC3\xB1"
-        "and\xC3\xBA, 2027",
-        " con blancos ", "@arroba", "a;b=c", "comillas \"dobles\"", "barra\\invertida", "#numeral"}) {
+  std::vector<const char*> names = {"Mi Carpeta",
+                                    "\xC3\xB1"
+                                    "and\xC3\xBA, 2027",
+                                    " con blancos",
+                                    "@arroba",
+                                    "a;b=c",
+                                    "#numeral"};
+#ifndef _WIN32
+  // Names Windows does not allow: a final blank, a double quote, a backslash.
+  names.insert(names.end(), {" blanco final ", "comillas \"dobles\"", "barra\\invertida"});
+#endif
+  for (const char* name : names) {
     SCOPED_TRACE(name);
     const auto folder = work.write(fs::path(name) / "Profes.txt", "Ana\r\n").parent_path();
     fs::remove(settingsFile);
@@ -214,8 +232,14 @@ TEST_F(ChooserTest, MenuNamesTheDataFolderInOneLine) {
   ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
   const auto* line = program->menu().findChild<QLabel*>("CarpetaDeDatos");
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->text(), QString::fromUtf8("Carpeta de datos: %1").arg(Native(sample)));
+  EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("Carpeta de datos: ")));
+  EXPECT_TRUE(line->text().endsWith(QStringLiteral("ejemplo")));
   EXPECT_EQ(line->toolTip(), Native(sample));
+
+  // A short path is shown whole.
+  const auto shortPath = sample.root_path() / "Datos";
+  program->menu().setDataFolder(shortPath);
+  EXPECT_EQ(line->text(), QString::fromUtf8("Carpeta de datos: %1").arg(Native(shortPath)));
 
   // A long path is shortened in the middle to fit; the tooltip keeps it whole.
   const auto deep = work.path() / std::string(120, 'x') / "fin";
@@ -237,7 +261,8 @@ TEST(ReadCommandLine, TakesOneFolderMadeAbsolute) {
   const Case cases[] = {
       {{}, true, std::nullopt},
       {{"datos"}, true, here / "datos"},
-      {{"/srv/depto/2027/../2028/"}, true, fs::path("/srv/depto/2028")},
+      // On Windows the folder is on the drive of the current folder.
+      {{"/srv/depto/2027/../2028/"}, true, fs::path(here.root_name().string() + "/srv/depto/2028")},
       {{"./datos/."}, true, here / "datos"},
       {{"datos", "otros"}, false, std::nullopt},
       {{"--help"}, false, std::nullopt},

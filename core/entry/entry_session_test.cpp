@@ -464,12 +464,7 @@ TEST_F(EntrySessionTest, AFailingCommandKeepsTheWindowOpenWithEverythingRecorded
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder data;
-    // Entry by entry: mingw's std::filesystem::copy takes two folders on one drive for the same
-    // folder (it compares inode numbers, which Windows does not have) and refuses.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-      std::filesystem::copy(entry.path(), data.path() / entry.path().filename(),
-                            std::filesystem::copy_options::recursive);
-    }
+    testing::CopyFolderInto(folder.path(), data.path());
     data.write("DatosAux/claveprof.txt", " 1 \r\n");
     data.write("DatosAux/PrefProf.txt", stored);
     FakeToolkit seen;

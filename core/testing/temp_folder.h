@@ -30,6 +30,11 @@ class TempFolder {
 // The bytes of a file anywhere; empty when it cannot be read.
 [[nodiscard]] std::string ReadFileBytes(const std::filesystem::path& path);
 
+// Copies the folder `from`'s entries, folders with everything in them, into the folder `to`
+// (made when missing). Entry by entry: mingw's std::filesystem::copy takes two folders on
+// one drive for the same folder (it compares inode numbers, which Windows does not have).
+void CopyFolderInto(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // The source tree's root (for examples/ and other checked-in data).
 [[nodiscard]] std::filesystem::path SourceDir();
 

@@ -6,7 +6,8 @@
 # own qt6-base source package (the same version as the installed host tools, which the
 # cross build uses for moc, rcc and uic) into a cache folder, once per machine:
 #   ${TARVELO_CACHE:-~/.cache/tarvelo}/qt6-<version>-mingw/prefix
-# That takes about 12 minutes on 15 busy cores (an estimated 30 to 35 on 2). Later runs
+# That takes about 7 minutes with 13 free cores, 12 on 15 busy ones (an estimated 30 to 35
+# on 2). Later runs
 # reuse it and only build the project with the windows-gui preset (build/windows-gui).
 #
 # Usage: scripts/windows_gui.sh [--qt-only] [--test]

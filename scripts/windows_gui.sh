@@ -7,8 +7,8 @@
 # cross build uses for moc, rcc and uic) into a cache folder, once per machine:
 #   ${TARVELO_CACHE:-~/.cache/tarvelo}/qt6-<version>-mingw/prefix
 # That takes about 7 minutes with 13 free cores, 12 on 15 busy ones (an estimated 30 to 35
-# on 2). Later runs
-# reuse it and only build the project with the windows-gui preset (build/windows-gui).
+# on 2). Later runs reuse it and only build the project with the windows-gui preset
+# (build/windows-gui).
 #
 # Usage: scripts/windows_gui.sh [--qt-only] [--test]
 #   --qt-only  only make sure the cached Qt is there

@@ -48,7 +48,7 @@ suite() {
 # cores this build takes a fifth less time than with them.
 clang_suite() {
   cmake -S . -B build/clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DTARVELO_WERROR=ON >/dev/null &&
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DTARVELO_WERROR=ON -DTARVELO_TEST_INSTALL=OFF >/dev/null &&
     cmake --build build/clang -j "$jobs" &&
     ctest --test-dir build/clang -j "$jobs" --output-on-failure --no-tests=error
 }

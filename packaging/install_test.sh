@@ -58,15 +58,13 @@ echo "installed tarvelo-cli: same output and files as the build tree's for Prof,
 
 # ---- The installed window program, with the data folder on its command line.
 save_professors_and_exit() {
-  local program=$1 folder=$2 menu entry status=0
+  local program=$1 folder=$2 menu entry
   QT_QPA_PLATFORM=xcb "$program" "$folder" >"$work/program.log" 2>&1 &
   PROGRAM_PID=$!
   menu=$(find_window '^Tarvelo$') || fail "$program: no menu"
   entry=$(open_professors_window "$menu") || fail "$program: the professors' window did not appear"
   save_and_exit "$entry" || fail "$program: did not end after saving"
-  wait "$PROGRAM_PID" || status=$?
-  PROGRAM_PID=""
-  ((status == 0)) || fail "$program: ended with status $status"
+  expect_clean_exit "$program:"
 }
 start_xvfb
 rm -rf "$work/by-build" "$work/by-installed"

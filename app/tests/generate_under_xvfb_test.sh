@@ -34,12 +34,8 @@ sleep 0.3
 # No window manager gives the focus: it is set by hand, and Return presses "Aceptar".
 xdotool windowfocus --sync "$done_box"
 xdotool key Return
-for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$PROGRAM_PID" 2>/dev/null && fail "the program did not end after the completion message"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=""
-((status == 0)) || fail "the program ended with status $status"
+wait_for_exit || fail "the program did not end after the completion message"
+expect_clean_exit
 
 cmp "$reference" "$stage/DistProf.txt" || fail "the report differs from the reference"
 while IFS= read -r file; do

@@ -31,10 +31,7 @@ kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended"
 
 # Nothing was recorded, so the save reloads the store and writes it back byte for byte.
 save_and_exit "$entry" || fail "the program did not end after saving"
-status=0
-wait "$PROGRAM_PID" || status=$?
-PROGRAM_PID=""
-((status == 0)) || fail "the program ended with status $status"
+expect_clean_exit
 cmp -s "$data/DatosAux/PrefProf.txt" "$stage/DatosAux/PrefProf.txt" || fail "the store changed"
 [[ "$(od -An -tx1 "$stage/DatosAux/claveprof.txt" | tr -d ' \n')" == "2031200d0a" ]] || fail "flag is not 1"
 [[ -f "$stage/PrefProf.txt" ]] || fail "no listing was written"

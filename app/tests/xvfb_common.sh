@@ -1,6 +1,7 @@
 # Shared by the tests and scripts that run the built program in a real X window under Xvfb.
 # Source it; it defines require_x_tools, remove_on_exit, fail, start_xvfb, stage_program,
-# start_program, find_window, click_at, open_professors_window and save_and_exit.
+# start_program, find_window, click_at, open_professors_window, wait_for_exit,
+# expect_clean_exit and save_and_exit.
 
 # On exit, stops the program and Xvfb and removes the folder $1, which holds what they
 # printed (program.log, xvfb.log).
@@ -129,6 +130,22 @@ open_professors_window() {
   return 1
 }
 
+# Waits up to ten seconds for the program $PROGRAM_PID to end; fails when it does not.
+wait_for_exit() {
+  local _
+  for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+
+# Ends the calling script with a failure unless the ended program $PROGRAM_PID (named $1 in
+# the message) exited with status 0.
+expect_clean_exit() {
+  local status=0
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=""
+  ((status == 0)) || fail "${1:-the program} ended with status $status"
+}
+
 # Presses "SALVAR DATOS CARGADOS Y SALIR" (312, 528), 241 x 33, on the entry window $1 and
 # waits for the program $PROGRAM_PID to end; fails when it does not.
 save_and_exit() {
@@ -136,7 +153,7 @@ save_and_exit() {
   for _ in 1 2 3; do
     sleep 0.3
     click_at "$entry" 432 544
-    for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || return 0; sleep 0.1; done
+    wait_for_exit && return 0
   done
   return 1
 }

@@ -75,8 +75,8 @@ start_program() {
   if [[ -f "$stage"/tarvelo.exe ]]; then
     # Wine shows windows on the display its server started with: a server still running
     # for an earlier display is waited out first.
-    timeout 20 "$(dirname "${TARVELO_WINE:-/usr/lib/wine/wine64}")"/wineserver -w 2>/dev/null || true
-    "${TARVELO_WINE:-/usr/lib/wine/wine64}" "$stage"/tarvelo.exe >"$stage"/program.log 2>&1 &
+    timeout 20 /usr/lib/wine/wineserver -w 2>/dev/null || true
+    /usr/lib/wine/wine64 "$stage"/tarvelo.exe >"$stage"/program.log 2>&1 &
   else
     QT_QPA_PLATFORM=xcb "$stage"/tarvelo >"$stage"/program.log 2>&1 &
   fi

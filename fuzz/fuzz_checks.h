@@ -110,7 +110,7 @@ inline void WriteQuotedList(const std::vector<std::string>& names, std::string& 
 inline std::optional<std::string> SavedAsUtf8(std::string_view bytes) {
   if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
   const auto decoded = DecodeText(bytes, "x");
-  if (!decoded.ok() || decoded->byteOrderMark || decoded->encoding != TextEncoding::Windows1252) {
+  if (!decoded.ok() || decoded->byteOrderMark || decoded->encoding != ListEncoding::Windows1252) {
     return std::nullopt;
   }
   return "\xEF\xBB\xBF" + Windows1252ToUtf8(bytes);

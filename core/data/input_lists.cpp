@@ -36,7 +36,7 @@ std::string TurnsProblem(const std::string& text, std::optional<std::int16_t> va
 
 // A list file's text, decoded once, and the name to give it in messages.
 struct DecodedList {
-  const DecodedText& text;
+  const ListText& text;
   const std::string& label;
 };
 
@@ -430,7 +430,7 @@ class DecodedSources {
  private:
   const SourceOf& m_sourceOf;
   ProblemLog& m_log;
-  std::deque<DecodedText> m_texts;
+  std::deque<ListText> m_texts;
   std::deque<std::string> m_labels;
 };
 

@@ -70,7 +70,7 @@ ListReader::ListReader(std::string_view bytes, std::string fileLabel, char separ
   m_bytes = m_text;
 }
 
-ListReader::ListReader(const DecodedText& text, std::string fileLabel, char separator)
+ListReader::ListReader(const ListText& text, std::string fileLabel, char separator)
     : m_text(text.text), m_bytes(m_text), m_fileLabel(std::move(fileLabel)), m_separator(separator) {
   assert(separator == ',' || separator == ';');
 }

@@ -46,7 +46,7 @@ class ListReader {
   ListReader(std::string_view bytes, std::string fileLabel, char separator = ',');
   // The items of a text DecodeText already gave (decoding is not repeated: the Windows-1252
   // text of a UTF-8 file could read as other letters if decoded again).
-  ListReader(const DecodedText& text, std::string fileLabel, char separator = ',');
+  ListReader(const ListText& text, std::string fileLabel, char separator = ',');
   ListReader(const ListReader&) = delete;  // the reader views its own copy of the text
   ListReader& operator=(const ListReader&) = delete;
 

@@ -182,7 +182,7 @@ TEST(SampleDepartment, EveryFileReadsAsItsOwnBytes) {
     const auto decoded = DecodeText(bytes, entry.path().string());
     ASSERT_TRUE(decoded.ok()) << decoded.error().message();
     EXPECT_EQ(decoded->text, bytes) << entry.path();
-    EXPECT_EQ(decoded->encoding, TextEncoding::Windows1252) << entry.path();
+    EXPECT_EQ(decoded->encoding, ListEncoding::Windows1252) << entry.path();
     EXPECT_FALSE(CodePage850Finding(bytes, "x")) << entry.path();
   }
   for (const auto& profile : AllProfiles()) {

@@ -152,8 +152,8 @@ bool IsWordByte(char c) {
 
 }  // namespace
 
-Result<DecodedText> DecodeText(std::string_view bytes, const std::string& fileLabel) {
-  DecodedText decoded;
+Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel) {
+  ListText decoded;
   if (LooksLikeUtf16(bytes)) {
     return Error{
         fileLabel, 0,
@@ -179,7 +179,7 @@ Result<DecodedText> DecodeText(std::string_view bytes, const std::string& fileLa
   auto text = Utf8ToText(body, offset, bytes, fileLabel);
   if (!text.ok()) return text.error();
   decoded.text = std::move(text.value());
-  decoded.encoding = TextEncoding::Utf8;
+  decoded.encoding = ListEncoding::Utf8;
   return decoded;
 }
 

@@ -23,16 +23,16 @@
 
 namespace tarvelo {
 
-enum class TextEncoding { Windows1252, Utf8 };
+enum class ListEncoding { Windows1252, Utf8 };
 
-struct DecodedText {
+struct ListText {
   std::string text;  // Windows-1252
-  TextEncoding encoding = TextEncoding::Windows1252;
+  ListEncoding encoding = ListEncoding::Windows1252;
   bool byteOrderMark = false;  // a UTF-8 byte order mark was dropped
 };
 
 // `bytes` as the program's text. Errors name `fileLabel` and, for a character, its line.
-[[nodiscard]] Result<DecodedText> DecodeText(std::string_view bytes, const std::string& fileLabel);
+[[nodiscard]] Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel);
 
 // The first place of Windows-1252 `text` where a letter is followed by one of the signs that
 // the Spanish letters of code page 850 become when read as Windows-1252 ("P‚rez", "N£¤ez"),

@@ -13,7 +13,7 @@ std::string Decoded(std::string_view bytes) {
   auto decoded = DecodeText(bytes, "Profes.txt");
   if (!decoded.ok()) return "error@" + std::to_string(decoded.error().line) + ": " + decoded.error().reason;
   return std::string(decoded->byteOrderMark ? "bom:" : "") +
-         (decoded->encoding == TextEncoding::Utf8 ? "utf8:" : "") + decoded->text;
+         (decoded->encoding == ListEncoding::Utf8 ? "utf8:" : "") + decoded->text;
 }
 
 const std::string kUtf16 =

@@ -12,6 +12,7 @@
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "platform.h"
 #include "progress.h"
@@ -23,24 +24,17 @@ constexpr int kExitInterrupted = 130;  // the shells' status for a program stopp
 
 // The window's toolkit, seen from a terminal: messages are kept for the command to print
 // where they belong; the solver's passes drive the spinner in place of the progress bar.
-class TerminalToolkit final : public EntryToolkit {
+class TerminalToolkit final : public CollectingToolkit {
  public:
   TerminalToolkit(PassProgress& progress, std::ostream& err) : m_progress(progress), m_err(err) {}
 
-  void showMessage(std::string_view text) override { m_messages.emplace_back(text); }
-  void setProgress(int) override {}
   // What the clerk must know about the saved data goes to standard error at once.
   void showNotice(std::string_view text) override { m_err << text << "\n"; }
-  void clearEntries() override {}
-  void endProgram() override {}
   void solverPassed(PassEvent event) override { m_progress.passed(event); }
-
-  [[nodiscard]] const std::vector<std::string>& messages() const { return m_messages; }
 
  private:
   PassProgress& m_progress;
   std::ostream& m_err;
-  std::vector<std::string> m_messages;
 };
 
 // Ctrl+C (or a termination request) while generating asks the session to stop after the file
@@ -89,14 +83,14 @@ class GenerateCommand final : public Command {
 
     switch (outcome) {
       case CommandOutcome::Done:
-        for (const auto& text : toolkit.messages()) invocation.out << text << "\n";
+        for (const auto& text : toolkit.messages) invocation.out << text << "\n";
         return kExitOk;
       case CommandOutcome::Failed:
         invocation.err << session.lastError()->message() << "\n";
         return kExitDataError;
       case CommandOutcome::Refused:
         // The solver refused a stored row; the session saved the table first, as the window does.
-        for (const auto& text : toolkit.messages()) invocation.err << text << "\n";
+        for (const auto& text : toolkit.messages) invocation.err << text << "\n";
         invocation.err << "Corrija esa fila en "
                        << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile))
                        << " o vuelva a cargar al docente en la ventana; «tarvelo-cli check "

@@ -29,7 +29,6 @@ std::string MemberName(const InputLists& lists, int staff) {
 
 Error SessionError(const EntrySession& session) {
   if (session.lastError()) return *session.lastError();
-  if (session.fatalError()) return *session.fatalError();
   return Error{{}, 0, "la operación se interrumpió"};
 }
 

@@ -173,7 +173,7 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
     }
   }
 
-  net.balanceArc = add(net.vacancySource(), net.surplusSink(), 0, 0, true, {.kind = ArcKind::Balance});
+  add(net.vacancySource(), net.surplusSink(), 0, 0, true, {.kind = ArcKind::Balance});
   for (int course = 1; course <= net.courseCount; ++course) {
     const FlowValue turns = lists.courseTurns[static_cast<std::size_t>(course)][0];
     net.vacancyArcs[static_cast<std::size_t>(course - 1)] =
@@ -184,9 +184,8 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
   for (int course = 1; course <= net.courseCount; ++course) {
     for (const int index : net.courseOptionNodes[static_cast<std::size_t>(course - 1)]) {
       AssistantsNetwork::OptionNode& node = net.optionNodes[static_cast<std::size_t>(index)];
-      node.returnArc =
-          add(net.courseNode(course), net.optionNodeNumber(index + 1), 0, 1, true,
-              {.kind = ArcKind::OptionReturn, .member = node.member, .course = course, .rank = node.rank});
+      add(net.courseNode(course), net.optionNodeNumber(index + 1), 0, 1, true,
+          {.kind = ArcKind::OptionReturn, .member = node.member, .course = course, .rank = node.rank});
     }
   }
   return net;

@@ -48,10 +48,9 @@ inline constexpr CostValue kUnmatchedTurnCost = 50;
 struct AssistantsNetwork {
   struct OptionNode {
     int member = 0;
-    int course = 0;     // CourseList index, 1 … C
-    int rank = 0;       // the option column that made it, 1 … 4
-    int entryArc = 0;   // member → option node: 1 when the member teaches one turn of the course
-    int returnArc = 0;  // course → option node
+    int course = 0;    // CourseList index, 1 … C
+    int rank = 0;      // the option column that made it, 1 … 4
+    int entryArc = 0;  // member → option node: 1 when the member teaches one turn of the course
   };
   struct DirectOption {
     int member = 0;
@@ -67,7 +66,6 @@ struct AssistantsNetwork {
   std::vector<int> vacancyArcs;                          // [c − 1]
   std::vector<std::vector<int>> courseOptionNodes;       // [c − 1]: indices into optionNodes, ascending
   std::vector<std::vector<DirectOption>> directOptions;  // [c − 1]: StaffList order
-  int balanceArc = 0;
 
   [[nodiscard]] int optionNodeCount() const { return static_cast<int>(optionNodes.size()); }
   [[nodiscard]] int vacancySource() const { return staffCount; }

@@ -18,7 +18,6 @@
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "data/table_location.h"
-#include "data/windows1252.h"
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
@@ -36,7 +35,7 @@ std::string Suggestions(const InputLists& lists, const std::string& typed) {
   std::string text = " ¿Quiso decir ";
   for (std::size_t i = 0; i < similar.size(); ++i) {
     if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += QuotedUtf8(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(similar[i])]));
+    text += Quoted(lists.staff[static_cast<std::size_t>(similar[i])]);
   }
   return text + "?";
 }

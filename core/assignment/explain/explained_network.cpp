@@ -5,11 +5,10 @@
 
 #include "assignment/assistants/assistants_network.h"
 #include "assignment/professors/professors_network.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
-
-constexpr int kOptionColumns = 4;
 
 MemberOption* FindOption(std::vector<MemberOption>& options, int course) {
   const auto found = std::find_if(options.begin(), options.end(),
@@ -38,7 +37,7 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
   for (int i = 0; i < members; ++i) {
     explained.memberTurns[static_cast<std::size_t>(i)] = table.turns(i);
     auto& options = explained.options[static_cast<std::size_t>(i)];
-    for (int k = 1; k <= kOptionColumns; ++k) {
+    for (int k = 1; k <= kOptionCount; ++k) {
       const int course = table.option(i, k);
       if (course != 0 && FindOption(options, course) == nullptr)
         options.push_back({.rank = k, .course = course, .arcs = {}});

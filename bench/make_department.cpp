@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "saved/saved_data.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "testing/assistants_instances.h"

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "saved/saved_data.h"
 #include "assignment/explain/distribution_explainer.h"
 #include "assignment/explain/explanation_text.h"
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "data/table_location.h"
+#include "saved/table_location.h"
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
@@ -56,7 +57,7 @@ class ExplainCommand final : public Command {
     if (!lists.ok()) return fail(invocation, lists.error());
     auto saved = LoadSavedRows(profile, invocation.folder, *lists);
     if (!saved.ok()) return fail(invocation, saved.error());
-    if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name
+    for (const auto& notice : saved->notices) invocation.err << notice << "\n";  // rows placed by name
     const PreferenceTable& table = saved->table;
 
     std::vector<int> members;

@@ -7,9 +7,9 @@
 
 #include "command.h"
 #include "commands.h"
-#include "data/category_lock.h"
+#include "saved/category_lock.h"
 #include "data/input_lists.h"
-#include "data/store_history.h"
+#include "saved/store_history.h"
 
 namespace tarvelo::cli {
 namespace {

@@ -5,10 +5,11 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "saved/saved_data.h"
 #include "command.h"
 #include "commands.h"
-#include "data/category_lock.h"
-#include "data/store_history.h"
+#include "saved/category_lock.h"
+#include "saved/store_history.h"
 
 namespace tarvelo::cli {
 namespace {

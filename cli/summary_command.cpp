@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <system_error>
 
+#include "saved/saved_data.h"
 #include "assignment/distribution_solver.h"
 #include "assignment/satisfaction.h"
 #include "command.h"
@@ -14,7 +15,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "data/table_location.h"
+#include "saved/table_location.h"
 #include "data_files.h"
 #include "platform.h"
 #include "progress.h"
@@ -49,7 +50,7 @@ class SummaryCommand final : public Command {
     if (!lists.ok()) return fail(invocation, lists.error());
     auto saved = LoadSavedRows(profile, invocation.folder, *lists);
     if (!saved.ok()) return fail(invocation, saved.error());
-    if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name
+    for (const auto& notice : saved->notices) invocation.err << notice << "\n";  // rows placed by name
     const PreferenceTable& table = saved->table;
 
     PassProgress progress(invocation.err, invocation.showProgress);

@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "saved/saved_data.h"
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "data/row_names.h"
-#include "data/store_history.h"
+#include "saved/row_names.h"
+#include "saved/store_history.h"
 #include "fuzz_checks.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo::fuzz {
@@ -69,7 +71,7 @@ class RoundTrip {
 
     const auto loaded = LoadPreferenceStore(profile, m_folder.path(), staffCount);
     PreferenceTable table;
-    const auto saved = SalvarDatos(profile, m_folder.path(), lists, table, /*reloadPending=*/true);
+    const auto saved = testing::SaveTable(profile, m_folder.path(), lists, table, /*reloadPending=*/true);
     if (!loaded.ok()) {
       CheckFileError(loaded.error(), PathText(store), storeBytes);
       FUZZ_CHECK(!saved.ok());
@@ -94,9 +96,9 @@ class RoundTrip {
     // A second save with nothing recorded copies the files through byte for byte, and so
     // does a save of the table itself.
     PreferenceTable second;
-    FUZZ_CHECK(SalvarDatos(profile, m_folder.path(), lists, second, /*reloadPending=*/true).ok());
+    FUZZ_CHECK(testing::SaveTable(profile, m_folder.path(), lists, second, /*reloadPending=*/true).ok());
     FUZZ_CHECK(second == *loaded);
-    FUZZ_CHECK(SalvarDatos(profile, m_folder.path(), lists, table, /*reloadPending=*/false).ok());
+    FUZZ_CHECK(testing::SaveTable(profile, m_folder.path(), lists, table, /*reloadPending=*/false).ok());
     FUZZ_CHECK(testing::ReadFileBytes(store) == storeAfter);
     FUZZ_CHECK(testing::ReadFileBytes(listing) == listingAfter);
   }

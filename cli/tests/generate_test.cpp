@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "saved/saved_data.h"
 #include "cli_runner.h"
 #include "data/category_profile.h"
 #include "data/data_paths.h"
@@ -21,6 +22,7 @@
 #include "data/preference_store.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "testing/save_table.h"
 #include "testing/assistants_oracle.h"
 #include "testing/professors_oracle.h"
 #include "testing/temp_folder.h"
@@ -74,7 +76,7 @@ TEST_P(SampleReport, ReferenceIsTheLiteralLoopsReport) {
   const auto examples = fs::path(TARVELO_SOURCE_DIR) / "examples";
   const auto lists = LoadInputLists(profile, examples);
   ASSERT_TRUE(lists.ok()) << lists.error().message();
-  const auto table = LoadPreferenceStore(profile, examples, lists->staffCount());
+  const auto table = tarvelo::testing::StoredTable(profile, examples, lists->staffCount());
   ASSERT_TRUE(table.ok()) << table.error().message();
 
   std::string literal;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "data/category_lock.h"
+#include "saved/category_lock.h"
 #include "data/category_profile.h"
 #include "data/windows1252.h"
 #include "entry/collecting_toolkit.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "saved/saved_data.h"
 #include "assignment/assistants/assistants_network.h"
 #include "assignment/distribution_solver.h"
 #include "assignment/professors/professors_network.h"
@@ -18,6 +19,7 @@
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "flow/network_simplex.h"
+#include "testing/save_table.h"
 #include "testing/assistants_instances.h"
 #include "testing/flow_certificate.h"
 #include "testing/professors_instances.h"
@@ -257,7 +259,7 @@ TEST(LargeLists, TheLargestProfessorsDepartmentLoadsSavesSolvesAndReports) {
   ASSERT_EQ(lists->staffCount(), kMax);
   ASSERT_EQ(lists->lastCourseIndex(), kMax);
   PreferenceTable table;
-  const auto saved = SalvarDatos(kProf, folder.path(), *lists, table, /*reloadPending=*/true);
+  const auto saved = testing::SaveTable(kProf, folder.path(), *lists, table, /*reloadPending=*/true);
   ASSERT_TRUE(saved.ok()) << saved.error().message();
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), store);
   EXPECT_EQ(table.value(kMax - 1, kTurnsField), 32767);
@@ -315,7 +317,8 @@ TEST(LargeLists, TurnsPastTheLimitInTheStoreAreRefusedNamingTheLine) {
   std::string store;
   for (int i = 0; i < 32767; ++i) store += i == 32766 ? "32768,1,0,0,0,0\r\n" : "32767,1,0,0,0,0\r\n";
   folder.write("DatosAux/PrefProf.txt", store);
-  const auto table = LoadPreferenceStore(kProf, folder.path(), 32767);
+  const auto file = folder.path() / "DatosAux" / "PrefProf.txt";
+  const auto table = ParsePreferenceStore(testing::ReadFileBytes(file), 32767, kProf.fieldsPerRow, PathText(file));
   ASSERT_FALSE(table.ok());
   EXPECT_EQ(table.error().message(),
             "Archivo " + PathText(folder.path() / "DatosAux" / "PrefProf.txt") +

@@ -1,3 +1,4 @@
+#include "saved/saved_data.h"
 #include "check/data_check.h"
 
 #include <algorithm>
@@ -9,22 +10,19 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
-#include "data/list_reader.h"
 #include "data/preference_store.h"
 #include "data/preference_table.h"
 #include "data/problem_log.h"
-#include "data/store_findings.h"
-#include "data/table_location.h"
+#include "saved/row_names.h"
+#include "saved/saved_data.h"
+#include "saved/store_findings.h"
+#include "saved/table_location.h"
 #include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Plural(long long count, std::string_view singular, std::string_view plural) {
-  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
-}
 
 // The folder part of a file literal: "\DatosAux\PrefProf.txt" gives "\DatosAux".
 std::string_view FolderOfLiteral(std::string_view literal) { return literal.substr(0, literal.rfind('\\')); }
@@ -46,8 +44,6 @@ class Checker {
     if (checkDataFolder()) {
       const auto flag = checkFlag();
       checkStore(flag);
-      for (auto& finding : SavedDataFindings(m_profile, m_folder))
-        m_report.problems.push_back(std::move(finding));
     }
     return std::move(m_report);
   }
@@ -110,151 +106,46 @@ class Checker {
   }
 
   void checkStore(std::optional<std::int16_t> flag) {
-    const auto path = ResolveDataPath(m_folder, m_profile.storeFile);
-    const auto label = PathText(path);
-    std::error_code error;
-    if (fs::symlink_status(path, error).type() == fs::file_type::not_found) {
+    setEmptyStoreFigures();
+    if (!m_lists.lists) return;  // without the lists no row can be placed: their problems come first
+    const auto& lists = *m_lists.lists;
+    ProblemLog log(ProblemLog::Mode::CollectAll);
+    auto saved = ReadSavedRows(m_profile, m_folder, lists, log);
+    std::vector<Error> problems = log.problems();
+    if (!saved) {
+      m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
+      return;
+    }
+    const auto label = PathText(ResolveCategoryFiles(m_profile, m_folder).store);
+    if (!saved->storeExists) {
       m_report.figures.storeMissing = true;
       if (flag == 1) add(label, 0, "no existe, aunque el indicador de datos guardados dice que los hay");
-      setEmptyStoreFigures();
-      return;
     }
-    auto bytes = ReadWholeFile(path);
-    if (!bytes.ok()) {
-      m_report.problems.push_back(bytes.error());
-      return;
+    // The rows as loading places them, so each problem names the member the window would show.
+    const auto& table = saved->table;
+    for (auto& refused : TableErrors(m_profile, lists, table)) {
+      problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder, saved->storedRowOf));
     }
-    auto lines = storeLines(*bytes, label);
-    if (!lines) return;
-    setEmptyStoreFigures();
-
-    // Problems of the store, put in line order once found. Every line is read; the rows
-    // then go to the current members as loading places them (by name when the staff list
-    // changed since the save), so each problem names the member the window would show.
-    const int storedRows = static_cast<int>(lines->size());
-    PreferenceTable stored(storedRows, m_profile.fieldsPerRow);
-    std::vector<bool> read(static_cast<std::size_t>(storedRows), false);  // rows with no problem of their own
-    std::vector<std::vector<Error>> lineProblems(static_cast<std::size_t>(storedRows));
-    for (int row = 0; row < storedRows; ++row) {
-      const auto& items = (*lines)[static_cast<std::size_t>(row)];
-      const int line = items.front().line;
-      auto& found = lineProblems[static_cast<std::size_t>(row)];
-      if (static_cast<int>(items.size()) != m_profile.fieldsPerRow) {
-        found.push_back(Error{
-            label, line, StoreRowItemCountReason(static_cast<int>(items.size()), m_profile.fieldsPerRow)});
-        continue;
-      }
-      for (int field = 0; field < m_profile.fieldsPerRow; ++field) {
-        auto cell = ParseStoreCell(items[static_cast<std::size_t>(field)].text, field);
-        if (cell.ok()) {
-          stored.cell(row, field) = *cell;
-        } else {
-          found.push_back(Error{label, line, cell.error().reason});
-        }
-      }
-      read[static_cast<std::size_t>(row)] = found.empty();
-    }
-
-    std::vector<Error> problems;
-    const int members = m_lists.staff ? static_cast<int>(m_lists.staff->size()) : storedRows;
-    std::vector<int> storedRowOf(static_cast<std::size_t>(members), -1);  // per member, as placed
-    bool byName = false;
-    if (m_lists.lists) {
-      if (auto placement = PlaceSavedRows(m_profile, m_folder, *m_lists.lists, stored); placement.ok()) {
-        storedRowOf = placement->storedRowOf;
-        byName = placement->byName;
-      } else {
-        problems.push_back(placement.error());
-      }
-    }
-    if (!byName) {
-      for (int member = 0; member < members && member < storedRows; ++member)
-        storedRowOf[static_cast<std::size_t>(member)] = member;
-      problems = rowCountProblems(label, storedRows);
-    }
-    // A line's own problems count where a member takes its row, and within the staff list's
-    // length (as a row by position would be read).
-    for (int row = 0; row < storedRows; ++row) {
-      const bool taken = std::find(storedRowOf.begin(), storedRowOf.end(), row) != storedRowOf.end();
-      if (!taken && row >= members) continue;
-      for (auto& problem : lineProblems[static_cast<std::size_t>(row)])
-        problems.push_back(std::move(problem));
-    }
-
-    PreferenceTable table(members, m_profile.fieldsPerRow);
-    for (int member = 0; member < members; ++member) {
-      const int row = storedRowOf[static_cast<std::size_t>(member)];
-      if (row < 0 || !read[static_cast<std::size_t>(row)]) continue;
-      for (int field = 0; field < m_profile.fieldsPerRow; ++field)
-        table.cell(member, field) = stored.cell(row, field);
-    }
-    if (m_lists.lists) {
-      for (auto& refused : TableErrors(m_profile, *m_lists.lists, table)) {
-        problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder, storedRowOf));
-      }
-    }
-    for (int member = 0; member < members; ++member) {
-      const int row = storedRowOf[static_cast<std::size_t>(member)];
-      if (row < 0 || !read[static_cast<std::size_t>(row)]) continue;
-      const auto& items = (*lines)[static_cast<std::size_t>(row)];
+    for (int member = 0; member < table.rows(); ++member) {
+      const int row = saved->storedRowOf[static_cast<std::size_t>(member)];
       RowOptions options{};
       for (int k = 1; k <= kOptionCount; ++k)
         options[static_cast<std::size_t>(k - 1)] = courseOption(table, member, k);
-      if (const auto repeated = RepeatedOptions(options)) {
-        problems.push_back(Error{label, items.front().line, repeatedProblem(member, options, *repeated)});
+      if (const auto repeated = RepeatedOptions(options); repeated && row >= 0) {
+        problems.push_back(Error{label, StoreLineOfRow(row), repeatedProblem(member, options, *repeated)});
       }
-      countRow(items[kTurnsField].text.empty(), table, member, options);
+      countRow(table, member, options);
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const Error& a, const Error& b) { return a.line < b.line; });
     m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
-
-    // Loading must agree: a store this check passes and loading refuses is still a problem.
-    if (problems.empty() && m_lists.lists) {
-      auto loaded = LoadPreferenceStore(m_profile, m_folder, m_lists.lists->staffCount());
-      if (!loaded.ok()) m_report.problems.push_back(loaded.error());
-    }
+    for (auto& finding : SavedDataFindings(m_profile, m_folder, *saved)) m_report.problems.push_back(std::move(finding));
   }
 
   void setEmptyStoreFigures() {
     m_report.figures.turnsOffered = 0;
     m_report.figures.membersRecorded = 0;
     m_report.figures.membersWithoutOption = 0;
-  }
-
-  // The store's items, one vector per line (line r + 1 holds row r as the program writes it).
-  std::optional<std::vector<std::vector<ListItem>>> storeLines(const std::string& bytes,
-                                                               const std::string& label) {
-    std::vector<std::vector<ListItem>> lines;
-    ListReader reader(bytes, label);
-    while (!reader.atEnd()) {
-      auto item = reader.next();
-      if (!item.ok()) {
-        m_report.problems.push_back(item.error());
-        return std::nullopt;
-      }
-      if (lines.empty() || lines.back().front().line != item->line) lines.emplace_back();
-      lines.back().push_back(std::move(item.value()));
-    }
-    return lines;
-  }
-
-  std::vector<Error> rowCountProblems(const std::string& label, int rowCount) const {
-    if (!m_lists.staff) return {};
-    const auto& staff = *m_lists.staff;
-    const int staffCount = static_cast<int>(staff.size());
-    if (rowCount == staffCount) return {};
-    const auto counts = "tiene " + Plural(rowCount, "fila", "filas") + " y la lista de docentes " +
-                        Plural(staffCount, "nombre", "nombres");
-    constexpr std::string_view kWhy = " (los datos guardados pueden corresponder a otros docentes)";
-    if (rowCount < staffCount) {
-      return {Error{label, rowCount + 1,
-                    counts + ": faltan las filas desde la de " +
-                        Quoted(staff[static_cast<std::size_t>(rowCount)]) + std::string(kWhy)}};
-    }
-    return {
-        Error{label, staffCount + 1,
-              counts + ": sobran las filas desde la " + std::to_string(staffCount + 1) + std::string(kWhy)}};
   }
 
   std::string memberName(int row) const {
@@ -280,11 +171,12 @@ class Checker {
            " y la " + Ordinal(repeated.second + 1) + name;
   }
 
-  void countRow(bool turnsEmpty, const PreferenceTable& table, int row, const RowOptions& options) {
+  // A member with data is one whose row holds anything but nothing or 0, as everywhere.
+  void countRow(const PreferenceTable& table, int row, const RowOptions& options) {
     auto& figures = m_report.figures;
     const int turns = std::max(table.turns(row), 0);
     *figures.turnsOffered += turns;
-    if (turnsEmpty) return;
+    if (!RowHoldsData(table, row)) return;
     ++*figures.membersRecorded;
     bool chose = std::any_of(options.begin(), options.end(), [](int option) { return option > 0; });
     if (m_profile.hasOptionalCourse) {

@@ -265,6 +265,11 @@ class RealOps final : public FileOps {
     if (fs::create_directory(folder, error)) return {};
     return error ? error : std::make_error_code(std::errc::file_exists);
   }
+  std::error_code link(const fs::path& from, const fs::path& to) override {
+    std::error_code error;
+    fs::create_hard_link(from, to, error);
+    return error;
+  }
 };
 
 FileOps* g_installedOps = nullptr;
@@ -418,6 +423,31 @@ Status RenameEntry(const fs::path& from, const fs::path& to) {
   return Status::Ok();
 }
 
+Status KeepCopy(const fs::path& file, const fs::path& to) {
+  auto& ops = CurrentFileOps();
+  std::error_code ignored;
+  const auto from = fs::is_symlink(fs::symlink_status(file, ignored)) ? fs::canonical(file, ignored) : file;
+  if (!ops.link(from, to)) return Status::Ok();
+  std::string bytes;
+  if (auto error = ops.readAll(from, bytes)) {
+    return FileError(from, "no se pudo leer (" + Cause(error, "error del sistema") + ")");
+  }
+  std::unique_ptr<OutputFile> out;
+  if (auto error = ops.createNew(to, out)) {
+    return FileError(to, "no se pudo crear (" + Cause(error, "error del sistema") + ")");
+  }
+  auto error = out->write(bytes);
+  if (!error) error = out->flush();
+  if (auto closed = out->close(); !error) error = closed;
+  if (error) {
+    (void)ops.remove(to);
+    return FileError(to, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
+  }
+  return Status::Ok();
+}
+
+void SyncFolder(const fs::path& folder) { CurrentFileOps().syncFolder(folder); }
+
 std::vector<std::string> FolderEntries(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
@@ -519,13 +549,13 @@ Result<PreparedReplacement> Prepare(const fs::path& file, std::string_view bytes
   return PreparedReplacement{file, target, temporary};
 }
 
-Status Commit(const PreparedReplacement& prepared) {
+Status Commit(const PreparedReplacement& prepared, bool syncFolder = true) {
   auto& ops = CurrentFileOps();
   if (auto error = ops.rename(prepared.temporary, prepared.target)) {
     (void)ops.remove(prepared.temporary);
     return FileError(prepared.file, "no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
   }
-  ops.syncFolder(FolderOf(prepared.target));
+  if (syncFolder) ops.syncFolder(FolderOf(prepared.target));
   return Status::Ok();
 }
 
@@ -547,14 +577,22 @@ Status ReplaceFiles(const std::vector<std::pair<fs::path, std::string>>& files) 
     }
     prepared.push_back(std::move(one.value()));
   }
+  std::vector<fs::path> folders;  // each synced once, after the last rename
+  const auto syncFolders = [&folders] {
+    for (const auto& folder : folders) CurrentFileOps().syncFolder(folder);
+  };
   for (std::size_t i = 0; i < prepared.size(); ++i) {
-    if (auto committed = Commit(prepared[i]); !committed.ok()) {
+    if (auto committed = Commit(prepared[i], /*syncFolder=*/false); !committed.ok()) {
       for (std::size_t later = i + 1; later < prepared.size(); ++later) {
         (void)CurrentFileOps().remove(prepared[later].temporary);
       }
+      syncFolders();
       return committed;
     }
+    const auto folder = FolderOf(prepared[i].target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  syncFolders();
   return Status::Ok();
 }
 

@@ -39,8 +39,9 @@ namespace tarvelo {
 
 // Replaces several files as ReplaceFile does, with the renames together at the end: every
 // file is first written whole to its temporary, so a failure while writing leaves all of
-// them as they were; then they are renamed in order. A rename that fails leaves the files
-// before it new and the others as they were; the error names the file.
+// them as they were; then they are renamed in order, and each folder is synced once after
+// the last rename. A rename that fails leaves the files before it new and the others as
+// they were; the error names the file.
 [[nodiscard]] Status ReplaceFiles(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 // Why `file` (followed through symbolic links) cannot be read or replaced as a data file:
@@ -59,6 +60,12 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& file);
 [[nodiscard]] Status CreateFolder(const std::filesystem::path& folder, bool* existed = nullptr);
 // Renames the file or folder `from` to `to` (which must not exist for a folder).
 [[nodiscard]] Status RenameEntry(const std::filesystem::path& from, const std::filesystem::path& to);
+// Keeps the file `from` also as `to`, which must not exist: a hard link where the file
+// system has them (the bytes are not copied and are already on the disk), a copy written
+// and flushed otherwise. The folder of `to` is not synced: the caller syncs it once.
+[[nodiscard]] Status KeepCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes the entries made in `folder` durable (fsync of the folder where available).
+void SyncFolder(const std::filesystem::path& folder);
 // The names of the entries of `folder`, sorted bytewise; empty when it cannot be listed.
 [[nodiscard]] std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 // Removes `path` and everything in it; best effort.
@@ -118,6 +125,9 @@ class FileOps {
   virtual std::error_code remove(const std::filesystem::path& file) = 0;
   // Creates the folder `folder`, failing with std::errc::file_exists when it is already there.
   virtual std::error_code createFolder(const std::filesystem::path& folder) = 0;
+  // Makes `to` a second name of the file `from` (a hard link); fails where the file system
+  // has none (FAT, some network shares).
+  virtual std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   // Makes a rename in `folder` durable (fsync of the folder where available); best effort.
   virtual void syncFolder(const std::filesystem::path& folder) = 0;
 };

@@ -6,9 +6,8 @@
 // - the saved-data flag ("\datosaux\clave<cat>.txt"): one signed number field, " 1 " or "-1 ";
 // - the listing ("\Pref<cat>.txt"): the header, then per row the name, the turns and the
 //   course names, joined by ", ". Written for people, never read.
-// Every line ends with CR LF. Every file is replaced atomically (data/file_system.h).
-// Formatting and parsing are pure functions over bytes; the rest resolves the profile's
-// literals against the data folder and reads or writes whole files.
+// Every line ends with CR LF. Formatting and parsing are pure functions over bytes; reading
+// and writing a category's files is saved/saved_data.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +19,6 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
-#include "data/row_names.h"
 
 namespace tarvelo {
 
@@ -73,64 +71,5 @@ namespace tarvelo {
 // \pre table.rows() == lists.staffCount(), table.fields() == profile.fieldsPerRow
 [[nodiscard]] std::string FormatPreferenceListing(const CategoryProfile& profile, const InputLists& lists,
                                                   const PreferenceTable& table);
-
-// The store read into a fresh table of `rows` × profile.fieldsPerRow. A store file that does
-// not exist yet (first use of the category) reads as all cells empty; a missing DatosAux
-// folder, an unreadable store or a bad item is an error.
-[[nodiscard]] Result<PreferenceTable> LoadPreferenceStore(const CategoryProfile& profile,
-                                                          const std::filesystem::path& appFolder, int rows);
-
-// The value in the flag file as it is read (profile.flagFileRead). A missing flag file is
-// an error: without it the saved rows could be taken for none and overwritten.
-[[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
-                                                     const std::filesystem::path& appFolder);
-// Replaces the flag file as it is written (profile.flagFileWritten) by one line holding `value`.
-[[nodiscard]] Status WriteSavedDataFlag(const CategoryProfile& profile,
-                                        const std::filesystem::path& appFolder, std::int16_t value);
-
-// The saved rows for the current staff list, placed by name when the list changed since
-// they were saved (data/row_names.h), with the message that says so (UTF-8, empty when
-// every row is where it was saved). A store file that does not exist yet reads as all
-// cells empty. Errors as LoadPreferenceStore's, and an unreadable names file (a listing
-// that cannot be read only gives no names).
-struct SavedRows {
-  PreferenceTable table;  // lists.staffCount() rows
-  std::string notice;
-  int setAside = 0;              // stored rows with data that no current member takes
-  std::vector<int> storedRowOf;  // per member: the store's row it was read from, or -1
-};
-// Where stored rows read from the store (ParseStoreRows) go for the current staff list, as
-// LoadSavedRows places them; for the check, which reads the store's lines itself. Errors: an
-// unreadable names file.
-[[nodiscard]] Result<RowPlacement> PlaceSavedRows(const CategoryProfile& profile,
-                                                  const std::filesystem::path& appFolder,
-                                                  const InputLists& lists, const PreferenceTable& stored);
-[[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
-                                              const std::filesystem::path& appFolder,
-                                              const InputLists& lists);
-
-// Saves the category's table: the one save of the window, the command line and every
-// import. While `reloadPending` (nothing recorded or reset since the window opened) the
-// table first becomes the saved rows (LoadSavedRows), whatever it held. Then the current
-// files are kept as a generation of the history (data/store_history.h; with the report when
-// `replacesReport`), temporaries left beside these files and the report by an interrupted
-// save are removed, and the listing,
-// the row names, the store and the flag 1 are replaced, in this order, each atomically.
-// Nothing is written when a read fails or when a target cannot be replaced (its folder is
-// missing, something other than a file stands in its place, it is read-only); a write
-// failing after an earlier one succeeded leaves the earlier file(s) new, except the row
-// names, which are put back when the store cannot be written.
-// Gives the messages for the clerk (UTF-8): rows placed by name, a history not kept. When
-// the history cannot be kept and the store holds rows with data that no current member
-// takes, the save is refused: the history would have been the only place left for them.
-// \pre !reloadPending implies table.rows() == lists.staffCount() and
-//      table.fields() == profile.fieldsPerRow
-[[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile,
-                                                            const std::filesystem::path& appFolder,
-                                                            const InputLists& lists, PreferenceTable& table,
-                                                            bool reloadPending, bool replacesReport);
-// SaveCategory without a report, for callers that have no clerk to tell.
-[[nodiscard]] Status SalvarDatos(const CategoryProfile& profile, const std::filesystem::path& appFolder,
-                                 const InputLists& lists, PreferenceTable& table, bool reloadPending);
 
 }  // namespace tarvelo

@@ -12,12 +12,14 @@
 #include <string>
 #include <utility>
 
+#include "saved/saved_data.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "data/preference_table.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -115,7 +117,7 @@ TEST_P(SampleStores, LoadAndWriteBackTheSameFiles) {
   ASSERT_TRUE(flag.ok()) << flag.error().message();
   EXPECT_EQ(*flag, 1);
 
-  const auto table = LoadPreferenceStore(profile, SampleFolder(), lists.staffCount());
+  const auto table = testing::StoredTable(profile, SampleFolder(), lists.staffCount());
   ASSERT_TRUE(table.ok()) << table.error().message();
   ASSERT_EQ(table->rows(), lists.staffCount());
   ASSERT_EQ(table->fields(), profile.fieldsPerRow);
@@ -131,7 +133,7 @@ TEST_P(SampleStores, LoadAndWriteBackTheSameFiles) {
 TEST_P(SampleStores, RowsAreWhatTheEntryFormRecords) {
   const CategoryProfile& profile = ProfileOf(GetParam());
   const InputLists lists = LoadSample(profile.key);
-  const auto table = LoadPreferenceStore(profile, SampleFolder(), lists.staffCount());
+  const auto table = testing::StoredTable(profile, SampleFolder(), lists.staffCount());
   ASSERT_TRUE(table.ok()) << table.error().message();
   const int lastOption = profile.hasOptionalCourse ? lists.regularCourseCount : lists.lastCourseIndex();
 

@@ -1,3 +1,4 @@
+#include "saved/saved_data.h"
 #include "entry/bulk_entry.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 #include "data/preference_store.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -39,7 +41,7 @@ TEST(EntrySessionUseTable, BringsTheSavedRowsBackWithoutRecording) {
 
     EXPECT_EQ(session.useTable(), CommandOutcome::Done);
 
-    const auto saved = LoadPreferenceStore(profile, sample.data.path(), session.lists().staffCount());
+    const auto saved = testing::StoredTable(profile, sample.data.path(), session.lists().staffCount());
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(session.table(), *saved) << profile.keyName;
     EXPECT_FALSE(session.reloadPending());

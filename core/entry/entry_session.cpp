@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "assignment/distribution_solver.h"
-#include "data/category_lock.h"
+#include "saved/category_lock.h"
 #include "data/data_paths.h"
 #include "data/distribution_report.h"
 #include "data/file_system.h"
 #include "data/preference_store.h"
-#include "data/table_location.h"
+#include "saved/table_location.h"
+#include "data/windows1252.h"
 
 namespace tarvelo {
 namespace {
@@ -143,26 +144,35 @@ CommandOutcome EntrySession::useTable() {
 
 CommandOutcome EntrySession::reset() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
+  // What the window holds is saved first, recordings not yet saved included, so that the
+  // history has it to bring back. A reset takes everything out of the store on purpose:
+  // asking whether the rows of members who left may go would ask about the lesser part.
+  const bool dropConfirmed = std::exchange(m_dropConfirmed, true);
+  if (!m_reloadPending) {
+    if (auto saved = save(); !saved) {
+      m_dropConfirmed = dropConfirmed;
+      return saveFailed(saved.error());
+    }
+  }
   auto before =
       std::exchange(m_table, PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0));
   const bool reloadPendingBefore = std::exchange(m_reloadPending, false);
-  // Cleared before saving: a save while it is set would bring the old rows back.
-  // The save and the flag -1 are one unit: a stop request does not come between them.
-  if (auto saved = save(); !saved) {
+  // Cleared before saving: a save while it is set would bring the old rows back. The rows
+  // of zeros and the flag -1 are one commit.
+  auto saved = save(/*replacesReport=*/false, /*flag=*/-1);
+  m_dropConfirmed = dropConfirmed;
+  if (!saved) {
     // Nothing was cleared on disk, so nothing is cleared in the window either.
     m_table = std::move(before);
     m_reloadPending = reloadPendingBefore;
-    return failKeepingWork(saved.error());
-  }
-  if (auto written = WriteSavedDataFlag(m_profile, m_appFolder, -1); !written) {
-    return failKeepingWork(written.error());
+    return saveFailed(saved.error());
   }
   return CommandOutcome::Done;
 }
 
 CommandOutcome EntrySession::saveAndExit() {
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  if (auto saved = save(); !saved) return failKeepingWork(saved.error());
+  if (auto saved = save(); !saved) return saveFailed(saved.error());
   endProgram();
   return CommandOutcome::Done;
 }
@@ -174,7 +184,7 @@ CommandOutcome EntrySession::generate() {
   if (auto refused = CheckReplaceable(ResolveDataPath(m_appFolder, m_profile.reportFile)); !refused) {
     return failKeepingWork(refused.error());
   }
-  if (auto saved = save(/*replacesReport=*/true); !saved) return failKeepingWork(saved.error());
+  if (auto saved = save(/*replacesReport=*/true); !saved) return saveFailed(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
   auto solved = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
@@ -239,10 +249,14 @@ Status EntrySession::useTableFirstTime() {
     sizeTable();
   }
   if (m_savedDataFlag == 1) {
-    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists);
+    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
     if (!loaded) return loaded.error();
+    if (askAboutRenames(loaded->likelyRenames)) {
+      loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+      if (!loaded) return loaded.error();
+    }
     m_table = std::move(loaded->table);
-    if (!loaded->notice.empty()) m_toolkit.showNotice(loaded->notice);
+    for (const auto& notice : loaded->notices) m_toolkit.showNotice(notice);
   }
   m_reloadPending = false;
   return Status::Ok();
@@ -276,14 +290,56 @@ void EntrySession::store(const RecordingEntries& entries) {
   }
 }
 
-Status EntrySession::save(bool replacesReport) {
+bool EntrySession::askAboutRenames(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  bool renamed = false;
+  for (const auto& [left, arrived] : pairs) {
+    const auto from = Windows1252ToUtf8(left), to = Windows1252ToUtf8(arrived);
+    const auto known = [&](const Rename& rename) { return rename.from == from || rename.to == to; };
+    if (std::any_of(m_renames.begin(), m_renames.end(), known)) continue;
+    if (!m_toolkit.confirm(EntryToolkit::Question::SameMember,
+                           "\xC2\xBF" + Quoted(arrived) + " es " + Quoted(left) + ", con otro nombre?")) {
+      continue;
+    }
+    m_renames.push_back({from, to});
+    renamed = true;
+  }
+  return renamed;
+}
+
+Status EntrySession::save(bool replacesReport, std::int16_t flag) {
+  m_declined = false;
   if (m_access == SessionAccess::ReadsOnly) {
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
   }
-  auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, m_reloadPending, replacesReport);
+  if (m_reloadPending) {
+    // The rows about to be saved again are read here first, so that a likely rename is
+    // asked about before the save.
+    if (auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames); loaded) {
+      (void)askAboutRenames(loaded->likelyRenames);
+    }
+  }
+  SaveRequest request{m_reloadPending, replacesReport, flag, m_dropConfirmed, m_renames};
+  auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
+  if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
+    const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());
+    if (!m_toolkit.confirm(EntryToolkit::Question::DropSavedData, question)) {
+      m_declined = true;
+      return saved.error();
+    }
+    request.confirmed = true;
+    saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
+  }
   if (!saved) return saved.error();
   for (const auto& notice : *saved) m_toolkit.showNotice(notice);
   return Status::Ok();
+}
+
+CommandOutcome EntrySession::saveFailed(const Error& error) {
+  if (m_declined) {
+    m_lastError = error;
+    return CommandOutcome::Refused;
+  }
+  return failKeepingWork(error);
 }
 
 }  // namespace tarvelo

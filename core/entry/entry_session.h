@@ -28,7 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/category_lock.h"
+#include "saved/category_lock.h"
+#include "saved/saved_data.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -57,6 +58,14 @@ class EntryToolkit {
   // Each pass event of the solver while generating, before the bar moves for it (a terminal
   // counts the passes with it). Does nothing unless overridden.
   virtual void solverPassed(PassEvent /*event*/) {}
+  // What the session asks the clerk before it goes on.
+  enum class Question {
+    DropSavedData,  // a save would take saved data out of the store (it stays in the history)
+    SameMember,     // a member who left and one who arrived look like one with a typo fixed
+  };
+  // Asks `text` (UTF-8) with a yes and a no; true for yes. No by default: without a clerk
+  // to ask, nothing is dropped or renamed.
+  virtual bool confirm(Question /*question*/, std::string_view /*text*/) { return false; }
 };
 
 // What the entry window's controls show when "CARGAR DATOS" is pressed.
@@ -124,7 +133,9 @@ class EntrySession {
   // here), ReloadPending cleared. Done at once when the table is already in use. Lets a
   // caller see the table it is about to record into.
   CommandOutcome useTable();
-  // "RESET": every cell 0, ReloadPending cleared, the table saved, then the flag -1.
+  // "RESET": the table as it is (recordings not yet saved included) saved first, so that the
+  // history keeps it; then every cell 0, ReloadPending cleared, the table saved with the
+  // flag -1, in one commit.
   CommandOutcome reset();
   // "SALVAR DATOS CARGADOS Y SALIR": the table saved, then the program ends.
   CommandOutcome saveAndExit();
@@ -138,6 +149,11 @@ class EntrySession {
   // reset is finished whole), writes nothing after it, shows no more messages and returns
   // NotRun or Failed; later commands do not run. Safe from any thread.
   void requestStop() { m_stopRequested.store(true); }
+  // Renamed members, whose saved rows follow them (the command line's --renombrar); taken
+  // at the next reading of the saved rows.
+  void setRenames(std::vector<Rename> renames) { m_renames = std::move(renames); }
+  // The clerk agreed beforehand to whatever a save takes out of the store (--confirmar).
+  void confirmDroppingSavedData() { m_dropConfirmed = true; }
   [[nodiscard]] bool ended() const { return m_ended || m_stopRequested.load(); }
 
   /// \name State, for the window and the tests. Not to be read while a command runs.
@@ -170,7 +186,12 @@ class EntrySession {
   // Each failed check's message, in order; empty when the entries may be recorded.
   [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
   void store(const RecordingEntries& entries);
-  [[nodiscard]] Status save(bool replacesReport = false);
+  [[nodiscard]] Status save(bool replacesReport = false, std::int16_t flag = 1);
+  // Asks about each likely rename not yet decided; true when one was taken.
+  bool askAboutRenames(const std::vector<std::pair<std::string, std::string>>& pairs);
+  // The outcome of a command whose save failed: Refused when the clerk said no to a
+  // question, Failed (the error shown) otherwise.
+  CommandOutcome saveFailed(const Error& error);
 
   const CategoryProfile& m_profile;
   const std::filesystem::path m_appFolder;
@@ -191,6 +212,9 @@ class EntrySession {
   std::string m_program;
   SessionAccess m_access;
   std::optional<CategoryLock> m_lock;  // held from the opening until the program ends
+  std::vector<Rename> m_renames;
+  bool m_dropConfirmed = false;
+  bool m_declined = false;  // the last save stopped at a question answered no
 };
 
 }  // namespace tarvelo

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
 #include "data/wording.h"

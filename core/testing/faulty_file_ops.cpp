@@ -22,6 +22,7 @@ class FaultyFileOps::File final : public OutputFile {
     return m_real->write(bytes);
   }
   std::error_code flush() override {
+    m_owner.crashPoint();
     return m_owner.fails(FileStep::Flush, m_path) ? std::make_error_code(m_owner.m_error) : m_real->flush();
   }
   std::error_code close() override {
@@ -93,6 +94,7 @@ std::error_code FaultyFileOps::createNew(const fs::path& file, std::unique_ptr<O
 }
 
 std::error_code FaultyFileOps::rename(const fs::path& from, const fs::path& to) {
+  crashPoint();
   m_temporaryTarget[from] = to;
   if (fails(FileStep::Rename, to)) return std::make_error_code(m_error);
   return RealFileOps().rename(from, to);
@@ -103,7 +105,32 @@ std::error_code FaultyFileOps::remove(const fs::path& file) {
   return RealFileOps().remove(file);
 }
 
-void FaultyFileOps::syncFolder(const fs::path& folder) { RealFileOps().syncFolder(folder); }
+void FaultyFileOps::syncFolder(const fs::path& folder) {
+  crashPoint();
+  RealFileOps().syncFolder(folder);
+}
+
+std::error_code FaultyFileOps::link(const fs::path& from, const fs::path& to) {
+  crashPoint();
+  if (m_withoutLinks) return std::make_error_code(std::errc::operation_not_supported);
+  return RealFileOps().link(from, to);
+}
+
+FaultyFileOps& FaultyFileOps::withoutLinks() {
+  m_withoutLinks = true;
+  return *this;
+}
+
+FaultyFileOps& FaultyFileOps::crashBefore(int nth, std::function<void()> crash) {
+  m_crashAt = nth;
+  m_crash = std::move(crash);
+  return *this;
+}
+
+void FaultyFileOps::crashPoint() {
+  ++m_crashPoints;
+  if (m_crashAt > 0 && m_crashPoints == m_crashAt && m_crash) m_crash();
+}
 
 std::error_code FaultyFileOps::createFolder(const fs::path& folder) {
   if (fails(FileStep::CreateFolder, folder)) return std::make_error_code(m_error);

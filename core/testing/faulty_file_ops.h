@@ -6,6 +6,7 @@
 // of its bytes, as a full disk does; a failing close still closes the file.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,13 @@ class FaultyFileOps final : public FileOps {
   FaultyFileOps& failNthOf(FileStep step, int nth, std::errc error);
   // Restricts the faults to files whose path contains `text`.
   FaultyFileOps& onlyFilesContaining(std::string text);
+  // Every hard link fails, as on a file system without them.
+  FaultyFileOps& withoutLinks();
+  // Runs `crash` (which does not return: it ends the process) just before the `nth`
+  // (1-based) moment at which a crash could leave the disk half-changed: a rename, a flush
+  // of a file or a folder, a link. Counted together; `crashPoints()` says how many passed.
+  FaultyFileOps& crashBefore(int nth, std::function<void()> crash);
+  [[nodiscard]] int crashPoints() const { return m_crashPoints; }
 
   [[nodiscard]] const std::vector<FileStepRecord>& steps() const { return m_steps; }
   // The file that step `index` (0-based) was working towards: a temporary's rename target
@@ -51,12 +59,15 @@ class FaultyFileOps final : public FileOps {
   std::error_code remove(const std::filesystem::path& file) override;
   void syncFolder(const std::filesystem::path& folder) override;
   std::error_code createFolder(const std::filesystem::path& folder) override;
+  std::error_code link(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
  private:
   class File;
 
   // Records the step; true when it is to fail.
   bool fails(FileStep step, const std::filesystem::path& file);
+  // Counts a crash point and crashes there when told to.
+  void crashPoint();
 
   std::optional<FileStep> m_step;  // nullopt: steps of every kind count
   int m_nth = -1;                  // -1: no fault; 0: every matching step
@@ -66,6 +77,10 @@ class FaultyFileOps final : public FileOps {
   std::map<FileStep, int> m_counts;
   int m_allCount = 0;
   int m_failures = 0;
+  bool m_withoutLinks = false;
+  int m_crashAt = 0;  // 0: never
+  int m_crashPoints = 0;
+  std::function<void()> m_crash;
   std::map<std::filesystem::path, std::filesystem::path> m_temporaryTarget;
 };
 

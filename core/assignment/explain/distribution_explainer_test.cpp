@@ -4,6 +4,7 @@
 // brute-force re-solve with the member's option forced, and every chain against the
 // distribution it starts from.
 
+#include "saved/saved_data.h"
 #include "assignment/explain/distribution_explainer.h"
 
 #include <gtest/gtest.h>
@@ -363,8 +364,9 @@ TEST(DistributionExplainer, EveryOptionEqualsABruteForceReSolveOnTheSampleDepart
     const auto folder = testing::SourceDir() / "examples";
     const auto lists = LoadInputLists(profile, folder);
     ASSERT_TRUE(lists.ok()) << lists.error().message();
-    const auto table = LoadPreferenceStore(profile, folder, lists->staffCount());
-    ASSERT_TRUE(table.ok()) << table.error().message();
+    const auto saved = LoadSavedRows(profile, folder, *lists);
+    ASSERT_TRUE(saved.ok()) << saved.error().message();
+    const auto table = &saved->table;
     const DistributionExplainer explainer = Explain(profile, *lists, *table);
     const std::string label(profile.keyName);
     ExpectTheDistributionsOwn(profile, *lists, *table, explainer, label);

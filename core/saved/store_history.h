@@ -15,17 +15,11 @@
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/result.h"
+#include "saved/category_files.h"
 
 namespace tarvelo {
 
 inline constexpr int kHistoryGenerations = 30;
-
-// The category's files, resolved against the data folder.
-struct CategoryFiles {
-  std::filesystem::path store, flag, listing, names, report;
-};
-[[nodiscard]] CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile,
-                                                 const std::filesystem::path& appFolder);
 
 // The bytes of a category's files at one moment; nullopt for a file that did not exist.
 struct CategorySnapshot {
@@ -76,13 +70,5 @@ struct GenerationChange {
 // Rows holding data in a snapshot's store; nullopt when it cannot be read as rows.
 [[nodiscard]] std::optional<int> MembersWithData(const CategoryProfile& profile,
                                                  const CategorySnapshot& snapshot);
-
-// Brings `generation` back: first keeps the current files as a new generation (a failure
-// there stops the restore before anything is written), then replaces the listing, the row
-// names, the store, the flag and, when the generation holds one, the report: all written
-// first, then renamed into place one after the other (ReplaceFiles); a listing, names or
-// store that the generation lacks is removed last.
-[[nodiscard]] Status RestoreGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
-                                       const Generation& generation);
 
 }  // namespace tarvelo

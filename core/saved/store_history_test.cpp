@@ -1,4 +1,5 @@
-#include "data/store_history.h"
+#include "saved/saved_data.h"
+#include "saved/store_history.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "testing/save_table.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
@@ -34,7 +36,7 @@ class HistoryTest : public ::testing::Test {
   std::vector<std::string> saveAna(int turns) {
     auto table = PreferenceTable(2, 6);
     table.cell(0, kTurnsField) = static_cast<std::int16_t>(turns);
-    auto saved = SaveCategory(kProf, folder.path(), lists, table, /*reloadPending=*/false, false);
+    auto saved = SaveCategory(kProf, folder.path(), lists, table, SaveRequest{.reloadPending = false, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
     EXPECT_TRUE(saved.ok()) << saved.error().message();
     return saved.ok() ? *saved : std::vector<std::string>{};
   }
@@ -133,7 +135,7 @@ TEST_F(HistoryTest, ASaveThatWouldDropRowsWithoutAHistoryIsRefused) {
   {
     ScopedFileOps scope(full);
     auto table = PreferenceTable(1, 6);
-    saved = SaveCategory(kProf, folder.path(), lists, table, /*reloadPending=*/false, false);
+    saved = SaveCategory(kProf, folder.path(), lists, table, SaveRequest{.reloadPending = false, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
   }
   ASSERT_FALSE(saved.ok());
   EXPECT_THAT(saved.error().reason, HasSubstr("docentes que ya no figuran en la lista"));

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "data/category_profile.h"
+#include "saved/category_files.h"
 #include "data/result.h"
 
 namespace tarvelo {
@@ -27,7 +28,6 @@ struct LockHolder {
   std::time_t since = 0;
 };
 
-[[nodiscard]] std::string LockFileLiteral(const CategoryProfile& profile);
 // The lock file's bytes, and back (nullopt for a file that is not a whole lock).
 [[nodiscard]] std::string FormatLockHolder(const LockHolder& holder);
 [[nodiscard]] std::optional<LockHolder> ParseLockHolder(std::string_view bytes);

@@ -1,8 +1,11 @@
-#include "data/row_names.h"
+#include "saved/row_names.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
+#include "data/name_folding.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
 
@@ -108,23 +111,78 @@ RowPlacement ByPosition(const InputLists& lists, std::string_view staffFileName,
   return placement;
 }
 
+// Levenshtein distance between two folded names, up to `limit` + 1.
+int EditDistance(std::string_view a, std::string_view b, int limit) {
+  if (std::abs(static_cast<int>(a.size()) - static_cast<int>(b.size())) > limit) return limit + 1;
+  std::vector<int> previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
+    }
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+// Folded keys that occur once in `names`, with their index.
+std::map<std::string, int> UniqueKeys(const std::vector<std::string>& names) {
+  std::map<std::string, int> keyed;
+  std::set<std::string> repeated;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto key = SameNameKey(names[i]);
+    if (!keyed.emplace(key, static_cast<int>(i)).second) repeated.insert(key);
+  }
+  for (const auto& key : repeated) keyed.erase(key);
+  return keyed;
+}
+
 RowPlacement ByName(const InputLists& lists, std::string_view staffFileName, const PreferenceTable& stored,
-                    const std::vector<std::string>& names) {
+                    const std::vector<std::string>& names,
+                    const std::vector<std::pair<std::string, std::string>>& renames) {
   RowPlacement placement;
   placement.byName = true;
   std::map<std::string_view, int> rowOfName;
   for (std::size_t r = 0; r < names.size(); ++r) rowOfName.emplace(names[r], static_cast<int>(r));
-  std::vector<std::string> newMembers;
+  const auto storedKeys = UniqueKeys(names);
+  const auto staffKeys = UniqueKeys(lists.staff);
   std::set<int> taken;
-  for (const auto& name : lists.staff) {
-    const auto found = rowOfName.find(name);
-    if (found == rowOfName.end()) {
-      placement.storedRowOf.push_back(-1);
-      newMembers.push_back(name);
-    } else {
-      placement.storedRowOf.push_back(found->second);
+  placement.storedRowOf.assign(lists.staff.size(), -1);
+  for (std::size_t m = 0; m < lists.staff.size(); ++m) {
+    if (const auto found = rowOfName.find(lists.staff[m]); found != rowOfName.end()) {
+      placement.storedRowOf[m] = found->second;
       taken.insert(found->second);
     }
+  }
+  // The same name written otherwise (blanks, case, accents): one member on each side only.
+  std::vector<std::string> respelled;
+  const auto take = [&](std::size_t member, int row) {
+    placement.storedRowOf[member] = row;
+    taken.insert(row);
+  };
+  for (std::size_t m = 0; m < lists.staff.size(); ++m) {
+    if (placement.storedRowOf[m] >= 0) continue;
+    const auto key = SameNameKey(lists.staff[m]);
+    const auto match = storedKeys.find(key);
+    if (match == storedKeys.end() || taken.count(match->second) > 0 || staffKeys.count(key) == 0) continue;
+    take(m, match->second);
+    respelled.push_back(Shown(names[static_cast<std::size_t>(match->second)]) + " como " +
+                        Shown(lists.staff[m]));
+  }
+  std::vector<std::string> renamed;
+  for (const auto& [from, to] : renames) {
+    const auto member = staffKeys.find(FoldName(to));
+    const auto row = storedKeys.find(FoldName(from));
+    if (member == staffKeys.end() || row == storedKeys.end()) continue;
+    const auto m = static_cast<std::size_t>(member->second);
+    if (placement.storedRowOf[m] >= 0 || taken.count(row->second) > 0) continue;
+    take(m, row->second);
+    renamed.push_back(Shown(names[static_cast<std::size_t>(row->second)]) + " es " + Shown(lists.staff[m]));
+  }
+  std::vector<std::string> newMembers;
+  for (std::size_t m = 0; m < lists.staff.size(); ++m) {
+    if (placement.storedRowOf[m] < 0) newMembers.push_back(lists.staff[m]);
   }
   std::vector<std::string> gone;
   for (int r = 0; r < stored.rows(); ++r) {
@@ -132,8 +190,25 @@ RowPlacement ByName(const InputLists& lists, std::string_view staffFileName, con
     placement.setAside.push_back(r);
     gone.push_back(names[static_cast<std::size_t>(r)]);
   }
+  // A name that left and one that arrived, a letter or two apart: perhaps a typo fixed.
+  for (const auto& left : gone) {
+    const auto leftKey = SameNameKey(left);
+    for (const auto& arrived : newMembers) {
+      if (EditDistance(leftKey, SameNameKey(arrived), 2) <= 2) placement.likelyRenames.emplace_back(left, arrived);
+    }
+  }
   placement.notice = "La lista " + std::string(staffFileName) +
                      " cambió desde el último guardado: los datos se asignaron por nombre.";
+  if (!respelled.empty()) {
+    placement.notice += " Se tomaron como el mismo nombre escrito de otra forma: ";
+    for (std::size_t i = 0; i < respelled.size(); ++i) placement.notice += (i > 0 ? "; " : "") + respelled[i];
+    placement.notice += ".";
+  }
+  if (!renamed.empty()) {
+    placement.notice += " Con otro nombre: ";
+    for (std::size_t i = 0; i < renamed.size(); ++i) placement.notice += (i > 0 ? "; " : "") + renamed[i];
+    placement.notice += ".";
+  }
   if (!newMembers.empty()) placement.notice += " Sin datos: " + Joined(newMembers) + ".";
   if (!gone.empty()) {
     placement.notice += " Ya no figuran (sus datos se conservan en el historial): " + Joined(gone) + ".";
@@ -142,10 +217,6 @@ RowPlacement ByName(const InputLists& lists, std::string_view staffFileName, con
 }
 
 }  // namespace
-
-std::string RowNamesFile(const CategoryProfile& profile) {
-  return "\\DatosAux\\Nombres" + std::string(profile.keyName) + ".txt";
-}
 
 std::string FormatRowNames(const std::vector<std::string>& names) {
   std::string out;
@@ -178,16 +249,32 @@ StoredNames ListingNames(const CategoryProfile& profile, const InputLists& lists
 }
 
 RowPlacement PlaceStoredRows(const InputLists& lists, std::string_view staffFileName,
-                             const PreferenceTable& stored, const StoredNames& names) {
+                             const PreferenceTable& stored, const StoredNames& names,
+                             const std::vector<std::pair<std::string, std::string>>& renames) {
   if (names.source == StoredNames::Source::None) {
-    return ByPosition(lists, staffFileName, stored, names.names,
-                      "el listado " + names.listingFileName + " no corresponde a los datos guardados");
+    auto placement = ByPosition(lists, staffFileName, stored, names.names,
+                                "el listado " + names.listingFileName + " no corresponde a los datos guardados");
+    if (!placement.notice.empty()) {
+      placement.uncertain = true;
+    } else if (stored.rows() != lists.staffCount() && stored.rows() > 0) {
+      // Nothing says whose row is whose, and the list's length changed: members may have
+      // been inserted or removed anywhere.
+      placement.uncertain = true;
+      placement.notice = "Los datos guardados no dicen de quién es cada fila (falta el archivo de nombres y el listado " +
+                         names.listingFileName + " no sirve para saberlo) y la lista " + std::string(staffFileName) +
+                         " tiene " + std::to_string(lists.staffCount()) + " nombres donde se guardaron " +
+                         std::to_string(stored.rows()) +
+                         " filas: las filas se asignaron por posición. Revise los datos de cada docente antes de guardar.";
+    }
+    return placement;
   }
   if (names.names == lists.staff) return ByPosition(lists, staffFileName, stored, names.names, {});
   if (HasDuplicates(names.names) || HasDuplicates(lists.staff)) {
-    return ByPosition(lists, staffFileName, stored, names.names, "hay nombres repetidos");
+    auto placement = ByPosition(lists, staffFileName, stored, names.names, "hay nombres repetidos");
+    placement.uncertain = !placement.notice.empty();
+    return placement;
   }
-  return ByName(lists, staffFileName, stored, names.names);
+  return ByName(lists, staffFileName, stored, names.names, renames);
 }
 
 PreferenceTable PlacedTable(const PreferenceTable& stored, const RowPlacement& placement, int staffCount) {

@@ -2,7 +2,8 @@
 // that cannot be read row by row is refused before anything is written. Each case runs on a
 // copy of the sample department in a real temporary folder.
 
-#include "data/row_names.h"
+#include "saved/saved_data.h"
+#include "saved/row_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@
 
 #include "data/data_paths.h"
 #include "data/preference_store.h"
-#include "data/store_history.h"
+#include "saved/store_history.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -44,7 +46,7 @@ class SampleCopy {
   void save() const {
     auto lists = this->lists();
     PreferenceTable table;
-    auto saved = SaveCategory(kProf, path(), lists, table, /*reloadPending=*/true, false);
+    auto saved = SaveCategory(kProf, path(), lists, table, SaveRequest{.reloadPending = true, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
     ASSERT_TRUE(saved.ok()) << saved.error().message();
   }
 
@@ -126,14 +128,14 @@ TEST(RowsFollowNames, AChangedStaffListKeepsEveryRowWithItsMember) {
     copy.write("Profes.txt", Joined(c.change(Lines(copy.read("Profes.txt")))));
     const auto lists = copy.lists();
     const auto saved = copy.load();
-    EXPECT_EQ(saved.notice, c.notice);
+    EXPECT_EQ(testing::Notices(saved), c.notice);
     ExpectRowsFollowNames(before, lists, saved.table);
 
     // Saved, the rows stay put and the next reading has nothing more to say.
     copy.save();
     EXPECT_EQ(copy.read("DatosAux/NombresProf.txt"), FormatRowNames(lists.staff));
     const auto again = copy.load();
-    EXPECT_EQ(again.notice, "");
+    EXPECT_EQ(testing::Notices(again), "");
     ExpectRowsFollowNames(before, lists, again.table);
   }
 }
@@ -142,19 +144,19 @@ TEST(RowsFollowNames, AListShortenedForAWhileGivesItsRowsBackFromTheHistory) {
   SampleCopy before, copy;
   const auto full = Lines(copy.read("Profes.txt"));
   copy.write("Profes.txt", Joined({full.begin(), full.begin() + 10}));
-  EXPECT_THAT(copy.load().notice, HasSubstr("Ya no figuran (sus datos se conservan en el historial): "));
+  EXPECT_THAT(testing::Notices(copy.load()), HasSubstr("Ya no figuran (sus datos se conservan en el historial): "));
   copy.save();
   EXPECT_EQ(Lines(copy.read("DatosAux/PrefProf.txt")).size(), 10u);
 
   // The list back whole: the fifteen have no data now, and the history has it.
   copy.write("Profes.txt", Joined(full));
-  EXPECT_THAT(copy.load().notice,
+  EXPECT_THAT(testing::Notices(copy.load()),
               HasSubstr("Sin datos: Gonz\xC3\xA1lez Agust\xC3\xADn; Guti\xC3\xA9rrez Ximena; "));
   const auto generations = ListGenerations(kProf, copy.path());
   ASSERT_FALSE(generations.empty());
   ASSERT_TRUE(RestoreGeneration(kProf, copy.path(), generations.front()).ok());
   const auto restored = copy.load();
-  EXPECT_EQ(restored.notice, "");
+  EXPECT_EQ(testing::Notices(restored), "");
   ExpectRowsFollowNames(before, copy.lists(), restored.table);
 }
 
@@ -168,7 +170,7 @@ TEST(RowsFollowNames, AListingThatDoesNotBelongToTheStoreKeepsPositionsAndSaysWh
   courses.replace(0, 1, "X");
   copy.write("Teoricas.txt", courses);
   const auto saved = copy.load();
-  EXPECT_THAT(saved.notice,
+  EXPECT_THAT(testing::Notices(saved),
               HasSubstr("se asignaron por posición porque el listado PrefProf.txt no corresponde a "
                         "los datos guardados: la fila 3, que era de \xC3\x81lvarez Yanina, es ahora "
                         "de Aaron Nuevo"));
@@ -180,7 +182,7 @@ TEST(RowsFollowNames, RepeatedNamesKeepPositions) {
   staff.insert(staff.begin(), staff[4]);
   copy.write("Profes.txt", Joined(staff));
   const auto saved = copy.load();
-  EXPECT_THAT(saved.notice, HasSubstr("por posición porque hay nombres repetidos: la fila 1"));
+  EXPECT_THAT(testing::Notices(saved), HasSubstr("por posición porque hay nombres repetidos: la fila 1"));
   EXPECT_EQ(RowText(saved.table, 0), Lines(copy.read("DatosAux/PrefProf.txt"))[0]);
 }
 
@@ -188,7 +190,7 @@ TEST(RowsFollowNames, TheUnchangedSampleSaysNothingAndSavesTheSameBytes) {
   SampleCopy copy;
   const auto store = copy.read("DatosAux/PrefProf.txt");
   const auto listing = copy.read("PrefProf.txt");
-  EXPECT_EQ(copy.load().notice, "");
+  EXPECT_EQ(testing::Notices(copy.load()), "");
   copy.save();
   EXPECT_EQ(copy.read("DatosAux/PrefProf.txt"), store);
   EXPECT_EQ(copy.read("PrefProf.txt"), listing);
@@ -219,7 +221,7 @@ TEST(StoreLines, ABrokenStoreIsRefusedAtItsLineBeforeAnythingIsWritten) {
     const auto listing = copy.read("PrefProf.txt");
     auto lists = copy.lists();
     PreferenceTable table;
-    auto saved = SaveCategory(kProf, copy.path(), lists, table, /*reloadPending=*/true, false);
+    auto saved = SaveCategory(kProf, copy.path(), lists, table, SaveRequest{.reloadPending = true, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().message(),
               "Archivo " + PathText(copy.path() / "DatosAux" / "PrefProf.txt") + ", " + c.message);

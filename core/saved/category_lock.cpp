@@ -1,4 +1,4 @@
-#include "data/category_lock.h"
+#include "saved/category_lock.h"
 
 #include <cstdio>
 #include <system_error>
@@ -47,10 +47,6 @@ bool Stale(const LockHolder& holder, const ProcessIdentity& me, std::time_t now,
 }
 
 }  // namespace
-
-std::string LockFileLiteral(const CategoryProfile& profile) {
-  return "\\DatosAux\\EnUso" + std::string(profile.keyName) + ".txt";
-}
 
 std::string FormatLockHolder(const LockHolder& holder) {
   std::string out;

@@ -19,6 +19,12 @@ namespace tarvelo {
 // Anything else, invalid bytes included, is kept as it is.
 [[nodiscard]] std::string FoldName(std::string_view utf8);
 
+// The one rule for "the same name", wherever two names are compared (saved rows and the
+// staff list, an imported sheet, a name typed for an explanation, the window): the
+// Windows-1252 bytes of a list folded as FoldName folds. Two names are the same person's
+// when their keys are equal.
+[[nodiscard]] std::string SameNameKey(std::string_view windows1252);
+
 // The staff indices whose name (Windows-1252 bytes, as in the list) folds to the same text
 // as `typed` (UTF-8), in StaffList order. Two members may share a name.
 [[nodiscard]] std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed);

@@ -1,4 +1,4 @@
-#include "data/store_history.h"
+#include "saved/store_history.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/preference_store.h"
-#include "data/row_names.h"
+#include "saved/row_names.h"
 
 namespace tarvelo {
 namespace {
@@ -146,12 +146,6 @@ GenerationChange CompareGenerations(const CategoryProfile& profile, const Catego
   return change;
 }
 
-CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::path& appFolder) {
-  return {ResolveDataPath(appFolder, profile.storeFile), ResolveDataPath(appFolder, profile.flagFileWritten),
-          ResolveDataPath(appFolder, profile.listingFile), ResolveDataPath(appFolder, RowNamesFile(profile)),
-          ResolveDataPath(appFolder, profile.reportFile)};
-}
-
 std::string Generation::when() const {
   if (id.size() < 15) return id;
   return id.substr(6, 2) + "/" + id.substr(4, 2) + "/" + id.substr(0, 4) + " " + id.substr(9, 2) + ":" +
@@ -159,7 +153,7 @@ std::string Generation::when() const {
 }
 
 fs::path HistoryFolder(const CategoryProfile& profile, const fs::path& appFolder) {
-  return ResolveDataPath(appFolder, "\\DatosAux\\Historial\\" + std::string(profile.keyName));
+  return ResolveCategoryFiles(profile, appFolder).history;
 }
 
 Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const fs::path& appFolder,
@@ -213,16 +207,19 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
     if (newest.ok() && *newest == comparable) return Status::Ok();
   }
 
+  // The live files are only ever replaced by a rename, never written in place, so a second
+  // name (a hard link) keeps their bytes as they are now: nothing is copied or flushed again.
   const auto draft = folder / (std::string(kHalfWrittenPrefix) + Token());
   if (auto made = Prepared(folder, draft); !made.ok()) return made;
+  const auto files = ResolveCategoryFiles(profile, appFolder);
   for (const auto& role : kRoles) {
-    const auto& bytes = (*current).*role.bytes;
-    if (!bytes) continue;
-    if (auto written = ReplaceFile(draft / role.fileName, *bytes); !written.ok()) {
+    if (!((*current).*role.bytes)) continue;
+    if (auto kept = KeepCopy(files.*role.file, draft / role.fileName); !kept.ok()) {
       RemoveTree(draft);
-      return written;
+      return kept;
     }
   }
+  SyncFolder(draft);
   // Named after the newest copy of the same second, even one already dropped, so that the
   // names keep the order of the saves.
   auto stamp = Stamp(std::time(nullptr));
@@ -243,38 +240,6 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
   }
   generations = ListGenerations(profile, appFolder);
   for (std::size_t i = kHistoryGenerations; i < generations.size(); ++i) RemoveTree(generations[i].folder);
-  return Status::Ok();
-}
-
-Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder,
-                         const Generation& generation) {
-  auto restored = ReadGeneration(generation);
-  if (!restored.ok()) return restored.error();
-  const auto files = ResolveCategoryFiles(profile, appFolder);
-  for (const auto& role : kRoles) {
-    if (!((*restored).*role.bytes) && role.bytes == &CategorySnapshot::report) continue;
-    if (auto refused = CheckReplaceable(files.*role.file); !refused.ok()) return refused;
-  }
-  if (auto kept = KeepGeneration(profile, appFolder, restored->report.has_value()); !kept.ok()) {
-    return Error{kept.error().file, kept.error().line,
-                 kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
-  }
-  // Every file written first, then renamed into place together.
-  std::vector<std::pair<fs::path, std::string>> replaced;
-  for (const auto& role : kRoles) {
-    if (const auto& bytes = (*restored).*role.bytes) replaced.emplace_back(files.*role.file, *bytes);
-  }
-  if (auto written = ReplaceFiles(replaced); !written.ok()) return written;
-  for (const auto& role : kRoles) {
-    const auto& bytes = (*restored).*role.bytes;
-    const auto& file = files.*role.file;
-    if (!bytes && role.bytes != &CategorySnapshot::report && role.bytes != &CategorySnapshot::flag) {
-      std::error_code ignored;
-      if (fs::exists(fs::symlink_status(file, ignored)) && CurrentFileOps().remove(file)) {
-        return Error{PathText(file), 0, "no se pudo borrar"};
-      }
-    }
-  }
   return Status::Ok();
 }
 

@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,6 @@
 #include "data/preference_table.h"
 
 namespace tarvelo {
-
-// The names file's literal for the category: "\DatosAux\NombresProf.txt".
-[[nodiscard]] std::string RowNamesFile(const CategoryProfile& profile);
 
 // One name per line, CR LF after each.
 [[nodiscard]] std::string FormatRowNames(const std::vector<std::string>& names);
@@ -46,6 +44,10 @@ struct RowPlacement {
   std::vector<int> storedRowOf;  // per current member: the stored row, or -1 (an empty row)
   std::vector<int> setAside;     // stored rows that no current member takes, with data in them
   bool byName = false;           // the rows were placed by name (the names differ from the list)
+  // The rows were kept at their positions though nothing says they still belong there.
+  bool uncertain = false;
+  // A name that left (with data) and one that arrived, differing by a typo (Windows-1252).
+  std::vector<std::pair<std::string, std::string>> likelyRenames;
   // The clerk's message (UTF-8), empty when every row is where it was saved.
   std::string notice;
 };
@@ -65,9 +67,13 @@ struct StoredNames {
                                        const PreferenceTable& stored, std::string_view listingBytes);
 
 // Places the `stored` rows for `lists.staff`. `staffFileName` names the list in messages
-// ("Profes.txt"); `stored` must have profile.fieldsPerRow fields.
+// ("Profes.txt"); `stored` must have profile.fieldsPerRow fields. A saved name and a listed
+// one are the same member when they are equal, or else when they are the same name by the
+// one rule (data/name_folding.h) and no other name on either side is; the notice names
+// such pairs. `renames` (UTF-8 pairs "old", "new") give a left member's row to an arrived one.
 [[nodiscard]] RowPlacement PlaceStoredRows(const InputLists& lists, std::string_view staffFileName,
-                                           const PreferenceTable& stored, const StoredNames& names);
+                                           const PreferenceTable& stored, const StoredNames& names,
+                                           const std::vector<std::pair<std::string, std::string>>& renames = {});
 
 // The table for the current staff: each member's stored row as placed, the others empty.
 [[nodiscard]] PreferenceTable PlacedTable(const PreferenceTable& stored, const RowPlacement& placement,

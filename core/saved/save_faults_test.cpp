@@ -13,11 +13,13 @@
 #include <set>
 #include <vector>
 
+#include "saved/saved_data.h"
 #include "data/data_paths.h"
 #include "data/distribution_report.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "testing/save_table.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/temp_folder.h"
 
@@ -128,7 +130,7 @@ Distribution NobodyPlaced(const InputLists& lists) {
 Status SaveAndReport(const CategoryFiles& files, const fs::path& folder, const InputLists& lists,
                      PreferenceTable& table, bool reloadPending,
                      std::vector<std::string>* notices = nullptr) {
-  auto saved = SaveCategory(*files.profile, folder, lists, table, reloadPending, /*replacesReport=*/true);
+  auto saved = SaveCategory(*files.profile, folder, lists, table, SaveRequest{.reloadPending = reloadPending, .replacesReport = true, .flag = 1, .confirmed = false, .renames = {}});
   if (!saved.ok()) return saved.error();
   if (notices != nullptr) *notices = *saved;
   return WriteDistributionReport(*files.profile, folder, lists, NobodyPlaced(lists));
@@ -164,7 +166,7 @@ PreferenceTable ChangedTable(const PreferenceTable& saved) {
 PreferenceTable TableToSave(const CategoryFiles& files, const SampleDepartment& department, int rows,
                             bool reloadPending) {
   if (reloadPending) return {};
-  auto stored = LoadPreferenceStore(*files.profile, department.path(), rows);
+  auto stored = testing::StoredTable(*files.profile, department.path(), rows);
   EXPECT_TRUE(stored.ok());
   return ChangedTable(*stored);
 }
@@ -264,7 +266,7 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
       department.expectSameEntries();
 
       // What is left can be read back: the store as a table, the flag as its number.
-      EXPECT_TRUE(LoadPreferenceStore(*files.profile, department.path(), lists.staffCount()).ok());
+      EXPECT_TRUE(testing::StoredTable(*files.profile, department.path(), lists.staffCount()).ok());
       const auto flag = ReadSavedDataFlag(*files.profile, department.path());
       ASSERT_TRUE(flag.ok()) << flag.error().message();
       EXPECT_TRUE(*flag == 1 || *flag == -1);
@@ -327,7 +329,7 @@ void ExpectReadOnlyFolderRefusesEverything(const SampleDepartment& department, c
   const auto lists = department.lists();
   for (const bool reloadPending : {false, true}) {
     auto table = TableToSave(files, department, lists.staffCount(), reloadPending);
-    const auto saved = SalvarDatos(*files.profile, department.path(), lists, table, reloadPending);
+    const auto saved = testing::SaveTable(*files.profile, department.path(), lists, table, reloadPending);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().file, department.text(files.listing));
     EXPECT_EQ(saved.error().reason, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
@@ -379,7 +381,7 @@ TEST(SaveFaults, AMissingDatosAuxIsNamedAndNothingIsWritten) {
       PreferenceTable table = reloadPending
                                   ? PreferenceTable()
                                   : PreferenceTable(lists.staffCount(), files.profile->fieldsPerRow);
-      const auto saved = SalvarDatos(*files.profile, department.path(), lists, table, reloadPending);
+      const auto saved = testing::SaveTable(*files.profile, department.path(), lists, table, reloadPending);
       ASSERT_FALSE(saved.ok());
       EXPECT_EQ(saved.error().message(), expected);
       EXPECT_EQ(department.read(files.listing), kOldListing);
@@ -420,7 +422,7 @@ TEST(SaveFaults, AFileThatCannotBeReplacedStopsTheSaveBeforeAnyWrite) {
         fs::permissions(full, fs::perms::owner_read);
       }
       const auto saved =
-          SalvarDatos(*files.profile, department.path(), lists, table, /*reloadPending=*/false);
+          testing::SaveTable(*files.profile, department.path(), lists, table, /*reloadPending=*/false);
       ASSERT_FALSE(saved.ok());
       EXPECT_EQ(saved.error().file, department.text(file));
       EXPECT_EQ(saved.error().reason, c.reason);
@@ -447,7 +449,7 @@ TEST(SaveFaults, AStoreReplacedByAFolderStopsASaveThatReloads) {
     fs::remove(department.path() / files.store);
     fs::create_directory(department.path() / files.store);
     PreferenceTable table;
-    const auto saved = SalvarDatos(*files.profile, department.path(), lists, table, /*reloadPending=*/true);
+    const auto saved = testing::SaveTable(*files.profile, department.path(), lists, table, /*reloadPending=*/true);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().message(),
               "Archivo " + department.text(files.store) + ": es una carpeta, no un archivo");

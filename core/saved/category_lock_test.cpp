@@ -1,4 +1,4 @@
-#include "data/category_lock.h"
+#include "saved/category_lock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

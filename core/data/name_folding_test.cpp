@@ -1,4 +1,4 @@
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 
 #include <gtest/gtest.h>
 

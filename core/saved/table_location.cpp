@@ -1,4 +1,4 @@
-#include "data/table_location.h"
+#include "saved/table_location.h"
 
 #include <utility>
 

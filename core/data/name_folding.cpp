@@ -1,4 +1,4 @@
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 
 #include <algorithm>
 #include <array>
@@ -123,12 +123,14 @@ std::string FoldName(std::string_view utf8) {
   return folded;
 }
 
+std::string SameNameKey(std::string_view windows1252) { return FoldName(Windows1252ToUtf8(windows1252)); }
+
 std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed) {
   const std::string wanted = FoldName(typed);
   std::vector<int> found;
   if (wanted.empty()) return found;
   for (int i = 0; i < lists.staffCount(); ++i) {
-    if (FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(i)])) == wanted) found.push_back(i);
+    if (SameNameKey(lists.staff[static_cast<std::size_t>(i)]) == wanted) found.push_back(i);
   }
   return found;
 }
@@ -139,7 +141,7 @@ std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view 
   std::vector<int> found;
   if (words.empty()) return found;
   for (int i = 0; i < lists.staffCount(); ++i) {
-    const std::string folded = FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(i)]));
+    const std::string folded = SameNameKey(lists.staff[static_cast<std::size_t>(i)]);
     if (folded == typedFolded) continue;  // the typed name itself, which FindStaffByName finds
     const std::string name = WithoutPunctuation(folded);
     const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };

@@ -1,0 +1,40 @@
+#pragma once
+
+// Every file of a category, in one place: the lists it reads, and what it saves, locks and
+// keeps. Everything that writes, copies, refuses or keeps a category's files takes them
+// from here.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/category_profile.h"
+
+namespace tarvelo {
+
+struct CategoryFiles {
+  // What a save writes (the names file last: it records what the others hold).
+  std::filesystem::path store, flag, listing, names;
+  std::filesystem::path report;  // what a generate writes
+  std::filesystem::path flagRead;  // the flag file as it is read (the same file, another spelling)
+  std::filesystem::path lock;      // the one-writer lock
+  std::filesystem::path history;   // the folder of the copies kept before each save
+  std::vector<std::filesystem::path> lists;  // the department's lists the category reads
+};
+
+// The names file's literal: "\DatosAux\NombresProf.txt".
+[[nodiscard]] std::string RowNamesFile(const CategoryProfile& profile);
+// The lock file's literal: "\DatosAux\EnUsoProf.txt".
+[[nodiscard]] std::string LockFileLiteral(const CategoryProfile& profile);
+
+// The category's files resolved against the data folder (data/data_paths.h).
+[[nodiscard]] CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile,
+                                                 const std::filesystem::path& appFolder);
+
+// True when `file` is a file of any category in `appFolder` (its lists, listing, report) or
+// lies in DatosAux, which holds only what the program keeps: a file the clerk names for a
+// command to write must be none of these. Compared as the same file when it exists, and by
+// its resolved path without regard to letter case when it does not.
+[[nodiscard]] bool IsCategoryFile(const std::filesystem::path& appFolder, const std::filesystem::path& file);
+
+}  // namespace tarvelo

@@ -1,0 +1,649 @@
+#include "saved/saved_data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "data/list_reader.h"
+#include "data/name_folding.h"
+#include "data/preference_store.h"
+#include "data/windows1252.h"
+#include "data/wording.h"
+#include "saved/row_names.h"
+#include "saved/saved_record.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- The store's lines.
+
+// One line of the store: its cells, or the problems that keep it from being a row.
+struct StoreLine {
+  int line = 0;
+  std::vector<PreferenceCell> cells;
+  std::vector<Error> problems;
+};
+
+// The store's lines (line r + 1 holds row r, as the writer puts them). An item the list
+// reader refuses stops the reading: nothing after it can be told apart.
+Result<std::vector<StoreLine>> ReadStoreLines(std::string_view bytes, int fields, const std::string& label) {
+  std::vector<std::vector<ListItem>> items;
+  ListReader reader(bytes, label);
+  while (!reader.atEnd()) {
+    auto item = reader.next();
+    if (!item.ok()) return item.error();
+    if (items.empty() || items.back().front().line != item->line) items.emplace_back();
+    items.back().push_back(std::move(item.value()));
+  }
+  const bool cut = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+  std::vector<StoreLine> lines;
+  for (std::size_t r = 0; r < items.size(); ++r) {
+    StoreLine line;
+    line.line = items[r].front().line;
+    line.cells.assign(static_cast<std::size_t>(fields), PreferenceCell{});
+    if (cut && r + 1 == items.size()) {
+      line.problems.push_back(Error{label, line.line, "la fila está cortada: el archivo termina en medio de ella"});
+    } else if (static_cast<int>(items[r].size()) != fields) {
+      line.problems.push_back(
+          Error{label, line.line, StoreRowItemCountReason(static_cast<int>(items[r].size()), fields)});
+    } else {
+      for (int field = 0; field < fields; ++field) {
+        auto cell = ParseStoreCell(items[r][static_cast<std::size_t>(field)].text, field);
+        if (cell.ok()) {
+          line.cells[static_cast<std::size_t>(field)] = *cell;
+        } else {
+          line.problems.push_back(Error{label, line.line, cell.error().reason});
+        }
+      }
+    }
+    if (!line.problems.empty()) line.cells.assign(static_cast<std::size_t>(fields), PreferenceCell{});
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+PreferenceTable TableOf(const std::vector<StoreLine>& lines, int fields) {
+  PreferenceTable table(static_cast<int>(lines.size()), fields);
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    for (int f = 0; f < fields; ++f) table.cell(static_cast<int>(r), f) = lines[r].cells[static_cast<std::size_t>(f)];
+  }
+  return table;
+}
+
+// ---- Whole saves.
+
+bool Describes(const SavedRecord& record, const CategorySnapshot& snapshot) {
+  if (!record.written) return true;  // the older form says nothing of the files
+  const auto& written = *record.written;
+  return snapshot.store && Fingerprint(*snapshot.store) == written.store && snapshot.flag &&
+         Fingerprint(*snapshot.flag) == written.flag && snapshot.listing &&
+         Fingerprint(*snapshot.listing) == written.listing;
+}
+
+std::string Stamp(std::time_t moment) {
+  const auto t = LocalTimeOf(moment);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+// "25/12/2026 10:42:05" for a stamp "20261225-104205".
+std::string StampShown(const std::string& stamp) {
+  return Generation{stamp, {}}.when();
+}
+
+std::string Shown(const std::string& name) {
+  return name.empty() ? std::string("(sin nombre)") : Windows1252ToUtf8(name);
+}
+
+// The snapshot that a reading uses: the files as they are, or, when a save was cut short,
+// the newest whole generation of the history, with the notice that says so.
+struct WholeSnapshot {
+  CategorySnapshot snapshot;
+  std::optional<SavedRecord> record;
+  std::string notice;
+  bool repaired = false;
+};
+
+Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::path& appFolder,
+                                     const CategoryFiles& files) {
+  auto live = ReadCurrentFiles(profile, appFolder, /*withReport=*/false);
+  if (!live.ok()) return live.error();
+  WholeSnapshot whole;
+  whole.snapshot = std::move(live.value());
+  if (!whole.snapshot.names) return whole;
+  auto record = ParseSavedRecord(*whole.snapshot.names, PathText(files.names));
+  if (!record.ok()) return record.error();
+  if (Describes(*record, whole.snapshot)) {
+    whole.record = std::move(record.value());
+    return whole;
+  }
+  for (const auto& generation : ListGenerations(profile, appFolder)) {
+    auto kept = ReadGeneration(generation);
+    if (!kept.ok() || !kept->names) continue;
+    auto keptRecord = ParseSavedRecord(*kept->names, "");
+    if (!keptRecord.ok() || !Describes(*keptRecord, *kept)) continue;
+    const auto when = keptRecord->savedAt.empty() ? generation.when() : StampShown(keptRecord->savedAt);
+    whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
+                   " no llegó a terminar (el programa o la computadora se detuvo en medio): se usan los "
+                   "datos del guardado anterior, del " +
+                   when + ", que el próximo guardado vuelve a escribir.";
+    whole.snapshot = std::move(kept.value());
+    whole.record = std::move(keptRecord.value());
+    whole.repaired = true;
+    return whole;
+  }
+  return Error{PathText(files.names), 0,
+               "no corresponde a los datos guardados: un guardado no llegó a terminar y el historial no "
+               "tiene los datos de antes; «tarvelo-cli historial " +
+                   std::string(profile.keyName) + "» muestra las copias que hay"};
+}
+
+// ---- Courses by name.
+
+// The courses that the stored numbers of one kind meant and the ones they mean now.
+struct CourseKind {
+  std::string listFile;                  // "Teoricas.txt", for the notice
+  int field = 0;                         // kFirstOptionField (the four options) or kOptionalCourseField
+  std::vector<std::string> now;          // position 1 … n: now[p - 1]
+  std::map<int, std::string> then;       // stored number → the course it meant
+};
+
+// Where each stored number goes now: the course of the same name, or 0 (gone).
+int NowPosition(const CourseKind& kind, const std::string& name) {
+  for (std::size_t p = 0; p < kind.now.size(); ++p) {
+    if (kind.now[p] == name) return static_cast<int>(p) + 1;
+  }
+  const auto key = SameNameKey(name);
+  int found = 0;
+  for (std::size_t p = 0; p < kind.now.size(); ++p) {
+    if (SameNameKey(kind.now[p]) != key) continue;
+    if (found != 0) return 0;  // two courses are that name: neither is taken for sure
+    found = static_cast<int>(p) + 1;
+  }
+  return found;
+}
+
+std::string OptionWord(int field, int k) {
+  return field == kOptionalCourseField ? std::string("la optativa") : "la " + Ordinal(k) + " opción";
+}
+
+// Re-maps the stored numbers of `kind` in `stored` by name; gives the notice (empty when
+// nothing moved) and adds the options whose course is gone to `dropped`.
+std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored, const std::vector<std::string>& rowNames,
+                         std::vector<std::string>& dropped) {
+  std::map<int, int> to;
+  bool moved = false;
+  for (const auto& [number, name] : kind.then) {
+    to[number] = NowPosition(kind, name);
+    moved = moved || to[number] != number;
+  }
+  if (!moved) return {};
+  std::vector<std::string> gone;
+  const int options = kind.field == kOptionalCourseField ? 1 : kOptionCount;
+  for (int r = 0; r < stored.rows(); ++r) {
+    for (int k = 1; k <= options; ++k) {
+      const int field = kind.field == kOptionalCourseField ? kOptionalCourseField : kFirstOptionField + k - 1;
+      const int value = stored.value(r, field);
+      const auto found = to.find(value);
+      if (value <= 0 || found == to.end()) continue;
+      stored.cell(r, field) = static_cast<std::int16_t>(found->second);
+      if (found->second != 0) continue;
+      const auto member = static_cast<std::size_t>(r) < rowNames.size()
+                              ? Shown(rowNames[static_cast<std::size_t>(r)])
+                              : "la fila " + std::to_string(r + 1);
+      gone.push_back(Shown(kind.then.at(value)) + " (era " + OptionWord(kind.field, k) + " de " + member + ")");
+    }
+  }
+  dropped.insert(dropped.end(), gone.begin(), gone.end());
+  std::string notice = "La lista " + kind.listFile + " cambió desde el último guardado: las opciones se asignaron por nombre.";
+  if (!gone.empty()) {
+    notice += gone.size() == 1 ? " Ya no figura: " : " Ya no figuran: ";
+    for (std::size_t i = 0; i < gone.size(); ++i) notice += (i > 0 ? "; " : "") + gone[i];
+    notice += ".";
+  }
+  return notice;
+}
+
+std::vector<std::string> Slice(const std::vector<std::string>& names, int from, int count) {
+  return {names.begin() + from, names.begin() + from + count};
+}
+
+// The courses of the lists, as a save records them and a reading compares them.
+std::vector<std::string> RegularCourses(const InputLists& lists) { return Slice(lists.courses, 1, lists.regularCourseCount); }
+std::vector<std::string> OptionalCourses(const InputLists& lists) {
+  return Slice(lists.courses, 1 + lists.regularCourseCount, lists.optionalCourseCount());
+}
+
+std::vector<std::string> SplitFields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const auto at = line.find(", ", start);
+    fields.emplace_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return fields;
+    start = at + 2;
+  }
+}
+
+std::vector<std::string> TextLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    auto end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines.emplace_back(bytes.substr(start, end - start));
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// What the stored numbers meant, for data saved before the names file recorded it: the
+// listing prints every option by name. Believed only when it belongs to the store: the
+// category's header, a line per stored row with that row's turns, each number printed as
+// one name throughout and no name for two numbers. nullopt otherwise.
+std::optional<std::pair<std::map<int, std::string>, std::map<int, std::string>>> CoursesFromListing(
+    const CategoryProfile& profile, const PreferenceTable& stored, std::string_view listingBytes) {
+  auto lines = TextLines(listingBytes);
+  if (lines.empty() || lines.front() != profile.listingHeader) return std::nullopt;
+  lines.erase(lines.begin());
+  if (static_cast<int>(lines.size()) != stored.rows()) return std::nullopt;
+  const int courseFields = kOptionCount + (profile.hasOptionalCourse ? 1 : 0);
+  std::map<int, std::string> options, optional;
+  const auto meant = [](std::map<int, std::string>& meaning, int number, const std::string& name) {
+    if (number <= 0) return name == kNoCourse;
+    if (name.rfind("\xBF", 0) == 0) return true;  // a number that named no course already
+    auto [at, added] = meaning.emplace(number, name);
+    return added || at->second == name;
+  };
+  for (int r = 0; r < stored.rows(); ++r) {
+    const auto fields = SplitFields(lines[static_cast<std::size_t>(r)]);
+    if (static_cast<int>(fields.size()) < courseFields + 2) return std::nullopt;
+    const auto first = fields.size() - static_cast<std::size_t>(courseFields);
+    const auto turns = stored.cell(r, kTurnsField);
+    if (fields[first - 1] != (turns ? std::to_string(*turns) : std::string())) return std::nullopt;
+    for (int k = 1; k <= kOptionCount; ++k) {
+      if (!meant(options, stored.option(r, k), fields[first + static_cast<std::size_t>(k - 1)])) return std::nullopt;
+    }
+    if (profile.hasOptionalCourse &&
+        !meant(optional, stored.value(r, kOptionalCourseField), fields.back())) {
+      return std::nullopt;
+    }
+  }
+  for (const auto* meaning : {&options, &optional}) {
+    std::set<std::string> names;
+    for (const auto& [number, name] : *meaning) {
+      if (!names.insert(name).second) return std::nullopt;
+    }
+  }
+  return std::make_pair(std::move(options), std::move(optional));
+}
+
+std::map<int, std::string> Numbered(const std::vector<std::string>& names) {
+  std::map<int, std::string> numbered;
+  for (std::size_t i = 0; i < names.size(); ++i) numbered.emplace(static_cast<int>(i) + 1, names[i]);
+  return numbered;
+}
+
+bool HoldsCourses(const PreferenceTable& stored) {
+  for (int r = 0; r < stored.rows(); ++r) {
+    for (int f = kFirstOptionField; f < stored.fields(); ++f) {
+      if (stored.value(r, f) > 0) return true;
+    }
+  }
+  return false;
+}
+
+// The stored rows with their course numbers made the current lists' numbers.
+void PlaceCourses(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
+                  const std::optional<SavedRecord>& record, const std::optional<std::string>& listing,
+                  const std::vector<std::string>& rowNames, PreferenceTable& stored, SavedRows& saved) {
+  CourseKind options{ResolveDataPath(appFolder, profile.courseFile).filename().string(), kFirstOptionField,
+                     RegularCourses(lists), {}};
+  CourseKind optional;
+  if (profile.hasOptionalCourse) {
+    optional = {ResolveDataPath(appFolder, profile.optionalCourseFile).filename().string(), kOptionalCourseField,
+                OptionalCourses(lists), {}};
+  }
+  if (record && record->courses) {
+    options.then = Numbered(*record->courses);
+    if (record->optionalCourses) optional.then = Numbered(*record->optionalCourses);
+  } else if (auto recovered = listing ? CoursesFromListing(profile, stored, *listing) : std::nullopt) {
+    options.then = std::move(recovered->first);
+    optional.then = std::move(recovered->second);
+  } else {
+    // A listing that does not fit says the lists cannot be checked; no listing says nothing.
+    if (listing && HoldsCourses(stored)) {
+      saved.notices.push_back("No se puede comprobar si las listas de materias cambiaron desde el último guardado "
+                              "(el listado " +
+                              ResolveDataPath(appFolder, profile.listingFile).filename().string() +
+                              " no corresponde a los datos guardados): las opciones se tomaron por su posición. "
+                              "Revise las opciones de cada docente.");
+    }
+    return;
+  }
+  for (const auto* kind : {&options, &optional}) {
+    if (kind->field == 0) continue;
+    if (auto notice = RemapCourses(*kind, stored, rowNames, saved.droppedOptions); !notice.empty())
+      saved.notices.push_back(std::move(notice));
+  }
+}
+
+// ---- Rows by name.
+
+std::string Plural(long long count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+// Why a store read by position does not fit the staff list, for the check.
+std::optional<Error> RowCountFinding(const std::string& label, int rowCount, const InputLists& lists) {
+  const int staffCount = lists.staffCount();
+  if (rowCount == staffCount) return std::nullopt;
+  const auto counts = "tiene " + Plural(rowCount, "fila", "filas") + " y la lista de docentes " +
+                      Plural(staffCount, "nombre", "nombres");
+  constexpr std::string_view kWhy = " (los datos guardados pueden corresponder a otros docentes)";
+  if (rowCount < staffCount) {
+    return Error{label, rowCount + 1,
+                 counts + ": faltan las filas desde la de " + Quoted(lists.staff[static_cast<std::size_t>(rowCount)]) +
+                     std::string(kWhy)};
+  }
+  return Error{label, staffCount + 1,
+               counts + ": sobran las filas desde la " + std::to_string(staffCount + 1) + std::string(kWhy)};
+}
+
+// The one reading behind LoadSavedRows and ReadSavedRows.
+std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
+                              ProblemLog& log, const std::vector<Rename>& renames) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  const int staffCount = lists.staffCount();
+  SavedRows saved;
+  saved.table = PreferenceTable(staffCount, profile.fieldsPerRow);
+  saved.storedRowOf.assign(static_cast<std::size_t>(staffCount), -1);
+
+  auto whole = WholeSavedData(profile, appFolder, files);
+  if (!whole.ok()) {
+    log.refuse(whole.error());
+    return std::nullopt;
+  }
+  saved.snapshot = whole->snapshot;
+  saved.repaired = whole->repaired;
+  if (!whole->notice.empty()) saved.notices.push_back(whole->notice);
+  if (saved.snapshot.flag) {
+    if (auto flag = ParseSavedDataFlag(*saved.snapshot.flag, PathText(files.flag)); flag.ok()) saved.flag = *flag;
+  }
+  if (!saved.snapshot.store) {
+    if (auto folder = CheckFolderExists(files.store); !folder.ok()) {
+      log.refuse(folder.error());
+      return std::nullopt;
+    }
+    return saved;  // nothing saved yet for this category
+  }
+  saved.storeExists = true;
+
+  const auto label = PathText(files.store);
+  auto lines = ReadStoreLines(*saved.snapshot.store, profile.fieldsPerRow, label);
+  if (!lines.ok()) {
+    log.refuse(lines.error());
+    return std::nullopt;
+  }
+  auto stored = TableOf(*lines, profile.fieldsPerRow);
+
+  std::optional<std::vector<std::string>> savedNames;
+  if (whole->record) savedNames = whole->record->staff;
+  if (savedNames && !whole->record->written && static_cast<int>(savedNames->size()) > stored.rows()) {
+    // Saved together, the names and the rows agree: fewer rows mean a store cut short.
+    if (!log.refuse(Error{label, stored.rows() + 1,
+                          "faltan filas: tiene " + std::to_string(stored.rows()) + " y " +
+                              files.names.filename().string() + " nombra " + std::to_string(savedNames->size()) +
+                              " (el archivo parece cortado); «tarvelo-cli historial " +
+                              std::string(profile.keyName) + "» muestra las copias anteriores"})) {
+      return std::nullopt;
+    }
+  }
+
+  StoredNames names;
+  names.listingFileName = files.listing.filename().string();
+  if (savedNames && static_cast<int>(savedNames->size()) == stored.rows()) {
+    names.source = StoredNames::Source::NamesFile;
+    names.names = *savedNames;
+  } else if (saved.snapshot.listing) {
+    auto fromListing = ListingNames(profile, lists, stored, *saved.snapshot.listing);
+    names.source = fromListing.source;
+    names.names = std::move(fromListing.names);
+  }
+
+  PlaceCourses(profile, appFolder, lists, whole->record, saved.snapshot.listing, names.names, stored, saved);
+
+  std::vector<std::pair<std::string, std::string>> renamePairs;
+  for (const auto& rename : renames) renamePairs.emplace_back(rename.from, rename.to);
+  const auto staffFile = ResolveDataPath(appFolder, profile.staffListFile).filename().string();
+  auto placement = PlaceStoredRows(lists, staffFile, stored, names, renamePairs);
+  if (!placement.notice.empty()) saved.notices.insert(saved.notices.begin() + (saved.repaired ? 1 : 0), placement.notice);
+  saved.uncertain = placement.uncertain;
+  saved.likelyRenames = placement.likelyRenames;
+  for (const int row : placement.setAside) {
+    saved.droppedMembers.push_back(static_cast<std::size_t>(row) < names.names.size()
+                                       ? Shown(names.names[static_cast<std::size_t>(row)])
+                                       : "la fila " + std::to_string(row + 1));
+  }
+  if (!placement.byName) {
+    if (auto finding = RowCountFinding(label, stored.rows(), lists)) log.note(*finding);
+  }
+
+  // A line's own problems count where a member takes its row, and, read by position,
+  // within the staff list's length.
+  for (int row = 0; row < stored.rows(); ++row) {
+    const bool taken = std::find(placement.storedRowOf.begin(), placement.storedRowOf.end(), row) !=
+                       placement.storedRowOf.end();
+    if (!taken && (placement.byName || row >= staffCount)) continue;
+    for (const auto& problem : (*lines)[static_cast<std::size_t>(row)].problems) {
+      if (!log.refuse(problem)) return std::nullopt;
+    }
+  }
+  saved.table = PlacedTable(stored, placement, staffCount);
+  saved.storedRowOf = std::move(placement.storedRowOf);
+  return saved;
+}
+
+// ---- The commit.
+
+// Puts back the files that a failed commit had already renamed into place.
+void PutBack(const std::vector<std::pair<fs::path, std::optional<std::string>>>& before,
+             const std::vector<std::pair<fs::path, std::string>>& written) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto now = ReadWholeFile(written[i].first);
+    if (!now.ok() || *now != written[i].second) continue;  // not renamed: as it was
+    const auto& old = before[i].second;
+    if (old && *old == written[i].second) continue;
+    if (old) {
+      (void)ReplaceFile(written[i].first, *old);
+    } else {
+      (void)CurrentFileOps().remove(written[i].first);
+    }
+  }
+}
+
+// Writes `written` (the names file last) as one commit over `current`.
+Status Commit(const std::vector<std::pair<fs::path, std::string>>& written,
+              const std::vector<std::pair<fs::path, std::optional<std::string>>>& before) {
+  if (auto status = ReplaceFiles(written); !status.ok()) {
+    PutBack(before, written);
+    return status;
+  }
+  return Status::Ok();
+}
+
+Status Replaceable(const CategoryFiles& files, bool withReport) {
+  for (const auto* file : {&files.store, &files.flag, &files.listing, &files.names}) {
+    if (auto refused = CheckReplaceable(*file); !refused.ok()) return refused;
+  }
+  if (withReport) return CheckReplaceable(files.report);
+  return Status::Ok();
+}
+
+void RemoveLeftovers(const CategoryFiles& files) {
+  for (const auto* file : {&files.store, &files.flag, &files.listing, &files.names, &files.report}) {
+    RemoveLeftoverTemporaries(*file);
+  }
+}
+
+Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool withReport,
+                 const CategoryFiles& files) {
+  if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
+    return Error{PathText(files.store), 0,
+                 "no se guardó: no se pudo guardar en el historial la copia de los datos anteriores (" +
+                     kept.error().message() + "), que permite volver atrás"};
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::string SavedRows::confirmationQuestion(const CategoryProfile& profile) const {
+  std::string question;
+  if (!droppedMembers.empty()) {
+    question += droppedMembers.size() == 1 ? "Los datos de " : "Los datos de estos docentes, que ya no figuran en la lista: ";
+    for (std::size_t i = 0; i < droppedMembers.size(); ++i) question += (i > 0 ? "; " : "") + droppedMembers[i];
+    question += droppedMembers.size() == 1 ? ", que ya no figura en la lista," : ",";
+    question += " dejan los datos guardados.";
+  }
+  if (!droppedOptions.empty()) {
+    if (!question.empty()) question += " ";
+    question += droppedOptions.size() == 1 ? "Esta opción, cuya materia ya no figura, pasa a NINGUNA: "
+                                           : "Estas opciones, cuyas materias ya no figuran, pasan a NINGUNA: ";
+    for (std::size_t i = 0; i < droppedOptions.size(); ++i) question += (i > 0 ? "; " : "") + droppedOptions[i];
+    question += ".";
+  }
+  if (uncertain) {
+    if (!question.empty()) question += " ";
+    question += "No se puede saber con certeza a qué docente corresponde cada fila guardada: se tomaron por su "
+                "posición en la lista.";
+  }
+  question += " Los datos anteriores quedan en el historial («tarvelo-cli historial " + std::string(profile.keyName) +
+              "»). ¿Continuar?";
+  return question;
+}
+
+Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
+                                const std::vector<Rename>& renames) {
+  ProblemLog log(ProblemLog::Mode::StopAtFirst);
+  auto saved = Read(profile, appFolder, lists, log, renames);
+  if (log.refused()) return log.firstRefusal();
+  return std::move(*saved);
+}
+
+std::optional<SavedRows> ReadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
+                                       const InputLists& lists, ProblemLog& log, const std::vector<Rename>& renames) {
+  return Read(profile, appFolder, lists, log, renames);
+}
+
+Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs::path& appFolder) {
+  const auto file = ResolveDataPath(appFolder, profile.flagFileRead);
+  auto bytes = ReadWholeFile(file);
+  if (!bytes.ok()) return bytes.error();
+  return ParseSavedDataFlag(*bytes, PathText(file));
+}
+
+Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,
+                                              const InputLists& lists, PreferenceTable& table,
+                                              const SaveRequest& request) {
+  auto saved = LoadSavedRows(profile, appFolder, lists, request.renames);
+  if (!saved.ok()) return saved.error();
+  if (saved->needsConfirmation() && !request.confirmed) {
+    return Error{{}, 0, std::string(kConfirmationNeededPrefix) + saved->confirmationQuestion(profile)};
+  }
+  std::vector<std::string> notices;
+  if (request.reloadPending) {
+    notices = saved->notices;
+    table = saved->table;
+  }
+  if (table.rows() != lists.staffCount() || table.fields() != profile.fieldsPerRow) {
+    return Error{{}, 0, "la tabla de preferencias no corresponde a la lista de personal"};
+  }
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  if (auto refused = Replaceable(files, false); !refused.ok()) return refused.error();
+  RemoveLeftovers(files);
+  if (auto kept = KeptFirst(profile, appFolder, request.replacesReport, files); !kept.ok()) return kept.error();
+
+  SavedRecord record;
+  record.staff = lists.staff;
+  record.courses = RegularCourses(lists);
+  if (profile.hasOptionalCourse) record.optionalCourses = OptionalCourses(lists);
+  record.savedAt = Stamp(std::time(nullptr));
+  auto store = FormatPreferenceStore(table);
+  auto flag = FormatSavedDataFlag(request.flag);
+  auto listing = FormatPreferenceListing(profile, lists, table);
+  record.written = SavedRecord::Written{Fingerprint(store), Fingerprint(flag), Fingerprint(listing)};
+  // What a failed commit puts back: the files as they are (a repaired reading took the
+  // history's instead of them).
+  CategorySnapshot was = saved->snapshot;
+  if (saved->repaired) {
+    auto current = ReadCurrentFiles(profile, appFolder, false);
+    if (!current.ok()) return current.error();
+    was = std::move(current.value());
+  }
+  if (auto status = Commit({{files.store, std::move(store)},
+                            {files.flag, std::move(flag)},
+                            {files.listing, std::move(listing)},
+                            {files.names, FormatSavedRecord(record)}},
+                           {{files.store, was.store}, {files.flag, was.flag}, {files.listing, was.listing},
+                            {files.names, was.names}});
+      !status.ok()) {
+    return status.error();
+  }
+  return notices;
+}
+
+Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder, const CategorySnapshot& snapshot) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  if (auto refused = Replaceable(files, snapshot.report.has_value()); !refused.ok()) return refused;
+  auto current = ReadCurrentFiles(profile, appFolder, snapshot.report.has_value());
+  if (!current.ok()) return current.error();
+  RemoveLeftovers(files);
+  if (auto kept = KeepGeneration(profile, appFolder, snapshot.report.has_value()); !kept.ok()) {
+    return Error{kept.error().file, kept.error().line,
+                 kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
+  }
+  std::vector<std::pair<fs::path, std::string>> written;
+  std::vector<std::pair<fs::path, std::optional<std::string>>> before;
+  const auto add = [&](const fs::path& file, const std::optional<std::string>& bytes,
+                       const std::optional<std::string>& was) {
+    if (!bytes) return;
+    written.emplace_back(file, *bytes);
+    before.emplace_back(file, was);
+  };
+  add(files.store, snapshot.store, current->store);
+  add(files.flag, snapshot.flag, current->flag);
+  add(files.listing, snapshot.listing, current->listing);
+  add(files.report, snapshot.report, current->report);
+  add(files.names, snapshot.names, current->names);
+  if (auto status = Commit(written, before); !status.ok()) return status;
+  // What the kept save did not have goes last: until then the names file, if any, still
+  // describes the files as they were, and a reading finds the restore unfinished.
+  for (const auto& [file, bytes] : {std::pair{files.names, snapshot.names}, {files.listing, snapshot.listing},
+                                    {files.store, snapshot.store}}) {
+    if (bytes) continue;
+    std::error_code ignored;
+    if (fs::exists(fs::symlink_status(file, ignored)) && CurrentFileOps().remove(file)) {
+      return Error{PathText(file), 0, "no se pudo borrar"};
+    }
+  }
+  return Status::Ok();
+}
+
+Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder, const Generation& generation) {
+  auto restored = ReadGeneration(generation);
+  if (!restored.ok()) return restored.error();
+  return CommitSnapshot(profile, appFolder, *restored);
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,130 @@
+#pragma once
+
+// A category's saved data, read by one reader and written by one commit.
+//
+// Reading takes the store, the flag, the listing and the names file once (a snapshot) and
+// turns them, with the current lists, into the table of the current members: each stored
+// row goes to the member it was saved for (by name when the staff list changed,
+// saved/row_names.h), and each stored course number to the course it meant (by name when
+// a course list changed). Loading stops at the first problem; the data check runs the same
+// reading and collects every problem (data/problem_log.h), so the two cannot disagree.
+//
+// Writing is one commit: the files as they were are kept as a generation of the history
+// (saved/store_history.h) before any of them is touched; then the store, the flag, the
+// listing and last the names file, which records the fingerprints of the other three
+// (saved/saved_record.h), are each written whole to a temporary and renamed into place. A
+// reading that finds files that do not match their names file has met a save that a crash
+// cut short: it takes the newest whole generation of the history instead (the state before
+// that save) and says so, and the next save writes it back.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/category_profile.h"
+#include "data/input_lists.h"
+#include "data/preference_table.h"
+#include "data/problem_log.h"
+#include "data/result.h"
+#include "saved/category_files.h"
+#include "saved/store_history.h"
+
+namespace tarvelo {
+
+// A member renamed on purpose: the stored row of `from` belongs to `to` (names as the
+// clerk types them, UTF-8; compared by the one rule of data/name_folding.h).
+struct Rename {
+  std::string from, to;
+};
+
+// The saved rows for the current lists, and what the clerk must know or decide about them.
+struct SavedRows {
+  PreferenceTable table;         // lists.staffCount() rows
+  std::vector<int> storedRowOf;  // per member: the store's row it was read from, or -1
+  std::optional<std::int16_t> flag;  // the flag file's value; nullopt when there is none
+  bool storeExists = false;
+  // For the clerk (UTF-8): rows placed by name, courses placed by name, an interrupted save.
+  std::vector<std::string> notices;
+  // What the next save would take out of the store (the history keeps it), as the clerk
+  // reads it: members no longer listed, with their data; options whose course is gone.
+  std::vector<std::string> droppedMembers;
+  std::vector<std::string> droppedOptions;
+  // The rows could not be placed for sure: the staff list changed, and neither a names
+  // file nor a listing that belongs to the store says whose row is whose.
+  bool uncertain = false;
+  // A member who left and one who arrived whose names differ by a typo (Windows-1252).
+  std::vector<std::pair<std::string, std::string>> likelyRenames;
+  // The snapshot the table was read from (the history's when a cut save was found).
+  CategorySnapshot snapshot;
+  bool repaired = false;
+
+  // True when saving over these rows takes something out of the store, or places rows that
+  // could not be placed for sure: the clerk is asked first.
+  [[nodiscard]] bool needsConfirmation() const {
+    return !droppedMembers.empty() || !droppedOptions.empty() || uncertain;
+  }
+  // The question (UTF-8) that says what would leave the store and where it stays.
+  [[nodiscard]] std::string confirmationQuestion(const CategoryProfile& profile) const;
+};
+
+// The category's saved data for `lists`, stopping at the first problem: an unreadable file,
+// a store line that is not a row, a names file that cannot be read, a store cut short. A
+// category with nothing saved yet reads as empty rows (a missing DatosAux is an error).
+[[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
+                                              const std::filesystem::path& appFolder, const InputLists& lists,
+                                              const std::vector<Rename>& renames = {});
+// The same reading with every problem put in `log` (collecting: the data check), reading on
+// past each where it can; rows with a problem of their own are read as empty. Problems that
+// loading accepts (rows kept at positions that the names say moved, a store with more or
+// fewer rows than the staff list) are noted. nullopt when nothing could be read.
+[[nodiscard]] std::optional<SavedRows> ReadSavedRows(const CategoryProfile& profile,
+                                                     const std::filesystem::path& appFolder,
+                                                     const InputLists& lists, ProblemLog& log,
+                                                     const std::vector<Rename>& renames = {});
+
+// The value in the flag file as it is read (profile.flagFileRead). A missing flag file is
+// an error: without it the saved rows could be taken for none and overwritten.
+[[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
+                                                     const std::filesystem::path& appFolder);
+
+// How a save is to be made.
+struct SaveRequest {
+  bool reloadPending = false;   // nothing recorded or reset since the window opened: the
+                                // table first becomes the saved rows, whatever it held
+  bool replacesReport = false;  // a generate: the report is kept in the history too
+  std::int16_t flag = 1;        // a reset writes -1
+  bool confirmed = false;       // the clerk agreed to what needsConfirmation() asks
+  std::vector<Rename> renames;
+};
+
+// A save that did not happen because the clerk must agree first (SaveRequest::confirmed).
+inline constexpr std::string_view kConfirmationNeededPrefix = "hace falta confirmar: ";
+
+// The one save of the window, the command line and every import: the commit described
+// above. Refused before anything is written when a read fails, when a target cannot be
+// replaced (its folder is missing, something other than a file stands in its place, it is
+// read-only), when the history cannot keep the files as they were, or when the clerk's
+// confirmation is needed and not given (the error's reason starts with
+// kConfirmationNeededPrefix, followed by the question). A failure after the first rename
+// puts the renamed files back. Gives the notices for the clerk (UTF-8).
+// \pre !request.reloadPending implies table.rows() == lists.staffCount() and
+//      table.fields() == profile.fieldsPerRow
+[[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile,
+                                                            const std::filesystem::path& appFolder,
+                                                            const InputLists& lists, PreferenceTable& table,
+                                                            const SaveRequest& request);
+
+// The files of `snapshot` (a generation being restored) put in place by the same commit:
+// the current files kept first, the names file renamed last; a file the snapshot lacks is
+// removed (the report is then left as it is).
+[[nodiscard]] Status CommitSnapshot(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                    const CategorySnapshot& snapshot);
+
+// Brings `generation` back by CommitSnapshot.
+[[nodiscard]] Status RestoreGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                       const Generation& generation);
+
+}  // namespace tarvelo

@@ -1,0 +1,264 @@
+#include "saved/saved_data.h"
+
+#include "data/preference_store.h"
+#include "saved/row_names.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data/data_paths.h"
+#include "data/file_system.h"
+#include "testing/save_table.h"
+#include "testing/faulty_file_ops.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
+const CategoryProfile& kJtpAy1 = ProfileOf(CategoryKey::JtpAy1);
+const CategoryProfile& kAySeg = ProfileOf(CategoryKey::AySeg);
+
+// Two professors, three regular courses and two optional ones.
+InputLists ProfLists() {
+  InputLists lists;
+  lists.staff = {"Ana", "Mu\xF1oz, Jos\xE9"};
+  lists.courses = {"NINGUNA",
+                   "\xC1lgebra",
+                   "F\xEDsica",
+                   "Qu\xEDmica",
+                   "Rob\xF3tica",
+                   "Astronom\xED"
+                   "a"};
+  lists.regularCourseCount = 3;
+  return lists;
+}
+
+InputLists AssistantLists() {
+  InputLists lists;
+  lists.staff = {"Ana", "Beto", "Carla"};
+  lists.courses = {"NINGUNA", "F\xEDsica I", "F\xEDsica II"};
+  lists.regularCourseCount = 2;
+  lists.courseTurns = {{0, 0}, {2, 1}, {1, 1}};
+  return lists;
+}
+
+constexpr PreferenceCell kEmpty = std::nullopt;
+
+PreferenceTable Table(std::initializer_list<std::initializer_list<PreferenceCell>> rows) {
+  PreferenceTable table(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
+  int row = 0;
+  for (const auto& cells : rows) {
+    int field = 0;
+    for (const auto& cell : cells) table.cell(row, field++) = cell;
+    ++row;
+  }
+  return table;
+}
+
+// ---- Files in the data folder
+
+class SaveTest : public ::testing::Test {
+ protected:
+  // A data folder whose auxiliary folder is spelled in lower case, as some copies have it.
+  SaveTest() { fs::create_directory(folder.path() / "datosaux"); }
+
+  std::string store(const CategoryProfile& profile) const { return read(profile.storeFile); }
+  std::string flag(const CategoryProfile& profile) const { return read(profile.flagFileWritten); }
+  std::string listing(const CategoryProfile& profile) const { return read(profile.listingFile); }
+  std::string read(std::string_view literal) const {
+    return testing::ReadFileBytes(ResolveDataPath(folder.path(), literal));
+  }
+  std::vector<std::string> auxFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "datosaux")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(SaveTest, NothingRecordedSavesEmptyRowsAndTheFlagOne) {
+  auto table = PreferenceTable(2, 6);
+  const auto status = testing::SaveTable(kProf, folder.path(), ProfLists(), table, false);
+  ASSERT_TRUE(status.ok()) << status.error().message();
+  EXPECT_EQ(store(kProf), ",,,,,\r\n,,,,,\r\n");
+  EXPECT_EQ(flag(kProf), "\x20\x31\x20\x0D\x0A");
+  EXPECT_EQ(folder.read("PrefProf.txt"),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4, Optativa\r\n"
+            "Ana, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Mu\xF1oz, Jos\xE9, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
+  // Beside the store, whose row is whose: the names as read from the list, one per line.
+  EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"), "Ana\r\nMu\xF1oz, Jos\xE9\r\n");
+  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
+}
+
+TEST_F(SaveTest, AResetLeavesRowsOfZerosAndTheFlagMinusOne) {
+  auto table = PreferenceTable::Filled(3, 5, 0);
+  ASSERT_TRUE(SaveCategory(kAySeg, folder.path(), AssistantLists(), table, SaveRequest{.reloadPending = false, .replacesReport = false, .flag = -1, .confirmed = false, .renames = {}}).ok());
+  EXPECT_EQ(store(kAySeg), "0,0,0,0,0\r\n0,0,0,0,0\r\n0,0,0,0,0\r\n");
+  EXPECT_EQ(flag(kAySeg), "\x2D\x31\x20\x0D\x0A");
+  // Written as "\datosaux\claveay2.txt", read as "\DatosAux\claveay2.txt": one file.
+  EXPECT_EQ(*ReadSavedDataFlag(kAySeg, folder.path()), -1);
+  EXPECT_THAT(auxFiles(), ::testing::ElementsAre("NombresAySeg.txt", "PrefAySeg.txt", "claveay2.txt"));
+}
+
+TEST_F(SaveTest, WhileReloadIsPendingTheStoreIsCopiedThroughByteForByte) {
+  const std::string saved = "2,1,2,0,0\r\n,,,,\r\n1,2,0,0,0\r\n";
+  folder.write("datosaux/PrefJtpAy1.txt", saved);
+  auto table = PreferenceTable::Filled(3, 5, 9);  // whatever the window holds is replaced
+  ASSERT_TRUE(testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true).ok());
+  EXPECT_EQ(store(kJtpAy1), saved);
+  EXPECT_EQ(FormatPreferenceStore(table), saved);
+  EXPECT_EQ(listing(kJtpAy1),
+            "Docente, Cant Turnos, Opcion1, Opcion2, Opcion3, Opcion4\r\n"
+            "Ana, 2, F\xEDsica I, F\xEDsica II, NINGUNA, NINGUNA\r\n"
+            "Beto, , NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
+            "Carla, 1, F\xEDsica II, NINGUNA, NINGUNA, NINGUNA\r\n");
+  EXPECT_EQ(flag(kJtpAy1), " 1 \r\n");
+}
+
+TEST_F(SaveTest, SaveReloadSaveGivesTheSameBytes) {
+  const auto table = Table({{3, 1, 2, 0, 0, 2}, {-1, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
+  auto saved = table;
+  ASSERT_TRUE(testing::SaveTable(kProf, folder.path(), ProfLists(), saved, false).ok());
+  const auto firstStore = store(kProf);
+  const auto firstListing = listing(kProf);
+  EXPECT_EQ(firstStore, "3,1,2,0,0,2\r\n-1,,,,,\r\n");
+
+  auto reloaded = testing::StoredTable(kProf, folder.path(), 2);
+  ASSERT_TRUE(reloaded.ok());
+  EXPECT_EQ(*reloaded, table);
+  ASSERT_TRUE(testing::SaveTable(kProf, folder.path(), ProfLists(), *reloaded, false).ok());
+  EXPECT_EQ(store(kProf), firstStore);
+  EXPECT_EQ(listing(kProf), firstListing);
+}
+
+TEST_F(SaveTest, StaffAddedAtTheEndKeepTheOthersRows) {
+  folder.write("datosaux/PrefJtpAy1.txt", "2,1,2,0,0\r\n");
+  auto table = PreferenceTable();
+  ASSERT_TRUE(testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true).ok());
+  EXPECT_EQ(store(kJtpAy1), "2,1,2,0,0\r\n,,,,\r\n,,,,\r\n");
+}
+
+TEST_F(SaveTest, FirstSaveOfACategoryWithoutAStoreStartsEmpty) {
+  auto table = PreferenceTable();
+  ASSERT_TRUE(testing::SaveTable(kAySeg, folder.path(), AssistantLists(), table, true).ok());
+  EXPECT_EQ(table, PreferenceTable(3, 5));
+  EXPECT_EQ(store(kAySeg), ",,,,\r\n,,,,\r\n,,,,\r\n");
+}
+
+TEST_F(SaveTest, AFailingReadComesBeforeAnyWrite) {
+  folder.write("datosaux/PrefProf.txt", "1,1,0,0,0,0\r\nx,,,,,\r\n");
+  folder.write("datosaux/claveprof.txt", "-1 \r\n");
+  auto table = PreferenceTable(2, 6);
+  const auto status = testing::SaveTable(kProf, folder.path(), ProfLists(), table, true);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().message(), "Archivo " + PathText(folder.path() / "datosaux" / "PrefProf.txt") +
+                                          ", línea 2: los turnos: «x» no es un número entero");
+  EXPECT_FALSE(folder.exists("PrefProf.txt"));
+  EXPECT_EQ(flag(kProf), "-1 \r\n");
+}
+
+TEST(SalvarDatos, AMissingAuxiliaryFolderIsNamedAndNothingIsWritten) {
+  TempFolder folder;
+  auto table = PreferenceTable(2, 6);
+  for (bool reloadPending : {false, true}) {
+    const auto status = testing::SaveTable(kProf, folder.path(), ProfLists(), table, reloadPending);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().reason, "no existe la carpeta «" + PathText(folder.path() / "DatosAux") + "»");
+    EXPECT_FALSE(folder.exists("PrefProf.txt"));
+  }
+}
+
+TEST(SalvarDatos, ATableThatDoesNotFitTheStaffIsRefused) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "DatosAux");
+  auto table = PreferenceTable(1, 6);
+  EXPECT_FALSE(testing::SaveTable(kProf, folder.path(), ProfLists(), table, false).ok());
+  EXPECT_FALSE(folder.exists("PrefProf.txt"));
+}
+
+TEST_F(SaveTest, WritesListingNamesStoreThenFlagAndStopsAtTheFirstFailure) {
+  const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n",
+                    oldFlag = "-1 \r\n", oldNames = "Ana\r\nViejo\r\n";
+  auto table = PreferenceTable::Filled(2, 6, 0);
+  const auto newStore = FormatPreferenceStore(table);
+  const auto newListing = FormatPreferenceListing(kProf, ProfLists(), table);
+  const struct {
+    const char* failing;
+    bool listingNew, storeNew;
+  } steps[] = {{"PrefProf.txt", false, false},
+               {"datosaux/NombresProf.txt", true, false},
+               {"datosaux/PrefProf.txt", true, false},
+               {"datosaux/claveprof.txt", true, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.failing);
+    folder.write("PrefProf.txt", oldListing);
+    folder.write("datosaux/PrefProf.txt", oldStore);
+    folder.write("datosaux/claveprof.txt", oldFlag);
+    folder.write("datosaux/NombresProf.txt", oldNames);
+    const auto failing = (folder.path() / step.failing).make_preferred();
+    testing::FaultyFileOps ops;
+    ops.failNthOf(testing::FileStep::Rename, 0, std::errc::no_space_on_device)
+        .onlyFilesContaining(failing.string());
+    Status status;
+    {
+      ScopedFileOps scope(ops);
+      status = testing::SaveTable(kProf, folder.path(), ProfLists(), table, false);
+    }
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error().file, PathText(failing));
+    EXPECT_EQ(status.error().reason, "no se pudo reemplazar (disco lleno)");
+    EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing);
+    EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore);
+    EXPECT_EQ(flag(kProf), oldFlag);
+    // The names always describe the store's rows: new only once the store is.
+    EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"),
+              step.storeNew ? FormatRowNames(ProfLists().staff) : oldNames);
+    EXPECT_THAT(auxFiles(),
+                ::testing::ElementsAre("Historial", "NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
+  }
+}
+
+TEST(SavedDataFlag, MissingOrBadFlagFileIsAnError) {
+  TempFolder folder;
+  fs::create_directory(folder.path() / "DatosAux");
+  const auto missing = ReadSavedDataFlag(kProf, folder.path());
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().message(),
+            "Archivo " + PathText(folder.path() / "DatosAux" / "claveprof.txt") + ": no existe");
+  folder.write("DatosAux/CLAVEPROF.TXT", "uno\r\n");
+  const auto bad = ReadSavedDataFlag(kProf, folder.path());
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error().message(), "Archivo " + PathText(folder.path() / "DatosAux" / "CLAVEPROF.TXT") +
+                                       ", línea 1: «uno» no es un número entero");
+}
+
+TEST(SalvarDatos, TheSampleDepartmentIsCopiedThroughUnchanged) {
+  for (const auto& profile : AllProfiles()) {
+    TempFolder folder;
+    fs::copy(testing::SourceDir() / "examples", folder.path(), fs::copy_options::recursive);
+    const auto lists = LoadInputLists(profile, folder.path());
+    ASSERT_TRUE(lists.ok()) << lists.error().message();
+    const auto before = testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.storeFile));
+    const auto listingBefore = testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.listingFile));
+    PreferenceTable table;
+    const auto status = testing::SaveTable(profile, folder.path(), *lists, table, true);
+    ASSERT_TRUE(status.ok()) << status.error().message();
+    EXPECT_EQ(testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.storeFile)), before)
+        << profile.keyName;
+    EXPECT_EQ(testing::ReadFileBytes(ResolveDataPath(folder.path(), profile.listingFile)), listingBefore)
+        << profile.keyName;
+    EXPECT_EQ(*ReadSavedDataFlag(profile, folder.path()), 1);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo

@@ -1,0 +1,54 @@
+#pragma once
+
+// What a save records about its own data, in "\DatosAux\Nombres<cat>.txt": the staff name
+// of each stored row, the names of the courses that the stored numbers meant, and a
+// fingerprint of each file the save wrote. The store and the listing keep their formats;
+// this file is what makes them mean the same people and courses after the lists change,
+// and what tells a finished save from one that a crash cut short.
+//
+// Format (Windows-1252 names as read from the lists, CR LF after every line):
+//   Tarvelo, datos guardados, 2
+//   Guardado, AAAAMMDD-HHMMSS
+//   Datos, <16 hex digits>           the store's fingerprint
+//   Indicador, <16 hex digits>       the flag file's
+//   Listado, <16 hex digits>         the listing's
+//   Docentes, N                      then N lines: row r's staff name
+//   Materias, K                      then K lines: the course of CourseList index 1 … K
+//   Optativas, M                     (Prof) then M lines: optional course 1 … M
+// The save renames this file last, so a store that does not match its fingerprint is one
+// whose save did not finish. A file without the first line is the older form: one staff
+// name per line and nothing else.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/result.h"
+
+namespace tarvelo {
+
+// The fingerprint of a file's bytes (64-bit FNV-1a): equal bytes, equal fingerprints.
+[[nodiscard]] std::uint64_t Fingerprint(std::string_view bytes);
+
+struct SavedRecord {
+  std::vector<std::string> staff;  // row r's name
+  // What the stored numbers meant; nullopt when the record does not say (the older form).
+  std::optional<std::vector<std::string>> courses;          // CourseList 1 … K
+  std::optional<std::vector<std::string>> optionalCourses;  // Prof: optional 1 … M
+  // The files the save wrote, as fingerprints; nullopt for the older form.
+  struct Written {
+    std::uint64_t store = 0, flag = 0, listing = 0;
+    friend bool operator==(const Written&, const Written&) = default;
+  };
+  std::optional<Written> written;
+  std::string savedAt;  // "AAAAMMDD-HHMMSS", empty for the older form
+};
+
+[[nodiscard]] std::string FormatSavedRecord(const SavedRecord& record);
+// The older form (names only) for bytes without the first line. Errors name `fileLabel`
+// and the line: a count that is not a number, fewer lines than a count says.
+[[nodiscard]] Result<SavedRecord> ParseSavedRecord(std::string_view bytes, std::string_view fileLabel);
+
+}  // namespace tarvelo

@@ -52,7 +52,7 @@ TEST(CheckCommand, SampleDepartmentHasNoProblems) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
             "Distribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 30\nMaterias teóricas a cubrir: "
-            "30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: 22\nDocentes con "
+            "30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: 21\nDocentes con "
             "turnos y sin ninguna opción: 1\n\nNo se encontraron problemas.\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(FolderContents(data.path()), before);

@@ -133,7 +133,7 @@ TEST(RowsFollowNames, AChangedStaffListKeepsEveryRowWithItsMember) {
 
     // Saved, the rows stay put and the next reading has nothing more to say.
     copy.save();
-    EXPECT_EQ(copy.read("DatosAux/NombresProf.txt"), FormatRowNames(lists.staff));
+    EXPECT_EQ(testing::SavedNames(copy.read("DatosAux/NombresProf.txt")), FormatRowNames(lists.staff));
     const auto again = copy.load();
     EXPECT_EQ(testing::Notices(again), "");
     ExpectRowsFollowNames(before, lists, again.table);

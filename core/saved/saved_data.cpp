@@ -294,15 +294,6 @@ std::map<int, std::string> Numbered(const std::vector<std::string>& names) {
   return numbered;
 }
 
-bool HoldsCourses(const PreferenceTable& stored) {
-  for (int r = 0; r < stored.rows(); ++r) {
-    for (int f = kFirstOptionField; f < stored.fields(); ++f) {
-      if (stored.value(r, f) > 0) return true;
-    }
-  }
-  return false;
-}
-
 // The stored rows with their course numbers made the current lists' numbers.
 void PlaceCourses(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
                   const std::optional<SavedRecord>& record, const std::optional<std::string>& listing,
@@ -321,14 +312,8 @@ void PlaceCourses(const CategoryProfile& profile, const fs::path& appFolder, con
     options.then = std::move(recovered->first);
     optional.then = std::move(recovered->second);
   } else {
-    // A listing that does not fit says the lists cannot be checked; no listing says nothing.
-    if (listing && HoldsCourses(stored)) {
-      saved.notices.push_back("No se puede comprobar si las listas de materias cambiaron desde el último guardado "
-                              "(el listado " +
-                              ResolveDataPath(appFolder, profile.listingFile).filename().string() +
-                              " no corresponde a los datos guardados): las opciones se tomaron por su posición. "
-                              "Revise las opciones de cada docente.");
-    }
+    // Data saved before the names file recorded the courses, with no listing that fits:
+    // the numbers keep their positions, as they always did; the next save records them.
     return;
   }
   for (const auto* kind : {&options, &optional}) {

@@ -95,7 +95,7 @@ TEST_F(SaveTest, NothingRecordedSavesEmptyRowsAndTheFlagOne) {
             "Ana, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n"
             "Mu\xF1oz, Jos\xE9, , NINGUNA, NINGUNA, NINGUNA, NINGUNA, NINGUNA\r\n");
   // Beside the store, whose row is whose: the names as read from the list, one per line.
-  EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"), "Ana\r\nMu\xF1oz, Jos\xE9\r\n");
+  EXPECT_EQ(testing::SavedNames(read("\\DatosAux\\NombresProf.txt")), "Ana\r\nMu\xF1oz, Jos\xE9\r\n");
   EXPECT_THAT(auxFiles(), ::testing::ElementsAre("NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
 }
 

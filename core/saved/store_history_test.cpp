@@ -140,7 +140,7 @@ TEST_F(HistoryTest, ASaveThatWouldDropRowsWithoutAHistoryIsRefused) {
   ASSERT_FALSE(saved.ok());
   EXPECT_THAT(saved.error().reason, HasSubstr("docentes que ya no figuran en la lista"));
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
-  EXPECT_EQ(folder.read("DatosAux/NombresProf.txt"), "Ana\r\nBeto\r\n");
+  EXPECT_EQ(testing::SavedNames(folder.read("DatosAux/NombresProf.txt")), "Ana\r\nBeto\r\n");
 }
 
 TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {

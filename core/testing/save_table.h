@@ -11,6 +11,7 @@
 #include "data/file_system.h"
 #include "data/preference_store.h"
 #include "saved/saved_data.h"
+#include "saved/saved_record.h"
 
 namespace tarvelo::testing {
 
@@ -32,6 +33,15 @@ namespace tarvelo::testing {
   auto bytes = ReadWholeFile(file);
   if (!bytes.ok()) return bytes.error();
   return ParsePreferenceStore(*bytes, rows, profile.fieldsPerRow, PathText(file));
+}
+
+// The staff names that a names file records, one per line as the older form wrote them.
+[[nodiscard]] inline std::string SavedNames(std::string_view namesFile) {
+  auto record = ParseSavedRecord(namesFile, "");
+  if (!record.ok()) return "(no se puede leer: " + record.error().reason + ")";
+  std::string text;
+  for (const auto& name : record->staff) text += name + "\r\n";
+  return text;
 }
 
 // The notices of a reading as one text, a line each.

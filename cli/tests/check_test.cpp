@@ -92,6 +92,8 @@ struct BrokenCase {
   std::optional<std::size_t> generateStopsAt;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 void Remove(const fs::path& path) { fs::remove_all(path); }
 void Write(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -51,6 +51,8 @@ struct UsageCase {
   std::string message;  // the whole of standard error
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class UsageError : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageError, ExitsWithTwo) {

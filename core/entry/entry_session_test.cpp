@@ -364,6 +364,8 @@ struct AssistantsFlagCase {
   const char* flagFile;
 };
 
+void PrintTo(const AssistantsFlagCase& c, std::ostream* os) { *os << c.flagFile; }
+
 class MissingAssistantsFlag : public EntrySessionTest,
                               public ::testing::WithParamInterface<AssistantsFlagCase> {};
 

@@ -1,5 +1,5 @@
-// `tarvelo-cli explain CATEGORY [NAME ...]`: solves the category's saved preferences as
-// `generate` does, but writes none of the category's files, and says why: for each named
+// `tarvelo-cli explicar CATEGORY [NAME ...]`: solves the category's saved preferences as
+// `generar` does, but writes none of the category's files, and says why: for each named
 // staff member (every member who missed their first choice when none is named) what they
 // got and what each better option would cost the distribution, and then why each course
 // with uncovered turns stayed so.
@@ -11,11 +11,11 @@
 
 #include "assignment/explain/distribution_explainer.h"
 #include "assignment/explain/explanation_text.h"
-#include "assignment/explain/name_folding.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/input_lists.h"
+#include "data/name_folding.h"
 #include "data/preference_store.h"
 #include "data/table_location.h"
 #include "data/wording.h"
@@ -25,19 +25,10 @@
 namespace tarvelo::cli {
 namespace {
 
-constexpr std::size_t kMaxSuggestions = 5;
-constexpr int kExitInterrupted = 130;  // the shells' status for a program stopped by Ctrl+C
-
-// "¿Quiso decir «A» o «B»?" for the names that contain what was typed; empty when none does.
+// " ¿Quiso decir «A» o «B»?" after the sentence that names nobody; empty when no name is close.
 std::string Suggestions(const InputLists& lists, const std::string& typed) {
-  const auto similar = StaffNamesResembling(lists, typed);
-  if (similar.empty() || similar.size() > kMaxSuggestions) return {};
-  std::string text = " ¿Quiso decir ";
-  for (std::size_t i = 0; i < similar.size(); ++i) {
-    if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += Quoted(lists.staff[static_cast<std::size_t>(similar[i])]);
-  }
-  return text + "?";
+  const auto question = DidYouMean(lists.staff, typed);
+  return question.empty() ? std::string() : " " + question;
 }
 
 class ExplainCommand final : public Command {
@@ -71,7 +62,7 @@ class ExplainCommand final : public Command {
           << LocatedInStore(explainer.error(), profile, invocation.folder, saved->storedRowOf).message()
           << "\n"
           << "Los datos guardados están en "
-          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli check "
+          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli revisar "
           << profile.keyName << "» muestra cada problema.\n";
       return kExitDataError;
     }

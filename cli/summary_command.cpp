@@ -1,5 +1,5 @@
-// `tarvelo-cli summary CATEGORY [--csv FILE]`: solves the category's saved preferences as
-// `generate` does, but writes none of the category's files; prints how many turns went to
+// `tarvelo-cli resumen CATEGORY [--csv FILE]`: solves the category's saved preferences as
+// `generar` does, but writes none of the category's files; prints how many turns went to
 // each option rank, what stayed unassigned or uncovered, the total cost, and who did not
 // get their first choice. With --csv, also one row per assigned turn for spreadsheets.
 
@@ -61,7 +61,7 @@ class SummaryCommand final : public Command {
           << "No se puede calcular la distribución.\n"
           << LocatedInStore(solved.error(), profile, invocation.folder, saved->storedRowOf).message() << "\n"
           << "Los datos guardados están en "
-          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli check "
+          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli revisar "
           << profile.keyName << "» muestra cada problema.\n";
       return kExitDataError;
     }

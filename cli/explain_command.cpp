@@ -68,12 +68,14 @@ class ExplainCommand final : public Command {
     }
     const bool named = !m_names.empty();
     if (!named) members = explainer->membersWithoutFirstChoice();
-    PassProgress progress(invocation.err, invocation.showProgress, "Explicando docentes y materias... ");
-    const std::string answer =
-        FormatExplanation(profile, *explainer, *lists, members, named, [&progress](std::size_t, std::size_t) {
-          progress.step();
-          return !InterruptGuard::requested();
-        });
+    PassProgress progress(invocation.err, invocation.showProgress,
+                          {"Explicando docentes y materias...", "", ""});
+    const std::string answer = FormatExplanation(profile, *explainer, *lists, members, named,
+                                                 [&progress](std::size_t done, std::size_t total) {
+                                                   progress.reached(done, total);
+                                                   return !InterruptGuard::requested();
+                                                 });
+    if (!InterruptGuard::requested()) progress.finish();
     progress.clear();
     if (InterruptGuard::requested()) {
       invocation.err << "Interrumpido: la explicación quedó sin terminar; no se escribió ningún archivo.\n";

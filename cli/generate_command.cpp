@@ -48,6 +48,7 @@ class GenerateCommand final : public Command {
 
     auto outcome = session.open();
     if (outcome == CommandOutcome::Done) outcome = session.generate();
+    if (outcome == CommandOutcome::Done) progress.finish();
     progress.clear();
 
     switch (outcome) {

@@ -55,6 +55,7 @@ class SummaryCommand final : public Command {
     PassProgress progress(invocation.err, invocation.showProgress);
     auto solved =
         SolveDistribution(profile, *lists, table, [&progress](PassEvent event) { progress.passed(event); });
+    if (solved.ok()) progress.finish();
     progress.clear();
     if (!solved.ok()) {
       invocation.err

@@ -16,11 +16,10 @@
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/name_folding.h"
-#include "data/preference_store.h"
-#include "data/table_location.h"
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
+#include "saved_category.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -43,34 +42,23 @@ class ExplainCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     const auto& profile = invocation.profile;
-    auto lists = LoadInputLists(profile, invocation.folder);
-    if (!lists.ok()) return fail(invocation, lists.error());
-    auto saved = LoadSavedRows(profile, invocation.folder, *lists);
-    if (!saved.ok()) return fail(invocation, saved.error());
-    if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name
-    const PreferenceTable& table = saved->table;
+    const auto category = LoadSavedCategory(invocation);
+    if (!category) return kExitDataError;
+    const InputLists& lists = category->lists;
+    const PreferenceTable& table = category->saved.table;
 
     std::vector<int> members;
-    if (!resolveNames(invocation, *lists, members)) return kExitUsage;
+    if (!resolveNames(invocation, lists, members)) return kExitUsage;
 
     // Ctrl+C stops between two explanations; nothing is printed of an answer cut short.
     InterruptGuard interrupt;
-    auto explainer = DistributionExplainer::Solve(profile, *lists, table);
-    if (!explainer.ok()) {
-      invocation.err
-          << "No se puede calcular la distribución.\n"
-          << LocatedInStore(explainer.error(), profile, invocation.folder, saved->storedRowOf).message()
-          << "\n"
-          << "Los datos guardados están en "
-          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli revisar "
-          << profile.keyName << "» muestra cada problema.\n";
-      return kExitDataError;
-    }
+    auto explainer = DistributionExplainer::Solve(profile, lists, table);
+    if (!explainer.ok()) return RefuseUnsolvable(invocation, *category, explainer.error());
     const bool named = !m_names.empty();
     if (!named) members = explainer->membersWithoutFirstChoice();
     PassProgress progress(invocation.err, invocation.showProgress,
                           {"Explicando docentes y materias...", "", ""});
-    const std::string answer = FormatExplanation(profile, *explainer, *lists, members, named,
+    const std::string answer = FormatExplanation(profile, *explainer, lists, members, named,
                                                  [&progress](std::size_t done, std::size_t total) {
                                                    progress.reached(done, total);
                                                    return !InterruptGuard::requested();
@@ -103,11 +91,6 @@ class ExplainCommand final : public Command {
       }
     }
     return allFound;
-  }
-
-  static int fail(const Invocation& invocation, const Error& error) {
-    invocation.err << error.message() << "\n";
-    return kExitDataError;
   }
 
   std::vector<std::string> m_names;

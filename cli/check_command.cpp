@@ -1,4 +1,4 @@
-// `tarvelo-cli check CATEGORY`: every problem in the category's files, each at its file and
+// `tarvelo-cli revisar CATEGORY`: every problem in the category's files, each at its file and
 // line, then a short summary. Writes nothing.
 
 #include "check/data_check.h"

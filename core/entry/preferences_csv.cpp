@@ -4,15 +4,13 @@
 #include <array>
 #include <optional>
 
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 
 namespace tarvelo {
 namespace {
-
-constexpr std::size_t kMaxSuggestions = 5;
 
 // Excel's "Texto Unicode" and some exports: not comma-separated text at all.
 constexpr std::string_view kUtf16Sheet =
@@ -33,6 +31,12 @@ constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
     "Docente", "Turnos", "Opción 1", "Opción 2", "Opción 3", "Opción 4", "Optativa"};
 
 std::string Utf8Name(const std::string& listName) { return Windows1252ToUtf8(listName); }
+
+// ". ¿Quiso decir «A»?" to close a problem's text, when a name resembles what was typed.
+std::string Suggestion(const std::vector<std::string>& names, std::string_view typed) {
+  const auto question = DidYouMean(names, typed);
+  return question.empty() ? std::string() : ". " + question;
+}
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -94,21 +98,6 @@ std::optional<int> ColumnOfTitle(const std::string& title) {
   const auto open = title.rfind('[');
   if (open == std::string::npos || title.back() != ']') return std::nullopt;
   return ColumnOfHeader(HeaderKey(std::string_view(title).substr(open + 1, title.size() - open - 2)));
-}
-
-int EditDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
 }
 
 // The CourseList indices from `first` to `last` whose name folds to `folded`.
@@ -199,7 +188,7 @@ class SheetReader {
       if (found.empty()) {
         problem(record.line, {},
                 "no hay ningún docente llamado " + QuotedUtf8(staffText) + " en " +
-                    std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_lists.staff, staffText));
+                    std::string(m_profile.staffListFile.substr(1)) + Suggestion(m_lists.staff, staffText));
       } else {
         problem(record.line, {},
                 "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedUtf8(staffText) +
@@ -254,7 +243,7 @@ class SheetReader {
     } else {
       problem(line, member,
               where + "no hay ninguna materia llamada " + QuotedUtf8(text) + " en " + std::string(file) +
-                  DidYouMean(CourseNames(m_lists, 1, regular), text));
+                  Suggestion(CourseNames(m_lists, 1, regular), text));
     }
     return 0;
   }
@@ -276,7 +265,7 @@ class SheetReader {
     } else {
       problem(line, member,
               "Optativa: no hay ninguna optativa llamada " + QuotedUtf8(text) + " en " + std::string(file) +
-                  DidYouMean(CourseNames(m_lists, regular + 1, m_lists.lastCourseIndex()), text));
+                  Suggestion(CourseNames(m_lists, regular + 1, m_lists.lastCourseIndex()), text));
     }
     return 0;
   }
@@ -354,38 +343,6 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
   }
   if (!headerRead) result.problems.push_back({0, {}, "el archivo no tiene ninguna fila"});
   return result;
-}
-
-std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed) {
-  // Every word typed found in the name: the rule `explain` uses for staff names.
-  InputLists asStaff;
-  asStaff.staff = names;
-  auto found = StaffNamesResembling(asStaff, typed);
-  if (!found.empty()) return found;
-
-  const auto wanted = FoldName(typed);
-  const int allowed = std::max(1, static_cast<int>(wanted.size()) / 6);
-  int best = allowed + 1;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const int distance = EditDistance(wanted, FoldName(Utf8Name(names[i])));
-    if (distance < best) {
-      best = distance;
-      found.clear();
-    }
-    if (distance == best) found.push_back(static_cast<int>(i));
-  }
-  return found;
-}
-
-std::string DidYouMean(const std::vector<std::string>& names, std::string_view typed) {
-  const auto similar = NamesResembling(names, typed);
-  if (similar.empty() || similar.size() > kMaxSuggestions) return {};
-  std::string text = ". ¿Quiso decir ";
-  for (std::size_t i = 0; i < similar.size(); ++i) {
-    if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += QuotedUtf8(Utf8Name(names[static_cast<std::size_t>(similar[i])]));
-  }
-  return text + "?";
 }
 
 }  // namespace tarvelo

@@ -47,7 +47,7 @@ class Checker {
       const auto flag = checkFlag();
       checkStore(flag);
       for (auto& finding : SavedDataFindings(m_profile, m_folder))
-        m_report.problems.push_back(std::move(finding));
+        m_report.warnings.push_back(std::move(finding));
     }
     return std::move(m_report);
   }
@@ -62,6 +62,7 @@ class Checker {
     ProblemLog log(ProblemLog::Mode::CollectAll);
     m_lists = ReadInputLists(m_profile, m_folder, log);
     m_report.problems = log.problems();
+    m_report.warnings = log.warnings();
     m_report.notes = m_lists.notes;
 
     auto& figures = m_report.figures;
@@ -156,6 +157,7 @@ class Checker {
     }
 
     std::vector<Error> problems;
+    std::vector<Error> warnings;  // what loading accepts
     const int members = m_lists.staff ? static_cast<int>(m_lists.staff->size()) : storedRows;
     std::vector<int> storedRowOf(static_cast<std::size_t>(members), -1);  // per member, as placed
     bool byName = false;
@@ -170,7 +172,7 @@ class Checker {
     if (!byName) {
       for (int member = 0; member < members && member < storedRows; ++member)
         storedRowOf[static_cast<std::size_t>(member)] = member;
-      problems = rowCountProblems(label, storedRows);
+      warnings = rowCountProblems(label, storedRows);
     }
     // A line's own problems count where a member takes its row, and within the staff list's
     // length (as a row by position would be read).
@@ -201,16 +203,18 @@ class Checker {
       for (int k = 1; k <= kOptionCount; ++k)
         options[static_cast<std::size_t>(k - 1)] = courseOption(table, member, k);
       if (const auto repeated = RepeatedOptions(options)) {
-        problems.push_back(Error{label, items.front().line, repeatedProblem(member, options, *repeated)});
+        warnings.push_back(Error{label, items.front().line, repeatedProblem(member, options, *repeated)});
       }
       countRow(items[kTurnsField].text.empty(), table, member, options);
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
+    const auto byLine = [](const Error& a, const Error& b) { return a.line < b.line; };
+    std::stable_sort(problems.begin(), problems.end(), byLine);
+    std::stable_sort(warnings.begin(), warnings.end(), byLine);
     m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
+    m_report.warnings.insert(m_report.warnings.end(), warnings.begin(), warnings.end());
 
     // Loading must agree: a store this check passes and loading refuses is still a problem.
-    if (problems.empty() && m_lists.lists) {
+    if (problems.empty() && warnings.empty() && m_lists.lists) {
       auto loaded = LoadPreferenceStore(m_profile, m_folder, m_lists.lists->staffCount());
       if (!loaded.ok()) m_report.problems.push_back(loaded.error());
     }
@@ -303,6 +307,14 @@ class Checker {
   std::optional<std::vector<std::string>> m_courseNames;  // the course file's names (CourseList 1 … r)
 };
 
+// "Errores:" or "Avisos:" and one line per problem, then an empty line; nothing when there are none.
+void AppendSection(std::string& out, std::string_view heading, const std::vector<Error>& problems) {
+  if (problems.empty()) return;
+  out += std::string(heading) + ":\n";
+  for (const auto& problem : problems) out += "  " + problem.message() + "\n";
+  out += "\n";
+}
+
 void AppendFigure(std::string& out, std::string_view label, const std::optional<long long>& value) {
   if (value) out += std::string(label) + ": " + std::to_string(*value) + "\n";
 }
@@ -317,8 +329,8 @@ std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport&
   std::string out;
   for (const auto& note : report.notes) out += note.message() + "\n";
   if (!report.notes.empty()) out += "\n";
-  for (const auto& problem : report.problems) out += problem.message() + "\n";
-  if (!report.problems.empty()) out += "\n";
+  AppendSection(out, "Errores", report.problems);
+  AppendSection(out, "Avisos", report.warnings);
 
   const auto& figures = report.figures;
   const auto asLong = [](const std::optional<int>& value) -> std::optional<long long> {
@@ -342,12 +354,15 @@ std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport&
   AppendFigure(out, "Docentes con turnos y sin ninguna opción", asLong(figures.membersWithoutOption));
   out += "\n";
 
-  const auto count = static_cast<long long>(report.problems.size());
-  if (count == 0) {
+  const auto errors = static_cast<long long>(report.problems.size());
+  const auto warnings = static_cast<long long>(report.warnings.size());
+  if (errors + warnings == 0) {
     out += "No se encontraron problemas.\n";
   } else {
-    out += (count == 1 ? "Se encontró 1 problema.\n"
-                       : "Se encontraron " + std::to_string(count) + " problemas.\n");
+    std::string found;
+    if (errors > 0) found = Plural(errors, "error", "errores");
+    if (warnings > 0) found += (found.empty() ? "" : " y ") + Plural(warnings, "aviso", "avisos");
+    out += std::string(errors + warnings == 1 ? "Se encontró " : "Se encontraron ") + found + ".\n";
   }
   return out;
 }

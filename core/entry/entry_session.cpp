@@ -92,7 +92,9 @@ CommandOutcome EntrySession::open() {
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
-  if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty()) message(warnings);
+  // A warning, not a result: the command line writes it to standard error.
+  if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty())
+    m_toolkit.showNotice(warnings);
 
   // Every command of the window writes, so a window that cannot write opens no further.
   // Without DatosAux there is nothing to lock: every write names the missing folder.

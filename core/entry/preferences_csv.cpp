@@ -32,12 +32,6 @@ constexpr std::array<std::string_view, kColumnCount> kColumnTitles = {
 
 std::string Utf8Name(const std::string& listName) { return Windows1252ToUtf8(listName); }
 
-// ". ¿Quiso decir «A»?" to close a problem's text, when a name resembles what was typed.
-std::string Suggestion(const std::vector<std::string>& names, std::string_view typed) {
-  const auto question = DidYouMean(names, typed);
-  return question.empty() ? std::string() : ". " + question;
-}
-
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -100,15 +94,6 @@ std::optional<int> ColumnOfTitle(const std::string& title) {
   return ColumnOfHeader(HeaderKey(std::string_view(title).substr(open + 1, title.size() - open - 2)));
 }
 
-// The CourseList indices from `first` to `last` whose name folds to `folded`.
-std::vector<int> FindCourses(const InputLists& lists, int first, int last, const std::string& folded) {
-  std::vector<int> found;
-  for (int i = first; i <= last; ++i) {
-    if (FoldName(Utf8Name(lists.courses[static_cast<std::size_t>(i)])) == folded) found.push_back(i);
-  }
-  return found;
-}
-
 // "«X» es el nombre de 2 materias de Teoricas.txt, la 3ª y la 7ª: no se sabe cuál"
 std::string AmbiguousCourse(const std::string& text, const std::vector<int>& positions,
                             std::string_view file) {
@@ -125,11 +110,22 @@ std::vector<std::string> CourseNames(const InputLists& lists, int first, int las
   return {lists.courses.begin() + first, lists.courses.begin() + last + 1};
 }
 
+// `found` (positions in a course index) as CourseList indices.
+std::vector<int> Shifted(std::vector<int> found, int offset) {
+  for (auto& index : found) index += offset;
+  return found;
+}
+
 // Reads the sheet's rows once the header is known.
 class SheetReader {
  public:
   SheetReader(const CategoryProfile& profile, const InputLists& lists, CsvPreferences& result)
-      : m_profile(profile), m_lists(lists), m_result(result) {}
+      : m_profile(profile),
+        m_lists(lists),
+        m_result(result),
+        m_staff(lists.staff),
+        m_regular(CourseNames(lists, 1, lists.regularCourseCount)),
+        m_optional(CourseNames(lists, lists.regularCourseCount + 1, lists.lastCourseIndex())) {}
 
   // False after a problem that leaves no row readable.
   bool readHeader(const CsvRecord& header) {
@@ -183,12 +179,12 @@ class SheetReader {
       return;
     }
 
-    const auto found = FindStaffByName(m_lists, staffText);
+    const auto found = m_staff.find(staffText);
     if (found.size() != 1) {
       if (found.empty()) {
         problem(record.line, {},
                 "no hay ningún docente llamado " + QuotedUtf8(staffText) + " en " +
-                    std::string(m_profile.staffListFile.substr(1)) + Suggestion(m_lists.staff, staffText));
+                    std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_staff, staffText));
       } else {
         problem(record.line, {},
                 "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedUtf8(staffText) +
@@ -229,21 +225,19 @@ class SheetReader {
   // Option k's CourseList index; 0 for none, and 0 after a problem.
   int option(int line, const std::string& member, int k, const std::string& text) {
     if (IsNone(text)) return 0;
-    const auto folded = FoldName(text);
-    const int regular = m_lists.regularCourseCount;
     const auto file = m_profile.courseFile.substr(1);
     const std::string where = "Opción " + std::to_string(k) + ": ";
-    const auto found = FindCourses(m_lists, 1, regular, folded);
+    const auto found = Shifted(m_regular.find(text), 1);
     if (found.size() == 1) return found.front();
     if (found.size() > 1) {
       problem(line, member, where + AmbiguousCourse(text, found, file));
-    } else if (!FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded).empty()) {
+    } else if (!m_optional.find(text).empty()) {
       problem(line, member,
               where + QuotedUtf8(text) + " es una optativa no regular: va en la columna Optativa");
     } else {
       problem(line, member,
               where + "no hay ninguna materia llamada " + QuotedUtf8(text) + " en " + std::string(file) +
-                  Suggestion(CourseNames(m_lists, 1, regular), text));
+                  DidYouMean(m_regular, text));
     }
     return 0;
   }
@@ -251,21 +245,18 @@ class SheetReader {
   // The optional course's position in the optional list; 0 for none, and 0 after a problem.
   int optionalCourse(int line, const std::string& member, const std::string& text) {
     if (IsNone(text)) return 0;
-    const auto folded = FoldName(text);
-    const int regular = m_lists.regularCourseCount;
     const auto file = m_profile.optionalCourseFile.substr(1);
-    auto found = FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded);
-    for (auto& index : found) index -= regular;
+    const auto found = Shifted(m_optional.find(text), 1);
     if (found.size() == 1) return found.front();
     if (found.size() > 1) {
       problem(line, member, "Optativa: " + AmbiguousCourse(text, found, file));
-    } else if (!FindCourses(m_lists, 1, regular, folded).empty()) {
+    } else if (!m_regular.find(text).empty()) {
       problem(line, member,
               "Optativa: " + QuotedUtf8(text) + " no es una optativa no regular: va en una opción");
     } else {
       problem(line, member,
               "Optativa: no hay ninguna optativa llamada " + QuotedUtf8(text) + " en " + std::string(file) +
-                  Suggestion(CourseNames(m_lists, regular + 1, m_lists.lastCourseIndex()), text));
+                  DidYouMean(m_optional, text));
     }
     return 0;
   }
@@ -274,6 +265,11 @@ class SheetReader {
   const InputLists& m_lists;
   CsvPreferences& m_result;
   std::array<std::optional<std::size_t>, kColumnCount> m_positions{};
+  // The lists' names, folded once for every row: the staff, the regular courses (CourseList
+  // 1 … RegularCourseCount) and the optional ones.
+  NameIndex m_staff;
+  NameIndex m_regular;
+  NameIndex m_optional;
 };
 
 bool IsBlankRecord(const CsvRecord& record) {
@@ -343,6 +339,17 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
   }
   if (!headerRead) result.problems.push_back({0, {}, "el archivo no tiene ninguna fila"});
   return result;
+}
+
+std::string DidYouMean(const NameIndex& names, std::string_view typed) {
+  const auto similar = names.resembling(typed);
+  if (similar.empty() || similar.size() > kMaxSuggestions) return {};
+  std::string text = ". ¿Quiso decir ";
+  for (std::size_t i = 0; i < similar.size(); ++i) {
+    if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
+    text += QuotedUtf8(Utf8Name(names.name(similar[i])));
+  }
+  return text + "?";
 }
 
 }  // namespace tarvelo

@@ -20,6 +20,7 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "entry/entry_session.h"
+#include "entry/name_index.h"
 
 namespace tarvelo {
 
@@ -72,5 +73,9 @@ struct CsvPreferences {
 // The text of field `field` of a row for people (UTF-8): the turns as a number, a course
 // by its name; empty for an empty cell and for "NINGUNA".
 [[nodiscard]] std::string PreferenceCellText(const InputLists& lists, int field, const PreferenceCell& cell);
+
+// ". ¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed` (UTF-8), when
+// there are one to five of them; empty otherwise.
+[[nodiscard]] std::string DidYouMean(const NameIndex& names, std::string_view typed);
 
 }  // namespace tarvelo

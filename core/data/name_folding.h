@@ -29,6 +29,9 @@ namespace tarvelo {
 // ones by a typing mistake or two ("Acosta Natalai"). A name that folds as `typed` does is
 // left out, so that no suggestion is the typed name itself. The one rule of the program for
 // staff, course and command names alike.
+// The first half of that rule alone: the names holding every word of `typed`.
+[[nodiscard]] std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names,
+                                                     std::string_view typed);
 [[nodiscard]] std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed);
 
 // "¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed`, when there are

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
@@ -124,7 +124,7 @@ std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::str
       candidates.staff.push_back(m_names[static_cast<std::size_t>(position)]);
     }
   }
-  auto found = StaffNamesResembling(candidates, typed);
+  auto found = NamesHoldingEveryWord(candidates.staff, typed);
   if (rarest != nullptr) {
     for (auto& index : found) index = positions[static_cast<std::size_t>(index)];
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assignment/explain/name_folding.h"
+#include "data/name_folding.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
@@ -15,9 +15,7 @@ namespace {
 
 // What the index must give, by comparing every name: the rule it stands for.
 std::vector<int> EveryNameCompared(const std::vector<std::string>& names, std::string_view typed) {
-  InputLists asStaff;
-  asStaff.staff = names;
-  auto found = StaffNamesResembling(asStaff, typed);
+  auto found = NamesHoldingEveryWord(names, typed);
   if (!found.empty()) return found;
   const auto wanted = FoldName(typed);
   int best = std::max(1, static_cast<int>(wanted.size()) / 6) + 1;

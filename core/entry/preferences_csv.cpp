@@ -342,6 +342,7 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
 }
 
 std::string DidYouMean(const NameIndex& names, std::string_view typed) {
+  constexpr std::size_t kMaxSuggestions = 5;
   const auto similar = names.resembling(typed);
   if (similar.empty() || similar.size() > kMaxSuggestions) return {};
   std::string text = ". ¿Quiso decir ";

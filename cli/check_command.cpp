@@ -1,5 +1,5 @@
-// `tarvelo-cli check CATEGORY`: every problem in the category's files, each at its file and
-// line, then a short summary. Writes nothing.
+// `tarvelo-cli revisar CATEGORY [--estricto]`: every problem in the category's files, each at
+// its file and line, errors apart from warnings, then a short summary. Writes nothing.
 
 #include "check/data_check.h"
 #include "command.h"
@@ -10,13 +10,19 @@ namespace {
 
 class CheckCommand final : public Command {
  public:
-  void addArguments(CLI::App&) override {}
+  void addArguments(CLI::App& command) override {
+    command.add_flag("--estricto", m_strict, "Termina con 1 también cuando solo hay avisos");
+  }
 
+  // 0 with nothing found or only warnings, 1 with any error (or, with --estricto, any warning).
   int run(const Invocation& invocation) override {
     const auto report = CheckCategory(invocation.profile, invocation.folder);
     invocation.out << FormatCheckReport(invocation.profile, report);
-    return report.problems.empty() ? kExitOk : kExitDataError;
+    return report.fails(m_strict) ? kExitDataError : kExitOk;
   }
+
+ private:
+  bool m_strict = false;
 };
 
 }  // namespace

@@ -22,26 +22,27 @@ namespace tarvelo::cli {
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
+  std::string_view alias;        // the command's earlier English name, still taken for scripts; or empty
   std::string_view description;  // Spanish, one line, for the help
   std::unique_ptr<Command> (*make)();
 };
 
 inline constexpr std::array kCommands = {
-    CommandEntry{"generate", "Genera la distribución, como «GENERAR DISTRIBUCION» en la ventana",
+    CommandEntry{"generar", "generate", "Genera la distribución, como «GENERAR DISTRIBUCION» en la ventana",
                  &MakeGenerateCommand},
-    CommandEntry{"check", "Revisa los archivos de datos sin escribir nada", &MakeCheckCommand},
-    CommandEntry{"summary", "Muestra cuántos obtuvieron cada opción, sin escribir archivos",
+    CommandEntry{"revisar", "check", "Revisa los archivos de datos sin escribir nada", &MakeCheckCommand},
+    CommandEntry{"resumen", "summary", "Muestra cuántos obtuvieron cada opción, sin escribir archivos",
                  &MakeSummaryCommand},
-    CommandEntry{"explain",
+    CommandEntry{"explicar", "explain",
                  "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
                  &MakeExplainCommand},
-    CommandEntry{"exportar", "Escribe las preferencias guardadas en un CSV para planillas de cálculo",
+    CommandEntry{"exportar", "", "Escribe las preferencias guardadas en un CSV para planillas de cálculo",
                  &MakeExportCommand},
-    CommandEntry{"importar", "Carga preferencias desde un CSV o las respuestas de un formulario",
+    CommandEntry{"importar", "", "Carga preferencias desde un CSV o las respuestas de un formulario",
                  &MakeImportCommand},
-    CommandEntry{"historial", "Muestra las copias de los datos guardados que se conservan",
+    CommandEntry{"historial", "", "Muestra las copias de los datos guardados que se conservan",
                  &MakeHistorialCommand},
-    CommandEntry{"restaurar", "Vuelve a una copia del historial (la de número N)", &MakeRestaurarCommand},
+    CommandEntry{"restaurar", "", "Vuelve a una copia del historial (la de número N)", &MakeRestaurarCommand},
 };
 
 }  // namespace tarvelo::cli

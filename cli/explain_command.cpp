@@ -1,5 +1,5 @@
-// `tarvelo-cli explain CATEGORY [NAME ...]`: solves the category's saved preferences as
-// `generate` does, but writes none of the category's files, and says why: for each named
+// `tarvelo-cli explicar CATEGORY [NAME ...]`: solves the category's saved preferences as
+// `generar` does, but writes none of the category's files, and says why: for each named
 // staff member (every member who missed their first choice when none is named) what they
 // got and what each better option would cost the distribution, and then why each course
 // with uncovered turns stayed so.
@@ -12,33 +12,23 @@
 #include "saved/saved_data.h"
 #include "assignment/explain/distribution_explainer.h"
 #include "assignment/explain/explanation_text.h"
-#include "data/name_folding.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/input_lists.h"
-#include "data/preference_store.h"
-#include "saved/table_location.h"
+#include "data/name_folding.h"
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
+#include "saved_category.h"
 
 namespace tarvelo::cli {
 namespace {
 
-constexpr std::size_t kMaxSuggestions = 5;
-constexpr int kExitInterrupted = 130;  // the shells' status for a program stopped by Ctrl+C
-
-// "¿Quiso decir «A» o «B»?" for the names that contain what was typed; empty when none does.
+// " ¿Quiso decir «A» o «B»?" after the sentence that names nobody; empty when no name is close.
 std::string Suggestions(const InputLists& lists, const std::string& typed) {
-  const auto similar = StaffNamesResembling(lists, typed);
-  if (similar.empty() || similar.size() > kMaxSuggestions) return {};
-  std::string text = " ¿Quiso decir ";
-  for (std::size_t i = 0; i < similar.size(); ++i) {
-    if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += Quoted(lists.staff[static_cast<std::size_t>(similar[i])]);
-  }
-  return text + "?";
+  const auto question = DidYouMean(lists.staff, typed);
+  return question.empty() ? std::string() : " " + question;
 }
 
 class ExplainCommand final : public Command {
@@ -53,37 +43,28 @@ class ExplainCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     const auto& profile = invocation.profile;
-    auto lists = LoadInputLists(profile, invocation.folder);
-    if (!lists.ok()) return fail(invocation, lists.error());
-    auto saved = LoadSavedRows(profile, invocation.folder, *lists);
-    if (!saved.ok()) return fail(invocation, saved.error());
-    for (const auto& notice : saved->notices) invocation.err << notice << "\n";  // rows placed by name
-    const PreferenceTable& table = saved->table;
+    const auto category = LoadSavedCategory(invocation);
+    if (!category) return kExitDataError;
+    const InputLists& lists = category->lists;
+    const PreferenceTable& table = category->saved.table;
 
     std::vector<int> members;
-    if (!resolveNames(invocation, *lists, members)) return kExitUsage;
+    if (!resolveNames(invocation, lists, members)) return kExitUsage;
 
     // Ctrl+C stops between two explanations; nothing is printed of an answer cut short.
     InterruptGuard interrupt;
-    auto explainer = DistributionExplainer::Solve(profile, *lists, table);
-    if (!explainer.ok()) {
-      invocation.err
-          << "No se puede calcular la distribución.\n"
-          << LocatedInStore(explainer.error(), profile, invocation.folder, saved->storedRowOf).message()
-          << "\n"
-          << "Los datos guardados están en "
-          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli check "
-          << profile.keyName << "» muestra cada problema.\n";
-      return kExitDataError;
-    }
+    auto explainer = DistributionExplainer::Solve(profile, lists, table);
+    if (!explainer.ok()) return RefuseUnsolvable(invocation, *category, explainer.error());
     const bool named = !m_names.empty();
     if (!named) members = explainer->membersWithoutFirstChoice();
-    PassProgress progress(invocation.err, invocation.showProgress, "Explicando docentes y materias... ");
-    const std::string answer =
-        FormatExplanation(profile, *explainer, *lists, members, named, [&progress](std::size_t, std::size_t) {
-          progress.step();
-          return !InterruptGuard::requested();
-        });
+    PassProgress progress(invocation.err, invocation.showProgress,
+                          {"Explicando docentes y materias...", "", ""});
+    const std::string answer = FormatExplanation(profile, *explainer, lists, members, named,
+                                                 [&progress](std::size_t done, std::size_t total) {
+                                                   progress.reached(done, total);
+                                                   return !InterruptGuard::requested();
+                                                 });
+    if (!InterruptGuard::requested()) progress.finish();
     progress.clear();
     if (InterruptGuard::requested()) {
       invocation.err << "Interrumpido: la explicación quedó sin terminar; no se escribió ningún archivo.\n";
@@ -111,11 +92,6 @@ class ExplainCommand final : public Command {
       }
     }
     return allFound;
-  }
-
-  static int fail(const Invocation& invocation, const Error& error) {
-    invocation.err << error.message() << "\n";
-    return kExitDataError;
   }
 
   std::vector<std::string> m_names;

@@ -1,11 +1,9 @@
-// `tarvelo-cli generate CATEGORY`: what opening the category's window and pressing
+// `tarvelo-cli generar CATEGORY`: what opening the category's window and pressing
 // "GENERAR DISTRIBUCION" at once does, through the same entry session, so that every file
 // it writes is the window's byte for byte: the lists loaded (Prof: the flag read), the
 // table saved (reloaded from the store, since nothing was recorded), solved, the report
 // written, and the completion message printed.
 
-#include <atomic>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -14,13 +12,12 @@
 #include "data/data_paths.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
 
 namespace tarvelo::cli {
 namespace {
-
-constexpr int kExitInterrupted = 130;  // the shells' status for a program stopped by Ctrl+C
 
 // The window's toolkit, seen from a terminal: messages are kept for the command to print
 // where they belong; the solver's passes drive the spinner in place of the progress bar.
@@ -37,36 +34,6 @@ class TerminalToolkit final : public CollectingToolkit {
   std::ostream& m_err;
 };
 
-// Ctrl+C (or a termination request) while generating asks the session to stop after the file
-// it is writing, as closing the window does; a second one ends the program at once.
-std::atomic<EntrySession*> g_stoppable{nullptr};
-
-extern "C" void RequestStop(int signal) {
-  if (auto* session = g_stoppable.load()) session->requestStop();
-  std::signal(signal, SIG_DFL);
-}
-
-class StopOnSignal {
- public:
-  explicit StopOnSignal(EntrySession& session) {
-    g_stoppable.store(&session);
-    m_previousInterrupt = std::signal(SIGINT, RequestStop);
-    m_previousTerminate = std::signal(SIGTERM, RequestStop);
-  }
-  ~StopOnSignal() {
-    std::signal(SIGINT, m_previousInterrupt);
-    std::signal(SIGTERM, m_previousTerminate);
-    g_stoppable.store(nullptr);
-  }
-  StopOnSignal(const StopOnSignal&) = delete;
-  StopOnSignal& operator=(const StopOnSignal&) = delete;
-
- private:
-  void (*m_previousInterrupt)(int) = SIG_DFL;
-  void (*m_previousTerminate)(int) = SIG_DFL;
-  ConsoleCloseStops m_consoleClosed{[] { RequestStop(SIGTERM); }};
-};
-
 class GenerateCommand final : public Command {
  public:
   void addArguments(CLI::App&) override {}
@@ -74,11 +41,14 @@ class GenerateCommand final : public Command {
   int run(const Invocation& invocation) override {
     PassProgress progress(invocation.err, invocation.showProgress);
     TerminalToolkit toolkit(progress, invocation.err);
-    EntrySession session(invocation.profile, invocation.folder, toolkit, "tarvelo-cli generate");
-    StopOnSignal stopOnSignal(session);
+    EntrySession session(invocation.profile, invocation.folder, toolkit, "tarvelo-cli generar");
+    // Ctrl+C asks the session to stop after the file it is writing, as closing the window does.
+    const InterruptGuard interrupt(
+        [](void* stoppable) { static_cast<EntrySession*>(stoppable)->requestStop(); }, &session);
 
     auto outcome = session.open();
     if (outcome == CommandOutcome::Done) outcome = session.generate();
+    if (outcome == CommandOutcome::Done) progress.finish();
     progress.clear();
 
     switch (outcome) {
@@ -93,7 +63,7 @@ class GenerateCommand final : public Command {
         for (const auto& text : toolkit.messages) invocation.err << text << "\n";
         invocation.err << "Corrija esa fila en "
                        << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile))
-                       << " o vuelva a cargar al docente en la ventana; «tarvelo-cli check "
+                       << " o vuelva a cargar al docente en la ventana; «tarvelo-cli revisar "
                        << invocation.profile.keyName << "» muestra cada problema.\n";
         return kExitDataError;
       case CommandOutcome::NotRun:

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "commands.h"
 #include "data/category_profile.h"
 #include "data/data_paths.h"
+#include "data/name_folding.h"
 #include "data/remembered_folder.h"
+#include "data/wording.h"
 #include "platform.h"
 
 namespace tarvelo::cli {
@@ -22,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kProgramName = "tarvelo-cli";
+constexpr std::string_view kVersion = TARVELO_VERSION;  // the project's version, from CMake
 
 // A command line that cannot be run; its text is the whole Spanish message.
 struct UsageError {
@@ -44,7 +48,7 @@ std::string CategoryNames() {
   return names;
 }
 
-// "generate, check, summary o explain", from the command table.
+// "generar, revisar, ... o restaurar", from the command table.
 std::string CommandNames() {
   std::string names;
   for (std::size_t i = 0; i < kCommands.size(); ++i) {
@@ -76,7 +80,19 @@ std::string CommonFooter() {
          "2 si la orden está mal escrita.";
 }
 
+// The help lists each command by its Spanish name alone: the English aliases are for the
+// scripts that already use them.
+class SpanishFormatter final : public CLI::Formatter {
+ public:
+  std::string make_subcommand(const CLI::App* sub) const override {
+    std::stringstream out;
+    CLI::detail::format_help(out, sub->get_display_name(false), sub->get_description(), column_width_);
+    return out.str();
+  }
+};
+
 void UseSpanishHelp(CLI::App& app) {
+  if (app.get_parent() == nullptr) app.formatter(std::make_shared<SpanishFormatter>());
   auto formatter = app.get_formatter();
   formatter->label("Usage", "Uso");
   formatter->label("OPTIONS", "OPCIONES");
@@ -90,13 +106,48 @@ void UseSpanishHelp(CLI::App& app) {
   app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
 }
 
-// The CLI11 errors that can still reach us (extras are collected, not thrown), in Spanish.
-std::string ParseErrorText(const CLI::ParseError& error) {
+// " ¿Quiso decir «generar»?" for a mistyped command, by the program's one rule for names.
+std::string CommandSuggestion(std::string_view typed) {
+  std::vector<std::string> names;
+  for (const auto& entry : kCommands) names.emplace_back(entry.name);
+  const auto question = DidYouMean(names, typed);
+  return question.empty() ? std::string() : " " + question;
+}
+
+// "el número de la copia, ...": an argument's help text as the end of a sentence.
+std::string AsPhrase(std::string description) {
+  if (!description.empty() && description[0] >= 'A' && description[0] <= 'Z') description[0] += 'a' - 'A';
+  return description;
+}
+
+// The CLI11 errors that can still reach us (extras are collected, not thrown), in Spanish,
+// naming the argument and what it takes. `command` is the command being read, or null.
+std::string ParseErrorText(const CLI::ParseError& error, const CLI::App* command) {
   const std::string what = error.what();
   const auto option = what.substr(0, what.find_first_of(": "));
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option.rfind("--", 0) == 0) {
     if (what.find("At Most") != std::string::npos) return "La opción " + option + " se dio más de una vez.";
     return "Falta el valor de la opción " + option + ".";
+  }
+  if (command == nullptr) return "Los argumentos no son válidos.";
+  // "N is required", "Could not convert: N = x", "--aplicar: Should be true/false or a number".
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    if (const auto* missing = command->get_option_no_throw(option)) {
+      return "Falta " + option + ": " + AsPhrase(missing->get_description()) + ".";
+    }
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+    if (const auto at = what.find(" = ");
+        what.rfind("Could not convert: ", 0) == 0 && at != std::string::npos) {
+      const auto name = what.substr(what.find(": ") + 2, at - what.find(": ") - 2);
+      const auto value = what.substr(at + 3);
+      if (const auto* wrong = command->get_option_no_throw(name)) {
+        // Every option with a value takes text; only a flag can fail to read its value.
+        if (!wrong->get_positional()) return "La opción " + name + " no lleva valor: se escribe sola.";
+        return name + " debe ser un número entero (" + AsPhrase(wrong->get_description()) + "), no " +
+               QuotedUtf8(value) + ".";
+      }
+    }
   }
   return "Los argumentos no son válidos.";
 }
@@ -107,11 +158,14 @@ class Program {
     UseSpanishHelp(m_app);
     m_app.allow_extras();
     m_app.require_subcommand(0, 1);
+    m_app.set_version_flag("--version", std::string(kProgramName) + " " + std::string(kVersion),
+                           "Muestra la versión del programa y termina");
     m_app.footer(CommonFooter() + "\nUse «tarvelo-cli ORDEN --help» para la ayuda de cada orden.");
     for (const auto& entry : kCommands) addCommand(entry);
   }
 
   int run(int argc, char** argv) {
+    m_typed.assign(argv + 1, argv + argc);
     try {
       m_app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -120,10 +174,16 @@ class Program {
     } catch (const CLI::CallForAllHelp&) {
       std::cout << m_app.help("", CLI::AppFormatMode::All);
       return kExitOk;
-    } catch (const CLI::RequiredError&) {
-      return usageError("Falta la categoría: " + CategoryNames() + ".");
+    } catch (const CLI::CallForVersion& version) {
+      std::cout << version.what() << "\n";
+      return kExitOk;
+    } catch (const CLI::RequiredError& error) {
+      if (error.what() == kCategory + " is required") {
+        return usageError("Falta la categoría: " + CategoryNames() + ".");
+      }
+      return usageError(ParseErrorText(error, chosenApp()));
     } catch (const CLI::ParseError& error) {
-      return usageError(ParseErrorText(error));
+      return usageError(ParseErrorText(error, chosenApp()));
     }
     try {
       return runChosenCommand(argv[0]);
@@ -136,18 +196,30 @@ class Program {
   static constexpr std::string_view kDescription =
       "Tarvelo sin ventanas: genera, revisa y resume la distribución de una categoría.";
 
+  inline static const std::string kCategory = "CATEGORIA";
+
   struct Registered {
     CLI::App* app;
     std::unique_ptr<Command> command;
   };
 
+  // The command being read, once its name was; null before.
+  [[nodiscard]] const CLI::App* chosenApp() const {
+    const CLI::App* chosen = nullptr;
+    for (const auto& registered : m_commands) {
+      if (registered.app->parsed()) chosen = registered.app;
+    }
+    return chosen;
+  }
+
   void addCommand(const CommandEntry& entry) {
     auto* sub = m_app.add_subcommand(std::string(entry.name), std::string(entry.description));
+    if (!entry.alias.empty()) sub->alias(std::string(entry.alias));
     sub->allow_extras();
     sub->group("Órdenes");
     sub->footer(CommonFooter());
     UseSpanishHelp(*sub);
-    sub->add_option("CATEGORIA", m_arguments.category, "La categoría: " + CategoryNames())
+    sub->add_option(kCategory, m_arguments.category, "La categoría: " + CategoryNames())
         ->type_name("")
         ->required();
     sub->add_option("--folder", m_arguments.folder,
@@ -166,7 +238,8 @@ class Program {
     if (chosen == nullptr) {
       const auto extras = m_app.remaining();
       if (extras.empty()) throw UsageError{"Falta la orden: " + CommandNames() + "."};
-      throw UsageError{"Orden desconocida «" + extras.front() + "»: use " + CommandNames() + "."};
+      throw UsageError{"Orden desconocida «" + extras.front() + "»: use " + CommandNames() + "." +
+                       CommandSuggestion(extras.front())};
     }
     if (const auto extras = chosen->app->remaining(); !extras.empty()) {
       throw UsageError{"Argumento inesperado «" + extras.front() + "»."};
@@ -207,11 +280,19 @@ class Program {
     return chosen->folder;
   }
 
-  // Points to the chosen command's own help when there is one.
+  // Points to the chosen command's own help when there is one, by the name typed (an
+  // English alias stays the word a script's author knows).
   int usageError(const std::string& text) const {
     std::string help = "tarvelo-cli --help";
-    for (const auto& registered : m_commands) {
-      if (registered.app->parsed()) help = "tarvelo-cli " + registered.app->get_name() + " --help";
+    if (const auto* chosen = chosenApp()) {
+      std::string name = chosen->get_name();
+      for (const auto& word : m_typed) {
+        if (chosen->check_name(word)) {
+          name = word;
+          break;
+        }
+      }
+      help = "tarvelo-cli " + name + " --help";
     }
     std::cerr << text << "\nUse «" << help << "» para ver la ayuda.\n";
     return kExitUsage;
@@ -220,6 +301,7 @@ class Program {
   CLI::App m_app;
   CommonArguments m_arguments;
   std::vector<Registered> m_commands;
+  std::vector<std::string> m_typed;  // the arguments, for the name a command was called by
 };
 
 }  // namespace

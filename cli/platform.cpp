@@ -1,9 +1,13 @@
 #include "platform.h"
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
 #include <system_error>
 
 #ifdef _WIN32
@@ -101,6 +105,86 @@ void InstallConsoleHandler() {
   static const bool installed = SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
   (void)installed;
 }
+
+// What the program prints to a console window, written as wide text (WriteConsoleW): the
+// console then shows every accent whatever its code page, which the C runtime's byte output
+// does not everywhere (wine's console among them). Each write goes out at once, as the C
+// runtime's unbuffered console output did, except the start of a character whose other bytes
+// are still to come.
+class WideConsoleBuffer final : public std::streambuf {
+ public:
+  explicit WideConsoleBuffer(HANDLE console) : m_console(console) {
+    setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!WriteOut()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (pptr() == epptr()) return traits_type::eof();  // only a broken sequence fills the buffer
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    const std::streamsize put = std::streambuf::xsputn(text, count);
+    return WriteOut() ? put : 0;
+  }
+  int sync() override { return WriteOut() ? 0 : -1; }
+
+ private:
+  // How many of the buffered bytes end with a whole UTF-8 character.
+  std::size_t WholeCharacters() const {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    std::size_t start = size;
+    while (start > 0 && size - start < 4 && (static_cast<unsigned char>(m_bytes[start - 1]) & 0xC0) == 0x80)
+      --start;
+    if (start == 0) return size;
+    const auto lead = static_cast<unsigned char>(m_bytes[start - 1]);
+    const std::size_t length = (lead & 0xE0) == 0xC0   ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 1;
+    return size - (start - 1) < length ? start - 1 : size;
+  }
+
+  bool WriteOut() {
+    const auto size = static_cast<std::size_t>(pptr() - pbase());
+    const std::size_t whole = WholeCharacters();
+    bool written = true;
+    if (whole > 0) {
+      const int wideSize =
+          MultiByteToWideChar(CP_UTF8, 0, m_bytes.data(), static_cast<int>(whole), nullptr, 0);
+      std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+      MultiByteToWideChar(CP_UTF8, 0, m_bytes.data(), static_cast<int>(whole), wide.data(), wideSize);
+      for (std::size_t done = 0; done < wide.size() && written;) {
+        DWORD count = 0;
+        written = WriteConsoleW(m_console, wide.data() + done, static_cast<DWORD>(wide.size() - done), &count,
+                                nullptr) != 0 &&
+                  count > 0;
+        done += count;
+      }
+    }
+    std::memmove(m_bytes.data(), m_bytes.data() + whole, size - whole);
+    setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+    pbump(static_cast<int>(size - whole));
+    return written;
+  }
+
+  HANDLE m_console;
+  std::array<char, 4096> m_bytes{};
+};
+
+// Points `stream` at the console when `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) is one;
+// a file or a pipe keeps the program's UTF-8 bytes as they are.
+void WriteWideWhereConsole(std::ostream& stream, DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  DWORD mode = 0;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetConsoleMode(handle, &mode) == 0) return;
+  stream.flush();
+  // Never freed: the standard streams are flushed after every static object is gone.
+  stream.rdbuf(new WideConsoleBuffer(handle));
+}
 #endif
 
 }  // namespace
@@ -145,6 +229,8 @@ bool StandardErrorIsTerminal() {
 
 void PrepareConsole() {
 #ifdef _WIN32
+  WriteWideWhereConsole(std::cout, STD_OUTPUT_HANDLE);
+  WriteWideWhereConsole(std::cerr, STD_ERROR_HANDLE);
   const UINT previous = GetConsoleOutputCP();
   if (previous == 0 || previous == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8))
     return;  // no console, or no change

@@ -14,6 +14,13 @@
 namespace tarvelo::cli {
 namespace {
 
+// "está vacío", "hay solo la 1", "hay de la 1 a la 3": the copies one can ask for.
+std::string CopiesThereAre(std::size_t count) {
+  if (count == 0) return "está vacío";
+  if (count == 1) return "hay solo la 1";
+  return "hay de la 1 a la " + std::to_string(count);
+}
+
 class RestaurarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
@@ -27,10 +34,8 @@ class RestaurarCommand final : public Command {
     const auto generations = ListGenerations(profile, invocation.folder);
     if (m_number < 1 || m_number > static_cast<int>(generations.size())) {
       invocation.err << "No hay una copia " << m_number << " en el historial de " << CategoryPeople(profile)
-                     << (generations.empty()
-                             ? " (está vacío)"
-                             : " (hay de la 1 a la " + std::to_string(generations.size()) + ")")
-                     << "; «tarvelo-cli historial " << profile.keyName << "» las muestra.\n";
+                     << " (" << CopiesThereAre(generations.size()) << "); «tarvelo-cli historial "
+                     << profile.keyName << "» las muestra.\n";
       return kExitDataError;
     }
     std::string takenOver;

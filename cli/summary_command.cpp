@@ -1,5 +1,5 @@
-// `tarvelo-cli summary CATEGORY [--csv FILE]`: solves the category's saved preferences as
-// `generate` does, but writes none of the category's files; prints how many turns went to
+// `tarvelo-cli resumen CATEGORY [--csv FILE]`: solves the category's saved preferences as
+// `generar` does, but writes none of the category's files; prints how many turns went to
 // each option rank, what stayed unassigned or uncovered, the total cost, and who did not
 // get their first choice. With --csv, also one row per assigned turn for spreadsheets.
 
@@ -14,11 +14,10 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
-#include "data/preference_store.h"
-#include "saved/table_location.h"
 #include "data_files.h"
 #include "platform.h"
 #include "progress.h"
+#include "saved_category.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -46,31 +45,22 @@ class SummaryCommand final : public Command {
                      << " es uno de los archivos de datos de la categoría; elija otro.\n";
       return kExitUsage;
     }
-    auto lists = LoadInputLists(profile, invocation.folder);
-    if (!lists.ok()) return fail(invocation, lists.error());
-    auto saved = LoadSavedRows(profile, invocation.folder, *lists);
-    if (!saved.ok()) return fail(invocation, saved.error());
-    for (const auto& notice : saved->notices) invocation.err << notice << "\n";  // rows placed by name
-    const PreferenceTable& table = saved->table;
+    const auto category = LoadSavedCategory(invocation);
+    if (!category) return kExitDataError;
+    const InputLists& lists = category->lists;
+    const PreferenceTable& table = category->saved.table;
 
     PassProgress progress(invocation.err, invocation.showProgress);
     auto solved =
-        SolveDistribution(profile, *lists, table, [&progress](PassEvent event) { progress.passed(event); });
+        SolveDistribution(profile, lists, table, [&progress](PassEvent event) { progress.passed(event); });
+    if (solved.ok()) progress.finish();
     progress.clear();
-    if (!solved.ok()) {
-      invocation.err
-          << "No se puede calcular la distribución.\n"
-          << LocatedInStore(solved.error(), profile, invocation.folder, saved->storedRowOf).message() << "\n"
-          << "Los datos guardados están en "
-          << PathText(ResolveDataPath(invocation.folder, profile.storeFile)) << "; «tarvelo-cli check "
-          << profile.keyName << "» muestra cada problema.\n";
-      return kExitDataError;
-    }
+    if (!solved.ok()) return RefuseUnsolvable(invocation, *category, solved.error());
 
-    const auto satisfaction = MeasureSatisfaction(profile, *lists, table, *solved);
-    invocation.out << FormatSatisfaction(profile, *lists, table, satisfaction);
+    const auto satisfaction = MeasureSatisfaction(profile, lists, table, *solved);
+    invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
     if (writeCsv) {
-      if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(*lists, satisfaction));
+      if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(lists, satisfaction));
           !written.ok()) {
         return fail(invocation, written.error());
       }

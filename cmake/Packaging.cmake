@@ -19,6 +19,35 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
   COMPONENT system
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tarvelo" COMPONENT system)
+
+# The maintainer the packages, their changelog and their copyright file name.
+set(TARVELO_MAINTAINER "Tarvelo <tarvelo@tarvelo.org>" CACHE STRING "Maintainer named in the packages")
+if(UNIX AND NOT APPLE)
+  # Debian's layout: the copyright file (machine-readable), the changelog and the manual
+  # pages (in Spanish, as the programs speak), these two gzipped as Debian does it
+  # (-9n: smallest, no time stamp, so the same sources give the same bytes); the lintian
+  # overrides, each with its reason.
+  set(doc_dir "${CMAKE_INSTALL_DATADIR}/doc/tarvelo")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/copyright.in" "${PROJECT_BINARY_DIR}/packaging/copyright" @ONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/changelog.in" "${PROJECT_BINARY_DIR}/packaging/changelog" @ONLY)
+  set(gzipped "${PROJECT_BINARY_DIR}/packaging/changelog.gz")
+  add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
+    COMMAND gzip -9n -c "${PROJECT_BINARY_DIR}/packaging/changelog" > "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
+    DEPENDS "${PROJECT_BINARY_DIR}/packaging/changelog" VERBATIM)
+  foreach(program IN LISTS tarvelo_programs)
+    add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/packaging/${program}.1.gz"
+      COMMAND gzip -9n -c "${PROJECT_SOURCE_DIR}/docs/man/${program}.1" > "${PROJECT_BINARY_DIR}/packaging/${program}.1.gz"
+      DEPENDS "${PROJECT_SOURCE_DIR}/docs/man/${program}.1" VERBATIM)
+    list(APPEND gzipped "${PROJECT_BINARY_DIR}/packaging/${program}.1.gz")
+    install(FILES "${PROJECT_BINARY_DIR}/packaging/${program}.1.gz"
+      DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT system)
+  endforeach()
+  add_custom_target(tarvelo_package_docs ALL DEPENDS ${gzipped})
+  install(FILES "${PROJECT_BINARY_DIR}/packaging/copyright" "${PROJECT_BINARY_DIR}/packaging/changelog.gz"
+    DESTINATION "${doc_dir}" COMPONENT system)
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/lintian-overrides"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME tarvelo COMPONENT system)
+endif()
 if(TARGET tarvelo AND UNIX AND NOT APPLE)
   install(FILES "${PROJECT_SOURCE_DIR}/app/resources/tarvelo.desktop"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT system)
@@ -38,12 +67,13 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . COMPONENT portable
 
 set(CPACK_PACKAGE_NAME "tarvelo")
 set(CPACK_PACKAGE_VENDOR "Tarvelo")
-set(CPACK_PACKAGE_CONTACT "Tarvelo <tarvelo@localhost>" CACHE STRING "Maintainer named in the packages")
+set(CPACK_PACKAGE_CONTACT "${TARVELO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Distribución de los docentes de un departamento entre sus materias")
+# Lines of at most 80 characters, as Debian's control files want them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Tarvelo registra los turnos y las preferencias de cada docente y reparte los turnos entre las materias "
-  "resolviendo un problema de flujo de costo mínimo. Incluye la ventana (tarvelo) y la línea de órdenes "
-  "(tarvelo-cli).")
+  "Tarvelo registra los turnos y las preferencias de cada docente y reparte los\n"
+  "turnos entre las materias resolviendo un problema de flujo de costo mínimo.\n"
+  "Incluye la ventana (tarvelo) y la línea de órdenes (tarvelo-cli).")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarvelo")
 set(CPACK_PACKAGE_FILE_NAME "tarvelo-${PROJECT_VERSION}")
 set(CPACK_STRIP_FILES ON)

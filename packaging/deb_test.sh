@@ -1,45 +1,82 @@
 #!/usr/bin/env bash
-# Makes the .deb from a build, installs it with dpkg -i, checks that both programs are on
-# the PATH and run, that the menu entry and the sample are in place, and removes the
-# package again. Needs root; leaves alone a machine where a tarvelo package is installed.
+# Makes the .deb from a build and checks it without installing it: the machine's packages
+# are never touched. The package is unpacked with dpkg-deb into a temporary root, where
+#  - its control data name the package, its version (the changelog's), the project's
+#    maintainer and the Qt 6 packages it needs, and its checksums match its files;
+#  - the programs, the menu entry, the icon, the sample, the manual pages, the copyright
+#    file and the changelog are where Debian keeps them;
+#  - the unpacked tarvelo-cli runs (its --help, and check on a copy of the sample) and the
+#    unpacked tarvelo finds every library it needs;
+#  - desktop-file-validate accepts the menu entry and lintian finds nothing to say.
 #   deb_test.sh <build folder>
 set -euo pipefail
 build=$(realpath "$1")
-if [[ $(id -u) -ne 0 ]]; then
-  echo "SKIP: installing the .deb needs root (dpkg -i); run the test command as root to try it"
-  exit 0
-fi
-if [[ "$(dpkg-query -W -f='${Status}' tarvelo 2>/dev/null || true)" == "install ok installed" ]]; then
-  echo "SKIP: a tarvelo package is already installed here; it is left as it is"
-  exit 0
-fi
+source=$(realpath "$(dirname "$0")/..")
 
 work=$(mktemp -d)
-installed=""
-cleanup() {
-  [[ -n "$installed" ]] && dpkg -r tarvelo >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
+cmake --build "$build" --target tarvelo tarvelo-cli tarvelo_package_docs >/dev/null
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 || {
   cat "$work/cpack.log" >&2
   fail "cpack could not make the .deb"
 }
 deb=$(echo "$work"/tarvelo_*.deb)
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package does not depend on libqt6widgets6"
-dpkg -i "$deb" >/dev/null || fail "dpkg -i $deb failed"
-installed=yes
-[[ "$(command -v tarvelo)" == /usr/bin/tarvelo ]] || fail "tarvelo is not on the PATH"
-[[ "$(command -v tarvelo-cli)" == /usr/bin/tarvelo-cli ]] || fail "tarvelo-cli is not on the PATH"
-tarvelo-cli --help >"$work/help.txt" || fail "tarvelo-cli --help failed"
+[[ -f "$deb" ]] || fail "cpack made no .deb"
+
+# ---- The control data.
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == tarvelo ]] || fail "the package is not named tarvelo"
+version=$(sed -n 's/^project(Tarvelo VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+[[ "$(field Version)" == "$version" ]] || fail "the package's version is $(field Version), the project's $version"
+maintainer=$(field Maintainer)
+[[ "$maintainer" == *@* && "$maintainer" != *localhost* ]] || fail "the maintainer's address is not the project's: $maintainer"
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+  field Depends | grep -q "\<$needed\>" || fail "the package does not depend on $needed"
+done
+root=$work/root control=$work/control
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -e "$deb" "$control"
+(cd "$root" && md5sum --quiet -c "$control/md5sums") || fail "the package's checksums do not match its files"
+
+# ---- The files, where Debian keeps them.
+for file in bin/tarvelo bin/tarvelo-cli share/applications/tarvelo.desktop share/icons/hicolor/48x48/apps/tarvelo.png \
+  share/tarvelo/ejemplo/Profes.txt share/doc/tarvelo/copyright share/doc/tarvelo/changelog.gz \
+  share/man/man1/tarvelo.1.gz share/man/man1/tarvelo-cli.1.gz; do
+  [[ -e "$root/usr/$file" ]] || fail "not in the package: /usr/$file"
+done
+changelog_version=$(zcat "$root/usr/share/doc/tarvelo/changelog.gz" | sed -n '1s/^tarvelo (\([^)]*\)).*/\1/p')
+[[ "$changelog_version" == "$version" ]] || fail "the changelog's latest entry is $changelog_version, not $version"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/usr/share/doc/tarvelo/copyright" || fail "the copyright file is not in Debian's format"
+
+# ---- The unpacked programs run.
+"$root/usr/bin/tarvelo-cli" --help >"$work/help.txt" || fail "the unpacked tarvelo-cli --help failed"
 grep -q '^Uso: tarvelo-cli' "$work/help.txt" || fail "tarvelo-cli --help printed no usage"
-[[ -f /usr/share/applications/tarvelo.desktop ]] || fail "no menu entry"
-[[ -f /usr/share/icons/hicolor/48x48/apps/tarvelo.png ]] || fail "no icon"
-cp -r /usr/share/tarvelo/ejemplo "$work/datos"
-(cd "$work" && tarvelo-cli check Prof --folder datos >/dev/null) || fail "tarvelo-cli check on the installed sample failed"
-echo "deb: $(basename "$deb") installs with dpkg -i; tarvelo and tarvelo-cli on the PATH; menu entry and sample in place"
+cp -r "$root/usr/share/tarvelo/ejemplo" "$work/datos"
+chmod -R u+w "$work/datos"
+(cd "$work" && "$root/usr/bin/tarvelo-cli" check Prof --folder datos >/dev/null) ||
+  fail "the unpacked tarvelo-cli check on the packaged sample failed"
+if ldd "$root/usr/bin/tarvelo" | grep 'not found'; then fail "tarvelo needs libraries that are not there"; fi
+
+# ---- Debian's own checks.
+desktop-file-validate "$root/usr/share/applications/tarvelo.desktop" || fail "the menu entry is not valid"
+if command -v lintian >/dev/null; then
+  # lintian says so on its standard error when it runs as root; that is not about the package.
+  lintian "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" || true
+  if [[ -s "$work/lintian.txt" ]]; then
+    cat "$work/lintian.txt" >&2
+    fail "lintian has something to say about the package"
+  fi
+  grep -v 'running with root privileges' "$work/lintian.err" >&2 && fail "lintian could not check the package"
+  lintian_note="; lintian clean"
+else
+  echo "SKIP: lintian is not installed (scripts/setup.sh test installs it): the package was not checked with it"
+  lintian_note=""
+fi
+echo "deb: $(basename "$deb") unpacked: control data, files and checksums right, tarvelo-cli runs," \
+  "menu entry valid$lintian_note"

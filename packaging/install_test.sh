@@ -37,7 +37,7 @@ if [[ -n "$(find "$root/usr/share/tarvelo/ejemplo" -type f -perm /022)" ]]; then
   fail "the sample is writable by others than its owner"
 fi
 diff -r "$source/examples" "$root/usr/share/tarvelo/ejemplo" >/dev/null || fail "the installed sample differs from examples/"
-grep -qx 'Categories=Education;Office;' "$root/usr/share/applications/tarvelo.desktop" || fail "desktop categories"
+grep -qx 'Categories=Education;' "$root/usr/share/applications/tarvelo.desktop" || fail "desktop categories"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/tarvelo.desktop" || fail "the desktop file is not valid"
 fi

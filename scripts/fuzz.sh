@@ -21,7 +21,7 @@ while (($#)); do
   shift
 done
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja \

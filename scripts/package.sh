@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh package
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tarvelo tarvelo-cli
 rm -rf build/packages

@@ -15,7 +15,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit 1
 fi
 
-bash scripts/setup.sh
+bash scripts/setup.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tarvelo tarvelo-cli
 

@@ -1,41 +1,75 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Tarvelo use, each for
-# what its comment names. Idempotent: when everything is already installed it only asks
+# Installs the Debian packages Tarvelo's scripts use, by purpose; each package's comment
+# names what needs it. Idempotent: when everything asked for is installed it only asks
 # dpkg and returns.
-#   scripts/setup.sh            what the build, the tests, the fuzz run and the program use
-#   scripts/setup.sh --extras   also the tools of the by-hand scripts (screenshots, icons)
+#   scripts/setup.sh run       building and running the programs (scripts/run.sh)
+#   scripts/setup.sh package   also the .deb and the portable archive (scripts/package.sh)
+#   scripts/setup.sh test      also every Linux test, the format check and the fuzz run
+#   scripts/setup.sh windows   also the Windows cross build, wine and NSIS
+#   scripts/setup.sh extras    also the tools of the by-hand scripts (screenshots, icons)
+# Several purposes may be named at once; none means run, test and windows (what the test
+# command uses), and --extras means those and extras.
+# When another program holds the package lock (a desktop's update check just after it
+# starts), apt waits up to ten minutes for it.
 set -euo pipefail
 
-packages=(
+run=(
   g++ cmake ninja-build                  # the build
   pkg-config                             # Qt 6's CMake package finds xkbcommon with it
-  git                                    # scripts/check_format.sh lists the files with it
-  clang-format                           # scripts/check_format.sh
   qt6-base-dev                           # the windows (app/), offscreen and xcb platforms
+  qt6-qpa-plugins                        # the window program's platform plugins
   qt6-translations-l10n                  # Qt's own texts in Spanish (app/main.cpp)
   fonts-liberation                       # the windows' typefaces (app/look.cpp)
   libcli11-dev                           # tarvelo-cli's options (cli/)
+)
+package=(
+  dpkg-dev                               # the .deb: dpkg-shlibdeps finds its dependencies
+)
+test=(
+  "${package[@]}"
+  git                                    # scripts/check_format.sh lists the files with it
+  clang-format                           # scripts/check_format.sh
   libgtest-dev libgmock-dev              # the tests
   liblemon-dev                           # the independent optimality check (core/testing/)
-  clang libclang-rt-dev                  # scripts/fuzz.sh: clang's libFuzzer and sanitizers
+  clang libclang-rt-dev                  # the clang leg; scripts/fuzz.sh: libFuzzer and sanitizers
   xvfb xdotool                           # the program in a real X window (app/tests/*.sh)
-  qt6-qpa-plugins dpkg-dev desktop-file-utils  # the .deb, its test and its menu entry (packaging/)
-  g++-mingw-w64-x86-64-posix wine64 fonts-wine  # the Windows build and its tests under wine (scripts/test_windows.sh)
+  desktop-file-utils lintian             # the .deb's checks (packaging/deb_test.sh)
+)
+windows=(
+  g++-mingw-w64-x86-64-posix             # the Windows build (scripts/test_windows.sh)
+  wine64 fonts-wine                      # its tests and the installer's test, under wine
+  libgtest-dev                           # GoogleTest's sources, compiled for Windows
+  dpkg-dev                               # scripts/windows_gui.sh: dpkg-architecture
   nsis zip                               # the Windows packages (scripts/package_windows.sh)
 )
+extras=(
+  imagemagick                            # app/tests/take_screenshots.sh (import -window)
+  librsvg2-bin                           # app/resources/render_icons.sh (rsvg-convert)
+)
 
-if [[ "${1:-}" == --extras ]]; then
-  packages+=(
-    imagemagick                          # app/tests/take_screenshots.sh (import -window)
-    librsvg2-bin                         # app/resources/render_icons.sh (rsvg-convert)
-  )
-elif (($#)); then
-  echo "uso: scripts/setup.sh [--extras]" >&2
-  exit 2
+purposes=("$@")
+if ((${#purposes[@]} == 0)); then
+  purposes=(run test windows)
+elif [[ "${purposes[*]}" == --extras ]]; then
+  purposes=(run test windows extras)
 fi
+packages=()
+for purpose in "${purposes[@]}"; do
+  case $purpose in
+    run) packages+=("${run[@]}") ;;
+    package) packages+=("${run[@]}" "${package[@]}") ;;
+    test) packages+=("${run[@]}" "${test[@]}") ;;
+    windows) packages+=("${run[@]}" "${windows[@]}") ;;
+    extras) packages+=("${extras[@]}") ;;
+    *)
+      echo "uso: scripts/setup.sh [run|package|test|windows|extras]... (o --extras: todo)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
@@ -47,9 +81,11 @@ fi
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 
+# apt waits for the lock instead of failing at once; it prints a line while it waits.
+apt=("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 echo "Instalando: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-if ! "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-  "${sudo_cmd[@]}" apt-get update
-  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+echo "(si otro programa está instalando paquetes, se espera hasta diez minutos a que termine)" >&2
+if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
+  "${apt[@]}" update
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi

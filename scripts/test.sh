@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the format check, the
-# normal build and its tests, the .deb installed with dpkg -i (as root), the same tests
-# under the address and undefined-behaviour sanitizers, the same tests built with clang
-# (the warning set must pass both compilers), and a short run of each fuzz target.
+# Installs what is missing (scripts/setup.sh test windows), builds everything and runs every
+# test: the format check, the normal build and its tests, the .deb's checks, the same tests
+# under the address and undefined-behaviour sanitizers, the same tests built with clang (the
+# warning set must pass both compilers), a short run of each fuzz target, and the Windows
+# build's tests under wine.
 #
-# Every leg runs even when an earlier one failed. The closing lines name each leg's result
-# and time, and count the tests of each run separately (they are the same tests each time);
-# the exit status is non-zero when anything failed.
+# Every leg runs even when an earlier one failed. Each leg's output goes to the terminal and
+# to build/test-logs/<leg>.log, and the output of each failed test to
+# build/test-logs/<leg>/<test>.log; the folder stays after the run (the next run empties it).
+# The closing lines give each leg's result and time, its tests passed, failed and skipped,
+# and then every failure by leg and name with the log that holds it. The exit status is
+# non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+logs=build/test-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
-results=()  # one "leg: result" line per leg, printed at the end
-failures=0
+results=()   # one "leg: result (time)" line per leg
+failed=()    # one line per failure: "leg: what failed  (log: where)"
 
-# leg <name> <command...>: runs one leg, keeps its output in $logs/<name>.log and its result.
+# leg <name> <command...>: runs one leg, keeps its output in $logs/<name>.log.
 leg() {
   local name=$1 start=$SECONDS
   shift
@@ -26,7 +31,7 @@ leg() {
     results+=("$name: ok ($(elapsed "$start"))")
   else
     results+=("$name: FAILED ($(elapsed "$start"))")
-    failures=$((failures + 1))
+    name_failures "$name"
   fi
 }
 
@@ -35,11 +40,70 @@ elapsed() {
   printf '%dm%02ds' $((seconds / 60)) $((seconds % 60))
 }
 
-# suite <preset>: configures, builds and runs the CTest suite of one preset. A build
-# that fails counts as a failed leg with no tests run.
+# The build folder whose CTest log holds a leg's tests.
+declare -A build_of=([dev]=build/dev [asan]=build/asan [clang]=build/clang [windows]=build/windows)
+
+# name_failures <leg>: adds to $failed what failed in the leg: each test CTest names in its
+# list of failures (its output copied to $logs/<leg>/<test>.log), each build step that
+# stopped, or else the leg itself.
+name_failures() {
+  local leg=$1 log=$logs/$1.log named=0 test step
+  while read -r step; do
+    failed+=("$leg: build step $step  (log: $log)")
+    named=1
+  done < <(sed -n 's/^FAILED: \(.*\)/\1/p' "$log")
+  while read -r test; do
+    failed+=("$leg: $test  (log: $(test_log "$leg" "$test"))")
+    named=1
+  done < <(failed_tests "$log")
+  ((named)) || failed+=("$leg: failed  (log: $log)")
+}
+
+# The tests in CTest's closing list "The following tests FAILED:", one name a line.
+failed_tests() {
+  sed -n '/^The following tests FAILED:/,/^[^[:space:]]/s/^[[:space:]]*[0-9]* - \(.*\) ([^()]*)$/\1/p' "$1"
+}
+
+# test_log <leg> <test>: copies the test's part of CTest's log of the leg's build to
+# $logs/<leg>/<test>.log and prints that path (or the leg's log when CTest kept none).
+test_log() {
+  local leg=$1 test=$2 ctest_log="${build_of[$1]:-}/Testing/Temporary/LastTest.log"
+  local out="$logs/$leg/${test//\//_}.log"
+  if [[ -z "${build_of[$leg]:-}" || ! -f "$ctest_log" ]]; then
+    echo "$logs/$leg.log"
+    return
+  fi
+  mkdir -p "$logs/$leg"
+  awk -v test="$test" '
+    { line = $0; sub(/^[0-9]+\/[0-9]+ Testing: /, "", line) }
+    line == test && $0 != test { inside = 1 }
+    inside { print }
+    inside && index($0, "\"" test "\" time elapsed:") == 1 { inside = 0 }
+  ' "$ctest_log" >"$out"
+  [[ -s "$out" ]] || grep -F -- "$test" "$logs/$leg.log" >"$out"
+  echo "$out"
+}
+
+# count <leg>: the leg's tests passed, failed and skipped, from CTest's closing lines
+# ("97% tests passed, 9 tests failed out of 312", then the tests that did not run).
+count() {
+  local log=$logs/$1.log line failed total skipped
+  line=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -1)
+  if [[ -z "$line" ]]; then
+    echo "$1 not run"
+    return
+  fi
+  read -r failed total <<<"$line"
+  skipped=$(sed -n '/^The following tests did not run:/,/^[^[:space:]]/p' "$log" | grep -c '(Skipped)$')
+  echo "$1 $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+}
+
+# suite <preset> [cmake options...]: configures, builds and runs the CTest suite of one
+# preset. A build that fails counts as a failed leg with no tests run.
 suite() {
   local preset=$1
-  cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs" &&
+  shift
+  cmake --preset "$preset" "$@" >/dev/null && cmake --build --preset "$preset" -j "$jobs" &&
     ctest --preset "$preset" -j "$jobs"
 }
 
@@ -53,22 +117,10 @@ clang_suite() {
     ctest --test-dir build/clang -j "$jobs" --output-on-failure --no-tests=error
 }
 
-# The count line CTest ends with: "100% tests passed, 0 tests failed out of 312".
-count() {
-  local log=$1 line
-  line=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -1)
-  if [[ -z "$line" ]]; then
-    echo "not run"
-    return
-  fi
-  local failed total
-  read -r failed total <<<"$line"
-  echo "$((total - failed)) passed, $failed failed"
-}
-
-leg setup bash scripts/setup.sh
+leg setup bash scripts/setup.sh test windows
 leg format bash scripts/check_format.sh
-leg dev suite dev
+# The benchmarks are built once, by the clang leg, which checks their warnings.
+leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF
 leg deb bash packaging/deb_test.sh build/dev
 leg asan suite asan
 leg clang clang_suite
@@ -77,7 +129,12 @@ leg windows bash scripts/test_windows.sh "$jobs"
 # Further legs go here, one line each: leg <name> <command...>
 
 echo
+echo "=== Summary"
 printf '%s\n' "${results[@]}"
-echo "tests: dev $(count "$logs/dev.log"); asan $(count "$logs/asan.log"); clang $(count "$logs/clang.log");" \
-  "windows $(count "$logs/windows.log")"
-((failures == 0))
+echo "tests: $(count dev); $(count asan); $(count clang); $(count windows)"
+if ((${#failed[@]})); then
+  echo "Failed:"
+  printf '  %s\n' "${failed[@]}"
+fi
+echo "Logs: $logs/"
+((${#failed[@]} == 0))

@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 
-bash scripts/setup.sh
+bash scripts/setup.sh windows
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 cache=${TARVELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvelo}/qt6-${qt_version%%+*}-mingw
 prefix=$cache/prefix

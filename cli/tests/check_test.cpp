@@ -24,22 +24,43 @@ namespace {
 namespace fs = std::filesystem;
 using tarvelo::testing::TempFolder;
 
-// The problem lines of check's output (everything before the first empty line), with the
-// data folder written as "<carpeta>".
-std::vector<std::string> ProblemLines(const std::string& out, const fs::path& folder) {
-  std::vector<std::string> lines;
+// What check printed under «Errores:» and under «Avisos:», one problem a line, with the data
+// folder written as "<carpeta>".
+struct CheckSections {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+};
+
+CheckSections Sections(const std::string& out, const fs::path& folder) {
+  CheckSections sections;
   const auto text = ReplaceAll(out, folder.string(), "<carpeta>");
+  std::vector<std::string>* section = nullptr;
   std::size_t start = 0;
   while (start < text.size()) {
     const auto end = text.find('\n', start);
     const auto line = text.substr(start, end - start);
-    if (line.empty()) break;
-    lines.push_back(line);
-    start = end + 1;
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (line == "Errores:") {
+      section = &sections.errors;
+    } else if (line == "Avisos:") {
+      section = &sections.warnings;
+    } else if (line.empty()) {
+      section = nullptr;
+    } else if (section != nullptr && line.rfind("  ", 0) == 0) {
+      section->push_back(line.substr(2));
+    }
   }
-  if (!lines.empty() && lines.back().rfind("Distribución de ", 0) == 0)
-    lines.clear();  // the summary's heading
-  return lines;
+  return sections;
+}
+
+// Each section holds the expected problems it should, in their order.
+std::vector<std::string> InOrderOf(const std::vector<std::string>& expected,
+                                   const std::vector<std::string>& shown) {
+  std::vector<std::string> kept;
+  for (const auto& problem : expected) {
+    if (std::find(shown.begin(), shown.end(), problem) != shown.end()) kept.push_back(problem);
+  }
+  return kept;
 }
 
 TEST(CheckCommand, SampleDepartmentHasNoProblems) {
@@ -90,7 +111,12 @@ struct BrokenCase {
   std::function<void(const fs::path&)> breakIt;
   std::vector<std::string> problems;
   std::optional<std::size_t> generateStopsAt;
+  // generate never reads the flag or store of an assistants' category it records nothing
+  // in, but the window's first recording does, and stops there: an error all the same.
+  bool stopsTheWindowLater = false;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 void Remove(const fs::path& path) { fs::remove_all(path); }
 void Write(const fs::path& path, std::string_view bytes) {
@@ -107,12 +133,36 @@ TEST_P(BrokenDepartment, EachProblemAtItsFileAndLine) {
   const auto before = FolderContents(data.path());
 
   const auto run = RunCli({"check", broken.category, "--folder", data.path().string()});
+  const auto strict = RunCli({"check", broken.category, "--folder", data.path().string(), "--estricto"});
 
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ProblemLines(run.out, data.path()), NativePaths(broken.problems)) << run.out;
-  const auto count = broken.problems.size();
-  EXPECT_NE(run.out.find(count == 1 ? "\nSe encontró 1 problema.\n"
-                                    : "\nSe encontraron " + std::to_string(count) + " problemas.\n"),
+  // Every problem is shown once, under «Errores» or «Avisos», in file order within each.
+  const auto expected = NativePaths(broken.problems);
+  const auto shown = Sections(run.out, data.path());
+  EXPECT_EQ(shown.errors, InOrderOf(expected, shown.errors)) << run.out;
+  EXPECT_EQ(shown.warnings, InOrderOf(expected, shown.warnings)) << run.out;
+  EXPECT_EQ(shown.errors.size() + shown.warnings.size(), expected.size()) << run.out;
+  // What generate stops at is an error; what it reads without complaint is a warning, apart
+  // from a flag or store that only the first recording of the window reads.
+  if (broken.generateStopsAt && broken.generateStopsAt != kShiftsTheRowsAfterIt) {
+    EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(), expected.at(*broken.generateStopsAt)), 1)
+        << run.out;
+  }
+  if (!broken.generateStopsAt && !broken.stopsTheWindowLater) {
+    EXPECT_EQ(shown.errors, std::vector<std::string>{}) << run.out;
+  }
+  EXPECT_EQ(run.exitCode, shown.errors.empty() ? 0 : 1) << run.out;
+  EXPECT_EQ(strict.exitCode, 1);
+  EXPECT_EQ(strict.out, run.out);
+
+  std::string found;
+  const auto count = [](std::size_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (!shown.errors.empty()) found = count(shown.errors.size(), "error", "errores");
+  if (!shown.warnings.empty())
+    found += (found.empty() ? "" : " y ") + count(shown.warnings.size(), "aviso", "avisos");
+  EXPECT_NE(run.out.find(std::string(expected.size() == 1 ? "\nSe encontró " : "\nSe encontraron ") + found +
+                         ".\n"),
             std::string::npos)
       << run.out;
   EXPECT_EQ(run.err, "");
@@ -330,7 +380,8 @@ const BrokenCase kBrokenCases[] = {
      "JtpAy1",
      [](const fs::path& d) { Remove(d / "DatosAux/clavejtpay1.txt"); },
      {"Archivo <carpeta>/DatosAux/clavejtpay1.txt: no existe"},
-     kAccepted},
+     kAccepted,
+     true},
     {"FlagFileWithoutANumber",
      "Prof",
      [](const fs::path& d) { Write(d / "DatosAux/claveprof.txt", "si\r\n"); },
@@ -341,7 +392,8 @@ const BrokenCase kBrokenCases[] = {
      [](const fs::path& d) { Remove(d / "DatosAux/PrefAySeg.txt"); },
      {"Archivo <carpeta>/DatosAux/PrefAySeg.txt: no existe, aunque el indicador de datos guardados dice que "
       "los hay"},
-     kAccepted},
+     kAccepted,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(CheckCommand, BrokenDepartment, ::testing::ValuesIn(kBrokenCases),
@@ -398,16 +450,20 @@ TEST(CheckCommand, ReportsEveryProblemOfSeveralFiles) {
   EXPECT_EQ(
       ReplaceAll(run.out, data.path().string(), "<carpeta>"),
       NativePaths(
-          "Archivo <carpeta>/Teoricas.txt, línea 2: «Análisis Matemático I» figura dos veces (también en la "
-          "línea 1)\nArchivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones "
-          "con "
-          "la misma materia: la 1ª y la 3ª («Programación I»)\nArchivo <carpeta>/DatosAux/PrefProf.txt, "
-          "línea 5: "
-          "la fila tiene 5 datos y deben ser 6 (turnos, cuatro opciones y la "
-          "optativa)\n\nDistribución de Profesores\nDocentes: 25\nTurnos ofrecidos: 29\nMaterias teóricas a "
+          "Errores:\n"
+          "  Archivo <carpeta>/DatosAux/PrefProf.txt, línea 5: la fila tiene 5 datos y deben ser 6 (turnos, "
+          "cuatro opciones y la optativa)\n\n"
+          "Avisos:\n"
+          "  Archivo <carpeta>/Teoricas.txt, línea 2: «Análisis Matemático I» figura dos veces (también en "
+          "la "
+          "línea 1)\n"
+          "  Archivo <carpeta>/DatosAux/PrefProf.txt, línea 4: «Benítez Matías» tiene dos opciones con la "
+          "misma "
+          "materia: la 1ª y la 3ª («Programación I»)\n\nDistribución de Profesores\nDocentes: 25\nTurnos "
+          "ofrecidos: 29\nMaterias teóricas a "
           "cubrir: 30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: "
           "21\nDocentes "
-          "con turnos y sin ninguna opción: 1\n\nSe encontraron 3 problemas.\n"));
+          "con turnos y sin ninguna opción: 1\n\nSe encontraron 1 error y 2 avisos.\n"));
 }
 
 }  // namespace

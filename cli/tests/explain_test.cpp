@@ -173,6 +173,20 @@ TEST(ExplainCommand, NamesThatMatchNobody) {
                         "No hay ningún docente llamado «Nadie Conocido» en <carpeta>/Profes.txt.\n"));
 }
 
+// A typing mistake finds its name as `importar` finds it: the program has one rule.
+TEST(ExplainCommand, ATypingMistakeIsSuggestedAsTheImporterSuggestsIt) {
+  const TempFolder data;
+  CopySampleDepartment(data.path());
+
+  const auto run = RunCli({"explicar", "Prof", "--folder", data.path().string(), "Acosta Natalai"});
+
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(
+      ReplaceAll(run.err, data.path().string(), "<carpeta>"),
+      NativePaths("No hay ningún docente llamado «Acosta Natalai» en <carpeta>/Profes.txt. ¿Quiso decir "
+                  "«Acosta Natalia»?\n"));
+}
+
 TEST(ExplainCommand, StoredValueTheSolverCannotTake) {
   const TempFolder data;
   CopySampleDepartment(data.path());
@@ -191,7 +205,7 @@ TEST(ExplainCommand, StoredValueTheSolverCannotTake) {
 }
 
 TEST(ExplainCommand, ListedInTheHelp) {
-  EXPECT_NE(RunCli({"--help"}).out.find("\n  explain "), std::string::npos);
+  EXPECT_NE(RunCli({"--help"}).out.find("\n  explicar "), std::string::npos);
   const auto help = RunCli({"explain", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("CATEGORIA [NOMBRE...]"), std::string::npos) << help.out;

@@ -50,6 +50,8 @@ struct ReportCase {
   const char* completionMessage;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.category; }
+
 class SampleReport : public ::testing::TestWithParam<ReportCase> {};
 
 // The references under cli/tests/data/ were produced by the product on the sample department
@@ -107,6 +109,8 @@ struct SameAsWindowCase {
   const char* category;
   std::function<void(const fs::path&)> prepare;  // applied to both copies
 };
+
+void PrintTo(const SameAsWindowCase& c, std::ostream* os) { *os << c.name; }
 
 void Write(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -169,6 +173,8 @@ struct DataErrorCase {
   std::function<void(const fs::path&)> breakIt;
   const char* message;  // the whole of standard error, the data folder written as <carpeta>
 };
+
+void PrintTo(const DataErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class DataError : public ::testing::TestWithParam<DataErrorCase> {};
 

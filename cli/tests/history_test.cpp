@@ -40,6 +40,11 @@ TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
   EXPECT_THAT(listed.out,
               HasSubstr(": 21 docentes con datos; el guardado siguiente agregó 0, cambió 0 y borró 21\n"));
   EXPECT_THAT(listed.out, HasSubstr("Ahora: 0 docentes con datos.\n"));
+  const auto beyond = RunCli({"restaurar", "Prof", "2", "--folder", data.path().string()});
+  EXPECT_EQ(beyond.exitCode, 1);
+  EXPECT_EQ(beyond.err,
+            "No hay una copia 2 en el historial de Profesores (hay solo la 1); «tarvelo-cli historial Prof» "
+            "las muestra.\n");
 
   const auto restored = RunCli({"restaurar", "Prof", "1", "--folder", data.path().string()});
   EXPECT_EQ(restored.exitCode, 0) << restored.err;

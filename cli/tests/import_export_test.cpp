@@ -238,6 +238,8 @@ struct SheetFormat {
   const char* described;  // as the report names it
 };
 
+void PrintTo(const SheetFormat& c, std::ostream* os) { *os << c.name; }
+
 std::string FormSheet(const SheetFormat& format, bool corrected) {
   std::string text = std::string(kFormHeader) + "\r\n";
   for (const auto& line : kFormLines)

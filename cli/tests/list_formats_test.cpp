@@ -203,7 +203,8 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate(c.category, "unused", c.prepare);
     EXPECT_NE(run.check.exitCode, 0) << c.made;
-    EXPECT_EQ(run.check.out.rfind(NativePaths(c.checkProblem), 0), 0u) << c.made << "\n" << run.check.out;
+    EXPECT_EQ(run.check.out.rfind("Errores:\n  " + NativePaths(c.checkProblem), 0), 0u) << c.made << "\n"
+                                                                                        << run.check.out;
     // The refusal of a line already says what is wrong with it.
     EXPECT_THAT(run.check.out, Not(HasSubstr("hay un docente sin nombre"))) << c.made;
     EXPECT_NE(run.generate.exitCode, 0) << c.made;
@@ -219,8 +220,9 @@ struct WarnedCase {
   const char* finding;  // check's first problem, and the first warning generate prints
 };
 
-// Lists that load but may not say what the clerk meant: check lists the finding (and fails),
-// generate shows it once, as the window does, and goes on.
+// Lists that load but may not say what the clerk meant: check lists the finding as a warning
+// (and succeeds, unless --estricto), generate shows it once on standard error, as the window
+// does, and goes on: its standard output is its completion line alone.
 TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
   const WarnedCase cases[] = {
       {"Excel CSV (MS-DOS)", [](const fs::path& d) { Rewrite(d / "Profes.txt", CodePage850); },
@@ -239,14 +241,17 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
   };
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate("Prof", "DistProf.txt", c.prepare);
-    EXPECT_NE(run.check.exitCode, 0) << c.made;
-    EXPECT_EQ(run.check.out.rfind(NativePaths(c.finding) + "\n", 0), 0u) << c.made << "\n" << run.check.out;
+    EXPECT_EQ(run.check.exitCode, 0) << c.made;
+    EXPECT_EQ(run.check.out.rfind("Avisos:\n  " + NativePaths(c.finding) + "\n", 0), 0u) << c.made << "\n"
+                                                                                         << run.check.out;
     EXPECT_EQ(run.generate.exitCode, 0) << c.made << "\n" << run.generate.err;
-    EXPECT_EQ(run.generate.out.rfind(
+    EXPECT_EQ(run.generate.out, "La Distribución de Profesores se encuentra en el archivo DistProf.txt\n")
+        << c.made;
+    EXPECT_EQ(run.generate.err.rfind(
                   "Las listas se cargaron, pero conviene revisarlas:\n\n" + NativePaths(c.finding), 0),
               0u)
         << c.made << "\n"
-        << run.generate.out;
+        << run.generate.err;
     EXPECT_FALSE(run.report.empty()) << c.made;
   }
 }

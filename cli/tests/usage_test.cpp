@@ -1,6 +1,7 @@
 // The command line itself: Spanish help with exit status 0, usage errors with exit status 2
 // and a Spanish message on standard error, and data that are not there.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,14 +27,14 @@ TEST(Usage, HelpListsTheCommandsInSpanish) {
                           0),
             0u)
       << run.out;
-  for (const char* line : {"\nÓrdenes:\n", "\n  generate ", "\n  check ", "\n  summary ",
+  for (const char* line : {"\nÓrdenes:\n", "\n  generar ", "\n  revisar ", "\n  resumen ",
                            "\nCATEGORIA es Prof, JtpAy1 o AySeg."}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
 }
 
 TEST(Usage, EachCommandHasItsOwnHelp) {
-  for (const char* command : {"generate", "check", "summary"}) {
+  for (const char* command : {"generar", "revisar", "resumen"}) {
     const auto run = RunCli({command, "--help"});
 
     EXPECT_EQ(run.exitCode, 0) << command;
@@ -42,7 +43,29 @@ TEST(Usage, EachCommandHasItsOwnHelp) {
         << run.out;
     EXPECT_NE(run.out.find("  --folder CARPETA "), std::string::npos) << run.out;
   }
-  EXPECT_NE(RunCli({"summary", "--help"}).out.find("  --csv ARCHIVO "), std::string::npos);
+  EXPECT_NE(RunCli({"resumen", "--help"}).out.find("  --csv ARCHIVO "), std::string::npos);
+}
+
+// The commands' English names of earlier versions still run them, for the scripts that use
+// them, but the help shows the Spanish names alone.
+TEST(Usage, TheEnglishNamesStillRunTheirCommands) {
+  for (const auto& [english, spanish] : std::vector<std::pair<std::string, std::string>>{
+           {"generate", "generar"}, {"check", "revisar"}, {"summary", "resumen"}, {"explain", "explicar"}}) {
+    const auto run = RunCli({english, "--help"});
+
+    EXPECT_EQ(run.exitCode, 0) << english;
+    EXPECT_NE(run.out.find("Uso: tarvelo-cli " + spanish + " [OPCIONES] CATEGORIA"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(RunCli({"--help"}).out.find("  " + english + " "), std::string::npos) << english;
+  }
+}
+
+TEST(Usage, VersionIsTheProjectsOwn) {
+  const auto run = RunCli({"--version"});
+
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_THAT(run.out, ::testing::MatchesRegex("tarvelo-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 struct UsageCase {
@@ -50,6 +73,8 @@ struct UsageCase {
   std::vector<std::string> arguments;
   std::string message;  // the whole of standard error
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageError : public ::testing::TestWithParam<UsageCase> {};
 
@@ -71,12 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand",
                   {},
-                  "Falta la orden: generate, check, summary, explain, exportar, importar, historial o "
+                  "Falta la orden: generar, revisar, resumen, explicar, exportar, importar, historial o "
                   "restaurar.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
-        UsageCase{"UnknownCommand",
-                  {"explicar", "Prof"},
-                  "Orden desconocida «explicar»: use generate, check, summary, explain, exportar, importar, "
-                  "historial o restaurar.\nUse «tarvelo-cli --help» "
+        UsageCase{
+            "UnknownCommand",
+            {"distribuir", "Prof"},
+            "Orden desconocida «distribuir»: use generar, revisar, resumen, explicar, exportar, importar, "
+            "historial o restaurar.\nUse «tarvelo-cli --help» "
+            "para ver la ayuda.\n"},
+        UsageCase{
+            "MistypedCommand",
+            {"generat", "Prof"},
+            "Orden desconocida «generat»: use generar, revisar, resumen, explicar, exportar, importar, "
+            "historial o restaurar. ¿Quiso decir «generar»?\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{
+            "MissingCopyNumber",
+            {"restaurar", "Prof", "--folder", "<carpeta>"},
+            "Falta N: el número de la copia, como lo muestra «tarvelo-cli historial».\nUse «tarvelo-cli "
+            "restaurar --help» para ver la ayuda.\n"},
+        UsageCase{"CopyNumberNotANumber",
+                  {"restaurar", "Prof", "x", "--folder", "<carpeta>"},
+                  "N debe ser un número entero (el número de la copia, como lo muestra «tarvelo-cli "
+                  "historial»), no «x».\nUse «tarvelo-cli restaurar --help» para ver la ayuda.\n"},
+        UsageCase{"FlagWithAValue",
+                  {"importar", "Prof", "x.csv", "--aplicar=x", "--folder", "<carpeta>"},
+                  "La opción --aplicar no lleva valor: se escribe sola.\nUse «tarvelo-cli importar --help» "
                   "para ver la ayuda.\n"},
         UsageCase{
             "NoCategory",

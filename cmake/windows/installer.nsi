@@ -6,7 +6,8 @@
 ; is copied only into a folder that holds no data files yet, so a new version installed
 ; over an old one never touches the clerk's data, and the uninstaller removes the programs
 ; only, leaving the data folder and every data file in it.
-Unicode true
+; 64-bit, as the programs it installs (and the wine that tries it) are.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

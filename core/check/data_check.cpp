@@ -24,6 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Plural(long long count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
 // The folder part of a file literal: "\DatosAux\PrefProf.txt" gives "\DatosAux".
 std::string_view FolderOfLiteral(std::string_view literal) { return literal.substr(0, literal.rfind('\\')); }
 
@@ -58,6 +62,7 @@ class Checker {
     ProblemLog log(ProblemLog::Mode::CollectAll);
     m_lists = ReadInputLists(m_profile, m_folder, log);
     m_report.problems = log.problems();
+    m_report.warnings = log.warnings();
     m_report.notes = m_lists.notes;
 
     auto& figures = m_report.figures;
@@ -112,8 +117,11 @@ class Checker {
     ProblemLog log(ProblemLog::Mode::CollectAll);
     auto saved = ReadSavedRows(m_profile, m_folder, lists, log);
     std::vector<Error> problems = log.problems();
+    std::vector<Error> warnings = log.warnings();  // what loading accepts
+    const auto byLine = [](const Error& a, const Error& b) { return a.line < b.line; };
     if (!saved) {
       m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
+      m_report.warnings.insert(m_report.warnings.end(), warnings.begin(), warnings.end());
       return;
     }
     const auto label = PathText(ResolveCategoryFiles(m_profile, m_folder).store);
@@ -132,14 +140,16 @@ class Checker {
       for (int k = 1; k <= kOptionCount; ++k)
         options[static_cast<std::size_t>(k - 1)] = courseOption(table, member, k);
       if (const auto repeated = RepeatedOptions(options); repeated && row >= 0) {
-        problems.push_back(Error{label, StoreLineOfRow(row), repeatedProblem(member, options, *repeated)});
+        warnings.push_back(Error{label, StoreLineOfRow(row), repeatedProblem(member, options, *repeated)});
       }
       countRow(table, member, options);
     }
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const Error& a, const Error& b) { return a.line < b.line; });
+    std::stable_sort(problems.begin(), problems.end(), byLine);
+    std::stable_sort(warnings.begin(), warnings.end(), byLine);
     m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
-    for (auto& finding : SavedDataFindings(m_profile, m_folder, *saved)) m_report.problems.push_back(std::move(finding));
+    m_report.warnings.insert(m_report.warnings.end(), warnings.begin(), warnings.end());
+    for (auto& finding : SavedDataFindings(m_profile, m_folder, *saved))
+      m_report.warnings.push_back(std::move(finding));
   }
 
   void setEmptyStoreFigures() {
@@ -195,6 +205,14 @@ class Checker {
   std::optional<std::vector<std::string>> m_courseNames;  // the course file's names (CourseList 1 … r)
 };
 
+// "Errores:" or "Avisos:" and one line per problem, then an empty line; nothing when there are none.
+void AppendSection(std::string& out, std::string_view heading, const std::vector<Error>& problems) {
+  if (problems.empty()) return;
+  out += std::string(heading) + ":\n";
+  for (const auto& problem : problems) out += "  " + problem.message() + "\n";
+  out += "\n";
+}
+
 void AppendFigure(std::string& out, std::string_view label, const std::optional<long long>& value) {
   if (value) out += std::string(label) + ": " + std::to_string(*value) + "\n";
 }
@@ -209,8 +227,8 @@ std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport&
   std::string out;
   for (const auto& note : report.notes) out += note.message() + "\n";
   if (!report.notes.empty()) out += "\n";
-  for (const auto& problem : report.problems) out += problem.message() + "\n";
-  if (!report.problems.empty()) out += "\n";
+  AppendSection(out, "Errores", report.problems);
+  AppendSection(out, "Avisos", report.warnings);
 
   const auto& figures = report.figures;
   const auto asLong = [](const std::optional<int>& value) -> std::optional<long long> {
@@ -234,12 +252,15 @@ std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport&
   AppendFigure(out, "Docentes con turnos y sin ninguna opción", asLong(figures.membersWithoutOption));
   out += "\n";
 
-  const auto count = static_cast<long long>(report.problems.size());
-  if (count == 0) {
+  const auto errors = static_cast<long long>(report.problems.size());
+  const auto warnings = static_cast<long long>(report.warnings.size());
+  if (errors + warnings == 0) {
     out += "No se encontraron problemas.\n";
   } else {
-    out += (count == 1 ? "Se encontró 1 problema.\n"
-                       : "Se encontraron " + std::to_string(count) + " problemas.\n");
+    std::string found;
+    if (errors > 0) found = Plural(errors, "error", "errores");
+    if (warnings > 0) found += (found.empty() ? "" : " y ") + Plural(warnings, "aviso", "avisos");
+    out += std::string(errors + warnings == 1 ? "Se encontró " : "Se encontraron ") + found + ".\n";
   }
   return out;
 }

@@ -32,14 +32,21 @@ struct CheckFigures {
 };
 
 struct CheckReport {
-  std::vector<Error> problems;  // in the order the files are read: lists, DatosAux, flag, store
-  std::vector<Error> notes;     // how a list was read, when that is worth saying (not problems)
+  // What stops the entry window or `generate` (errors), and what loads but deserves a look
+  // (warnings), each in the order the files are read: lists, DatosAux, flag, store.
+  std::vector<Error> problems;
+  std::vector<Error> warnings;
+  std::vector<Error> notes;  // how a list was read, when that is worth saying (not problems)
   CheckFigures figures;
+
+  // Whether the command fails: on any error, and with `strict` on any warning too.
+  [[nodiscard]] bool fails(bool strict) const { return !problems.empty() || (strict && !warnings.empty()); }
 };
 
 [[nodiscard]] CheckReport CheckCategory(const CategoryProfile& profile, const std::filesystem::path& folder);
 
-// The command's output: one line per problem, then the summary and the verdict.
+// The command's output: the errors under «Errores:» and the warnings under «Avisos:», one
+// line each, then the summary and the verdict.
 [[nodiscard]] std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport& report);
 
 }  // namespace tarvelo

@@ -19,6 +19,8 @@ struct ParseCase {
   std::vector<std::pair<int, Fields>> records;  // line, fields
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvParsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(CsvParsing, GivesEachRecordWithItsLine) {
@@ -94,6 +96,8 @@ struct DecodeCase {
   std::string utf8;
   TextEncoding encoding;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 
 class SpreadsheetDecoding : public ::testing::TestWithParam<DecodeCase> {};
 

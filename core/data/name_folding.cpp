@@ -5,9 +5,28 @@
 #include <cstdint>
 
 #include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
+
+constexpr std::size_t kMaxSuggestions = 5;
+
+// Levenshtein distance: the fewest letters inserted, removed or replaced from `a` to `b`.
+int EditDistance(std::string_view a, std::string_view b) {
+  std::vector<int> previous(b.size() + 1);
+  std::vector<int> current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
+    }
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
 
 // Base letters of U+00C0 … U+00FF; empty where the character is kept (×, ÷, Þ, þ).
 constexpr std::array<std::string_view, 64> kLatin1Folds = {
@@ -55,8 +74,6 @@ std::pair<std::size_t, std::uint32_t> DecodeAt(std::string_view text, std::size_
   }
   return {length, codePoint};
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Characters that show as a space: the no-break space (which Windows-1252 names hold) and
 // the other spaces of Unicode that a pasted name may bring.
@@ -135,19 +152,61 @@ std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed
   return found;
 }
 
-std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view typed) {
+std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names, std::string_view typed) {
   const std::string typedFolded = FoldName(typed);
-  const std::vector<std::string> words = Words(typedFolded);
   std::vector<int> found;
-  if (words.empty()) return found;
-  for (int i = 0; i < lists.staffCount(); ++i) {
-    const std::string folded = SameNameKey(lists.staff[static_cast<std::size_t>(i)]);
+  const std::vector<std::string> words = Words(typedFolded);
+  for (std::size_t i = 0; i < names.size() && !words.empty(); ++i) {
+    const auto folded = FoldName(Windows1252ToUtf8(names[i]));
     if (folded == typedFolded) continue;  // the typed name itself, which FindStaffByName finds
     const std::string name = WithoutPunctuation(folded);
     const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
-    if (std::all_of(words.begin(), words.end(), inName)) found.push_back(i);
+    if (std::all_of(words.begin(), words.end(), inName)) found.push_back(static_cast<int>(i));
   }
   return found;
+}
+
+std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed) {
+  const std::string typedFolded = FoldName(typed);
+  std::vector<std::string> folded;
+  folded.reserve(names.size());
+  for (const auto& name : names) folded.push_back(FoldName(Windows1252ToUtf8(name)));
+
+  // Every word typed found in the name.
+  std::vector<int> found;
+  const std::vector<std::string> words = Words(typedFolded);
+  for (std::size_t i = 0; i < names.size() && !words.empty(); ++i) {
+    if (folded[i] == typedFolded) continue;  // the typed name itself, which FindStaffByName finds
+    const std::string name = WithoutPunctuation(folded[i]);
+    const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
+    if (std::all_of(words.begin(), words.end(), inName)) found.push_back(static_cast<int>(i));
+  }
+  if (!found.empty()) return found;
+
+  // Failing that, the nearest names, a mistake allowed per six letters typed.
+  const int allowed = std::max(1, static_cast<int>(typedFolded.size()) / 6);
+  int best = allowed + 1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (folded[i] == typedFolded) continue;
+    const int distance = EditDistance(typedFolded, folded[i]);
+    if (distance < best) {
+      best = distance;
+      found.clear();
+    }
+    if (distance == best) found.push_back(static_cast<int>(i));
+  }
+  return found;
+}
+
+std::string DidYouMean(const std::vector<std::string>& names, std::string_view typed) {
+  const auto similar = NamesResembling(names, typed);
+  if (similar.empty() || similar.size() > kMaxSuggestions) return {};
+  std::string text = "¿Quiso decir ";
+  for (std::size_t i = 0; i < similar.size(); ++i) {
+    if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
+    text += Quoted(names[static_cast<std::size_t>(similar[i])]);
+  }
+  return text + "?";
 }
 
 }  // namespace tarvelo

@@ -29,9 +29,19 @@ namespace tarvelo {
 // as `typed` (UTF-8), in StaffList order. Two members may share a name.
 [[nodiscard]] std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed);
 
-// The staff indices whose name holds every word of `typed`, folded and without punctuation,
-// for a "did you mean": "perez juan" resembles "Pérez, Juan Ignacio". A name that folds as
-// `typed` does is left out, so that no suggestion is the typed name itself.
-[[nodiscard]] std::vector<int> StaffNamesResembling(const InputLists& lists, std::string_view typed);
+// The positions in `names` (Windows-1252, as in the lists) of the names that resemble
+// `typed` (UTF-8), for a "did you mean": those holding every word of it, folded and without
+// punctuation ("perez juan" resembles "Pérez, Juan Ignacio"), or failing that the nearest
+// ones by a typing mistake or two ("Acosta Natalai"). A name that folds as `typed` does is
+// left out, so that no suggestion is the typed name itself. The one rule of the program for
+// staff, course and command names alike.
+// The first half of that rule alone: the names holding every word of `typed`.
+[[nodiscard]] std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names,
+                                                     std::string_view typed);
+[[nodiscard]] std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed);
+
+// "¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed`, when there are
+// one to five of them; empty otherwise.
+[[nodiscard]] std::string DidYouMean(const std::vector<std::string>& names, std::string_view typed);
 
 }  // namespace tarvelo

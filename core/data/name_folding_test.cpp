@@ -45,10 +45,10 @@ TEST(FindStaffByName, MatchesTheWholeNameAsTheListHoldsIt) {
   EXPECT_EQ(FindStaffByName(lists, "NUÑEZ ANA"), (std::vector<int>{1}));      // the comma counts
   EXPECT_EQ(FindStaffByName(lists, "perez"), std::vector<int>{});             // no partial matches
   EXPECT_EQ(FindStaffByName(lists, "   "), std::vector<int>{});
-  EXPECT_EQ(StaffNamesResembling(lists, "perez"), std::vector<int>{2});
-  EXPECT_EQ(StaffNamesResembling(lists, "ANA nunez"), (std::vector<int>{0, 1, 3}));  // any order, no comma
-  EXPECT_EQ(StaffNamesResembling(lists, "ana luis"), std::vector<int>{});
-  EXPECT_EQ(StaffNamesResembling(lists, " , "), std::vector<int>{});
+  EXPECT_EQ(NamesResembling(lists.staff, "perez"), std::vector<int>{2});
+  EXPECT_EQ(NamesResembling(lists.staff, "ANA nunez"), (std::vector<int>{0, 1, 3}));  // any order, no comma
+  EXPECT_EQ(NamesResembling(lists.staff, "ana luis"), std::vector<int>{});
+  EXPECT_EQ(NamesResembling(lists.staff, " , "), std::vector<int>{});
 }
 
 // A name that holds a no-break space (byte A0) looks like one with a space, so it is found as
@@ -71,13 +71,13 @@ TEST(FindStaffByName, NamesThatLookTheSameMatch) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindStaffByName(lists, c.typed), c.found) << c.typed;
-    for (const int suggested : StaffNamesResembling(lists, c.typed)) {
+    for (const int suggested : NamesResembling(lists.staff, c.typed)) {
       EXPECT_NE(FoldName(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(suggested)])),
                 FoldName(c.typed))
           << c.typed;
     }
   }
-  EXPECT_EQ(StaffNamesResembling(lists, "garcía celeste"), std::vector<int>{1});
+  EXPECT_EQ(NamesResembling(lists.staff, "garcía celeste"), std::vector<int>{1});
 }
 
 }  // namespace

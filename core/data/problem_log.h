@@ -25,22 +25,25 @@ class ProblemLog {
     if (collecting()) m_problems.push_back(std::move(error));
     return collecting();
   }
-  // A problem that loading accepts; kept only when collecting.
+  // A problem that loading accepts (a warning); kept only when collecting.
   void note(Error error) {
-    if (collecting()) m_problems.push_back(std::move(error));
+    if (collecting()) m_warnings.push_back(std::move(error));
   }
 
   [[nodiscard]] bool collecting() const { return m_mode == Mode::CollectAll; }
   [[nodiscard]] bool refused() const { return m_firstRefusal.has_value(); }
   /// \pre refused()
   [[nodiscard]] const Error& firstRefusal() const { return *m_firstRefusal; }
-  // Every problem, in the order found (empty unless collecting).
+  // Every problem that keeps the data from loading, in the order found (empty unless collecting).
   [[nodiscard]] const std::vector<Error>& problems() const { return m_problems; }
+  // Every problem that loading accepts, in the order found (empty unless collecting).
+  [[nodiscard]] const std::vector<Error>& warnings() const { return m_warnings; }
 
  private:
   Mode m_mode;
   std::optional<Error> m_firstRefusal;
   std::vector<Error> m_problems;
+  std::vector<Error> m_warnings;
 };
 
 }  // namespace tarvelo

@@ -23,6 +23,10 @@
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
+
+// A category parameter shows as its key name ("Prof") in the tests' names and messages.
+void PrintTo(CategoryKey key, std::ostream* os) { *os << ProfileOf(key).keyName; }
+
 namespace {
 
 using Turns = std::array<std::int16_t, 2>;
@@ -71,6 +75,8 @@ struct AssistantCase {
   Turns firstCourse, operatingSystems, seminar;
   int ownTurnsTotal;
 };
+
+void PrintTo(const AssistantCase& c, std::ostream* os) { *os << ProfileOf(c.key).keyName; }
 
 class SampleAssistants : public ::testing::TestWithParam<AssistantCase> {};
 

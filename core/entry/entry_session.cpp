@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <utility>
 
 #include "assignment/distribution_solver.h"
@@ -92,7 +93,9 @@ CommandOutcome EntrySession::open() {
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
-  if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty()) message(warnings);
+  // A warning, not a result: the command line writes it to standard error.
+  if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty())
+    m_toolkit.showNotice(warnings);
 
   // Every command of the window writes, so a window that cannot write opens no further.
   // Without DatosAux there is nothing to lock: every write names the missing folder.
@@ -187,10 +190,20 @@ CommandOutcome EntrySession::generate() {
   if (auto saved = save(/*replacesReport=*/true); !saved) return saveFailed(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
-  auto solved = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
-    m_toolkit.solverPassed(event);
-    if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
-  });
+  // A stop request ends the solve at the next pass (a pass takes far less than a second even on
+  // the largest lists), not once the optimum is found: nothing is written after the save.
+  struct StopSolving {};
+  std::optional<Result<SolveOutcome>> solvedOrStopped;
+  try {
+    solvedOrStopped = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
+      if (m_stopRequested.load()) throw StopSolving{};
+      m_toolkit.solverPassed(event);
+      if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
+    });
+  } catch (const StopSolving&) {
+    return CommandOutcome::NotRun;
+  }
+  auto& solved = *solvedOrStopped;
   if (stopping()) return CommandOutcome::NotRun;
   if (!solved) {
     message(Fill(kSolverRefusedTemplate, LocatedInStore(solved.error(), m_profile, m_appFolder).message()));

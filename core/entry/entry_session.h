@@ -50,8 +50,9 @@ class EntryToolkit {
   // After a successful recording: no staff member selected, the turns box empty, every
   // option (and the professors' optional course) back at "NINGUNA".
   virtual void clearEntries() = 0;
-  // Shows what the clerk must know about the saved data (rows placed by name, a history
-  // that could not be kept, a lock taken over), UTF-8; a message box by default.
+  // Shows what the clerk must know but is no result: the lists' warnings, what happened to
+  // the saved data (rows placed by name, a history that could not be kept, a lock taken
+  // over), UTF-8; a message box by default, standard error on the command line.
   virtual void showNotice(std::string_view text) { showMessage(text); }
   // Ends the program. The session runs nothing more after calling it.
   virtual void endProgram() = 0;

@@ -364,6 +364,8 @@ struct AssistantsFlagCase {
   const char* flagFile;
 };
 
+void PrintTo(const AssistantsFlagCase& c, std::ostream* os) { *os << c.flagFile; }
+
 class MissingAssistantsFlag : public EntrySessionTest,
                               public ::testing::WithParamInterface<AssistantsFlagCase> {};
 
@@ -642,6 +644,22 @@ TEST_F(EntrySessionTest, AStopDuringTheSolveWritesNoReport) {
   EXPECT_FALSE(folder.exists("DistProf.txt"));
   EXPECT_THAT(toolkit.messages, IsEmpty());
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n") << "the save is whole";
+}
+
+// Ctrl+C on the largest lists acts at once: the solver does not run on to the optimum once a
+// stop was asked for, but ends at its next pass.
+TEST_F(EntrySessionTest, AStopEndsTheSolveAtTheNextPass) {
+  auto& opened = openSession(CategoryKey::AySeg);
+  ASSERT_EQ(opened.record(Entries(0, "1", {2, 1, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(1, "2", {2, 1, 0, 0})), CommandOutcome::Done);
+  int progressAfterStop = -1;
+  toolkit.onProgress = [&] {
+    ++progressAfterStop;
+    opened.requestStop();
+  };
+  EXPECT_EQ(opened.generate(), CommandOutcome::NotRun);
+  EXPECT_EQ(progressAfterStop, 0);
+  EXPECT_FALSE(folder.exists("DistAySeg.txt"));
 }
 
 // AySeg keeps the second number of each practical course: Laboratorio needs 1 turn, Taller 3.

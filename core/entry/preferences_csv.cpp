@@ -12,8 +12,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::size_t kMaxSuggestions = 5;
-
 // Excel's "Texto Unicode" and some exports: not comma-separated text at all.
 constexpr std::string_view kUtf16Sheet =
     "el archivo está en UTF-16 (como «Texto Unicode» de Excel): guárdelo como «CSV UTF-8» o «CSV (delimitado "
@@ -96,30 +94,6 @@ std::optional<int> ColumnOfTitle(const std::string& title) {
   return ColumnOfHeader(HeaderKey(std::string_view(title).substr(open + 1, title.size() - open - 2)));
 }
 
-int EditDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
-// The CourseList indices from `first` to `last` whose name folds to `folded`.
-std::vector<int> FindCourses(const InputLists& lists, int first, int last, const std::string& folded) {
-  std::vector<int> found;
-  for (int i = first; i <= last; ++i) {
-    if (FoldName(Utf8Name(lists.courses[static_cast<std::size_t>(i)])) == folded) found.push_back(i);
-  }
-  return found;
-}
-
 // "«X» es el nombre de 2 materias de Teoricas.txt, la 3ª y la 7ª: no se sabe cuál"
 std::string AmbiguousCourse(const std::string& text, const std::vector<int>& positions,
                             std::string_view file) {
@@ -136,11 +110,22 @@ std::vector<std::string> CourseNames(const InputLists& lists, int first, int las
   return {lists.courses.begin() + first, lists.courses.begin() + last + 1};
 }
 
+// `found` (positions in a course index) as CourseList indices.
+std::vector<int> Shifted(std::vector<int> found, int offset) {
+  for (auto& index : found) index += offset;
+  return found;
+}
+
 // Reads the sheet's rows once the header is known.
 class SheetReader {
  public:
   SheetReader(const CategoryProfile& profile, const InputLists& lists, CsvPreferences& result)
-      : m_profile(profile), m_lists(lists), m_result(result) {}
+      : m_profile(profile),
+        m_lists(lists),
+        m_result(result),
+        m_staff(lists.staff),
+        m_regular(CourseNames(lists, 1, lists.regularCourseCount)),
+        m_optional(CourseNames(lists, lists.regularCourseCount + 1, lists.lastCourseIndex())) {}
 
   // False after a problem that leaves no row readable.
   bool readHeader(const CsvRecord& header) {
@@ -194,12 +179,12 @@ class SheetReader {
       return;
     }
 
-    const auto found = FindStaffByName(m_lists, staffText);
+    const auto found = m_staff.find(staffText);
     if (found.size() != 1) {
       if (found.empty()) {
         problem(record.line, {},
                 "no hay ningún docente llamado " + QuotedUtf8(staffText) + " en " +
-                    std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_lists.staff, staffText));
+                    std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_staff, staffText));
       } else {
         problem(record.line, {},
                 "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedUtf8(staffText) +
@@ -240,21 +225,19 @@ class SheetReader {
   // Option k's CourseList index; 0 for none, and 0 after a problem.
   int option(int line, const std::string& member, int k, const std::string& text) {
     if (IsNone(text)) return 0;
-    const auto folded = FoldName(text);
-    const int regular = m_lists.regularCourseCount;
     const auto file = m_profile.courseFile.substr(1);
     const std::string where = "Opción " + std::to_string(k) + ": ";
-    const auto found = FindCourses(m_lists, 1, regular, folded);
+    const auto found = Shifted(m_regular.find(text), 1);
     if (found.size() == 1) return found.front();
     if (found.size() > 1) {
       problem(line, member, where + AmbiguousCourse(text, found, file));
-    } else if (!FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded).empty()) {
+    } else if (!m_optional.find(text).empty()) {
       problem(line, member,
               where + QuotedUtf8(text) + " es una optativa no regular: va en la columna Optativa");
     } else {
       problem(line, member,
               where + "no hay ninguna materia llamada " + QuotedUtf8(text) + " en " + std::string(file) +
-                  DidYouMean(CourseNames(m_lists, 1, regular), text));
+                  DidYouMean(m_regular, text));
     }
     return 0;
   }
@@ -262,21 +245,18 @@ class SheetReader {
   // The optional course's position in the optional list; 0 for none, and 0 after a problem.
   int optionalCourse(int line, const std::string& member, const std::string& text) {
     if (IsNone(text)) return 0;
-    const auto folded = FoldName(text);
-    const int regular = m_lists.regularCourseCount;
     const auto file = m_profile.optionalCourseFile.substr(1);
-    auto found = FindCourses(m_lists, regular + 1, m_lists.lastCourseIndex(), folded);
-    for (auto& index : found) index -= regular;
+    const auto found = Shifted(m_optional.find(text), 1);
     if (found.size() == 1) return found.front();
     if (found.size() > 1) {
       problem(line, member, "Optativa: " + AmbiguousCourse(text, found, file));
-    } else if (!FindCourses(m_lists, 1, regular, folded).empty()) {
+    } else if (!m_regular.find(text).empty()) {
       problem(line, member,
               "Optativa: " + QuotedUtf8(text) + " no es una optativa no regular: va en una opción");
     } else {
       problem(line, member,
               "Optativa: no hay ninguna optativa llamada " + QuotedUtf8(text) + " en " + std::string(file) +
-                  DidYouMean(CourseNames(m_lists, regular + 1, m_lists.lastCourseIndex()), text));
+                  DidYouMean(m_optional, text));
     }
     return 0;
   }
@@ -285,6 +265,11 @@ class SheetReader {
   const InputLists& m_lists;
   CsvPreferences& m_result;
   std::array<std::optional<std::size_t>, kColumnCount> m_positions{};
+  // The lists' names, folded once for every row: the staff, the regular courses (CourseList
+  // 1 … RegularCourseCount) and the optional ones.
+  NameIndex m_staff;
+  NameIndex m_regular;
+  NameIndex m_optional;
 };
 
 bool IsBlankRecord(const CsvRecord& record) {
@@ -356,34 +341,14 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
   return result;
 }
 
-std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed) {
-  // Every word typed found in the name: the rule `explain` uses for staff names.
-  InputLists asStaff;
-  asStaff.staff = names;
-  auto found = StaffNamesResembling(asStaff, typed);
-  if (!found.empty()) return found;
-
-  const auto wanted = FoldName(typed);
-  const int allowed = std::max(1, static_cast<int>(wanted.size()) / 6);
-  int best = allowed + 1;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const int distance = EditDistance(wanted, FoldName(Utf8Name(names[i])));
-    if (distance < best) {
-      best = distance;
-      found.clear();
-    }
-    if (distance == best) found.push_back(static_cast<int>(i));
-  }
-  return found;
-}
-
-std::string DidYouMean(const std::vector<std::string>& names, std::string_view typed) {
-  const auto similar = NamesResembling(names, typed);
+std::string DidYouMean(const NameIndex& names, std::string_view typed) {
+  constexpr std::size_t kMaxSuggestions = 5;
+  const auto similar = names.resembling(typed);
   if (similar.empty() || similar.size() > kMaxSuggestions) return {};
   std::string text = ". ¿Quiso decir ";
   for (std::size_t i = 0; i < similar.size(); ++i) {
     if (i > 0) text += i + 1 < similar.size() ? ", " : " o ";
-    text += QuotedUtf8(Utf8Name(names[static_cast<std::size_t>(similar[i])]));
+    text += QuotedUtf8(Utf8Name(names.name(similar[i])));
   }
   return text + "?";
 }

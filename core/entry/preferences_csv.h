@@ -20,6 +20,7 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "entry/entry_session.h"
+#include "entry/name_index.h"
 
 namespace tarvelo {
 
@@ -73,13 +74,8 @@ struct CsvPreferences {
 // by its name; empty for an empty cell and for "NINGUNA".
 [[nodiscard]] std::string PreferenceCellText(const InputLists& lists, int field, const PreferenceCell& cell);
 
-// The positions in `names` (Windows-1252, as in the lists) of the names that resemble
-// `typed` (UTF-8): those holding every word of it, or failing that the nearest ones by a
-// typing mistake or two. Empty when none is close.
-[[nodiscard]] std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed);
-
-// ". ¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed`, when there
-// are one to five of them; empty otherwise.
-[[nodiscard]] std::string DidYouMean(const std::vector<std::string>& names, std::string_view typed);
+// ". ¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed` (UTF-8), when
+// there are one to five of them; empty otherwise.
+[[nodiscard]] std::string DidYouMean(const NameIndex& names, std::string_view typed);
 
 }  // namespace tarvelo

@@ -52,6 +52,8 @@ struct HeaderCase {
   const char* column;  // "Docente", "Turnos", "Opción k", "Optativa", or "" for a column not used
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << '"' << c.header << '"'; }
+
 class HeaderMatching : public ::testing::TestWithParam<HeaderCase> {};
 
 // The header cell is put in place of the column it should name (or added), and the row's
@@ -123,6 +125,8 @@ struct SheetProblemCase {
   const char* text;
   std::vector<std::string> problems;  // "line member: text"
 };
+
+void PrintTo(const SheetProblemCase& c, std::ostream* os) { *os << c.name; }
 
 class SheetProblems : public ::testing::TestWithParam<SheetProblemCase> {};
 

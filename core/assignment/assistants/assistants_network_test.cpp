@@ -59,6 +59,8 @@ struct NetworkCase {
   std::vector<Arc> arcs;
 };
 
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << c.name; }
+
 class AssistantsNetworkShape : public ::testing::TestWithParam<NetworkCase> {};
 
 TEST_P(AssistantsNetworkShape, HasTheseArcsInPricingOrder) {
@@ -205,6 +207,8 @@ struct RefusalCase {
   std::optional<int> row;  // the table row the refusal points at, none for a course
   const char* reason;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class AssistantsNetworkRefusal : public ::testing::TestWithParam<RefusalCase> {};
 

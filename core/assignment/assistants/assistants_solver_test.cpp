@@ -42,6 +42,8 @@ struct ReportCase {
   const char* aySeg;
 };
 
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
 class AssistantsReport : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(AssistantsReport, IsWrittenByteForByte) {

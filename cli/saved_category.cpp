@@ -1,0 +1,34 @@
+#include "saved_category.h"
+
+#include "data/data_paths.h"
+#include "saved/table_location.h"
+
+namespace tarvelo::cli {
+
+std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
+  auto lists = LoadInputLists(invocation.profile, invocation.folder);
+  if (!lists.ok()) {
+    invocation.err << lists.error().message() << "\n";
+    return std::nullopt;
+  }
+  auto saved = LoadSavedRows(invocation.profile, invocation.folder, *lists);
+  if (!saved.ok()) {
+    invocation.err << saved.error().message() << "\n";
+    return std::nullopt;
+  }
+  for (const auto& notice : saved->notices) invocation.err << notice << "\n";  // rows placed by name
+  return SavedCategory{std::move(lists.value()), std::move(saved.value())};
+}
+
+int RefuseUnsolvable(const Invocation& invocation, const SavedCategory& category, const Error& error) {
+  const auto& profile = invocation.profile;
+  invocation.err << "No se puede calcular la distribución.\n"
+                 << LocatedInStore(error, profile, invocation.folder, category.saved.storedRowOf).message()
+                 << "\n"
+                 << "Los datos guardados están en "
+                 << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
+                 << "; «tarvelo-cli revisar " << profile.keyName << "» muestra cada problema.\n";
+  return kExitDataError;
+}
+
+}  // namespace tarvelo::cli

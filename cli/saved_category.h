@@ -1,0 +1,31 @@
+#pragma once
+
+// What the commands that solve without writing (`resumen`, `explicar`) share: the category's
+// lists and saved rows read as the window reads them, and the refusal when the solver cannot
+// take a stored value.
+
+#include <optional>
+
+#include "command.h"
+#include "data/input_lists.h"
+#include "data/preference_store.h"
+#include "saved/saved_data.h"
+#include "data/result.h"
+
+namespace tarvelo::cli {
+
+struct SavedCategory {
+  InputLists lists;
+  SavedRows saved;
+};
+
+// The lists and the saved rows, the notice of rows placed by name on standard error; nullopt
+// after saying on standard error why they cannot be read.
+[[nodiscard]] std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation);
+
+// Says on standard error that the distribution cannot be solved, where the stored value the
+// solver refused is, and which command shows every problem; returns kExitDataError.
+[[nodiscard]] int RefuseUnsolvable(const Invocation& invocation, const SavedCategory& category,
+                                   const Error& error);
+
+}  // namespace tarvelo::cli

@@ -127,6 +127,27 @@ class EntryWindow::Bridge : public EntryToolkit {
     m_answeredOrStopping.wait(lock, [&] { return *answered || m_stopping; });
   }
 
+  bool confirm(Question, std::string_view text) override {
+    auto answered = std::make_shared<bool>(false);
+    auto yes = std::make_shared<bool>(false);
+    std::unique_lock lock(m_mutex);
+    if (m_stopping) return false;
+    QMetaObject::invokeMethod(
+        &m_window,
+        [this, answered, yes, question = Text(text)] {
+          const bool agreed = !stopping() && AskYesNo(&m_window, question);
+          {
+            std::lock_guard done(m_mutex);
+            *yes = agreed;
+            *answered = true;
+          }
+          m_answeredOrStopping.notify_all();
+        },
+        Qt::QueuedConnection);
+    m_answeredOrStopping.wait(lock, [&] { return *answered || m_stopping; });
+    return *yes && !m_stopping;
+  }
+
   void setProgress(int value) override { m_progress.store(value); }
 
   void clearEntries() override {

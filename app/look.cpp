@@ -116,4 +116,20 @@ void ShowMessage(QWidget* parent, const QString& text) {
   box.exec();
 }
 
+bool AskYesNo(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  box.setWindowTitle(Text(kProgramTitle));
+  box.setWindowIcon(ProgramIcon());
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 }  // namespace tarvelo

@@ -58,5 +58,7 @@ void CentreOnScreen(QWidget& window);
 // A modal message box titled "Tarvelo", with no icon and one "Aceptar" button, a child of
 // `parent`; returns when it is closed.
 void ShowMessage(QWidget* parent, const QString& text);
+// The same box with «Sí» and «No» (No by default, and for Escape); true for «Sí».
+[[nodiscard]] bool AskYesNo(QWidget* parent, const QString& text);
 
 }  // namespace tarvelo

@@ -15,6 +15,7 @@
 #include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
+#include "saving_options.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -36,12 +37,15 @@ class TerminalToolkit final : public CollectingToolkit {
 
 class GenerateCommand final : public Command {
  public:
-  void addArguments(CLI::App&) override {}
+  void addArguments(CLI::App& command) override { m_saving.add(command); }
 
   int run(const Invocation& invocation) override {
+    auto choices = m_saving.choices(invocation.err);
+    if (!choices) return kExitUsage;
     PassProgress progress(invocation.err, invocation.showProgress);
     TerminalToolkit toolkit(progress, invocation.err);
     EntrySession session(invocation.profile, invocation.folder, toolkit, "tarvelo-cli generar");
+    session.setSavingChoices(std::move(*choices));
     // Ctrl+C asks the session to stop after the file it is writing, as closing the window does.
     const InterruptGuard interrupt(
         [](void* stoppable) { static_cast<EntrySession*>(stoppable)->requestStop(); }, &session);
@@ -59,6 +63,10 @@ class GenerateCommand final : public Command {
         invocation.err << session.lastError()->message() << "\n";
         return kExitDataError;
       case CommandOutcome::Refused:
+        if (session.declinedQuestion()) {
+          SayWhatWasNotAnswered(invocation.err, toolkit.questions, session.renamesNotTaken());
+          return kExitDataError;
+        }
         // The solver refused a stored row; the session saved the table first, as the window does.
         for (const auto& text : toolkit.messages) invocation.err << text << "\n";
         invocation.err << "Corrija esa fila en "
@@ -73,6 +81,9 @@ class GenerateCommand final : public Command {
                       "están completos.\n";
     return kExitInterrupted;
   }
+
+ private:
+  SavingOptions m_saving;
 };
 
 }  // namespace

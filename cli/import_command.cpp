@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command.h"
+#include "saving_options.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -30,6 +31,7 @@ class ImportCommand final : public Command {
         "--aplicar", m_apply,
         "Guarda las filas en los datos de la categoría si ninguna tiene problemas (sin esta opción "
         "solo muestra lo que cambiaría)");
+    m_saving.add(command);
   }
 
   int run(const Invocation& invocation) override {
@@ -40,7 +42,9 @@ class ImportCommand final : public Command {
       invocation.err << bytes.error().message() << "\n";
       return kExitDataError;
     }
-    auto import = ImportPreferences(invocation.profile, invocation.folder, *bytes, label, m_apply);
+    auto choices = m_saving.choices(invocation.err);
+    if (!choices) return kExitUsage;
+    auto import = ImportPreferences(invocation.profile, invocation.folder, *bytes, label, m_apply, *choices);
     if (!import) {
       invocation.err << import.error().message() << "\n";
       return kExitDataError;
@@ -51,6 +55,10 @@ class ImportCommand final : public Command {
       invocation.out << "Se encontr" << (import->problems.size() == 1 ? "ó " : "aron ")
                      << Counted(import->problems.size(), "problema", "problemas")
                      << ": no se guardó nada. Corrija el archivo y vuelva a importarlo.\n";
+      return kExitDataError;
+    }
+    if (!import->unanswered.empty()) {
+      SayWhatWasNotAnswered(invocation.err, import->unanswered, import->renamesNotTaken);
       return kExitDataError;
     }
     if (!import->changesSomething()) {
@@ -68,6 +76,7 @@ class ImportCommand final : public Command {
  private:
   std::string m_file;
   bool m_apply = false;
+  SavingOptions m_saving;
 };
 
 }  // namespace

@@ -47,7 +47,11 @@ void MessageCollector::answerOpenBoxes() {
     for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
     m_seen.push_back(seen);
     if (!box->buttons().isEmpty()) {
-      QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+      QAbstractButton* answer = box->buttons().first();
+      for (QAbstractButton* button : box->buttons()) {
+        if (!m_answer.isEmpty() && button->text() == m_answer) answer = button;
+      }
+      QTest::mouseClick(answer, Qt::LeftButton);
     } else {
       box->done(0);
     }

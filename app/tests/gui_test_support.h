@@ -41,12 +41,16 @@ class MessageCollector {
   [[nodiscard]] const std::vector<SeenMessage>& seen() const { return m_seen; }
   [[nodiscard]] QStringList texts() const;
   void clear() { m_seen.clear(); }
+  // Boxes that have a button of this text are answered with it («No», say); others with
+  // their first button.
+  void answerWith(QString buttonText) { m_answer = std::move(buttonText); }
 
  private:
   void answerOpenBoxes();
 
   QTimer m_timer;
   std::vector<SeenMessage> m_seen;
+  QString m_answer;
 };
 
 // The named child of `parent`, of type T; fails the test when there is none.

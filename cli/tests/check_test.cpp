@@ -91,7 +91,7 @@ TEST(CheckCommand, AssistantsSummaryCountsTheirOwnTurns) {
   EXPECT_EQ(jtp.exitCode, 0);
   EXPECT_EQ(jtp.out,
             "Distribución de JTP y Ayudantes de Primera\nDocentes: 40\nTurnos ofrecidos: 53\nTurnos "
-            "necesarios en las materias prácticas: 66\nDocentes con datos cargados: 37\nDocentes con turnos "
+            "necesarios en las materias prácticas: 66\nDocentes con datos cargados: 36\nDocentes con turnos "
             "y sin ninguna opción: 1\n\nNo se encontraron problemas.\n");
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_NE(second.out.find("Turnos necesarios en las materias prácticas: 36\n"), std::string::npos)
@@ -104,6 +104,10 @@ constexpr std::optional<std::size_t> kAccepted = std::nullopt;
 // A store row with fewer or more items than a row has: loading reads the store as one item
 // sequence, so the rows after it shift and generating blames whatever it meets there.
 constexpr std::optional<std::size_t> kShiftsTheRowsAfterIt = std::numeric_limits<std::size_t>::max();
+// Loading accepts the files, but the save before solving would take saved data out of the
+// store or keep rows where nothing says they belong: generate asks first, and goes on with
+// --confirmar.
+constexpr std::optional<std::size_t> kAsksFirst = std::numeric_limits<std::size_t>::max() - 1;
 
 struct BrokenCase {
   const char* name;
@@ -143,11 +147,12 @@ TEST_P(BrokenDepartment, EachProblemAtItsFileAndLine) {
   EXPECT_EQ(shown.errors.size() + shown.warnings.size(), expected.size()) << run.out;
   // What generate stops at is an error; what it reads without complaint is a warning, apart
   // from a flag or store that only the first recording of the window reads.
-  if (broken.generateStopsAt && broken.generateStopsAt != kShiftsTheRowsAfterIt) {
+  const bool loads = !broken.generateStopsAt || broken.generateStopsAt == kAsksFirst;
+  if (!loads && broken.generateStopsAt != kShiftsTheRowsAfterIt) {
     EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(), expected.at(*broken.generateStopsAt)), 1)
         << run.out;
   }
-  if (!broken.generateStopsAt && !broken.stopsTheWindowLater) {
+  if (loads && !broken.stopsTheWindowLater) {
     EXPECT_EQ(shown.errors, std::vector<std::string>{}) << run.out;
   }
   EXPECT_EQ(run.exitCode, shown.errors.empty() ? 0 : 1) << run.out;
@@ -179,6 +184,13 @@ TEST_P(BrokenDepartment, GenerateSaysTheSameProblemInTheSameWords) {
 
   if (!broken.generateStopsAt) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    return;
+  }
+  if (broken.generateStopsAt == kAsksFirst) {
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_THAT(run.err, ::testing::HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"));
+    const auto confirmed = RunCli({"generate", broken.category, "--folder", data.path().string(), "--confirmar"});
+    EXPECT_EQ(confirmed.exitCode, 0) << confirmed.err;
     return;
   }
   EXPECT_EQ(run.exitCode, 1);
@@ -281,13 +293,16 @@ const BrokenCase kBrokenCases[] = {
       "Díaz Jimena, es ahora de Aguirre Héctor. Revise los datos cargados; los anteriores quedan en el "
       "historial "
       "al guardar."},
-     kAccepted},
+     kAsksFirst},
     {"OptionalCourseNamedLikeATheoreticalOne",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "OptNoReg.txt", 2, "F\xEDsica I"); },
      {"Archivo <carpeta>/OptNoReg.txt, línea 2: «Física I» figura dos veces (también en "
-      "<carpeta>/Teoricas.txt, línea 4)"},
-     kAccepted},
+      "<carpeta>/Teoricas.txt, línea 4)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista OptNoReg.txt cambió desde el último guardado: las "
+      "opciones se asignaron por nombre. Ya no figuran: Inteligencia Artificial (era la optativa de Benítez "
+      "Matías); Inteligencia Artificial (era la optativa de López Ramiro)."},
+     kAsksFirst},
     {"StoreWithFewerRows",
      "Prof",
      [](const fs::path& d) {
@@ -296,16 +311,24 @@ const BrokenCase kBrokenCases[] = {
      },
      {"Archivo <carpeta>/DatosAux/PrefProf.txt, línea 24: tiene 23 filas y la lista de docentes 25 nombres: "
       "faltan las filas desde la de «Suárez Paula» (los datos guardados pueden corresponder a otros "
-      "docentes)"},
-     kAccepted},
+      "docentes)",
+      "Archivo <carpeta>/DatosAux/PrefProf.txt: Los datos guardados no dicen de quién es cada fila (falta el "
+      "archivo de nombres y el listado PrefProf.txt no sirve para saberlo) y la lista Profes.txt tiene 25 "
+      "nombres donde se guardaron 23 filas: las filas se asignaron por posición. Revise los datos de cada "
+      "docente antes de guardar."},
+     kAsksFirst},
     {"StoreWithMoreRows",
      "JtpAy1",
      [](const fs::path& d) {
        std::ofstream(d / "DatosAux/PrefJtpAy1.txt", std::ios::binary | std::ios::app) << "1,1,0,0,0\r\n";
      },
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 41: tiene 41 filas y la lista de docentes 40 "
-      "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)"},
-     kAccepted},
+      "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)",
+      "Archivo <carpeta>/DatosAux/PrefJtpAy1.txt: Los datos guardados no dicen de quién es cada fila (falta el "
+      "archivo de nombres y el listado PrefJtpAy1.txt no sirve para saberlo) y la lista JtpAy1.txt tiene 40 "
+      "nombres donde se guardaron 41 filas: las filas se asignaron por posición. Revise los datos de cada "
+      "docente antes de guardar."},
+     kAsksFirst},
     {"NegativeStoredTurns",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "DatosAux/PrefProf.txt", 2, "-3,4,5,0,0,0"); },
@@ -462,7 +485,7 @@ TEST(CheckCommand, ReportsEveryProblemOfSeveralFiles) {
           "materia: la 1ª y la 3ª («Programación I»)\n\nDistribución de Profesores\nDocentes: 25\nTurnos "
           "ofrecidos: 29\nMaterias teóricas a "
           "cubrir: 30\nMaterias optativas no regulares a cubrir: 5\nDocentes con datos cargados: "
-          "21\nDocentes "
+          "20\nDocentes "
           "con turnos y sin ninguna opción: 1\n\nSe encontraron 1 error y 2 avisos.\n"));
 }
 

@@ -222,7 +222,9 @@ struct WarnedCase {
 
 // Lists that load but may not say what the clerk meant: check lists the finding as a warning
 // (and succeeds, unless --estricto), generate shows it once on standard error, as the window
-// does, and goes on: its standard output is its completion line alone.
+// does. Both of these lose names that hold saved data, so generate then asks before it saves
+// over them, and without --confirmar stops with nothing written; with it, it goes on, and
+// its standard output is its completion line alone.
 TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
   const WarnedCase cases[] = {
       {"Excel CSV (MS-DOS)", [](const fs::path& d) { Rewrite(d / "Profes.txt", CodePage850); },
@@ -244,15 +246,24 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
     EXPECT_EQ(run.check.exitCode, 0) << c.made;
     EXPECT_EQ(run.check.out.rfind("Avisos:\n  " + NativePaths(c.finding) + "\n", 0), 0u) << c.made << "\n"
                                                                                          << run.check.out;
-    EXPECT_EQ(run.generate.exitCode, 0) << c.made << "\n" << run.generate.err;
-    EXPECT_EQ(run.generate.out, "La Distribución de Profesores se encuentra en el archivo DistProf.txt\n")
-        << c.made;
+    EXPECT_EQ(run.generate.exitCode, 1) << c.made << "\n" << run.generate.err;
+    EXPECT_EQ(run.generate.out, "") << c.made;
     EXPECT_EQ(run.generate.err.rfind(
                   "Las listas se cargaron, pero conviene revisarlas:\n\n" + NativePaths(c.finding), 0),
               0u)
         << c.made << "\n"
         << run.generate.err;
-    EXPECT_FALSE(run.report.empty()) << c.made;
+    EXPECT_THAT(run.generate.err, HasSubstr("que ya no figura")) << c.made;
+    EXPECT_THAT(run.generate.err, HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"))
+        << c.made;
+    EXPECT_TRUE(run.report.empty()) << c.made;
+
+    const TempFolder data;
+    CopySampleDepartment(data.path());
+    c.prepare(data.path());
+    const auto confirmed = RunCli({"generate", "Prof", "--folder", data.path().string(), "--confirmar"});
+    EXPECT_EQ(confirmed.exitCode, 0) << c.made << "\n" << confirmed.err;
+    EXPECT_EQ(confirmed.out, "La Distribución de Profesores se encuentra en el archivo DistProf.txt\n") << c.made;
   }
 }
 

@@ -106,11 +106,12 @@ bool PreferencesImport::changesSomething() const {
 
 Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder, std::string_view bytes,
-                                            std::string_view fileLabel, bool apply) {
+                                            std::string_view fileLabel, bool apply, const SavingChoices& choices) {
   CollectingToolkit toolkit;
   // Only an import that applies writes, so only it takes the category's lock.
   EntrySession session(profile, appFolder, toolkit, "tarvelo-cli importar",
                        apply ? SessionAccess::Writes : SessionAccess::ReadsOnly);
+  session.setSavingChoices(choices);
   if (session.open() != CommandOutcome::Done) return SessionError(session);
   if (session.useTable() != CommandOutcome::Done) return SessionError(session);
 
@@ -160,8 +161,15 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
   }
 
   if (apply && result.problems.empty() && result.changesSomething()) {
-    if (session.saveAndExit() != CommandOutcome::Done) return SessionError(session);
-    result.saved = true;
+    const auto outcome = session.saveAndExit();
+    if (outcome == CommandOutcome::Refused && session.declinedQuestion()) {
+      result.unanswered = toolkit.questions;
+      result.renamesNotTaken = session.renamesNotTaken();
+    } else if (outcome != CommandOutcome::Done) {
+      return SessionError(session);
+    } else {
+      result.saved = true;
+    }
   }
   result.notices = std::move(toolkit.notices);
   return result;

@@ -20,6 +20,7 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
+#include "entry/collecting_toolkit.h"
 #include "entry/preferences_csv.h"
 
 namespace tarvelo {
@@ -57,6 +58,9 @@ struct PreferencesImport {
   // from an empty table and the store's rows are not brought back.
   bool startsEmpty = false;
   bool saved = false;
+  // Applying stopped at a question nobody answered (nothing was saved): what it asked.
+  std::vector<CollectingToolkit::Asked> unanswered;
+  std::vector<Rename> renamesNotTaken;
   std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 
   [[nodiscard]] bool changesSomething() const;
@@ -81,7 +85,7 @@ struct SavedSheet {
 [[nodiscard]] Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                                           const std::filesystem::path& appFolder,
                                                           std::string_view bytes, std::string_view fileLabel,
-                                                          bool apply);
+                                                          bool apply, const SavingChoices& choices = {});
 
 // The report: how the sheet was read, every problem with its line, the repeated members,
 // the members added, changed (old → new) and left as saved. What was done is the caller's

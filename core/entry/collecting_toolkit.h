@@ -19,8 +19,18 @@ class CollectingToolkit : public EntryToolkit {
   void setProgress(int) override {}
   void clearEntries() override {}
   void endProgram() override { ended = true; }
+  // Nobody to ask: the answer is no, and the question is kept for the caller to show.
+  bool confirm(Question question, std::string_view text) override {
+    questions.push_back({question, std::string(text)});
+    return false;
+  }
 
+  struct Asked {
+    Question question;
+    std::string text;
+  };
   std::vector<std::string> messages;
+  std::vector<Asked> questions;
   std::vector<std::string> notices;
   bool ended = false;
 };

@@ -308,9 +308,13 @@ bool EntrySession::askAboutRenames(const std::vector<std::pair<std::string, std:
   for (const auto& [left, arrived] : pairs) {
     const auto from = Windows1252ToUtf8(left), to = Windows1252ToUtf8(arrived);
     const auto known = [&](const Rename& rename) { return rename.from == from || rename.to == to; };
-    if (std::any_of(m_renames.begin(), m_renames.end(), known)) continue;
+    if (std::any_of(m_renames.begin(), m_renames.end(), known) ||
+        std::any_of(m_renamesNotTaken.begin(), m_renamesNotTaken.end(), known)) {
+      continue;
+    }
     if (!m_toolkit.confirm(EntryToolkit::Question::SameMember,
                            "\xC2\xBF" + Quoted(arrived) + " es " + Quoted(left) + ", con otro nombre?")) {
+      m_renamesNotTaken.push_back({from, to});
       continue;
     }
     m_renames.push_back({from, to});

@@ -69,6 +69,12 @@ class EntryToolkit {
   virtual bool confirm(Question /*question*/, std::string_view /*text*/) { return false; }
 };
 
+// What the clerk decided before a command that saves, where a window would ask.
+struct SavingChoices {
+  bool confirmDrops = false;    // a save may take saved data out of the store (the history keeps it)
+  std::vector<Rename> renames;  // members renamed on purpose: their saved rows follow them
+};
+
 // What the entry window's controls show when "CARGAR DATOS" is pressed.
 struct RecordingEntries {
   int staff = -1;          // staff selector position = StaffList index; -1: nobody selected
@@ -150,11 +156,17 @@ class EntrySession {
   // reset is finished whole), writes nothing after it, shows no more messages and returns
   // NotRun or Failed; later commands do not run. Safe from any thread.
   void requestStop() { m_stopRequested.store(true); }
-  // Renamed members, whose saved rows follow them (the command line's --renombrar); taken
-  // at the next reading of the saved rows.
-  void setRenames(std::vector<Rename> renames) { m_renames = std::move(renames); }
-  // The clerk agreed beforehand to whatever a save takes out of the store (--confirmar).
-  void confirmDroppingSavedData() { m_dropConfirmed = true; }
+  // What the clerk decided beforehand (the command line's --confirmar and --renombrar):
+  // taken at the next reading of the saved rows and the next save.
+  void setSavingChoices(SavingChoices choices) {
+    m_renames = std::move(choices.renames);
+    m_dropConfirmed = choices.confirmDrops;
+  }
+  // The last command stopped at a question answered no (EntryToolkit::confirm).
+  [[nodiscard]] bool declinedQuestion() const { return m_declined; }
+  // The likely renames asked about and answered no (UTF-8 "old", "new"), for a command line
+  // to name with its option.
+  [[nodiscard]] const std::vector<Rename>& renamesNotTaken() const { return m_renamesNotTaken; }
   [[nodiscard]] bool ended() const { return m_ended || m_stopRequested.load(); }
 
   /// \name State, for the window and the tests. Not to be read while a command runs.
@@ -214,6 +226,7 @@ class EntrySession {
   SessionAccess m_access;
   std::optional<CategoryLock> m_lock;  // held from the opening until the program ends
   std::vector<Rename> m_renames;
+  std::vector<Rename> m_renamesNotTaken;
   bool m_dropConfirmed = false;
   bool m_declined = false;  // the last save stopped at a question answered no
 };

@@ -126,25 +126,35 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
     whole.record = std::move(record.value());
     return whole;
   }
-  for (const auto& generation : ListGenerations(profile, appFolder)) {
-    auto kept = ReadGeneration(generation);
-    if (!kept.ok() || !kept->names) continue;
-    auto keptRecord = ParseSavedRecord(*kept->names, "");
-    if (!keptRecord.ok() || !Describes(*keptRecord, *kept)) continue;
-    const auto when = keptRecord->savedAt.empty() ? generation.when() : StampShown(keptRecord->savedAt);
-    whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
-                   " no llegó a terminar (el programa o la computadora se detuvo en medio): se usan los "
-                   "datos del guardado anterior, del " +
-                   when + ", que el próximo guardado vuelve a escribir.";
-    whole.snapshot = std::move(kept.value());
-    whole.record = std::move(keptRecord.value());
-    whole.repaired = true;
-    return whole;
+  // The files do not match what their save recorded. The interrupted save, if that is what
+  // it was, kept the files it found as the newest generation just before: either the names
+  // file there is the one still in place (the save stopped before its last rename), or its
+  // other files are (the last rename reached the disk before the others did).
+  const auto generations = ListGenerations(profile, appFolder);
+  if (!generations.empty()) {
+    auto kept = ReadGeneration(generations.front());
+    auto keptRecord = kept.ok() && kept->names ? ParseSavedRecord(*kept->names, "") : Result<SavedRecord>(Error{});
+    const bool keptWhole = kept.ok() && keptRecord.ok() && Describes(*keptRecord, *kept);
+    const bool interrupted =
+        keptWhole && (kept->names == whole.snapshot.names ||
+                  (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
+                   kept->listing == whole.snapshot.listing));
+    if (interrupted) {
+      const auto when = keptRecord->savedAt.empty() ? generations.front().when() : StampShown(keptRecord->savedAt);
+      whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
+                     " no llegó a terminar (el programa o la computadora se detuvo en medio): se usan los "
+                     "datos del guardado anterior, del " +
+                     when + ", que el próximo guardado vuelve a escribir.";
+      whole.snapshot = std::move(kept.value());
+      whole.record = std::move(keptRecord.value());
+      whole.repaired = true;
+      return whole;
+    }
   }
-  return Error{PathText(files.names), 0,
-               "no corresponde a los datos guardados: un guardado no llegó a terminar y el historial no "
-               "tiene los datos de antes; «tarvelo-cli historial " +
-                   std::string(profile.keyName) + "» muestra las copias que hay"};
+  // Otherwise the files were changed by hand since the save: they are read as they are, and
+  // what the names file says of the rows and the courses still holds.
+  whole.record = std::move(record.value());
+  return whole;
 }
 
 // ---- Courses by name.
@@ -173,7 +183,7 @@ int NowPosition(const CourseKind& kind, const std::string& name) {
 }
 
 std::string OptionWord(int field, int k) {
-  return field == kOptionalCourseField ? std::string("la optativa") : "la " + Ordinal(k) + " opción";
+  return field == kOptionalCourseField ? std::string("la optativa") : "la opción " + std::to_string(k);
 }
 
 // Re-maps the stored numbers of `kind` in `stored` by name; gives the notice (empty when
@@ -384,7 +394,7 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
 
   std::optional<std::vector<std::string>> savedNames;
   if (whole->record) savedNames = whole->record->staff;
-  if (savedNames && !whole->record->written && static_cast<int>(savedNames->size()) > stored.rows()) {
+  if (savedNames && static_cast<int>(savedNames->size()) > stored.rows()) {
     // Saved together, the names and the rows agree: fewer rows mean a store cut short.
     if (!log.refuse(Error{label, stored.rows() + 1,
                           "faltan filas: tiene " + std::to_string(stored.rows()) + " y " +
@@ -495,18 +505,23 @@ Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool
 
 std::string SavedRows::confirmationQuestion(const CategoryProfile& profile) const {
   std::string question;
-  if (!droppedMembers.empty()) {
-    question += droppedMembers.size() == 1 ? "Los datos de " : "Los datos de estos docentes, que ya no figuran en la lista: ";
-    for (std::size_t i = 0; i < droppedMembers.size(); ++i) question += (i > 0 ? "; " : "") + droppedMembers[i];
-    question += droppedMembers.size() == 1 ? ", que ya no figura en la lista," : ",";
-    question += " dejan los datos guardados.";
+  const auto joined = [](const std::vector<std::string>& texts, bool quoted) {
+    std::string text;
+    for (std::size_t i = 0; i < texts.size(); ++i) text += (i > 0 ? "; " : "") + (quoted ? QuotedUtf8(texts[i]) : texts[i]);
+    return text;
+  };
+  if (droppedMembers.size() == 1) {
+    question += "Al guardar, sale de los datos guardados la fila de " + QuotedUtf8(droppedMembers.front()) +
+                ", que ya no figura en la lista.";
+  } else if (!droppedMembers.empty()) {
+    question += "Al guardar, salen de los datos guardados las filas de estos docentes, que ya no figuran en la lista: " +
+                joined(droppedMembers, true) + ".";
   }
   if (!droppedOptions.empty()) {
     if (!question.empty()) question += " ";
     question += droppedOptions.size() == 1 ? "Esta opción, cuya materia ya no figura, pasa a NINGUNA: "
                                            : "Estas opciones, cuyas materias ya no figuran, pasan a NINGUNA: ";
-    for (std::size_t i = 0; i < droppedOptions.size(); ++i) question += (i > 0 ? "; " : "") + droppedOptions[i];
-    question += ".";
+    question += joined(droppedOptions, false) + ".";
   }
   if (uncertain) {
     if (!question.empty()) question += " ";

@@ -43,10 +43,16 @@ class SampleCopy {
     EXPECT_TRUE(saved.ok()) << saved.error().message();
     return saved.ok() ? *saved : SavedRows{};
   }
-  void save() const {
+  // A save with nothing recorded, as the window's SALVAR right after opening; the clerk
+  // agreed to whatever it takes out of the store (the history keeps it).
+  void save(std::vector<Rename> renames = {}) const {
     auto lists = this->lists();
     PreferenceTable table;
-    auto saved = SaveCategory(kProf, path(), lists, table, SaveRequest{.reloadPending = true, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
+    SaveRequest request;
+    request.reloadPending = true;
+    request.confirmed = true;
+    request.renames = std::move(renames);
+    auto saved = SaveCategory(kProf, path(), lists, table, request);
     ASSERT_TRUE(saved.ok()) << saved.error().message();
   }
 

@@ -205,7 +205,7 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
     const Step step = clean.steps[n - 1].step;
     const auto failing = clean.targets[n - 1];
     for (const auto error : {std::errc::no_space_on_device, std::errc::permission_denied}) {
-      // A step of the history only ever gives a message: one cause is enough there.
+      // A step of the history stops the save as any other: one cause is enough there.
       if (InHistory(failing) && error != std::errc::no_space_on_device) continue;
       SCOPED_TRACE(NameOf(files) + (reloadPending ? " reloading" : " recorded") + ", step " +
                    std::to_string(n) + " (" + FileStepName(step) + " of " + failing.generic_string() + "), " +
@@ -222,46 +222,41 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
         status = SaveAndReport(files, department.path(), lists, table, reloadPending, &notices);
       }
       if (status.ok()) {
-        // Only keeping the history failed (reading the files to keep, or writing the copy):
-        // the clerk is told and the save went on. Or the reload could not read the listing,
-        // which only gives names to data saved without them (this one's names nobody).
-        EXPECT_TRUE(step == Step::Read || InHistory(failing)) << failing;
-        if (!(reloadPending && step == Step::Read && failing == files.listing && notices.empty())) {
-          ASSERT_EQ(notices.size(), 1u);
-          EXPECT_THAT(notices.front(), HasSubstr("historial"));
-        }
+        // Only a best-effort step failed: removing a temporary left by an earlier save.
+        EXPECT_EQ(step, Step::Remove) << failing;
         for (const auto& [file, newBytes] : clean.newBytes)
           EXPECT_EQ(department.read(file), newBytes) << file;
         department.expectSameEntries();
         continue;
       }
-      EXPECT_FALSE(InHistory(failing));
-      // After the failing step nothing more is written: temporaries are only closed and
-      // removed (the one being written, and those prepared beside it), and the row names
-      // are put back as they were before the store.
-      for (std::size_t later = n; later < faulty.steps().size(); ++later) {
-        const auto laterFile = faulty.targetOf(later).filename().string();
-        if (laterFile.rfind("Nombres", 0) == 0) continue;
-        EXPECT_THAT(faulty.steps()[later].step, ::testing::AnyOf(Step::Close, Step::Remove));
-        EXPECT_EQ(faulty.steps()[later].file.filename().string().front(), '.') << "a temporary";
-      }
 
-      // The error names the file whose replacement failed, and says why.
-      EXPECT_EQ(status.error().file, department.text(failing));
+      // The error names the file whose step failed (in the history, a copy whose folder is
+      // named at the moment), and says why.
+      if (InHistory(failing)) {
+        EXPECT_THAT(status.error().file, HasSubstr(department.text("DatosAux/Historial")));
+      } else {
+        EXPECT_EQ(status.error().file, department.text(failing));
+      }
       EXPECT_THAT(status.error().reason, HasSubstr(std::string("(") + CauseOf(error) + ")"));
 
-      // Files replaced before the failing step are new, the others as they were; all whole.
-      for (const auto& [file, newBytes] : clean.newBytes) {
-        bool replaced = false;
-        for (std::size_t earlier = 0; earlier + 1 < n; ++earlier) {
-          replaced =
-              replaced || (clean.steps[earlier].step == Step::Rename && clean.targets[earlier] == file);
+      // One save, one commit: the saved data are all as they were, or all new once the save
+      // went through and only the report failed; the report is new only once renamed.
+      bool saveDone = false, reportRenamed = false;
+      for (std::size_t earlier = 0; earlier + 1 < n; ++earlier) {
+        if (clean.steps[earlier].step != Step::Rename) continue;
+        if (clean.targets[earlier] == files.report) {
+          reportRenamed = true;
+        } else if (clean.targets[earlier].filename().string().rfind("Nombres", 0) == 0) {
+          saveDone = true;
         }
+      }
+      for (const auto& [file, newBytes] : clean.newBytes) {
+        const bool isNew = file == files.report ? reportRenamed : saveDone;
         std::string oldBytes(file == files.listing  ? kOldListing
                              : file == files.flag   ? kOldFlag
                              : file == files.report ? kOldReport
                                                     : std::string_view(department.oldStore()));
-        EXPECT_EQ(department.read(file), replaced ? newBytes : oldBytes) << file;
+        EXPECT_EQ(department.read(file), isNew ? newBytes : oldBytes) << file;
       }
       department.expectSameEntries();
 
@@ -282,32 +277,29 @@ TEST(SaveFaults, EveryFailingStepOfASaveThatReloadsLeavesWholeFiles) {
   for (const auto& files : kCategories) FailEveryStep(files, /*reloadPending=*/true);
 }
 
-// The steps themselves: the listing, the store, the flag and the report, in that order, each
-// written whole to a temporary and renamed over its file; a reload reads the store first.
+// The steps themselves: the store, the flag, the listing and the names file each written
+// whole to a temporary, then renamed over their files in that order, the names file last;
+// then the report. Reading the files and keeping the history come first.
 TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
   for (const bool reloadPending : {false, true}) {
     const auto clean = RunWithoutFaults(kCategories[0], reloadPending);
     std::vector<std::string> steps;
     for (std::size_t i = 0; i < clean.steps.size(); ++i) {
-      // Reading the files and keeping the history come first; the replacements then follow.
       if (clean.steps[i].step == Step::Read || InHistory(clean.targets[i])) continue;
       steps.push_back(std::string(FileStepName(clean.steps[i].step)) + " " +
                       clean.targets[i].generic_string());
     }
-    // The names and the store are both written before either is renamed.
     std::vector<std::string> expected;
-    const auto replaced = [&](const char* file, bool renamed) {
+    const auto written = [&](const char* file) {
       for (const char* step : {"create ", "write ", "flush ", "close "})
         expected.push_back(step + std::string(file));
-      if (renamed) expected.push_back("rename " + std::string(file));
     };
-    replaced("PrefProf.txt", true);
-    replaced("DatosAux/NombresProf.txt", false);
-    replaced("DatosAux/PrefProf.txt", false);
-    expected.push_back("rename DatosAux/NombresProf.txt");
-    expected.push_back("rename DatosAux/PrefProf.txt");
-    replaced("DatosAux/claveprof.txt", true);
-    replaced("DistProf.txt", true);
+    const char* saved[] = {"DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "PrefProf.txt",
+                           "DatosAux/NombresProf.txt"};
+    for (const char* file : saved) written(file);
+    for (const char* file : saved) expected.push_back("rename " + std::string(file));
+    written("DistProf.txt");
+    expected.push_back("rename DistProf.txt");
 
     EXPECT_EQ(steps, expected);
   }
@@ -331,9 +323,7 @@ void ExpectReadOnlyFolderRefusesEverything(const SampleDepartment& department, c
     auto table = TableToSave(files, department, lists.staffCount(), reloadPending);
     const auto saved = testing::SaveTable(*files.profile, department.path(), lists, table, reloadPending);
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error().file, department.text(files.listing));
-    EXPECT_EQ(saved.error().reason, "no se pudo crear el archivo temporal en la carpeta \xC2\xAB" +
-                                        PathText(department.path()) + "\xC2\xBB (sin permiso)");
+    EXPECT_THAT(saved.error().reason, HasSubstr("(sin permiso)"));
   }
   const auto report = WriteDistributionReport(*files.profile, department.path(), lists, NobodyPlaced(lists));
   ASSERT_FALSE(report.ok());

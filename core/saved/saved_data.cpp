@@ -87,19 +87,6 @@ bool Describes(const SavedRecord& record, const CategorySnapshot& snapshot) {
          Fingerprint(*snapshot.listing) == written.listing;
 }
 
-std::string Stamp(std::time_t moment) {
-  const auto t = LocalTimeOf(moment);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return text;
-}
-
-// "25/12/2026 10:42:05" for a stamp "20261225-104205".
-std::string StampShown(const std::string& stamp) {
-  return Generation{stamp, {}}.when();
-}
-
 std::string Shown(const std::string& name) {
   return name.empty() ? std::string("(sin nombre)") : Windows1252ToUtf8(name);
 }
@@ -140,7 +127,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
                   (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
                    kept->listing == whole.snapshot.listing));
     if (interrupted) {
-      const auto when = keptRecord->savedAt.empty() ? generations.front().when() : StampShown(keptRecord->savedAt);
+      const auto when = generations.front().when();
       whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
                      " no llegó a terminar (el programa o la computadora se detuvo en medio): se usan los "
                      "datos del guardado anterior, del " +
@@ -394,17 +381,6 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
 
   std::optional<std::vector<std::string>> savedNames;
   if (whole->record) savedNames = whole->record->staff;
-  if (savedNames && static_cast<int>(savedNames->size()) > stored.rows()) {
-    // Saved together, the names and the rows agree: fewer rows mean a store cut short.
-    if (!log.refuse(Error{label, stored.rows() + 1,
-                          "faltan filas: tiene " + std::to_string(stored.rows()) + " y " +
-                              files.names.filename().string() + " nombra " + std::to_string(savedNames->size()) +
-                              " (el archivo parece cortado); «tarvelo-cli historial " +
-                              std::string(profile.keyName) + "» muestra las copias anteriores"})) {
-      return std::nullopt;
-    }
-  }
-
   StoredNames names;
   names.listingFileName = files.listing.filename().string();
   if (savedNames && static_cast<int>(savedNames->size()) == stored.rows()) {
@@ -444,6 +420,17 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
       if (!log.refuse(problem)) return std::nullopt;
     }
   }
+  if (savedNames && static_cast<int>(savedNames->size()) > stored.rows()) {
+    // Saved together, the names and the rows agree: fewer rows mean a store cut short.
+    if (!log.refuse(Error{label, stored.rows() + 1,
+                          "faltan filas: tiene " + std::to_string(stored.rows()) + " y " +
+                              files.names.filename().string() + " nombra " + std::to_string(savedNames->size()) +
+                              " (el archivo parece cortado); «tarvelo-cli historial " +
+                              std::string(profile.keyName) + "» muestra las copias anteriores"})) {
+      return std::nullopt;
+    }
+  }
+
   saved.table = PlacedTable(stored, placement, staffCount);
   saved.storedRowOf = std::move(placement.storedRowOf);
   return saved;
@@ -494,9 +481,10 @@ void RemoveLeftovers(const CategoryFiles& files) {
 Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool withReport,
                  const CategoryFiles& files) {
   if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
-    return Error{PathText(files.store), 0,
-                 "no se guardó: no se pudo guardar en el historial la copia de los datos anteriores (" +
-                     kept.error().message() + "), que permite volver atrás"};
+    return Error{kept.error().file, kept.error().line,
+                 kept.error().reason +
+                     "; no se guardó nada: sin la copia de los datos anteriores en el historial no se podría "
+                     "volver atrás"};
   }
   return Status::Ok();
 }
@@ -578,7 +566,6 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   record.staff = lists.staff;
   record.courses = RegularCourses(lists);
   if (profile.hasOptionalCourse) record.optionalCourses = OptionalCourses(lists);
-  record.savedAt = Stamp(std::time(nullptr));
   auto store = FormatPreferenceStore(table);
   auto flag = FormatSavedDataFlag(request.flag);
   auto listing = FormatPreferenceListing(profile, lists, table);

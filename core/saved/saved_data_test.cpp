@@ -140,10 +140,24 @@ TEST_F(SaveTest, SaveReloadSaveGivesTheSameBytes) {
   EXPECT_EQ(listing(kProf), firstListing);
 }
 
-TEST_F(SaveTest, StaffAddedAtTheEndKeepTheOthersRows) {
+// A store with neither a names file nor a listing, whose list has grown: the rows cannot
+// be placed for sure (a member may have been inserted anywhere), so nothing is saved over
+// them without the clerk's word; confirmed, they keep their positions.
+TEST_F(SaveTest, RowsThatNothingPlacesForSureAreSavedOverOnlyWhenConfirmed) {
   folder.write("datosaux/PrefJtpAy1.txt", "2,1,2,0,0\r\n");
   auto table = PreferenceTable();
-  ASSERT_TRUE(testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true).ok());
+  const auto refused = testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_THAT(refused.error().reason,
+              ::testing::HasSubstr("No se puede saber con certeza a qué docente corresponde cada fila"));
+  EXPECT_EQ(store(kJtpAy1), "2,1,2,0,0\r\n");
+
+  const auto saved = LoadSavedRows(kJtpAy1, folder.path(), AssistantLists());
+  ASSERT_TRUE(saved.ok());
+  EXPECT_TRUE(saved->uncertain);
+  EXPECT_THAT(testing::Notices(*saved), ::testing::HasSubstr("las filas se asignaron por posición"));
+
+  ASSERT_TRUE(testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true, /*confirmed=*/true).ok());
   EXPECT_EQ(store(kJtpAy1), "2,1,2,0,0\r\n,,,,\r\n,,,,\r\n");
 }
 
@@ -185,43 +199,35 @@ TEST(SalvarDatos, ATableThatDoesNotFitTheStaffIsRefused) {
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
 }
 
-TEST_F(SaveTest, WritesListingNamesStoreThenFlagAndStopsAtTheFirstFailure) {
+// One save, one commit: whichever rename fails, the files renamed before it are put back,
+// so a failed save changes no file, the listing included.
+TEST_F(SaveTest, ASaveWhoseRenameFailsLeavesEveryFileAsItWas) {
   const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n",
                     oldFlag = "-1 \r\n", oldNames = "Ana\r\nViejo\r\n";
   auto table = PreferenceTable::Filled(2, 6, 0);
-  const auto newStore = FormatPreferenceStore(table);
-  const auto newListing = FormatPreferenceListing(kProf, ProfLists(), table);
-  const struct {
-    const char* failing;
-    bool listingNew, storeNew;
-  } steps[] = {{"PrefProf.txt", false, false},
-               {"datosaux/NombresProf.txt", true, false},
-               {"datosaux/PrefProf.txt", true, false},
-               {"datosaux/claveprof.txt", true, true}};
-  for (const auto& step : steps) {
-    SCOPED_TRACE(step.failing);
+  for (const char* failing : {"datosaux/PrefProf.txt", "datosaux/claveprof.txt", "PrefProf.txt",
+                              "datosaux/NombresProf.txt"}) {
+    SCOPED_TRACE(failing);
     folder.write("PrefProf.txt", oldListing);
     folder.write("datosaux/PrefProf.txt", oldStore);
     folder.write("datosaux/claveprof.txt", oldFlag);
     folder.write("datosaux/NombresProf.txt", oldNames);
-    const auto failing = (folder.path() / step.failing).make_preferred();
+    const auto failingPath = (folder.path() / failing).make_preferred();
     testing::FaultyFileOps ops;
     ops.failNthOf(testing::FileStep::Rename, 0, std::errc::no_space_on_device)
-        .onlyFilesContaining(failing.string());
+        .onlyFilesContaining(failingPath.string());
     Status status;
     {
       ScopedFileOps scope(ops);
-      status = testing::SaveTable(kProf, folder.path(), ProfLists(), table, false);
+      status = testing::SaveTable(kProf, folder.path(), ProfLists(), table, false, /*confirmed=*/true);
     }
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().file, PathText(failing));
+    EXPECT_EQ(status.error().file, PathText(failingPath));
     EXPECT_EQ(status.error().reason, "no se pudo reemplazar (disco lleno)");
-    EXPECT_EQ(listing(kProf), step.listingNew ? newListing : oldListing);
-    EXPECT_EQ(store(kProf), step.storeNew ? newStore : oldStore);
+    EXPECT_EQ(listing(kProf), oldListing);
+    EXPECT_EQ(store(kProf), oldStore);
     EXPECT_EQ(flag(kProf), oldFlag);
-    // The names always describe the store's rows: new only once the store is.
-    EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"),
-              step.storeNew ? FormatRowNames(ProfLists().staff) : oldNames);
+    EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"), oldNames);
     EXPECT_THAT(auxFiles(),
                 ::testing::ElementsAre("Historial", "NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
   }

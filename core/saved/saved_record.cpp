@@ -82,7 +82,6 @@ std::uint64_t Fingerprint(std::string_view bytes) {
 std::string FormatSavedRecord(const SavedRecord& record) {
   std::string out(kFirstLine);
   out += kLineEnd;
-  Field(out, "Guardado", record.savedAt);
   const auto written = record.written.value_or(SavedRecord::Written{});
   Field(out, "Datos", Hex(written.store));
   Field(out, "Indicador", Hex(written.flag));
@@ -111,10 +110,6 @@ Result<SavedRecord> ParseSavedRecord(std::string_view bytes, std::string_view fi
     ++at;
     return ParseHex(*value);
   };
-  auto savedAt = FieldValue(lines, at, "Guardado");
-  if (!savedAt) return bad("la fecha del guardado");
-  record.savedAt = *savedAt;
-  ++at;
   SavedRecord::Written written;
   auto store = hex("Datos");
   if (!store) return bad("la huella de los datos");

@@ -8,7 +8,6 @@
 //
 // Format (Windows-1252 names as read from the lists, CR LF after every line):
 //   Tarvelo, datos guardados, 2
-//   Guardado, AAAAMMDD-HHMMSS
 //   Datos, <16 hex digits>           the store's fingerprint
 //   Indicador, <16 hex digits>       the flag file's
 //   Listado, <16 hex digits>         the listing's
@@ -17,7 +16,8 @@
 //   Optativas, M                     (Prof) then M lines: optional course 1 … M
 // The save renames this file last, so a store that does not match its fingerprint is one
 // whose save did not finish. A file without the first line is the older form: one staff
-// name per line and nothing else.
+// name per line and nothing else. The same data give the same bytes: the file holds no
+// time, so that saving unchanged data writes every file as it was.
 
 #include <cstdint>
 #include <optional>
@@ -43,7 +43,6 @@ struct SavedRecord {
     friend bool operator==(const Written&, const Written&) = default;
   };
   std::optional<Written> written;
-  std::string savedAt;  // "AAAAMMDD-HHMMSS", empty for the older form
 };
 
 [[nodiscard]] std::string FormatSavedRecord(const SavedRecord& record);

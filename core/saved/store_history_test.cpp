@@ -55,7 +55,7 @@ TEST_F(HistoryTest, EachSaveKeepsThePreviousFilesAndTheNewestThirtyStay) {
   ASSERT_TRUE(newest.ok());
   EXPECT_EQ(*newest->store, std::to_string(kHistoryGenerations + 1) + ",,,,,\r\n,,,,,\r\n");
   EXPECT_EQ(*newest->flag, " 1 \r\n");
-  EXPECT_EQ(*newest->names, "Ana\r\nBeto\r\n");
+  EXPECT_EQ(testing::SavedNames(*newest->names), "Ana\r\nBeto\r\n");
   EXPECT_THAT(*newest->listing, HasSubstr("Ana, " + std::to_string(kHistoryGenerations + 1) + ", NINGUNA"));
   // Saving the same again keeps that state once, never twice.
   saveAna(kHistoryGenerations + 2);
@@ -105,42 +105,60 @@ TEST_F(HistoryTest, CopiesWithoutNamesAreComparedThroughTheirListings) {
   EXPECT_EQ(byPosition.changed + byPosition.added + byPosition.cleared, 3) << "without the lists, positions";
 }
 
-TEST_F(HistoryTest, AHistoryThatCannotBeWrittenIsReportedAndTheSaveGoesOn) {
-  testing::FaultyFileOps full;
-  full.failNthOf(testing::FileStep::Create, 0, std::errc::no_space_on_device)
-      .onlyFilesContaining("Historial");
-  std::vector<std::string> told;
-  {
-    ScopedFileOps scope(full);
-    told = saveAna(5);
+// The copy in the history is what a save cut short is repaired from, and what brings back
+// rows a save takes out of the store: without it, nothing is saved, whatever the table.
+TEST_F(HistoryTest, AHistoryThatCannotBeWrittenStopsTheSaveBeforeAnyFileChanges) {
+  for (const bool memberLeft : {false, true}) {
+    SCOPED_TRACE(memberLeft ? "Beto left the list" : "the same list");
+    folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\n");
+    folder.write("Profes.txt", memberLeft ? "Ana\r\n" : "Ana\r\nBeto\r\n");
+    lists = *LoadInputLists(kProf, folder.path());
+    testing::FaultyFileOps full;
+    full.failNthOf(testing::FileStep::CreateFolder, 0, std::errc::no_space_on_device)
+        .onlyFilesContaining("Historial");
+    Result<std::vector<std::string>> saved = std::vector<std::string>{};
+    {
+      ScopedFileOps scope(full);
+      auto table = PreferenceTable(lists.staffCount(), 6);
+      table.cell(0, kTurnsField) = 5;
+      SaveRequest request;
+      request.confirmed = true;
+      saved = SaveCategory(kProf, folder.path(), lists, table, request);
+    }
+    ASSERT_FALSE(saved.ok());
+    EXPECT_THAT(saved.error().reason, HasSubstr("; no se guardó nada: sin la copia de los datos anteriores en el historial"));
+    EXPECT_THAT(saved.error().reason, HasSubstr("disco lleno"));
+    EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
+    EXPECT_EQ(folder.read("DatosAux/NombresProf.txt"), "Ana\r\nBeto\r\n");
+    EXPECT_TRUE(ListGenerations(kProf, folder.path()).empty());
+    EXPECT_THAT(FolderEntries(folder.path() / "DatosAux" / "Historial" / "Prof"), ::testing::IsEmpty())
+        << "no half-written copy is left";
   }
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_THAT(told.front(), HasSubstr("No se pudo guardar la copia anterior de los datos en el historial"));
-  EXPECT_THAT(told.front(), HasSubstr("disco lleno"));
-  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "5,,,,,\r\n,,,,,\r\n");
-  EXPECT_TRUE(ListGenerations(kProf, folder.path()).empty());
-  EXPECT_THAT(FolderEntries(folder.path() / "DatosAux" / "Historial" / "Prof"), ::testing::IsEmpty())
-      << "no half-written copy is left";
 }
 
-// Beto left the list; without a history his row would be gone for good, so the save waits.
-TEST_F(HistoryTest, ASaveThatWouldDropRowsWithoutAHistoryIsRefused) {
+// Beto left the list: his row leaves the store only when the clerk agrees, and stays in the
+// history then.
+TEST_F(HistoryTest, ASaveThatWouldDropRowsAsksAndTheHistoryKeepsThem) {
   folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\n");
   folder.write("Profes.txt", "Ana\r\n");
   lists = *LoadInputLists(kProf, folder.path());
-  testing::FaultyFileOps full;
-  full.failNthOf(testing::FileStep::Create, 0, std::errc::no_space_on_device)
-      .onlyFilesContaining("Historial");
-  Result<std::vector<std::string>> saved = std::vector<std::string>{};
-  {
-    ScopedFileOps scope(full);
-    auto table = PreferenceTable(1, 6);
-    saved = SaveCategory(kProf, folder.path(), lists, table, SaveRequest{.reloadPending = false, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
-  }
-  ASSERT_FALSE(saved.ok());
-  EXPECT_THAT(saved.error().reason, HasSubstr("docentes que ya no figuran en la lista"));
+  auto table = PreferenceTable(1, 6);
+  SaveRequest request;
+  auto refused = SaveCategory(kProf, folder.path(), lists, table, request);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().reason,
+            std::string(kConfirmationNeededPrefix) +
+                "Al guardar, sale de los datos guardados la fila de «Beto», que ya no figura en la lista. Los "
+                "datos anteriores quedan en el historial («tarvelo-cli historial Prof»). ¿Continuar?");
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
-  EXPECT_EQ(testing::SavedNames(folder.read("DatosAux/NombresProf.txt")), "Ana\r\nBeto\r\n");
+  EXPECT_TRUE(ListGenerations(kProf, folder.path()).empty());
+
+  request.confirmed = true;
+  ASSERT_TRUE(SaveCategory(kProf, folder.path(), lists, table, request).ok());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), ",,,,,\r\n");
+  const auto generations = ListGenerations(kProf, folder.path());
+  ASSERT_EQ(generations.size(), 1u);
+  EXPECT_EQ(*ReadGeneration(generations.front())->store, "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
 }
 
 TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {

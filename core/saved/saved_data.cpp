@@ -478,8 +478,7 @@ void RemoveLeftovers(const CategoryFiles& files) {
   }
 }
 
-Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool withReport,
-                 const CategoryFiles& files) {
+Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
   if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
     return Error{kept.error().file, kept.error().line,
                  kept.error().reason +
@@ -560,7 +559,7 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, false); !refused.ok()) return refused.error();
   RemoveLeftovers(files);
-  if (auto kept = KeptFirst(profile, appFolder, request.replacesReport, files); !kept.ok()) return kept.error();
+  if (auto kept = KeptFirst(profile, appFolder, request.replacesReport); !kept.ok()) return kept.error();
 
   SavedRecord record;
   record.staff = lists.staff;

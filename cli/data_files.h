@@ -6,8 +6,8 @@
 
 namespace tarvelo::cli {
 
-// True when `file` is one of the data files in `folder` of any category: its lists, store,
-// flag file, listing or report.
+// True when `file` is one of the files in `folder` of any category, or lies in DatosAux
+// (saved/category_files.h): lists, listings, reports, and all that the program keeps.
 [[nodiscard]] bool IsDataFile(const std::filesystem::path& folder, const std::filesystem::path& file);
 
 }  // namespace tarvelo::cli

@@ -129,7 +129,11 @@ TEST(ExportCommand, NeverWritesOverADataFile) {
   const Department department;
   const auto before = FolderContents(department.data.path());
 
-  for (const char* file : {"Profes.txt", "PrefProf.txt", "DatosAux/PrefProf.txt", "JtpAy1.txt"}) {
+  // Any file the program keeps, the names file, the lock and the history included, and any
+  // spelling of DatosAux; also one that does not exist yet there.
+  for (const char* file : {"Profes.txt", "PrefProf.txt", "DatosAux/PrefProf.txt", "JtpAy1.txt",
+                           "DatosAux/NombresProf.txt", "datosaux/NombresProf.txt", "DatosAux/EnUsoProf.txt",
+                           "DatosAux/nueva.csv", "DatosAux/Historial/Prof/copia.csv", "distprof.txt"}) {
     const auto run = RunCli(
         {"exportar", "Prof", "--folder", department.folder(), (department.data.path() / file).string()});
     EXPECT_EQ(run.exitCode, 2) << file;

@@ -300,8 +300,8 @@ const BrokenCase kBrokenCases[] = {
      {"Archivo <carpeta>/OptNoReg.txt, línea 2: «Física I» figura dos veces (también en "
       "<carpeta>/Teoricas.txt, línea 4)",
       "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista OptNoReg.txt cambió desde el último guardado: las "
-      "opciones se asignaron por nombre. Ya no figuran: Inteligencia Artificial (era la optativa de Benítez "
-      "Matías); Inteligencia Artificial (era la optativa de López Ramiro)."},
+      "opciones se asignaron por nombre. Ya no figura: Inteligencia Artificial (era la optativa de Benítez "
+      "Matías y la optativa de López Ramiro)."},
      kAsksFirst},
     {"StoreWithFewerRows",
      "Prof",

@@ -184,7 +184,7 @@ std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored, const 
     moved = moved || to[number] != number;
   }
   if (!moved) return {};
-  std::vector<std::string> gone;
+  std::map<int, std::vector<std::string>> goneWhere;  // per stored number: "la opción 2 de X", ...
   const int options = kind.field == kOptionalCourseField ? 1 : kOptionCount;
   for (int r = 0; r < stored.rows(); ++r) {
     for (int k = 1; k <= options; ++k) {
@@ -197,8 +197,16 @@ std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored, const 
       const auto member = static_cast<std::size_t>(r) < rowNames.size()
                               ? Shown(rowNames[static_cast<std::size_t>(r)])
                               : "la fila " + std::to_string(r + 1);
-      gone.push_back(Shown(kind.then.at(value)) + " (era " + OptionWord(kind.field, k) + " de " + member + ")");
+      goneWhere[value].push_back(OptionWord(kind.field, k) + " de " + member);
     }
+  }
+  std::vector<std::string> gone;
+  for (const auto& [number, where] : goneWhere) {
+    std::string text = Shown(kind.then.at(number)) + " (era ";
+    for (std::size_t i = 0; i < where.size(); ++i) {
+      text += (i == 0 ? "" : i + 1 < where.size() ? ", " : " y ") + where[i];
+    }
+    gone.push_back(text + ")");
   }
   dropped.insert(dropped.end(), gone.begin(), gone.end());
   std::string notice = "La lista " + kind.listFile + " cambió desde el último guardado: las opciones se asignaron por nombre.";

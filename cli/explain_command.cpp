@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "saved/saved_data.h"
 #include "assignment/explain/distribution_explainer.h"
 #include "assignment/explain/explanation_text.h"
 #include "command.h"
@@ -20,6 +19,7 @@
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
+#include "saved/saved_data.h"
 #include "saved_category.h"
 
 namespace tarvelo::cli {

@@ -7,8 +7,8 @@
 
 #include "command.h"
 #include "commands.h"
-#include "saved/category_lock.h"
 #include "data/input_lists.h"
+#include "saved/category_lock.h"
 #include "saved/store_history.h"
 
 namespace tarvelo::cli {

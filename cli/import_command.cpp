@@ -7,11 +7,11 @@
 #include <string>
 
 #include "command.h"
-#include "saving_options.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "entry/bulk_entry.h"
+#include "saving_options.h"
 
 namespace tarvelo::cli {
 namespace {

@@ -5,10 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "saved/saved_data.h"
 #include "command.h"
 #include "commands.h"
 #include "saved/category_lock.h"
+#include "saved/saved_data.h"
 #include "saved/store_history.h"
 
 namespace tarvelo::cli {

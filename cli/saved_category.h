@@ -9,8 +9,8 @@
 #include "command.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "saved/saved_data.h"
 #include "data/result.h"
+#include "saved/saved_data.h"
 
 namespace tarvelo::cli {
 

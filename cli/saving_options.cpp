@@ -5,9 +5,10 @@
 namespace tarvelo::cli {
 
 void SavingOptions::add(CLI::App& command) {
-  command.add_flag("--confirmar", m_confirm,
-                   "Guarda aunque salgan de los datos guardados filas de docentes que ya no figuran u opciones "
-                   "de materias que ya no figuran (quedan en el historial)");
+  command.add_flag(
+      "--confirmar", m_confirm,
+      "Guarda aunque salgan de los datos guardados filas de docentes que ya no figuran u opciones "
+      "de materias que ya no figuran (quedan en el historial)");
   command
       .add_option("--renombrar", m_renames,
                   "\"VIEJO=NUEVO\": los datos guardados de VIEJO, que ya no figura en la lista, son de NUEVO "
@@ -21,7 +22,8 @@ std::optional<SavingChoices> SavingOptions::choices(std::ostream& err) const {
   for (const auto& pair : m_renames) {
     const auto equals = pair.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == pair.size()) {
-      err << "--renombrar «" << pair << "»: se espera \"VIEJO=NUEVO\", el nombre que ya no figura y el que lo "
+      err << "--renombrar «" << pair
+          << "»: se espera \"VIEJO=NUEVO\", el nombre que ya no figura y el que lo "
           << "reemplaza en la lista.\n";
       return std::nullopt;
     }

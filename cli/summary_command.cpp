@@ -6,7 +6,6 @@
 #include <CLI/CLI.hpp>
 #include <system_error>
 
-#include "saved/saved_data.h"
 #include "assignment/distribution_solver.h"
 #include "assignment/satisfaction.h"
 #include "command.h"
@@ -17,6 +16,7 @@
 #include "data_files.h"
 #include "platform.h"
 #include "progress.h"
+#include "saved/saved_data.h"
 #include "saved_category.h"
 
 namespace tarvelo::cli {

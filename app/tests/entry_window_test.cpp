@@ -17,9 +17,9 @@
 #include <QTest>
 
 #include "gui_test_support.h"
-#include "testing/save_table.h"
 #include "look.h"
 #include "menu_window.h"
+#include "testing/save_table.h"
 
 namespace tarvelo::testing {
 namespace {
@@ -308,7 +308,8 @@ TEST_F(EntryWindowTest, FirstPressPlacesTheSavedRowsByNameWhenTheListChanged) {
       "Aaron Nuevo.");
   press("SalvarSalir");
   EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), ",,,,\r\n2,1,0,0,0\r\n1,2,1,0,0\r\n1,2,0,0,0\r\n");
-  EXPECT_EQ(tarvelo::testing::SavedNames(folder.read("DatosAux/NombresJtpAy1.txt")), "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
+  EXPECT_EQ(tarvelo::testing::SavedNames(folder.read("DatosAux/NombresJtpAy1.txt")),
+            "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
 }
 
 TEST_F(EntryWindowTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsMinus1) {

@@ -188,8 +188,10 @@ TEST_P(BrokenDepartment, GenerateSaysTheSameProblemInTheSameWords) {
   }
   if (broken.generateStopsAt == kAsksFirst) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_THAT(run.err, ::testing::HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"));
-    const auto confirmed = RunCli({"generate", broken.category, "--folder", data.path().string(), "--confirmar"});
+    EXPECT_THAT(run.err, ::testing::HasSubstr(
+                             "No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"));
+    const auto confirmed =
+        RunCli({"generate", broken.category, "--folder", data.path().string(), "--confirmar"});
     EXPECT_EQ(confirmed.exitCode, 0) << confirmed.err;
     return;
   }
@@ -324,7 +326,8 @@ const BrokenCase kBrokenCases[] = {
      },
      {"Archivo <carpeta>/DatosAux/PrefJtpAy1.txt, línea 41: tiene 41 filas y la lista de docentes 40 "
       "nombres: sobran las filas desde la 41 (los datos guardados pueden corresponder a otros docentes)",
-      "Archivo <carpeta>/DatosAux/PrefJtpAy1.txt: Los datos guardados no dicen de quién es cada fila (falta el "
+      "Archivo <carpeta>/DatosAux/PrefJtpAy1.txt: Los datos guardados no dicen de quién es cada fila (falta "
+      "el "
       "archivo de nombres y el listado PrefJtpAy1.txt no sirve para saberlo) y la lista JtpAy1.txt tiene 40 "
       "nombres donde se guardaron 41 filas: las filas se asignaron por posición. Revise los datos de cada "
       "docente antes de guardar."},

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "saved/saved_data.h"
 #include "cli_runner.h"
 #include "data/category_profile.h"
 #include "data/data_paths.h"
@@ -22,9 +21,10 @@
 #include "data/preference_store.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
-#include "testing/save_table.h"
+#include "saved/saved_data.h"
 #include "testing/assistants_oracle.h"
 #include "testing/professors_oracle.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo::cli::testing {

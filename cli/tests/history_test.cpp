@@ -52,7 +52,11 @@ TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
   EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
   EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/claveprof.txt"), flag);
   EXPECT_EQ(ReadFileBytes(data.path() / "PrefProf.txt"), listing);
-  EXPECT_FALSE(fs::exists(data.path() / "DatosAux/NombresProf.txt")) << "the copy had no names file";
+  // The copy was of data saved without a names file: the reset recorded their fingerprints
+  // first (and no names, which nothing said), and that record came back with them.
+  const auto names = ReadFileBytes(data.path() / "DatosAux/NombresProf.txt");
+  EXPECT_EQ(names.rfind("Tarvelo, datos guardados, 2\r\n", 0), 0u) << names;
+  EXPECT_THAT(names, Not(HasSubstr("Docentes")));
 
   // The reset itself is now the newest copy: the restore can be undone too.
   const auto again = RunCli({"historial", "Prof", "--folder", data.path().string()});

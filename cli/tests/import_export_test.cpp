@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "saved/category_lock.h"
 #include "data/category_profile.h"
 #include "data/windows1252.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "saved/category_lock.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo::cli::testing {

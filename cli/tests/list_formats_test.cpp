@@ -254,7 +254,8 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
         << c.made << "\n"
         << run.generate.err;
     EXPECT_THAT(run.generate.err, HasSubstr("que ya no figura")) << c.made;
-    EXPECT_THAT(run.generate.err, HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"))
+    EXPECT_THAT(run.generate.err,
+                HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"))
         << c.made;
     EXPECT_TRUE(run.report.empty()) << c.made;
 
@@ -263,7 +264,8 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
     c.prepare(data.path());
     const auto confirmed = RunCli({"generate", "Prof", "--folder", data.path().string(), "--confirmar"});
     EXPECT_EQ(confirmed.exitCode, 0) << c.made << "\n" << confirmed.err;
-    EXPECT_EQ(confirmed.out, "La Distribución de Profesores se encuentra en el archivo DistProf.txt\n") << c.made;
+    EXPECT_EQ(confirmed.out, "La Distribución de Profesores se encuentra en el archivo DistProf.txt\n")
+        << c.made;
   }
 }
 

@@ -18,9 +18,9 @@ namespace tarvelo::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using tarvelo::testing::ReadFileBytes;
 using tarvelo::testing::TempFolder;
+using ::testing::HasSubstr;
 
 void Write(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -60,8 +60,9 @@ TEST(SavedData, ACourseInsertedInACourseListLeavesEveryOptionOnItsCourse) {
       Prepend(data.path() / c.courseFile, c.newLine + std::string(" ") + round + numbers);
       const auto run = RunCli({"generate", c.category, "--folder", data.path().string()});
       EXPECT_EQ(run.exitCode, 0) << run.err;
-      EXPECT_THAT(run.err, HasSubstr(std::string("La lista ") + c.courseFile +
-                                     " cambió desde el último guardado: las opciones se asignaron por nombre."));
+      EXPECT_THAT(run.err,
+                  HasSubstr(std::string("La lista ") + c.courseFile +
+                            " cambió desde el último guardado: las opciones se asignaron por nombre."));
       EXPECT_EQ(ReadFileBytes(data.path() / c.listing), listing);
       const auto check = RunCli({"check", c.category, "--folder", data.path().string()});
       EXPECT_EQ(check.exitCode, 0) << check.out;
@@ -78,11 +79,14 @@ TEST(SavedData, ACourseRemovedIsNamedAndItsOptionsGoOnlyWhenConfirmed) {
   const auto store = ReadFileBytes(data.path() / "DatosAux/PrefProf.txt");
 
   const auto check = RunCli({"check", "Prof", "--folder", data.path().string()});
-  EXPECT_THAT(check.out, HasSubstr("Ya no figura: Análisis Matemático I (era la opción 1 de Acosta Natalia, "));
+  EXPECT_THAT(check.out,
+              HasSubstr("Ya no figura: Análisis Matemático I (era la opción 1 de Acosta Natalia, "));
   const auto refused = RunCli({"generate", "Prof", "--folder", data.path().string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_THAT(refused.err, HasSubstr("pasa a NINGUNA: Análisis Matemático I (era la opción 1 de Acosta Natalia, "));
-  EXPECT_THAT(refused.err, HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar."));
+  EXPECT_THAT(refused.err,
+              HasSubstr("pasa a NINGUNA: Análisis Matemático I (era la opción 1 de Acosta Natalia, "));
+  EXPECT_THAT(refused.err,
+              HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar."));
   EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
   EXPECT_FALSE(fs::exists(data.path() / "DistProf.txt"));
 
@@ -99,10 +103,14 @@ TEST(SavedData, ANameWrittenWithOtherBlanksCaseOrAccentsKeepsItsRow) {
     const char* how;
     const char* line;
   } cases[] = {
-      {"a no-break space", "Acosta\xA0" "Natalia"},
+      {"a no-break space",
+       "Acosta\xA0"
+       "Natalia"},
       {"two spaces", "Acosta  Natalia"},
       {"a tab", "Acosta\tNatalia"},
-      {"lower case and an accent", "acosta Natal\xED" "a"},
+      {"lower case and an accent",
+       "acosta Natal\xED"
+       "a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -113,7 +121,8 @@ TEST(SavedData, ANameWrittenWithOtherBlanksCaseOrAccentsKeepsItsRow) {
     ReplaceLine(data.path() / "Profes.txt", 1, c.line);
     const auto run = RunCli({"generate", "Prof", "--folder", data.path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("Se tomaron como el mismo nombre escrito de otra forma: Acosta Natalia como"));
+    EXPECT_THAT(run.err,
+                HasSubstr("Se tomaron como el mismo nombre escrito de otra forma: Acosta Natalia como"));
     EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt").substr(0, 8), "2,1,2,9,");
   }
 }
@@ -134,13 +143,14 @@ TEST(SavedData, ATypoFixedInANameIsAskedAboutAndRenombrarAnswersIt) {
 
   const auto asked = RunCli({"generate", "Prof", "--folder", data.path().string()});
   EXPECT_EQ(asked.exitCode, 1);
-  EXPECT_THAT(asked.err, HasSubstr("«Gutiérrez Jimena» puede ser «Gutiérrez Ximena» con el nombre corregido: si es "
-                                   "la misma persona, repita la orden con --renombrar \"Gutiérrez Ximena=Gutiérrez "
-                                   "Jimena\""));
+  EXPECT_THAT(asked.err,
+              HasSubstr("«Gutiérrez Jimena» puede ser «Gutiérrez Ximena» con el nombre corregido: si es "
+                        "la misma persona, repita la orden con --renombrar \"Gutiérrez Ximena=Gutiérrez "
+                        "Jimena\""));
   EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
 
-  const auto renamed =
-      RunCli({"generate", "Prof", "--folder", data.path().string(), "--renombrar", "Gutiérrez Ximena=Gutiérrez Jimena"});
+  const auto renamed = RunCli({"generate", "Prof", "--folder", data.path().string(), "--renombrar",
+                               "Gutiérrez Ximena=Gutiérrez Jimena"});
   EXPECT_EQ(renamed.exitCode, 0) << renamed.err;
   EXPECT_THAT(renamed.err, HasSubstr("Con otro nombre: Gutiérrez Ximena es Gutiérrez Jimena."));
   EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);

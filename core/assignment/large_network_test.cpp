@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "saved/saved_data.h"
 #include "assignment/assistants/assistants_network.h"
 #include "assignment/distribution_solver.h"
 #include "assignment/professors/professors_network.h"
@@ -19,10 +18,11 @@
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "flow/network_simplex.h"
-#include "testing/save_table.h"
+#include "saved/saved_data.h"
 #include "testing/assistants_instances.h"
 #include "testing/flow_certificate.h"
 #include "testing/professors_instances.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -318,7 +318,8 @@ TEST(LargeLists, TurnsPastTheLimitInTheStoreAreRefusedNamingTheLine) {
   for (int i = 0; i < 32767; ++i) store += i == 32766 ? "32768,1,0,0,0,0\r\n" : "32767,1,0,0,0,0\r\n";
   folder.write("DatosAux/PrefProf.txt", store);
   const auto file = folder.path() / "DatosAux" / "PrefProf.txt";
-  const auto table = ParsePreferenceStore(testing::ReadFileBytes(file), 32767, kProf.fieldsPerRow, PathText(file));
+  const auto table =
+      ParsePreferenceStore(testing::ReadFileBytes(file), 32767, kProf.fieldsPerRow, PathText(file));
   ASSERT_FALSE(table.ok());
   EXPECT_EQ(table.error().message(),
             "Archivo " + PathText(folder.path() / "DatosAux" / "PrefProf.txt") +

@@ -1,5 +1,5 @@
-#include "saved/saved_data.h"
 #include "check/data_check.h"
+#include "saved/saved_data.h"
 
 #include <algorithm>
 #include <system_error>
@@ -13,11 +13,11 @@
 #include "data/preference_store.h"
 #include "data/preference_table.h"
 #include "data/problem_log.h"
+#include "data/wording.h"
 #include "saved/row_names.h"
 #include "saved/saved_data.h"
 #include "saved/store_findings.h"
 #include "saved/table_location.h"
-#include "data/wording.h"
 
 namespace tarvelo {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
-#include "testing/save_table.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {

@@ -12,13 +12,13 @@
 #include <string>
 #include <utility>
 
-#include "saved/saved_data.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
 #include "data/preference_table.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
+#include "saved/saved_data.h"
 #include "testing/save_table.h"
 #include "testing/temp_folder.h"
 

@@ -106,7 +106,8 @@ bool PreferencesImport::changesSomething() const {
 
 Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder, std::string_view bytes,
-                                            std::string_view fileLabel, bool apply, const SavingChoices& choices) {
+                                            std::string_view fileLabel, bool apply,
+                                            const SavingChoices& choices) {
   CollectingToolkit toolkit;
   // Only an import that applies writes, so only it takes the category's lock.
   EntrySession session(profile, appFolder, toolkit, "tarvelo-cli importar",

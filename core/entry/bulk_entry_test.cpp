@@ -1,5 +1,5 @@
-#include "saved/saved_data.h"
 #include "entry/bulk_entry.h"
+#include "saved/saved_data.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "assignment/distribution_solver.h"
-#include "saved/category_lock.h"
 #include "data/data_paths.h"
 #include "data/distribution_report.h"
 #include "data/file_system.h"
 #include "data/preference_store.h"
-#include "saved/table_location.h"
 #include "data/windows1252.h"
+#include "saved/category_lock.h"
+#include "saved/table_location.h"
 
 namespace tarvelo {
 namespace {

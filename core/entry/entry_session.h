@@ -28,14 +28,14 @@
 #include <string_view>
 #include <vector>
 
-#include "saved/category_lock.h"
-#include "saved/saved_data.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
 #include "data/wording.h"
 #include "flow/network_simplex.h"
+#include "saved/category_lock.h"
+#include "saved/saved_data.h"
 
 namespace tarvelo {
 

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view kKeptFolder = "\\DatosAux";
 
 std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); });
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+  });
   return text;
 }
 
@@ -70,7 +71,8 @@ bool IsCategoryFile(const fs::path& appFolder, const fs::path& file) {
     auto own = files.lists;
     own.insert(own.end(), {files.store, files.flag, files.flagRead, files.listing, files.names, files.report,
                            files.lock});
-    if (std::any_of(own.begin(), own.end(), [&](const fs::path& f) { return SameFile(f, file); })) return true;
+    if (std::any_of(own.begin(), own.end(), [&](const fs::path& f) { return SameFile(f, file); }))
+      return true;
   }
   return false;
 }

@@ -15,10 +15,10 @@ namespace tarvelo {
 struct CategoryFiles {
   // What a save writes (the names file last: it records what the others hold).
   std::filesystem::path store, flag, listing, names;
-  std::filesystem::path report;  // what a generate writes
-  std::filesystem::path flagRead;  // the flag file as it is read (the same file, another spelling)
-  std::filesystem::path lock;      // the one-writer lock
-  std::filesystem::path history;   // the folder of the copies kept before each save
+  std::filesystem::path report;              // what a generate writes
+  std::filesystem::path flagRead;            // the flag file as it is read (the same file, another spelling)
+  std::filesystem::path lock;                // the one-writer lock
+  std::filesystem::path history;             // the folder of the copies kept before each save
   std::vector<std::filesystem::path> lists;  // the department's lists the category reads
 };
 

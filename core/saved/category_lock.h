@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "data/category_profile.h"
-#include "saved/category_files.h"
 #include "data/result.h"
+#include "saved/category_files.h"
 
 namespace tarvelo {
 

@@ -119,7 +119,8 @@ int EditDistance(std::string_view a, std::string_view b, int limit) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = static_cast<int>(i);
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
+      current[j] =
+          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
     }
     std::swap(previous, current);
   }
@@ -194,7 +195,8 @@ RowPlacement ByName(const InputLists& lists, std::string_view staffFileName, con
   for (const auto& left : gone) {
     const auto leftKey = SameNameKey(left);
     for (const auto& arrived : newMembers) {
-      if (EditDistance(leftKey, SameNameKey(arrived), 2) <= 2) placement.likelyRenames.emplace_back(left, arrived);
+      if (EditDistance(leftKey, SameNameKey(arrived), 2) <= 2)
+        placement.likelyRenames.emplace_back(left, arrived);
     }
   }
   placement.notice = "La lista " + std::string(staffFileName) +
@@ -252,19 +254,21 @@ RowPlacement PlaceStoredRows(const InputLists& lists, std::string_view staffFile
                              const PreferenceTable& stored, const StoredNames& names,
                              const std::vector<std::pair<std::string, std::string>>& renames) {
   if (names.source == StoredNames::Source::None) {
-    auto placement = ByPosition(lists, staffFileName, stored, names.names,
-                                "el listado " + names.listingFileName + " no corresponde a los datos guardados");
+    auto placement =
+        ByPosition(lists, staffFileName, stored, names.names,
+                   "el listado " + names.listingFileName + " no corresponde a los datos guardados");
     if (!placement.notice.empty()) {
       placement.uncertain = true;
     } else if (stored.rows() != lists.staffCount() && stored.rows() > 0) {
       // Nothing says whose row is whose, and the list's length changed: members may have
       // been inserted or removed anywhere.
       placement.uncertain = true;
-      placement.notice = "Los datos guardados no dicen de quién es cada fila (falta el archivo de nombres y el listado " +
-                         names.listingFileName + " no sirve para saberlo) y la lista " + std::string(staffFileName) +
-                         " tiene " + std::to_string(lists.staffCount()) + " nombres donde se guardaron " +
-                         std::to_string(stored.rows()) +
-                         " filas: las filas se asignaron por posición. Revise los datos de cada docente antes de guardar.";
+      placement.notice =
+          "Los datos guardados no dicen de quién es cada fila (falta el archivo de nombres y el listado " +
+          names.listingFileName + " no sirve para saberlo) y la lista " + std::string(staffFileName) +
+          " tiene " + std::to_string(lists.staffCount()) + " nombres donde se guardaron " +
+          std::to_string(stored.rows()) +
+          " filas: las filas se asignaron por posición. Revise los datos de cada docente antes de guardar.";
     }
     return placement;
   }

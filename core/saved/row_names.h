@@ -15,8 +15,8 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/category_profile.h"
@@ -71,9 +71,9 @@ struct StoredNames {
 // one are the same member when they are equal, or else when they are the same name by the
 // one rule (data/name_folding.h) and no other name on either side is; the notice names
 // such pairs. `renames` (UTF-8 pairs "old", "new") give a left member's row to an arrived one.
-[[nodiscard]] RowPlacement PlaceStoredRows(const InputLists& lists, std::string_view staffFileName,
-                                           const PreferenceTable& stored, const StoredNames& names,
-                                           const std::vector<std::pair<std::string, std::string>>& renames = {});
+[[nodiscard]] RowPlacement PlaceStoredRows(
+    const InputLists& lists, std::string_view staffFileName, const PreferenceTable& stored,
+    const StoredNames& names, const std::vector<std::pair<std::string, std::string>>& renames = {});
 
 // The table for the current staff: each member's stored row as placed, the others empty.
 [[nodiscard]] PreferenceTable PlacedTable(const PreferenceTable& stored, const RowPlacement& placement,

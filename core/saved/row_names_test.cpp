@@ -2,8 +2,8 @@
 // that cannot be read row by row is refused before anything is written. Each case runs on a
 // copy of the sample department in a real temporary folder.
 
-#include "saved/saved_data.h"
 #include "saved/row_names.h"
+#include "saved/saved_data.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -150,7 +150,8 @@ TEST(RowsFollowNames, AListShortenedForAWhileGivesItsRowsBackFromTheHistory) {
   SampleCopy before, copy;
   const auto full = Lines(copy.read("Profes.txt"));
   copy.write("Profes.txt", Joined({full.begin(), full.begin() + 10}));
-  EXPECT_THAT(testing::Notices(copy.load()), HasSubstr("Ya no figuran (sus datos se conservan en el historial): "));
+  EXPECT_THAT(testing::Notices(copy.load()),
+              HasSubstr("Ya no figuran (sus datos se conservan en el historial): "));
   copy.save();
   EXPECT_EQ(Lines(copy.read("DatosAux/PrefProf.txt")).size(), 10u);
 
@@ -227,7 +228,10 @@ TEST(StoreLines, ABrokenStoreIsRefusedAtItsLineBeforeAnythingIsWritten) {
     const auto listing = copy.read("PrefProf.txt");
     auto lists = copy.lists();
     PreferenceTable table;
-    auto saved = SaveCategory(kProf, copy.path(), lists, table, SaveRequest{.reloadPending = true, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
+    auto saved = SaveCategory(
+        kProf, copy.path(), lists, table,
+        SaveRequest{
+            .reloadPending = true, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().message(),
               "Archivo " + PathText(copy.path() / "DatosAux" / "PrefProf.txt") + ", " + c.message);

@@ -13,14 +13,14 @@
 #include <set>
 #include <vector>
 
-#include "saved/saved_data.h"
 #include "data/data_paths.h"
 #include "data/distribution_report.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "testing/save_table.h"
+#include "saved/saved_data.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -130,7 +130,12 @@ Distribution NobodyPlaced(const InputLists& lists) {
 Status SaveAndReport(const CategoryFiles& files, const fs::path& folder, const InputLists& lists,
                      PreferenceTable& table, bool reloadPending,
                      std::vector<std::string>* notices = nullptr) {
-  auto saved = SaveCategory(*files.profile, folder, lists, table, SaveRequest{.reloadPending = reloadPending, .replacesReport = true, .flag = 1, .confirmed = false, .renames = {}});
+  auto saved = SaveCategory(*files.profile, folder, lists, table,
+                            SaveRequest{.reloadPending = reloadPending,
+                                        .replacesReport = true,
+                                        .flag = 1,
+                                        .confirmed = false,
+                                        .renames = {}});
   if (!saved.ok()) return saved.error();
   if (notices != nullptr) *notices = *saved;
   return WriteDistributionReport(*files.profile, folder, lists, NobodyPlaced(lists));
@@ -241,12 +246,16 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
 
       // One save, one commit: the saved data are all as they were, or all new once the save
       // went through and only the report failed; the report is new only once renamed.
-      bool saveDone = false, reportRenamed = false;
+      // (The names file is renamed once before, too, when it first records fingerprints of
+      // data saved without them: the commit's own rename is the one after the store's.)
+      bool storeRenamed = false, saveDone = false, reportRenamed = false;
       for (std::size_t earlier = 0; earlier + 1 < n; ++earlier) {
         if (clean.steps[earlier].step != Step::Rename) continue;
         if (clean.targets[earlier] == files.report) {
           reportRenamed = true;
-        } else if (clean.targets[earlier].filename().string().rfind("Nombres", 0) == 0) {
+        } else if (clean.targets[earlier] == files.store) {
+          storeRenamed = true;
+        } else if (storeRenamed && clean.targets[earlier].filename().string().rfind("Nombres", 0) == 0) {
           saveDone = true;
         }
       }
@@ -279,7 +288,8 @@ TEST(SaveFaults, EveryFailingStepOfASaveThatReloadsLeavesWholeFiles) {
 
 // The steps themselves: the store, the flag, the listing and the names file each written
 // whole to a temporary, then renamed over their files in that order, the names file last;
-// then the report. Reading the files and keeping the history come first.
+// then the report. Reading the files and keeping the history come first (for data saved
+// without a names file, after the record of their fingerprints).
 TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
   for (const bool reloadPending : {false, true}) {
     const auto clean = RunWithoutFaults(kCategories[0], reloadPending);
@@ -294,6 +304,9 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
       for (const char* step : {"create ", "write ", "flush ", "close "})
         expected.push_back(step + std::string(file));
     };
+    // The sample was saved without a names file: its fingerprints are recorded first.
+    written("DatosAux/NombresProf.txt");
+    expected.push_back("rename DatosAux/NombresProf.txt");
     const char* saved[] = {"DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "PrefProf.txt",
                            "DatosAux/NombresProf.txt"};
     for (const char* file : saved) written(file);
@@ -439,7 +452,8 @@ TEST(SaveFaults, AStoreReplacedByAFolderStopsASaveThatReloads) {
     fs::remove(department.path() / files.store);
     fs::create_directory(department.path() / files.store);
     PreferenceTable table;
-    const auto saved = testing::SaveTable(*files.profile, department.path(), lists, table, /*reloadPending=*/true);
+    const auto saved =
+        testing::SaveTable(*files.profile, department.path(), lists, table, /*reloadPending=*/true);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().message(),
               "Archivo " + department.text(files.store) + ": es una carpeta, no un archivo");

@@ -49,7 +49,8 @@ Result<std::vector<StoreLine>> ReadStoreLines(std::string_view bytes, int fields
     line.line = items[r].front().line;
     line.cells.assign(static_cast<std::size_t>(fields), PreferenceCell{});
     if (cut && r + 1 == items.size()) {
-      line.problems.push_back(Error{label, line.line, "la fila está cortada: el archivo termina en medio de ella"});
+      line.problems.push_back(
+          Error{label, line.line, "la fila está cortada: el archivo termina en medio de ella"});
     } else if (static_cast<int>(items[r].size()) != fields) {
       line.problems.push_back(
           Error{label, line.line, StoreRowItemCountReason(static_cast<int>(items[r].size()), fields)});
@@ -72,7 +73,8 @@ Result<std::vector<StoreLine>> ReadStoreLines(std::string_view bytes, int fields
 PreferenceTable TableOf(const std::vector<StoreLine>& lines, int fields) {
   PreferenceTable table(static_cast<int>(lines.size()), fields);
   for (std::size_t r = 0; r < lines.size(); ++r) {
-    for (int f = 0; f < fields; ++f) table.cell(static_cast<int>(r), f) = lines[r].cells[static_cast<std::size_t>(f)];
+    for (int f = 0; f < fields; ++f)
+      table.cell(static_cast<int>(r), f) = lines[r].cells[static_cast<std::size_t>(f)];
   }
   return table;
 }
@@ -82,9 +84,29 @@ PreferenceTable TableOf(const std::vector<StoreLine>& lines, int fields) {
 bool Describes(const SavedRecord& record, const CategorySnapshot& snapshot) {
   if (!record.written) return true;  // the older form says nothing of the files
   const auto& written = *record.written;
-  return snapshot.store && Fingerprint(*snapshot.store) == written.store && snapshot.flag &&
-         Fingerprint(*snapshot.flag) == written.flag && snapshot.listing &&
-         Fingerprint(*snapshot.listing) == written.listing;
+  return FileFingerprint(snapshot.store) == written.store && FileFingerprint(snapshot.flag) == written.flag &&
+         FileFingerprint(snapshot.listing) == written.listing;
+}
+
+// Data saved before the names file recorded fingerprints get a record of what they are
+// first (a seal: their fingerprints, and the staff names of an older names file), and the
+// history keeps it with them: so a save cut short after it can be told from a finished one
+// however far it got, as for any later save. Nothing to seal when nothing was saved yet.
+Status Sealed(const CategoryFiles& files, CategorySnapshot& snapshot) {
+  if (!snapshot.store && !snapshot.flag && !snapshot.listing) return Status::Ok();
+  SavedRecord seal;
+  if (snapshot.names) {
+    auto older = ParseSavedRecord(*snapshot.names, PathText(files.names));
+    if (!older.ok()) return older.error();
+    if (older->written) return Status::Ok();  // already a record of its files
+    seal.staff = std::move(older->staff);
+  }
+  seal.written = SavedRecord::Written{FileFingerprint(snapshot.store), FileFingerprint(snapshot.flag),
+                                      FileFingerprint(snapshot.listing)};
+  auto bytes = FormatSavedRecord(seal);
+  if (auto status = ReplaceFile(files.names, bytes); !status.ok()) return status;
+  snapshot.names = std::move(bytes);
+  return Status::Ok();
 }
 
 std::string Shown(const std::string& name) {
@@ -120,12 +142,13 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   const auto generations = ListGenerations(profile, appFolder);
   if (!generations.empty()) {
     auto kept = ReadGeneration(generations.front());
-    auto keptRecord = kept.ok() && kept->names ? ParseSavedRecord(*kept->names, "") : Result<SavedRecord>(Error{});
+    auto keptRecord =
+        kept.ok() && kept->names ? ParseSavedRecord(*kept->names, "") : Result<SavedRecord>(Error{});
     const bool keptWhole = kept.ok() && keptRecord.ok() && Describes(*keptRecord, *kept);
     const bool interrupted =
         keptWhole && (kept->names == whole.snapshot.names ||
-                  (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
-                   kept->listing == whole.snapshot.listing));
+                      (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
+                       kept->listing == whole.snapshot.listing));
     if (interrupted) {
       const auto when = generations.front().when();
       whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
@@ -148,10 +171,10 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
 
 // The courses that the stored numbers of one kind meant and the ones they mean now.
 struct CourseKind {
-  std::string listFile;                  // "Teoricas.txt", for the notice
-  int field = 0;                         // kFirstOptionField (the four options) or kOptionalCourseField
-  std::vector<std::string> now;          // position 1 … n: now[p - 1]
-  std::map<int, std::string> then;       // stored number → the course it meant
+  std::string listFile;             // "Teoricas.txt", for the notice
+  int field = 0;                    // kFirstOptionField (the four options) or kOptionalCourseField
+  std::vector<std::string> now;     // position 1 … n: now[p - 1]
+  std::map<int, std::string> then;  // stored number → the course it meant
 };
 
 // Where each stored number goes now: the course of the same name, or 0 (gone).
@@ -175,8 +198,8 @@ std::string OptionWord(int field, int k) {
 
 // Re-maps the stored numbers of `kind` in `stored` by name; gives the notice (empty when
 // nothing moved) and adds the options whose course is gone to `dropped`.
-std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored, const std::vector<std::string>& rowNames,
-                         std::vector<std::string>& dropped) {
+std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored,
+                         const std::vector<std::string>& rowNames, std::vector<std::string>& dropped) {
   std::map<int, int> to;
   bool moved = false;
   for (const auto& [number, name] : kind.then) {
@@ -209,7 +232,8 @@ std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored, const 
     gone.push_back(text + ")");
   }
   dropped.insert(dropped.end(), gone.begin(), gone.end());
-  std::string notice = "La lista " + kind.listFile + " cambió desde el último guardado: las opciones se asignaron por nombre.";
+  std::string notice =
+      "La lista " + kind.listFile + " cambió desde el último guardado: las opciones se asignaron por nombre.";
   if (!gone.empty()) {
     notice += gone.size() == 1 ? " Ya no figura: " : " Ya no figuran: ";
     for (std::size_t i = 0; i < gone.size(); ++i) notice += (i > 0 ? "; " : "") + gone[i];
@@ -223,7 +247,9 @@ std::vector<std::string> Slice(const std::vector<std::string>& names, int from, 
 }
 
 // The courses of the lists, as a save records them and a reading compares them.
-std::vector<std::string> RegularCourses(const InputLists& lists) { return Slice(lists.courses, 1, lists.regularCourseCount); }
+std::vector<std::string> RegularCourses(const InputLists& lists) {
+  return Slice(lists.courses, 1, lists.regularCourseCount);
+}
 std::vector<std::string> OptionalCourses(const InputLists& lists) {
   return Slice(lists.courses, 1 + lists.regularCourseCount, lists.optionalCourseCount());
 }
@@ -233,7 +259,8 @@ std::vector<std::string> SplitFields(std::string_view line) {
   std::size_t start = 0;
   for (;;) {
     const auto at = line.find(", ", start);
-    fields.emplace_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    fields.emplace_back(
+        line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return fields;
     start = at + 2;
   }
@@ -277,10 +304,10 @@ std::optional<std::pair<std::map<int, std::string>, std::map<int, std::string>>>
     const auto turns = stored.cell(r, kTurnsField);
     if (fields[first - 1] != (turns ? std::to_string(*turns) : std::string())) return std::nullopt;
     for (int k = 1; k <= kOptionCount; ++k) {
-      if (!meant(options, stored.option(r, k), fields[first + static_cast<std::size_t>(k - 1)])) return std::nullopt;
+      if (!meant(options, stored.option(r, k), fields[first + static_cast<std::size_t>(k - 1)]))
+        return std::nullopt;
     }
-    if (profile.hasOptionalCourse &&
-        !meant(optional, stored.value(r, kOptionalCourseField), fields.back())) {
+    if (profile.hasOptionalCourse && !meant(optional, stored.value(r, kOptionalCourseField), fields.back())) {
       return std::nullopt;
     }
   }
@@ -303,12 +330,16 @@ std::map<int, std::string> Numbered(const std::vector<std::string>& names) {
 void PlaceCourses(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
                   const std::optional<SavedRecord>& record, const std::optional<std::string>& listing,
                   const std::vector<std::string>& rowNames, PreferenceTable& stored, SavedRows& saved) {
-  CourseKind options{ResolveDataPath(appFolder, profile.courseFile).filename().string(), kFirstOptionField,
-                     RegularCourses(lists), {}};
+  CourseKind options{ResolveDataPath(appFolder, profile.courseFile).filename().string(),
+                     kFirstOptionField,
+                     RegularCourses(lists),
+                     {}};
   CourseKind optional;
   if (profile.hasOptionalCourse) {
-    optional = {ResolveDataPath(appFolder, profile.optionalCourseFile).filename().string(), kOptionalCourseField,
-                OptionalCourses(lists), {}};
+    optional = {ResolveDataPath(appFolder, profile.optionalCourseFile).filename().string(),
+                kOptionalCourseField,
+                OptionalCourses(lists),
+                {}};
   }
   if (record && record->courses) {
     options.then = Numbered(*record->courses);
@@ -343,16 +374,16 @@ std::optional<Error> RowCountFinding(const std::string& label, int rowCount, con
   constexpr std::string_view kWhy = " (los datos guardados pueden corresponder a otros docentes)";
   if (rowCount < staffCount) {
     return Error{label, rowCount + 1,
-                 counts + ": faltan las filas desde la de " + Quoted(lists.staff[static_cast<std::size_t>(rowCount)]) +
-                     std::string(kWhy)};
+                 counts + ": faltan las filas desde la de " +
+                     Quoted(lists.staff[static_cast<std::size_t>(rowCount)]) + std::string(kWhy)};
   }
   return Error{label, staffCount + 1,
                counts + ": sobran las filas desde la " + std::to_string(staffCount + 1) + std::string(kWhy)};
 }
 
 // The one reading behind LoadSavedRows and ReadSavedRows.
-std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
-                              ProblemLog& log, const std::vector<Rename>& renames) {
+std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& appFolder,
+                              const InputLists& lists, ProblemLog& log, const std::vector<Rename>& renames) {
   const auto files = ResolveCategoryFiles(profile, appFolder);
   const int staffCount = lists.staffCount();
   SavedRows saved;
@@ -368,7 +399,8 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   saved.repaired = whole->repaired;
   if (!whole->notice.empty()) saved.notices.push_back(whole->notice);
   if (saved.snapshot.flag) {
-    if (auto flag = ParseSavedDataFlag(*saved.snapshot.flag, PathText(files.flag)); flag.ok()) saved.flag = *flag;
+    if (auto flag = ParseSavedDataFlag(*saved.snapshot.flag, PathText(files.flag)); flag.ok())
+      saved.flag = *flag;
   }
   if (!saved.snapshot.store) {
     if (auto folder = CheckFolderExists(files.store); !folder.ok()) {
@@ -388,7 +420,7 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   auto stored = TableOf(*lines, profile.fieldsPerRow);
 
   std::optional<std::vector<std::string>> savedNames;
-  if (whole->record) savedNames = whole->record->staff;
+  if (whole->record) savedNames = whole->record->staff;  // nullopt for a seal of unnamed rows
   StoredNames names;
   names.listingFileName = files.listing.filename().string();
   if (savedNames && static_cast<int>(savedNames->size()) == stored.rows()) {
@@ -406,7 +438,8 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   for (const auto& rename : renames) renamePairs.emplace_back(rename.from, rename.to);
   const auto staffFile = ResolveDataPath(appFolder, profile.staffListFile).filename().string();
   auto placement = PlaceStoredRows(lists, staffFile, stored, names, renamePairs);
-  if (!placement.notice.empty()) saved.notices.insert(saved.notices.begin() + (saved.repaired ? 1 : 0), placement.notice);
+  if (!placement.notice.empty())
+    saved.notices.insert(saved.notices.begin() + (saved.repaired ? 1 : 0), placement.notice);
   saved.uncertain = placement.uncertain;
   saved.likelyRenames = placement.likelyRenames;
   for (const int row : placement.setAside) {
@@ -432,7 +465,8 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
     // Saved together, the names and the rows agree: fewer rows mean a store cut short.
     if (!log.refuse(Error{label, stored.rows() + 1,
                           "faltan filas: tiene " + std::to_string(stored.rows()) + " y " +
-                              files.names.filename().string() + " nombra " + std::to_string(savedNames->size()) +
+                              files.names.filename().string() + " nombra " +
+                              std::to_string(savedNames->size()) +
                               " (el archivo parece cortado); «tarvelo-cli historial " +
                               std::string(profile.keyName) + "» muestra las copias anteriores"})) {
       return std::nullopt;
@@ -502,34 +536,39 @@ std::string SavedRows::confirmationQuestion(const CategoryProfile& profile) cons
   std::string question;
   const auto joined = [](const std::vector<std::string>& texts, bool quoted) {
     std::string text;
-    for (std::size_t i = 0; i < texts.size(); ++i) text += (i > 0 ? "; " : "") + (quoted ? QuotedUtf8(texts[i]) : texts[i]);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      text += (i > 0 ? "; " : "") + (quoted ? QuotedUtf8(texts[i]) : texts[i]);
     return text;
   };
   if (droppedMembers.size() == 1) {
     question += "Al guardar, sale de los datos guardados la fila de " + QuotedUtf8(droppedMembers.front()) +
                 ", que ya no figura en la lista.";
   } else if (!droppedMembers.empty()) {
-    question += "Al guardar, salen de los datos guardados las filas de estos docentes, que ya no figuran en la lista: " +
-                joined(droppedMembers, true) + ".";
+    question +=
+        "Al guardar, salen de los datos guardados las filas de estos docentes, que ya no figuran en la "
+        "lista: " +
+        joined(droppedMembers, true) + ".";
   }
   if (!droppedOptions.empty()) {
     if (!question.empty()) question += " ";
-    question += droppedOptions.size() == 1 ? "Esta opción, cuya materia ya no figura, pasa a NINGUNA: "
-                                           : "Estas opciones, cuyas materias ya no figuran, pasan a NINGUNA: ";
+    question += droppedOptions.size() == 1
+                    ? "Esta opción, cuya materia ya no figura, pasa a NINGUNA: "
+                    : "Estas opciones, cuyas materias ya no figuran, pasan a NINGUNA: ";
     question += joined(droppedOptions, false) + ".";
   }
   if (uncertain) {
     if (!question.empty()) question += " ";
-    question += "No se puede saber con certeza a qué docente corresponde cada fila guardada: se tomaron por su "
-                "posición en la lista.";
+    question +=
+        "No se puede saber con certeza a qué docente corresponde cada fila guardada: se tomaron por su "
+        "posición en la lista.";
   }
-  question += " Los datos anteriores quedan en el historial («tarvelo-cli historial " + std::string(profile.keyName) +
-              "»). ¿Continuar?";
+  question += " Los datos anteriores quedan en el historial («tarvelo-cli historial " +
+              std::string(profile.keyName) + "»). ¿Continuar?";
   return question;
 }
 
-Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder, const InputLists& lists,
-                                const std::vector<Rename>& renames) {
+Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
+                                const InputLists& lists, const std::vector<Rename>& renames) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);
   auto saved = Read(profile, appFolder, lists, log, renames);
   if (log.refused()) return log.firstRefusal();
@@ -537,11 +576,19 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
 }
 
 std::optional<SavedRows> ReadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
-                                       const InputLists& lists, ProblemLog& log, const std::vector<Rename>& renames) {
+                                       const InputLists& lists, ProblemLog& log,
+                                       const std::vector<Rename>& renames) {
   return Read(profile, appFolder, lists, log, renames);
 }
 
 Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs::path& appFolder) {
+  // The flag of the same reading as the rows: after a save cut short, the history's.
+  auto whole = WholeSavedData(profile, appFolder, ResolveCategoryFiles(profile, appFolder));
+  if (!whole.ok()) return whole.error();
+  if (whole->repaired && whole->snapshot.flag) {
+    return ParseSavedDataFlag(*whole->snapshot.flag,
+                              PathText(ResolveDataPath(appFolder, profile.flagFileRead)));
+  }
   const auto file = ResolveDataPath(appFolder, profile.flagFileRead);
   auto bytes = ReadWholeFile(file);
   if (!bytes.ok()) return bytes.error();
@@ -566,7 +613,16 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   }
   const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, false); !refused.ok()) return refused.error();
+  // What a failed commit puts back: the files as they are (a repaired reading took the
+  // history's instead of them).
+  CategorySnapshot was = saved->snapshot;
+  if (saved->repaired) {
+    auto current = ReadCurrentFiles(profile, appFolder, false);
+    if (!current.ok()) return current.error();
+    was = std::move(current.value());
+  }
   RemoveLeftovers(files);
+  if (auto sealed = Sealed(files, was); !sealed.ok()) return sealed.error();
   if (auto kept = KeptFirst(profile, appFolder, request.replacesReport); !kept.ok()) return kept.error();
 
   SavedRecord record;
@@ -577,19 +633,13 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   auto flag = FormatSavedDataFlag(request.flag);
   auto listing = FormatPreferenceListing(profile, lists, table);
   record.written = SavedRecord::Written{Fingerprint(store), Fingerprint(flag), Fingerprint(listing)};
-  // What a failed commit puts back: the files as they are (a repaired reading took the
-  // history's instead of them).
-  CategorySnapshot was = saved->snapshot;
-  if (saved->repaired) {
-    auto current = ReadCurrentFiles(profile, appFolder, false);
-    if (!current.ok()) return current.error();
-    was = std::move(current.value());
-  }
   if (auto status = Commit({{files.store, std::move(store)},
                             {files.flag, std::move(flag)},
                             {files.listing, std::move(listing)},
                             {files.names, FormatSavedRecord(record)}},
-                           {{files.store, was.store}, {files.flag, was.flag}, {files.listing, was.listing},
+                           {{files.store, was.store},
+                            {files.flag, was.flag},
+                            {files.listing, was.listing},
                             {files.names, was.names}});
       !status.ok()) {
     return status.error();
@@ -597,12 +647,14 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   return notices;
 }
 
-Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder, const CategorySnapshot& snapshot) {
+Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
+                      const CategorySnapshot& snapshot) {
   const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, snapshot.report.has_value()); !refused.ok()) return refused;
   auto current = ReadCurrentFiles(profile, appFolder, snapshot.report.has_value());
   if (!current.ok()) return current.error();
   RemoveLeftovers(files);
+  if (auto sealed = Sealed(files, *current); !sealed.ok()) return sealed.error();
   if (auto kept = KeepGeneration(profile, appFolder, snapshot.report.has_value()); !kept.ok()) {
     return Error{kept.error().file, kept.error().line,
                  kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
@@ -623,7 +675,8 @@ Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
   if (auto status = Commit(written, before); !status.ok()) return status;
   // What the kept save did not have goes last: until then the names file, if any, still
   // describes the files as they were, and a reading finds the restore unfinished.
-  for (const auto& [file, bytes] : {std::pair{files.names, snapshot.names}, {files.listing, snapshot.listing},
+  for (const auto& [file, bytes] : {std::pair{files.names, snapshot.names},
+                                    {files.listing, snapshot.listing},
                                     {files.store, snapshot.store}}) {
     if (bytes) continue;
     std::error_code ignored;
@@ -634,7 +687,8 @@ Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
   return Status::Ok();
 }
 
-Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder, const Generation& generation) {
+Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder,
+                         const Generation& generation) {
   auto restored = ReadGeneration(generation);
   if (!restored.ok()) return restored.error();
   return CommitSnapshot(profile, appFolder, *restored);

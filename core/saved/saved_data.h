@@ -42,8 +42,8 @@ struct Rename {
 
 // The saved rows for the current lists, and what the clerk must know or decide about them.
 struct SavedRows {
-  PreferenceTable table;         // lists.staffCount() rows
-  std::vector<int> storedRowOf;  // per member: the store's row it was read from, or -1
+  PreferenceTable table;             // lists.staffCount() rows
+  std::vector<int> storedRowOf;      // per member: the store's row it was read from, or -1
   std::optional<std::int16_t> flag;  // the flag file's value; nullopt when there is none
   bool storeExists = false;
   // For the clerk (UTF-8): rows placed by name, courses placed by name, an interrupted save.
@@ -85,8 +85,9 @@ struct SavedRows {
                                                      const InputLists& lists, ProblemLog& log,
                                                      const std::vector<Rename>& renames = {});
 
-// The value in the flag file as it is read (profile.flagFileRead). A missing flag file is
-// an error: without it the saved rows could be taken for none and overwritten.
+// The value in the flag file as it is read (profile.flagFileRead), from the same reading as
+// the rows (the history's flag after a save cut short). A missing flag file is an error:
+// without it the saved rows could be taken for none and overwritten.
 [[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
                                                      const std::filesystem::path& appFolder);
 

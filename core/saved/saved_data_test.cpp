@@ -8,8 +8,8 @@
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
-#include "testing/save_table.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -101,7 +101,12 @@ TEST_F(SaveTest, NothingRecordedSavesEmptyRowsAndTheFlagOne) {
 
 TEST_F(SaveTest, AResetLeavesRowsOfZerosAndTheFlagMinusOne) {
   auto table = PreferenceTable::Filled(3, 5, 0);
-  ASSERT_TRUE(SaveCategory(kAySeg, folder.path(), AssistantLists(), table, SaveRequest{.reloadPending = false, .replacesReport = false, .flag = -1, .confirmed = false, .renames = {}}).ok());
+  ASSERT_TRUE(
+      SaveCategory(
+          kAySeg, folder.path(), AssistantLists(), table,
+          SaveRequest{
+              .reloadPending = false, .replacesReport = false, .flag = -1, .confirmed = false, .renames = {}})
+          .ok());
   EXPECT_EQ(store(kAySeg), "0,0,0,0,0\r\n0,0,0,0,0\r\n0,0,0,0,0\r\n");
   EXPECT_EQ(flag(kAySeg), "\x2D\x31\x20\x0D\x0A");
   // Written as "\datosaux\claveay2.txt", read as "\DatosAux\claveay2.txt": one file.
@@ -157,7 +162,8 @@ TEST_F(SaveTest, RowsThatNothingPlacesForSureAreSavedOverOnlyWhenConfirmed) {
   EXPECT_TRUE(saved->uncertain);
   EXPECT_THAT(testing::Notices(*saved), ::testing::HasSubstr("las filas se asignaron por posición"));
 
-  ASSERT_TRUE(testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true, /*confirmed=*/true).ok());
+  ASSERT_TRUE(
+      testing::SaveTable(kJtpAy1, folder.path(), AssistantLists(), table, true, /*confirmed=*/true).ok());
   EXPECT_EQ(store(kJtpAy1), "2,1,2,0,0\r\n,,,,\r\n,,,,\r\n");
 }
 
@@ -205,8 +211,8 @@ TEST_F(SaveTest, ASaveWhoseRenameFailsLeavesEveryFileAsItWas) {
   const std::string oldListing = "viejo\r\n", oldStore = "1,1,0,0,0,0\r\n1,2,0,0,0,0\r\n",
                     oldFlag = "-1 \r\n", oldNames = "Ana\r\nViejo\r\n";
   auto table = PreferenceTable::Filled(2, 6, 0);
-  for (const char* failing : {"datosaux/PrefProf.txt", "datosaux/claveprof.txt", "PrefProf.txt",
-                              "datosaux/NombresProf.txt"}) {
+  for (const char* failing :
+       {"datosaux/PrefProf.txt", "datosaux/claveprof.txt", "PrefProf.txt", "datosaux/NombresProf.txt"}) {
     SCOPED_TRACE(failing);
     folder.write("PrefProf.txt", oldListing);
     folder.write("datosaux/PrefProf.txt", oldStore);
@@ -227,7 +233,9 @@ TEST_F(SaveTest, ASaveWhoseRenameFailsLeavesEveryFileAsItWas) {
     EXPECT_EQ(listing(kProf), oldListing);
     EXPECT_EQ(store(kProf), oldStore);
     EXPECT_EQ(flag(kProf), oldFlag);
-    EXPECT_EQ(read("\\DatosAux\\NombresProf.txt"), oldNames);
+    // Saved before the names file recorded fingerprints: it may now record them (a seal),
+    // with the same names.
+    EXPECT_EQ(testing::SavedNames(read("\\DatosAux\\NombresProf.txt")), oldNames);
     EXPECT_THAT(auxFiles(),
                 ::testing::ElementsAre("Historial", "NombresProf.txt", "PrefProf.txt", "claveprof.txt"));
   }

@@ -79,6 +79,10 @@ std::uint64_t Fingerprint(std::string_view bytes) {
   return hash;
 }
 
+std::uint64_t FileFingerprint(const std::optional<std::string>& file) {
+  return file ? Fingerprint(*file) : 0;
+}
+
 std::string FormatSavedRecord(const SavedRecord& record) {
   std::string out(kFirstLine);
   out += kLineEnd;
@@ -86,8 +90,8 @@ std::string FormatSavedRecord(const SavedRecord& record) {
   Field(out, "Datos", Hex(written.store));
   Field(out, "Indicador", Hex(written.flag));
   Field(out, "Listado", Hex(written.listing));
-  Section(out, "Docentes", record.staff);
-  Section(out, "Materias", record.courses.value_or(std::vector<std::string>{}));
+  if (record.staff) Section(out, "Docentes", *record.staff);
+  if (record.courses) Section(out, "Materias", *record.courses);
   if (record.optionalCourses) Section(out, "Optativas", *record.optionalCourses);
   return out;
 }
@@ -120,14 +124,16 @@ Result<SavedRecord> ParseSavedRecord(std::string_view bytes, std::string_view fi
   written = {*store, *flag, *listing};
   record.written = written;
   const auto section = [&](std::string_view label) -> Result<std::optional<std::vector<std::string>>> {
-    if (at >= lines.size() && label == "Optativas") return std::optional<std::vector<std::string>>();
+    if (!FieldValue(lines, at, label)) return std::optional<std::vector<std::string>>();  // not recorded
     auto count = FieldValue(lines, at, label);
     bool outOfRange = false;
     const auto parsed = count ? ParseInt16(*count, &outOfRange) : std::nullopt;
-    if (!parsed || *parsed < 0) return bad("la cantidad de " + std::string(label == "Docentes" ? "docentes" : "materias"));
+    if (!parsed || *parsed < 0)
+      return bad("la cantidad de " + std::string(label == "Docentes" ? "docentes" : "materias"));
     ++at;
     const auto n = static_cast<std::size_t>(*parsed);
-    if (at + n > lines.size()) return Error{file, static_cast<int>(lines.size()) + 1, "el archivo está cortado"};
+    if (at + n > lines.size())
+      return Error{file, static_cast<int>(lines.size()) + 1, "el archivo está cortado"};
     std::vector<std::string> names(lines.begin() + static_cast<std::ptrdiff_t>(at),
                                    lines.begin() + static_cast<std::ptrdiff_t>(at + n));
     at += n;
@@ -135,13 +141,14 @@ Result<SavedRecord> ParseSavedRecord(std::string_view bytes, std::string_view fi
   };
   auto staff = section("Docentes");
   if (!staff.ok()) return staff.error();
-  record.staff = std::move(**staff);
+  record.staff = std::move(*staff);
   auto courses = section("Materias");
   if (!courses.ok()) return courses.error();
   record.courses = std::move(*courses);
   auto optional = section("Optativas");
   if (!optional.ok()) return optional.error();
   record.optionalCourses = std::move(*optional);
+  if (at < lines.size()) return bad("la línea");
   return record;
 }
 

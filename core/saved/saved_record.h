@@ -14,6 +14,9 @@
 //   Docentes, N                      then N lines: row r's staff name
 //   Materias, K                      then K lines: the course of CourseList index 1 … K
 //   Optativas, M                     (Prof) then M lines: optional course 1 … M
+// A fingerprint of zeros stands for a file that did not exist. Each section may be missing:
+// the record of data saved before these files (a seal, see saved/saved_data.h) knows the
+// fingerprints and, at most, the staff names of an older names file.
 // The save renames this file last, so a store that does not match its fingerprint is one
 // whose save did not finish. A file without the first line is the older form: one staff
 // name per line and nothing else. The same data give the same bytes: the file holds no
@@ -31,9 +34,11 @@ namespace tarvelo {
 
 // The fingerprint of a file's bytes (64-bit FNV-1a): equal bytes, equal fingerprints.
 [[nodiscard]] std::uint64_t Fingerprint(std::string_view bytes);
+// The same for a file that may not exist: 0 when it does not.
+[[nodiscard]] std::uint64_t FileFingerprint(const std::optional<std::string>& file);
 
 struct SavedRecord {
-  std::vector<std::string> staff;  // row r's name
+  std::optional<std::vector<std::string>> staff;  // row r's name; nullopt when not known
   // What the stored numbers meant; nullopt when the record does not say (the older form).
   std::optional<std::vector<std::string>> courses;          // CourseList 1 … K
   std::optional<std::vector<std::string>> optionalCourses;  // Prof: optional 1 … M

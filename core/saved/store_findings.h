@@ -16,6 +16,7 @@
 namespace tarvelo {
 
 [[nodiscard]] std::vector<Error> SavedDataFindings(const CategoryProfile& profile,
-                                                   const std::filesystem::path& appFolder, const SavedRows& saved);
+                                                   const std::filesystem::path& appFolder,
+                                                   const SavedRows& saved);
 
 }  // namespace tarvelo

@@ -1,5 +1,5 @@
-#include "saved/saved_data.h"
 #include "saved/store_history.h"
+#include "saved/saved_data.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "testing/save_table.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -36,7 +36,10 @@ class HistoryTest : public ::testing::Test {
   std::vector<std::string> saveAna(int turns) {
     auto table = PreferenceTable(2, 6);
     table.cell(0, kTurnsField) = static_cast<std::int16_t>(turns);
-    auto saved = SaveCategory(kProf, folder.path(), lists, table, SaveRequest{.reloadPending = false, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
+    auto saved = SaveCategory(
+        kProf, folder.path(), lists, table,
+        SaveRequest{
+            .reloadPending = false, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
     EXPECT_TRUE(saved.ok()) << saved.error().message();
     return saved.ok() ? *saved : std::vector<std::string>{};
   }
@@ -126,10 +129,11 @@ TEST_F(HistoryTest, AHistoryThatCannotBeWrittenStopsTheSaveBeforeAnyFileChanges)
       saved = SaveCategory(kProf, folder.path(), lists, table, request);
     }
     ASSERT_FALSE(saved.ok());
-    EXPECT_THAT(saved.error().reason, HasSubstr("; no se guardó nada: sin la copia de los datos anteriores en el historial"));
+    EXPECT_THAT(saved.error().reason,
+                HasSubstr("; no se guardó nada: sin la copia de los datos anteriores en el historial"));
     EXPECT_THAT(saved.error().reason, HasSubstr("disco lleno"));
     EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
-    EXPECT_EQ(folder.read("DatosAux/NombresProf.txt"), "Ana\r\nBeto\r\n");
+    EXPECT_EQ(testing::SavedNames(folder.read("DatosAux/NombresProf.txt")), "Ana\r\nBeto\r\n");
     EXPECT_TRUE(ListGenerations(kProf, folder.path()).empty());
     EXPECT_THAT(FolderEntries(folder.path() / "DatosAux" / "Historial" / "Prof"), ::testing::IsEmpty())
         << "no half-written copy is left";
@@ -146,10 +150,11 @@ TEST_F(HistoryTest, ASaveThatWouldDropRowsAsksAndTheHistoryKeepsThem) {
   SaveRequest request;
   auto refused = SaveCategory(kProf, folder.path(), lists, table, request);
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error().reason,
-            std::string(kConfirmationNeededPrefix) +
-                "Al guardar, sale de los datos guardados la fila de «Beto», que ya no figura en la lista. Los "
-                "datos anteriores quedan en el historial («tarvelo-cli historial Prof»). ¿Continuar?");
+  EXPECT_EQ(
+      refused.error().reason,
+      std::string(kConfirmationNeededPrefix) +
+          "Al guardar, sale de los datos guardados la fila de «Beto», que ya no figura en la lista. Los "
+          "datos anteriores quedan en el historial («tarvelo-cli historial Prof»). ¿Continuar?");
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
   EXPECT_TRUE(ListGenerations(kProf, folder.path()).empty());
 

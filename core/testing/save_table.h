@@ -40,7 +40,7 @@ namespace tarvelo::testing {
   auto record = ParseSavedRecord(namesFile, "");
   if (!record.ok()) return "(no se puede leer: " + record.error().reason + ")";
   std::string text;
-  for (const auto& name : record->staff) text += name + "\r\n";
+  for (const auto& name : record->staff.value_or(std::vector<std::string>{})) text += name + "\r\n";
   return text;
 }
 

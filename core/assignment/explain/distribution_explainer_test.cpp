@@ -4,8 +4,8 @@
 // brute-force re-solve with the member's option forced, and every chain against the
 // distribution it starts from.
 
-#include "saved/saved_data.h"
 #include "assignment/explain/distribution_explainer.h"
+#include "saved/saved_data.h"
 
 #include <gtest/gtest.h>
 

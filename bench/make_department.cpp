@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "saved/saved_data.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "saved/saved_data.h"
 #include "testing/assistants_instances.h"
 #include "testing/professors_instances.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "saved/saved_data.h"
 #include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "saved/row_names.h"
-#include "saved/store_history.h"
 #include "fuzz_checks.h"
+#include "saved/row_names.h"
+#include "saved/saved_data.h"
+#include "saved/store_history.h"
 #include "testing/save_table.h"
 #include "testing/temp_folder.h"
 

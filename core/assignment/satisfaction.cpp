@@ -14,45 +14,23 @@ namespace {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvLineEnd = "\r\n";
 
-// The option columns of `row` that name each course, best rank first.
-std::map<int, std::vector<int>> RanksByCourse(const CategoryProfile& profile, const InputLists& lists,
-                                              const PreferenceTable& table, int row) {
-  std::map<int, std::vector<int>> ranks;
-  for (int k = 1; k <= 4; ++k) {
-    if (const int course = table.option(row, k); course > 0) ranks[course].push_back(k);
-  }
-  if (profile.hasOptionalCourse) {
-    if (const int position = table.value(row, kOptionalCourseField); position > 0) {
-      ranks[lists.regularCourseCount + position].push_back(kOptionalCourseRank);
-    }
-  }
-  return ranks;
-}
-
-int FirstChoiceRank(const std::map<int, std::vector<int>>& ranks) {
-  int best = 0;
-  for (const auto& [course, columns] : ranks) {
-    if (best == 0 || columns.front() < best) best = columns.front();
-  }
-  return best;
-}
-
 MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& lists,
                             const PreferenceTable& table, int row, const std::vector<int>& coursesGot) {
-  const auto ranks = RanksByCourse(profile, lists, table, row);
+  const MemberChoices choices = ChosenCourses(profile, lists, table, row);
   std::vector<Placement> got;
   std::map<int, std::size_t> turnsOnCourse;
   for (const int course : coursesGot) {
-    const auto found = ranks.find(course);
-    assert(found != ranks.end());  // the networks give a member only courses it chose
-    if (found == ranks.end()) continue;
-    const auto& columns = found->second;
+    const auto found = std::find_if(choices.begin(), choices.end(),
+                                    [course](const ChosenCourse& chosen) { return chosen.course == course; });
+    assert(found != choices.end());  // the networks give a member only courses it chose
+    if (found == choices.end()) continue;
+    const auto columns = found->ranks();
     const auto nth = std::min(turnsOnCourse[course]++, columns.size() - 1);
     got.push_back({course, columns[nth]});
   }
   const long long turns = table.turns(row);
   const long long unassigned = std::max(0LL, turns - static_cast<long long>(got.size()));
-  return MemberOutcomeOf(std::move(got), unassigned, FirstChoiceRank(ranks));
+  return MemberOutcomeOf(std::move(got), unassigned, choices.firstChoiceRank());
 }
 
 std::string Name(const std::string& bytes) { return Windows1252ToUtf8(bytes); }

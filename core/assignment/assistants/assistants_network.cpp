@@ -76,16 +76,8 @@ struct DirectArc {
 // option that names the course.
 std::vector<DirectArc> DirectArcs(const PreferenceTable& table, int member) {
   std::vector<DirectArc> arcs;
-  for (int k = 1; k <= kOptionCount; ++k) {
-    const int course = table.option(member, k);
-    if (course == 0) continue;
-    auto same =
-        std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
-    if (same == arcs.end()) {
-      arcs.push_back({.course = course, .cost = k, .rank = k});
-    } else {
-      same->cost = k;
-    }
+  for (const ChosenCourse& chosen : ChosenCourses(table, member, kNoOptionalCourse)) {
+    arcs.push_back({.course = chosen.course, .cost = chosen.lastRank(), .rank = chosen.bestRank()});
   }
   std::sort(arcs.begin(), arcs.end(),
             [](const DirectArc& a, const DirectArc& b) { return a.course < b.course; });

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "assignment/assistants/assistants_network.h"
-#include "assignment/professors/professors_network.h"
+#include "assignment/category_network.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -37,16 +36,8 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
   for (int i = 0; i < members; ++i) {
     explained.memberTurns[static_cast<std::size_t>(i)] = table.turns(i);
     auto& options = explained.options[static_cast<std::size_t>(i)];
-    for (int k = 1; k <= kOptionCount; ++k) {
-      const int course = table.option(i, k);
-      if (course != 0 && FindOption(options, course) == nullptr)
-        options.push_back({.rank = k, .course = course, .arcs = {}});
-    }
-    if (profile.hasOptionalCourse) {
-      if (const int optional = table.value(i, kOptionalCourseField); optional != 0) {
-        options.push_back(
-            {.rank = kOptionalCourseRank, .course = lists.regularCourseCount + optional, .arcs = {}});
-      }
+    for (const ChosenCourse& chosen : ChosenCourses(profile, lists, table, i)) {
+      options.push_back({.rank = chosen.bestRank(), .course = chosen.course, .arcs = {}});
     }
   }
   // The arcs that give each of them a turn, and the members' and courses' own arcs.
@@ -69,14 +60,9 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
 
 Result<ExplainedNetwork> BuildExplainedNetwork(const CategoryProfile& profile, const InputLists& lists,
                                                const PreferenceTable& table) {
-  if (profile.solver == SolverKind::Professors) {
-    Result<ProfessorsNetwork> built = BuildProfessorsNetwork(lists, table);
-    if (!built) return built.error();
-    return ExplainNetwork(profile, lists, table, std::move(built->network), std::move(built->meanings));
-  }
-  Result<AssistantsNetwork> built = BuildAssistantsNetwork(profile, lists, table);
+  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table);
   if (!built) return built.error();
-  return ExplainNetwork(profile, lists, table, std::move(built->network), std::move(built->meanings));
+  return ExplainNetwork(profile, lists, table, std::move(built->flowNetwork()), std::move(built->meanings()));
 }
 
 }  // namespace tarvelo

@@ -6,13 +6,11 @@
 #include <tuple>
 #include <utility>
 
+#include "data/csv.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
 namespace {
-
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kCsvLineEnd = "\r\n";
 
 MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& lists,
                             const PreferenceTable& table, int row, const std::vector<int>& coursesGot) {
@@ -51,16 +49,6 @@ std::string MemberLine(const InputLists& lists, const std::string& name, const M
   }
   if (member.unassignedTurns > 0) line += "; " + TurnCount(member.unassignedTurns) + " sin asignar";
   return line + "\n";
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 }  // namespace
@@ -142,18 +130,16 @@ std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists&
 }
 
 std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& satisfaction) {
-  std::string out(kUtf8ByteOrderMark);
-  out += "Docente,Materia,Opción";
-  out += kCsvLineEnd;
+  CsvSheetWriter sheet;
+  sheet.add({"Docente", "Materia", "Opción"});
   for (std::size_t row = 0; row < satisfaction.members.size(); ++row) {
-    const auto name = CsvField(Name(lists.staff[row]));
+    const auto name = Name(lists.staff[row]);
     for (const auto& got : satisfaction.members[row].assignments) {
-      out += name + "," + CsvField(Name(lists.courses[static_cast<std::size_t>(got.course)])) + ",";
-      out += got.rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(got.rank);
-      out += kCsvLineEnd;
+      sheet.add({name, Name(lists.courses[static_cast<std::size_t>(got.course)]),
+                 got.rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(got.rank)});
     }
   }
-  return out;
+  return sheet.bytes();
 }
 
 }  // namespace tarvelo

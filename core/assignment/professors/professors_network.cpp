@@ -121,12 +121,10 @@ Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const 
   network.cost.reserve(arcBound);
   network.initialFlow.reserve(arcBound);
   network.initiallyInTree.reserve(arcBound);
-  result.arcs.reserve(arcBound);
   result.meanings.reserve(arcBound);
   const int source = result.vacancySource();
   auto add = [&](int staffSide, int course, CostValue cost, FlowValue flow, bool inTree, ArcMeaning meaning) {
     network.addArc(staffSide, result.courseNode(course), cost, flow, inTree);
-    result.arcs.push_back(ProfessorsArc{.staffSide = staffSide, .course = course});
     meaning.member = staffSide == source ? kVacancy : staffSide;
     meaning.course = course;
     result.meanings.push_back(meaning);

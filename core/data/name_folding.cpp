@@ -157,9 +157,10 @@ std::vector<int> NamesResembling(const std::vector<std::string>& names, std::str
   }
   if (!found.empty()) return found;
 
-  // Failing that, the nearest names, a mistake allowed per six letters typed.
-  const int allowed = std::max(1, static_cast<int>(typedFolded.size()) / 6);
-  int best = allowed + 1;
+  // Failing that, the nearest names, at most two typing mistakes away, and one more for
+  // every six letters typed from the twelfth on.
+  const int mostMistakes = std::max(1, static_cast<int>(typedFolded.size()) / 6) + 1;
+  int best = mostMistakes;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (folded[i] == typedFolded) continue;
     const int distance = EditDistance(typedFolded, folded[i]);

@@ -26,11 +26,7 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
   explained.options.resize(static_cast<std::size_t>(members));
   explained.surplusArcs.resize(static_cast<std::size_t>(members));
   explained.vacancyArcs.resize(static_cast<std::size_t>(courses));
-  for (int c = 1; c <= courses; ++c) {
-    // A professor covers a course alone; the assistants' courses need their own turns.
-    explained.courseTurns.push_back(
-        profile.solver == SolverKind::Professors ? 1 : lists.courseTurns[static_cast<std::size_t>(c)][0]);
-  }
+  explained.courseTurns.resize(static_cast<std::size_t>(courses));
 
   // Every course each member chose, once, in the order of its best column.
   for (int i = 0; i < members; ++i) {
@@ -46,8 +42,12 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
     const int arc = static_cast<int>(a);
     if (meaning.kind == ArcKind::Surplus)
       explained.surplusArcs[static_cast<std::size_t>(meaning.member)] = arc;
-    if (meaning.kind == ArcKind::Vacancy)
+    if (meaning.kind == ArcKind::Vacancy) {
+      // The vacancy source covers each course at the start: its arc's flow is what the course
+      // needs (one professor; the assistants' courses, their own turns).
       explained.vacancyArcs[static_cast<std::size_t>(meaning.course - 1)] = arc;
+      explained.courseTurns[static_cast<std::size_t>(meaning.course - 1)] = network.initialFlow[a];
+    }
     if (!meaning.givesTurn()) continue;
     MemberOption* option =
         FindOption(explained.options[static_cast<std::size_t>(meaning.member)], meaning.course);

@@ -4,8 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "assignment/assistants/assistants_network.h"
-#include "assignment/professors/professors_network.h"
+#include "assignment/category_network.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
@@ -28,13 +27,6 @@ std::string Plural(long long count, std::string_view singular, std::string_view 
 
 // The folder part of a file literal: "\DatosAux\PrefProf.txt" gives "\DatosAux".
 std::string_view FolderOfLiteral(std::string_view literal) { return literal.substr(0, literal.rfind('\\')); }
-
-// The solver's checks of the category's table values, as generating runs them.
-std::vector<Error> TableErrors(const CategoryProfile& profile, const InputLists& lists,
-                               const PreferenceTable& table) {
-  if (profile.solver == SolverKind::Professors) return ProfessorsTableErrors(lists, table);
-  return AssistantsTableErrors(profile, lists, table);
-}
 
 class Checker {
  public:
@@ -191,7 +183,7 @@ class Checker {
         table.cell(member, field) = stored.cell(row, field);
     }
     if (m_lists.lists) {
-      for (auto& refused : TableErrors(m_profile, *m_lists.lists, table)) {
+      for (auto& refused : CategoryTableErrors(m_profile, *m_lists.lists, table)) {
         problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder, storedRowOf));
       }
     }

@@ -5,47 +5,7 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    if ((lead >> 5) == 0x6) {
-      length = 2;
-      codePoint = lead & 0x1Fu;
-    } else if ((lead >> 4) == 0xE) {
-      length = 3;
-      codePoint = lead & 0x0Fu;
-    } else if ((lead >> 3) == 0x1E) {
-      length = 4;
-      codePoint = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (at + length > text.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(text[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -176,6 +136,12 @@ std::string FormatCsvRecord(const std::vector<std::string>& fields, char separat
     out += '"';
   }
   return out + "\r\n";
+}
+
+CsvSheetWriter::CsvSheetWriter() : m_bytes(kUtf8ByteOrderMark) {}
+
+void CsvSheetWriter::add(const std::vector<std::string>& fields) {
+  m_bytes += FormatCsvRecord(fields, kSheetSeparator);
 }
 
 }  // namespace tarvelo

@@ -46,4 +46,21 @@ struct CsvText {
 // quote, a line end or leading or trailing blanks; CR LF at the end.
 [[nodiscard]] std::string FormatCsvRecord(const std::vector<std::string>& fields, char separator);
 
+// The separator of every sheet the program writes: a spreadsheet in Spanish opens a file
+// separated by ';' in columns on a double click (',' is its decimal comma).
+inline constexpr char kSheetSeparator = ';';
+
+// The program's one way of writing a sheet: UTF-8 with a byte order mark (so spreadsheets
+// take it for UTF-8), records of FormatCsvRecord separated by kSheetSeparator.
+class CsvSheetWriter {
+ public:
+  CsvSheetWriter();
+  void add(const std::vector<std::string>& fields);
+  // The sheet's bytes so far.
+  [[nodiscard]] const std::string& bytes() const { return m_bytes; }
+
+ private:
+  std::string m_bytes;
+};
+
 }  // namespace tarvelo

@@ -566,16 +566,6 @@ std::vector<Error> ListFindings(const ListSource& source, ListRole role) {
   return all;
 }
 
-std::optional<Error> SeparatorNote(const ListSource& source, ListRole role) {
-  auto decoded = DecodeText(source.bytes, source.label);
-  if (!decoded.ok()) return std::nullopt;
-  const DecodedList list{*decoded, source.label};
-  InputListsReading reading;
-  NoteSeparator(list, Separator(list, role), reading);
-  if (reading.notes.empty()) return std::nullopt;
-  return reading.notes.front();
-}
-
 Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
                                    const ListSource& courses, const ListSource& optionalCourses) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);

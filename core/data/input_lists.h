@@ -107,9 +107,6 @@ enum class ListRole { Staff, CourseNames, PracticalCourses };
 // as a list at all (the reading's own error says why).
 [[nodiscard]] std::vector<Error> ListFindings(const ListSource& source, ListRole role);
 
-// For the check: that the list is read with ';', when it is; nullopt otherwise.
-[[nodiscard]] std::optional<Error> SeparatorNote(const ListSource& source, ListRole role);
-
 // LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
 // LoadInputLists; a staff list in which every item is empty "no contiene ningún nombre".
 [[nodiscard]] Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,

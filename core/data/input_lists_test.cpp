@@ -206,12 +206,16 @@ TEST(ParseInputLists, PracticalCoursesFromASemicolonExport) {
   EXPECT_THAT(jtp->courses,
               ElementsAre("NINGUNA", "An\xE1lisis Matem\xE1tico I", "F\xEDsica; Lab", "Qu\xEDmica, General"));
   EXPECT_THAT(jtp->courseTurns, ElementsAre(Turns{0, 0}, Turns{4, 2}, Turns{3, 1}, Turns{0, 2}));
-  const auto note = SeparatorNote({practicas, "Practicas.txt"}, ListRole::PracticalCourses);
-  ASSERT_TRUE(note);
-  EXPECT_EQ(
-      note->message(),
-      "Archivo Practicas.txt: usa «;» como separador (una planilla con configuración regional española): "
-      "se leyó así");
+  // The check says how it read the file, from the reading of the data folder it makes.
+  TempFolder folder;
+  folder.write("JtpAy1.txt", "Ana\r\n");
+  folder.write("Practicas.txt", practicas);
+  ProblemLog log(ProblemLog::Mode::CollectAll);
+  const auto reading = ReadInputLists(kJtpAy1, folder.path(), log);
+  ASSERT_EQ(reading.notes.size(), 1u);
+  EXPECT_EQ(reading.notes.front().message(),
+            "Archivo " + PathText(folder.path() / "Practicas.txt") +
+                ": usa «;» como separador (una planilla con configuración regional española): se leyó así");
 }
 
 TEST(ParseInputLists, SemicolonsOnlyWhereTheWholeFileAgrees) {

@@ -62,16 +62,6 @@ class ListReader {
   // left open, a control character. \pre !atEnd()
   [[nodiscard]] Result<ListItem> next();
 
-  // The next item as a whole number from -32768 to 32767 in decimal, with an optional
-  // leading "-". `what` says in the message what the number is for (e.g. "la materia
-  // «Física I»"). Errors name the file, the item's line and the item: no item left
-  // (end of file), an empty item, not a whole number, out of range.
-  [[nodiscard]] Result<std::int16_t> nextNumber(std::string_view what);
-
-  // The next item as a preference cell: empty item → empty cell, otherwise a number as for
-  // nextNumber. At the end of the file the cell is empty (a short store reads as empty rows).
-  [[nodiscard]] Result<PreferenceCell> nextCell();
-
  private:
   [[nodiscard]] bool atLineEnd() const;
   void consumeLineEnd();
@@ -79,7 +69,6 @@ class ListReader {
   [[nodiscard]] Result<std::string> quotedText(int startLine);
   [[nodiscard]] std::string unquotedText();
   void consumeSeparator();
-  [[nodiscard]] Result<std::int16_t> toNumber(const ListItem& item, std::string_view what) const;
 
   [[nodiscard]] Result<ListItem> checkedItem(ListItem item) const;
 

@@ -9,7 +9,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kHowToSave = "guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"";
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
@@ -85,16 +84,6 @@ bool ShowsAlone(char32_t c) {
   return !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) && !(c >= 0x205F && c <= 0x206F);
 }
 
-// The place of the first invalid sequence, or npos.
-std::size_t FirstInvalidUtf8(std::string_view bytes) {
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const auto start = pos;
-    if (!DecodeUtf8At(bytes, pos)) return start;
-  }
-  return std::string_view::npos;
-}
-
 Result<std::string> Utf8ToText(std::string_view utf8, std::size_t offset, std::string_view whole,
                                const std::string& fileLabel) {
   std::string out;
@@ -160,9 +149,9 @@ Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel
         "está guardado como texto Unicode (UTF-16), que el programa no lee: " + std::string(kHowToSave)};
   }
   std::size_t offset = 0;
-  if (StartsWith(bytes, kUtf8Mark)) {
+  if (StartsWith(bytes, kUtf8ByteOrderMark)) {
     decoded.byteOrderMark = true;
-    offset = kUtf8Mark.size();
+    offset = kUtf8ByteOrderMark.size();
   }
   const auto body = bytes.substr(offset);
   const auto invalid = FirstInvalidUtf8(body);

@@ -59,6 +59,17 @@ std::string CodePage850(const std::string& bytes) {
   return out;
 }
 
+// LibreOffice opening a UTF-8 list as Windows-1252 and saving it as UTF-8: every letter
+// converted twice ("é" becomes "Ã©").
+std::string ConvertedTwice(const std::string& bytes) { return Windows1252ToUtf8(Windows1252ToUtf8(bytes)); }
+
+// A Windows-1252 list opened as UTF-8 and saved: each letter beyond ASCII became U+FFFD.
+std::string OpenedAsUtf8(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
+  return out;
+}
+
 // A Spanish-locale spreadsheet's export: ';' between the cells.
 std::string Semicolons(const std::string& bytes) {
   std::string out = bytes;
@@ -183,9 +194,43 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
       "Archivo <carpeta>/Practicas.txt, línea 2: la materia «Álgebra I;4;2»: faltan los números de turnos "
       "(deben ser dos). Puede deberse al «;» de la línea 2: el programa separa los datos con «,» (o con «;» "
       "cuando todas las líneas tienen el nombre y los dos números separados con «;»)";
+  const std::string mixed =
+      "Archivo <carpeta>/Profes.txt, línea 17: mezcla dos codificaciones: lo anterior está escrito en UTF-8 "
+      "y "
+      "esta línea en Windows-1252 (¿dos programas escribieron en el mismo archivo?), y no se puede saber "
+      "cuál "
+      "es la buena para todo el archivo: ábralo con el programa que escribió esta línea, corrija sus letras "
+      "con acento y guárdelo entero como \"CSV UTF-8\" o \"Texto (Windows-1252)\"";
+  const std::string twice =
+      "Archivo <carpeta>/Profes.txt, línea 2: el archivo parece convertido dos veces: «HÃ©ctor» debería ser "
+      "«Héctor» (un texto UTF-8 se abrió como Windows-1252 y se guardó de nuevo). Use una copia anterior del "
+      "archivo, o ábralo eligiendo el juego de caracteres «Unicode (UTF-8)» y corrija esas letras antes de "
+      "guardarlo";
+  const std::string replaced =
+      "Archivo <carpeta>/Profes.txt, línea 2: tiene el carácter «�» (U+FFFD), que un programa pone en lugar "
+      "de las letras que no pudo leer: el archivo se abrió con un juego de caracteres que no era el suyo y "
+      "se "
+      "guardó así. Vuelva al archivo anterior y ábralo eligiendo el juego de caracteres «Europeo occidental "
+      "(Windows-1252/WinLatin 1)» (en LibreOffice, en el diálogo que aparece al abrirlo; en el Bloc de "
+      "notas, "
+      "«ANSI»), compruebe que los acentos se ven bien y guárdelo como \"Texto (Windows-1252)\" o \"CSV "
+      "UTF-8\"";
   const RefusedCase cases[] = {
       {"Notepad Unicode staff list", "Prof", [](const fs::path& d) { Rewrite(d / "Profes.txt", Utf16); },
        unicode.c_str(), unicode.c_str()},
+      {"a UTF-8 staff list with a line added in Windows-1252", "Prof",
+       [](const fs::path& d) {
+         Rewrite(d / "Profes.txt", Utf8);
+         ReplaceLine(d / "Profes.txt", 17,
+                     "N\xFA\xF1"
+                     "ez Ana");
+       },
+       mixed.c_str(), mixed.c_str()},
+      {"a UTF-8 staff list opened as Windows-1252 and saved as UTF-8", "Prof",
+       [](const fs::path& d) { Rewrite(d / "Profes.txt", ConvertedTwice); }, twice.c_str(), twice.c_str()},
+      {"a Windows-1252 staff list opened as UTF-8 and saved", "Prof",
+       [](const fs::path& d) { Rewrite(d / "Profes.txt", OpenedAsUtf8); }, replaced.c_str(),
+       replaced.c_str()},
       {"a note in column B", "Prof",
        [](const fs::path& d) {
          Rewrite(d / "Profes.txt", [](const std::string& b) {

@@ -262,7 +262,8 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
 struct WarnedCase {
   const char* made;
   std::function<void(const fs::path&)> prepare;
-  const char* finding;  // check's first problem, and the first warning generate prints
+  const char* finding;      // check's first problem, and the first warning generate prints
+  bool sameReport = false;  // the report is the sample's, byte for byte
 };
 
 // Lists that load but may not say what the clerk meant: check lists the finding as a warning
@@ -283,7 +284,33 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
        "Archivo <carpeta>/Profes.txt, línea 17: hay 2 nombres en la misma línea («Núñez» y «Ana Belén»), que "
        "se "
        "leen como 2 docentes: si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana Belén\""},
+      {"a blank line left at the end of the course list by an editor",
+       [](const fs::path& d) {
+         std::ofstream(d / "Teoricas.txt", std::ios::binary | std::ios::app) << "\r\n";
+       },
+       "Archivo <carpeta>/Teoricas.txt, línea 31: las líneas en blanco del final del archivo no se leen (no "
+       "agregan ninguna materia): puede borrarlas",
+       true},
+      {"a quote inside quotes not written twice",
+       [](const fs::path& d) {
+         ReplaceLine(d / "Profes.txt", 17,
+                     "\"N\xFA\xF1"
+                     "ez, Ana \"la Negra\" Bel\xE9n\"");
+       },
+       "Archivo <carpeta>/Profes.txt, línea 17: el nombre \"Núñez, Ana \"la Negra\" Belén\" tiene comillas "
+       "adentro que no están escritas dos veces, y se lee «Núñez, Ana la Negra\" Belén\"»: escriba cada "
+       "comilla "
+       "de adentro dos veces: \"Núñez, Ana \"\"la Negra\"\" Belén\""},
+      {"a word processor's curly quotes",
+       [](const fs::path& d) {
+         ReplaceLine(d / "Profes.txt", 17,
+                     "\x93N\xFA\xF1"
+                     "ez, Ana Bel\xE9n\x94");
+       },
+       "Archivo <carpeta>/Profes.txt, línea 17: tiene comillas tipográficas (“ ”), que el programa lee como "
+       "letras del nombre y no como comillas: escriba comillas rectas: \"Núñez, Ana Belén\""},
   };
+  const auto sample = CheckAndGenerate("Prof", "DistProf.txt", [](const fs::path&) {});
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate("Prof", "DistProf.txt", c.prepare);
     EXPECT_EQ(run.check.exitCode, 0) << c.made;
@@ -298,6 +325,9 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
         << c.made << "\n"
         << run.generate.err;
     EXPECT_FALSE(run.report.empty()) << c.made;
+    if (c.sameReport) {
+      EXPECT_EQ(run.report, sample.report) << c.made;
+    }
   }
 }
 

@@ -16,6 +16,8 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
 
+}  // namespace
+
 // UTF-16 text of Latin letters has a NUL as the high byte of nearly every character: at the
 // odd places (little-endian) or the even ones (big-endian). One stray NUL is not that.
 bool LooksLikeUtf16(std::string_view bytes) {
@@ -27,6 +29,8 @@ bool LooksLikeUtf16(std::string_view bytes) {
   const std::size_t pairs = bytes.size() / 2;
   return pairs > 0 && (nuls[0] * 2 >= pairs || nuls[1] * 2 >= pairs) && nuls[0] + nuls[1] >= 2;
 }
+
+namespace {
 
 bool IsAscii(std::string_view bytes) {
   for (const char c : bytes) {
@@ -287,6 +291,28 @@ Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel
   if (const auto at = FirstDoublyConverted(decoded.text); at != std::string_view::npos)
     return DoublyConverted(decoded.text, at, fileLabel);
   return decoded;
+}
+
+std::optional<Error> EncodingProblem(std::string_view bytes, const std::string& fileLabel) {
+  if (LooksLikeUtf16(bytes)) return Error{fileLabel, 0, "está guardado como texto Unicode (UTF-16)"};
+  const bool mark = StartsWith(bytes, kUtf8Mark);
+  const auto offset = mark ? kUtf8Mark.size() : 0;
+  const auto body = bytes.substr(offset);
+  std::string text;  // as Windows-1252, a sign for what it cannot write
+  if (FirstInvalidUtf8(body) != std::string_view::npos) {
+    const auto change = FirstEncodingChange(body, mark);
+    if (change.pos != std::string_view::npos)
+      return Error{fileLabel, LineAt(bytes, offset + change.pos), EncodingChangeReason(change.toWindows1252)};
+    text = std::string(body);
+  } else {
+    for (std::size_t pos = 0; pos < body.size();) {
+      const auto byte = Windows1252ByteOf(*DecodeUtf8At(body, pos));
+      text.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+  }
+  if (const auto at = FirstDoublyConverted(text); at != std::string_view::npos)
+    return DoublyConverted(text, at, fileLabel);
+  return std::nullopt;
 }
 
 std::optional<Error> CodePage850Finding(std::string_view text, const std::string& fileLabel) {

@@ -215,9 +215,17 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
       "notas, "
       "«ANSI»), compruebe que los acentos se ven bien y guárdelo como \"Texto (Windows-1252)\" o \"CSV "
       "UTF-8\"";
+  const std::string excelHint =
+      "Archivo <carpeta>/Profes.txt, línea 1: la primera línea, «sep=,», es una indicación que Excel agrega "
+      "para sí mismo, no un nombre: bórrela";
   const RefusedCase cases[] = {
       {"Notepad Unicode staff list", "Prof", [](const fs::path& d) { Rewrite(d / "Profes.txt", Utf16); },
        unicode.c_str(), unicode.c_str()},
+      {"Excel's separator line on top", "Prof",
+       [](const fs::path& d) {
+         Rewrite(d / "Profes.txt", [](const std::string& b) { return "sep=,\r\n" + b; });
+       },
+       excelHint.c_str(), excelHint.c_str()},
       {"a UTF-8 staff list with a line added in Windows-1252", "Prof",
        [](const fs::path& d) {
          Rewrite(d / "Profes.txt", Utf8);

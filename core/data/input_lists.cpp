@@ -277,6 +277,15 @@ std::vector<std::pair<int, std::string_view>> TextLines(std::string_view text) {
   return lines;
 }
 
+// Whether the first line is Excel's "sep=," or "sep=;" (a hint to itself of the separator of
+// the file that follows), alone or followed by empty cells.
+bool StartsWithSeparatorHint(std::string_view text) {
+  if (!text.starts_with("sep=") || text.size() < 5 || (text[4] != ',' && text[4] != ';')) return false;
+  const auto end = text.find_first_of("\r\n");
+  return text.substr(5, end == std::string_view::npos ? std::string_view::npos : end - 5)
+             .find_first_not_of(",; \t") == std::string_view::npos;
+}
+
 // `text` (Windows-1252) between double quotes, each quote inside written twice, as UTF-8.
 std::string QuotedAsWritten(std::string_view text) {
   std::string quoted = "\"";
@@ -350,6 +359,15 @@ std::vector<ListFinding> Findings(const DecodedList& list, ListRole role, char s
   std::vector<ListFinding> findings;
   auto lines = ReadLines(list, separator);
   if (!lines.ok()) return findings;
+  const bool hint = StartsWithSeparatorHint(list.text.text);
+  if (hint) {
+    findings.push_back({Error{list.label, 1,
+                              "la primera línea, " + Quoted(TextLines(list.text.text).front().second) +
+                                  ", es una indicación que Excel agrega para sí mismo, no " +
+                                  (role == ListRole::Staff ? "un nombre" : "una materia") + ": bórrela"},
+                        true});
+    if (!lines->empty() && lines->front().line == 1) lines->erase(lines->begin());
+  }
   for (auto& finding : BlankLineFindings(list, *lines, role)) findings.push_back(std::move(finding));
   for (auto& warning : QuoteFindings(list, *lines)) findings.push_back({std::move(warning), false});
   if (role == ListRole::Staff) {

@@ -285,7 +285,15 @@ class SheetReader {
     return readable;
   }
 
-  void readRow(const CsvRecord& record) {
+  void readRow(const CsvRecord& record, char separator) {
+    // A row that is one cell holding the separator: the sheet was opened with another
+    // separator and saved so. Said once for them all, after the rows (oneCellRows).
+    if (record.fields.size() == 1 && record.fields.front().find(separator) != std::string::npos &&
+        std::count_if(m_positions.begin(), m_positions.end(), [](const auto& p) { return p.has_value(); }) >
+            1) {
+      m_oneCellRows.push_back(record);
+      return;
+    }
     CsvPreferenceRow row;
     row.line = record.row;
     const auto staffText = cell(record, kStaffColumn);
@@ -336,6 +344,23 @@ class SheetReader {
     return Trimmed(record.fields[*position]);
   }
 
+  // One problem for the rows that read as a single cell (readRow), at the first of them.
+ public:
+  void oneCellRows(char separator) {
+    if (m_oneCellRows.empty()) return;
+    const auto count = m_oneCellRows.size();
+    problem(
+        m_oneCellRows.front().row, {},
+        (count == 1 ? std::string("la fila se lee") : std::to_string(count) + " filas se leen") +
+            " como una sola celda con " + SeparatorName(separator) + " adentro (" +
+            QuotedCell(m_oneCellRows.front().fields.front()) +
+            "): la planilla se abrió con otro separador y se guardó así. Ábrala eligiendo " +
+            SeparatorName(separator) +
+            " como separador de campos (en LibreOffice, en el diálogo que aparece al abrirla) y guárdela de "
+            "nuevo");
+  }
+
+ private:
   // The column of the sheet's kind not found in the header whose name is nearest `key`, and
   // how many letters apart.
   std::optional<std::pair<int, int>> NearestMissingColumn(const std::string& key) const {
@@ -403,6 +428,7 @@ class SheetReader {
   NameIndex m_staff;
   NameIndex m_regular;
   NameIndex m_optional;
+  std::vector<CsvRecord> m_oneCellRows;
 };
 
 bool IsBlankRecord(const CsvRecord& record) {
@@ -478,8 +504,9 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
       headerRead = true;
       continue;
     }
-    reader.readRow(record);
+    reader.readRow(record, csv->separator);
   }
+  reader.oneCellRows(csv->separator);
   if (!headerRead) result.problems.push_back({0, {}, "el archivo no tiene ninguna fila"});
   return result;
 }

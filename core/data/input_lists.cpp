@@ -537,9 +537,8 @@ class ListsReader {
     if (item.text.empty()) {
       if (m_stoppedLines.count({label, item.line}) != 0) return;  // its line's refusal says so
       m_log.note(Error{label, item.line,
-                       kind == ListKind::Staff
-                           ? "hay un docente sin nombre (dos comas seguidas)"
-                           : "hay una materia sin nombre (dos comas seguidas)"});
+                       kind == ListKind::Staff ? "hay un docente sin nombre (dos comas seguidas)"
+                                               : "hay una materia sin nombre (dos comas seguidas)"});
       return;
     }
     auto& seen = kind == ListKind::Staff ? m_staffNames : m_courseNames;

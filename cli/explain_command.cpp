@@ -19,6 +19,7 @@
 #include "data/preference_store.h"
 #include "data/table_location.h"
 #include "data/wording.h"
+#include "entry/entry_session.h"
 #include "interrupt.h"
 #include "progress.h"
 
@@ -54,6 +55,8 @@ class ExplainCommand final : public Command {
     const auto& profile = invocation.profile;
     auto lists = LoadInputLists(profile, invocation.folder);
     if (!lists.ok()) return fail(invocation, lists.error());
+    if (const auto warnings = ListWarningsText(lists->warnings); !warnings.empty())
+      invocation.err << warnings << "\n";
     auto saved = LoadSavedRows(profile, invocation.folder, *lists);
     if (!saved.ok()) return fail(invocation, saved.error());
     if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name

@@ -16,6 +16,7 @@
 #include "data/preference_store.h"
 #include "data/table_location.h"
 #include "data_files.h"
+#include "entry/entry_session.h"
 #include "platform.h"
 #include "progress.h"
 
@@ -47,6 +48,8 @@ class SummaryCommand final : public Command {
     }
     auto lists = LoadInputLists(profile, invocation.folder);
     if (!lists.ok()) return fail(invocation, lists.error());
+    if (const auto warnings = ListWarningsText(lists->warnings); !warnings.empty())
+      invocation.err << warnings << "\n";
     auto saved = LoadSavedRows(profile, invocation.folder, *lists);
     if (!saved.ok()) return fail(invocation, saved.error());
     if (!saved->notice.empty()) invocation.err << saved->notice << "\n";  // rows placed by name

@@ -96,6 +96,7 @@ std::string EachLine(const std::string& bytes,
 
 struct Run {
   RunResult check;
+  RunResult summary;
   RunResult generate;
   std::string report;  // the report file after generate; empty when none was written
 };
@@ -107,6 +108,8 @@ Run CheckAndGenerate(const char* category, const char* reportFile,
   prepare(data.path());
   Run run;
   run.check = RunCli({"check", category, "--folder", data.path().string()});
+  run.summary = RunCli({"summary", category, "--folder", data.path().string()});
+  run.summary.err = ReplaceAll(run.summary.err, data.path().string(), "<carpeta>");
   run.generate = RunCli({"generate", category, "--folder", data.path().string()});
   run.check.out = ReplaceAll(run.check.out, data.path().string(), "<carpeta>");
   run.generate.out = ReplaceAll(run.generate.out, data.path().string(), "<carpeta>");
@@ -332,6 +335,14 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
               0u)
         << c.made << "\n"
         << run.generate.err;
+    // summary too: its result on standard output, the warnings on standard error.
+    EXPECT_EQ(run.summary.exitCode, 0) << c.made;
+    EXPECT_EQ(run.summary.err.rfind(
+                  "Las listas se cargaron, pero conviene revisarlas:\n\n" + NativePaths(c.finding), 0),
+              0u)
+        << c.made << "\n"
+        << run.summary.err;
+    EXPECT_EQ(run.summary.out.rfind("Distribución de Profesores\n", 0), 0u) << c.made;
     EXPECT_FALSE(run.report.empty()) << c.made;
     if (c.sameReport) {
       EXPECT_EQ(run.report, sample.report) << c.made;

@@ -89,7 +89,7 @@ RecordingEntries WithKeptFields(RecordingEntries entries, const std::vector<int>
                                 const PreferenceTable& saved) {
   const int row = entries.staff;
   for (const int field : kept) {
-    const auto& cell = saved.cell(row, field);
+    const auto cell = row < saved.rows() ? saved.cell(row, field) : PreferenceCell{};
     if (field == kTurnsField) {
       entries.turnsText = cell ? std::to_string(*cell) : std::string();
     } else if (field == kOptionalCourseField) {

@@ -226,12 +226,14 @@ class SheetReader {
     for (std::size_t i = 0; i < titles.size(); ++i) {
       if (const auto column = ColumnOfTitle(titles[i]); usable(column)) columnOf[i] = column;
     }
+    const auto named = columnOf;  // a column named exactly is not also found inside another title
     for (std::size_t i = 0; i < titles.size(); ++i) {
       if (columnOf[i] || titles[i].empty()) continue;
       const auto column = ColumnWithinTitle(HeaderKey(titles[i]));
-      const bool taken = std::find(columnOf.begin(), columnOf.end(), column) != columnOf.end();
+      const bool taken = std::find(named.begin(), named.end(), column) != named.end();
       if (usable(column) && !taken) columnOf[i] = column;
     }
+    m_headerCells = titles.size();
     for (std::size_t i = 0; i < titles.size(); ++i) {
       if (!columnOf[i]) {
         if (!titles[i].empty()) m_result.unusedColumns.push_back(titles[i]);
@@ -288,9 +290,7 @@ class SheetReader {
   void readRow(const CsvRecord& record, char separator) {
     // A row that is one cell holding the separator: the sheet was opened with another
     // separator and saved so. Said once for them all, after the rows (oneCellRows).
-    if (record.fields.size() == 1 && record.fields.front().find(separator) != std::string::npos &&
-        std::count_if(m_positions.begin(), m_positions.end(), [](const auto& p) { return p.has_value(); }) >
-            1) {
+    if (record.fields.size() == 1 && m_headerCells > 1 && IsWholeRow(record.fields.front(), separator)) {
       m_oneCellRows.push_back(record);
       return;
     }
@@ -342,6 +342,15 @@ class SheetReader {
     const auto& position = m_positions[static_cast<std::size_t>(column)];
     if (!position || *position >= record.fields.size()) return {};
     return Trimmed(record.fields[*position]);
+  }
+
+  // Whether `cell` holds as many cells as the header has, separated by `separator`: a whole
+  // row kept in one cell.
+  [[nodiscard]] bool IsWholeRow(const std::string& cell, char separator) const {
+    if (cell.find(separator) == std::string::npos) return false;
+    auto split = ParseCsv(cell, {});
+    return split.ok() && split->separator == separator && split->records.size() == 1 &&
+           split->records.front().fields.size() == m_headerCells;
   }
 
   // One problem for the rows that read as a single cell (readRow), at the first of them.
@@ -429,6 +438,7 @@ class SheetReader {
   NameIndex m_regular;
   NameIndex m_optional;
   std::vector<CsvRecord> m_oneCellRows;
+  std::size_t m_headerCells = 0;
 };
 
 bool IsBlankRecord(const CsvRecord& record) {

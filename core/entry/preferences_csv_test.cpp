@@ -145,6 +145,8 @@ const SheetProblemCase kSheetProblemCases[] = {
     {"ATitleThatLooksLikeAColumn",
      "Docente;Turnos;Opción uno;Opción 2\r\nAcosta Natalia;2;Física I;\r\n",
      {"1 : la columna «Opción uno» no es ninguna de las que lee el programa. ¿Quiso decir «Opción 1»?"}},
+    {"TwoLongerTitlesForOneOption", "Docente;Opción 1 (la que más prefiere);Opción 1 (si no)\r\n",
+     {"1 : dos columnas son «Opción 1»: la 2ª y la 3ª"}},
     {"AMistypedTitle",
      "Docente;Tunros\r\nAcosta Natalia;2\r\n",
      {"1 : la columna «Tunros» no es ninguna de las que lee el programa. ¿Quiso decir «Turnos»?"}},

@@ -27,7 +27,8 @@ struct DecodedText {
 [[nodiscard]] std::string_view EncodingName(TextEncoding encoding);
 
 struct CsvRecord {
-  int line = 0;  // 1-based line on which the record starts
+  int line = 0;  // 1-based line of the text on which the record starts
+  int row = 0;   // 1-based row of the sheet as a spreadsheet shows it (a cell may hold line breaks)
   std::vector<std::string> fields;
 };
 
@@ -36,11 +37,15 @@ struct CsvText {
   std::vector<CsvRecord> records;  // every record, blank lines included (one empty field)
 };
 
-// The separator is the one of ';' and ',' that appears more often outside quotes in the
-// first record (',' when neither does), or the one a first line "sep=;" or "sep=," names
-// (Excel's hint; that line is no record). Error: a quoted field left open at the end of the
-// text, named with `fileLabel` and the line where its quote opened.
+// The separator is the one of ';', ',' and tab that appears most often outside quotes in the
+// first record (',' when none does), or the one a first line "sep=;" or "sep=," names
+// (Excel's hint, also as a spreadsheet saves it again: quoted, or followed by empty cells;
+// that line is no record). Error: a quoted field left open at the end of the text, named
+// with `fileLabel` and the line where its quote opened.
 [[nodiscard]] Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel);
+
+// "«;»", "«,»" or "tabuladores", for messages.
+[[nodiscard]] std::string SeparatorName(char separator);
 
 // One record: the fields joined by `separator`, each quoted when it holds ',' or ';', a
 // quote, a line end or leading or trailing blanks; CR LF at the end.

@@ -131,12 +131,19 @@ Result<ListItem> ListReader::next() {
   skipBlanks();
   ListItem item;
   item.line = m_line;
-  if (m_pos < m_bytes.size() && m_bytes[m_pos] == kQuote) {
-    auto quoted = quotedText(item.line);
-    if (!quoted.ok()) return quoted.error();
-    item.text = std::move(quoted.value());
+  const auto start = m_pos;
+  const bool quoted = m_pos < m_bytes.size() && m_bytes[m_pos] == kQuote;
+  if (quoted) {
+    auto inQuotes = quotedText(item.line);
+    if (!inQuotes.ok()) return inQuotes.error();
+    item.text = std::move(inQuotes.value());
   }
-  item.text += unquotedText();
+  const auto rest = unquotedText();
+  if (quoted && !rest.empty()) {
+    item.textAfterQuote = true;
+    item.source = std::string(TrimTrailingBlanks(m_bytes.substr(start, m_pos - start)));
+  }
+  item.text += rest;
   item.separatorFollows = m_pos < m_bytes.size() && m_bytes[m_pos] == m_separator;
   consumeSeparator();
   m_lastItemLine = item.line;

@@ -1,8 +1,8 @@
 #include "saved_category.h"
 
 #include "data/data_paths.h"
-#include "entry/entry_session.h"
 #include "data/table_location.h"
+#include "entry/entry_session.h"
 
 namespace tarvelo::cli {
 
@@ -13,7 +13,8 @@ std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
     return std::nullopt;
   }
   // What the lists may not say as the clerk meant: on standard error, as generate does.
-  if (const auto warnings = ListWarningsText(lists->warnings); !warnings.empty()) invocation.err << warnings << "\n";
+  if (const auto warnings = ListWarningsText(lists->warnings); !warnings.empty())
+    invocation.err << warnings << "\n";
   auto saved = LoadSavedRows(invocation.profile, invocation.folder, *lists);
   if (!saved.ok()) {
     invocation.err << saved.error().message() << "\n";

@@ -12,6 +12,7 @@
 #include "data/category_profile.h"
 #include "data/distribution_report.h"
 #include "flow/network_simplex.h"
+#include "testing/network_arcs.h"
 #include "testing/professors_instances.h"
 #include "testing/professors_oracle.h"
 
@@ -29,7 +30,7 @@ bool SameAsOracle(const testing::ProfessorsInstance& instance, const ProfessorsN
   const auto columns = static_cast<std::size_t>(network.lastCourse + 1);
   std::vector<std::int64_t> dense(static_cast<std::size_t>(network.professorCount + 1) * columns, 0);
   for (int a = 0; a < network.network.arcCount(); ++a) {
-    const ProfessorsArc& arc = network.arcs[static_cast<std::size_t>(a)];
+    const auto arc = testing::ProfessorsArcEnds(network, a);
     dense[static_cast<std::size_t>(arc.staffSide) * columns + static_cast<std::size_t>(arc.course)] =
         simplex.flow(a);
   }

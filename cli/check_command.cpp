@@ -11,7 +11,9 @@ namespace {
 class CheckCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
-    command.add_flag("--estricto", m_strict, "Termina con 1 también cuando solo hay avisos");
+    command.add_flag("--estricto", m_strict,
+                     "Termina con 1 también cuando solo hay avisos (sin esta opción, 0: solo los errores "
+                     "terminan con 1)");
   }
 
   // 0 with nothing found or only warnings, 1 with any error (or, with --estricto, any warning).

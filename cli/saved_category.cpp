@@ -1,6 +1,7 @@
 #include "saved_category.h"
 
 #include "data/data_paths.h"
+#include "entry/entry_session.h"
 #include "saved/table_location.h"
 
 namespace tarvelo::cli {
@@ -11,6 +12,9 @@ std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
     invocation.err << lists.error().message() << "\n";
     return std::nullopt;
   }
+  // What the lists may not say as the clerk meant: on standard error, as generate does.
+  if (const auto warnings = ListWarningsText(lists->warnings); !warnings.empty())
+    invocation.err << warnings << "\n";
   auto saved = LoadSavedRows(invocation.profile, invocation.folder, *lists);
   if (!saved.ok()) {
     invocation.err << saved.error().message() << "\n";

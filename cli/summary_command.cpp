@@ -29,7 +29,8 @@ class SummaryCommand final : public Command {
   void addArguments(CLI::App& command) override {
     m_csvOption = command.add_option("--csv", m_csvFile,
                                      "Escribe además una fila por turno asignado (docente, materia, opción) "
-                                     "en ARCHIVO, en CSV con UTF-8 para planillas de cálculo");
+                                     "en ARCHIVO, en CSV como «exportar» (UTF-8 con BOM, separado por «;») "
+                                     "para planillas de cálculo");
     m_csvOption->type_name("ARCHIVO");
   }
 

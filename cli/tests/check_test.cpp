@@ -240,15 +240,38 @@ const BrokenCase kBrokenCases[] = {
      [](const fs::path& d) { Write(d / "AySeg.txt", "\r\n  \r\n"); },
      {"Archivo <carpeta>/AySeg.txt: no contiene ningún nombre"},
      0},
+    // A blank line is no item in any list: between the names it stops the loading (it would
+    // be a member without a name, moving the rest), at the end it is only a warning.
     {"BlankLineInStaffList",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 3, ""); },
-     {"Archivo <carpeta>/Profes.txt, línea 3: hay un docente sin nombre (una línea en blanco o dos comas "
-      "seguidas)",
-      // The saved rows stay with their names: the blank line gets none of them.
-      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt cambió desde el último guardado: los "
-      "datos "
-      "se asignaron por nombre. Sin datos: (sin nombre)."},
+     {"Archivo <carpeta>/Profes.txt, línea 3: la línea está en blanco: sería un docente sin nombre y pasaría "
+      "a los siguientes a otra fila de los datos guardados: bórrela"},
+     0},
+    {"BlankLineBetweenPracticalCourses",
+     "AySeg",
+     [](const fs::path& d) { ReplaceLine(d / "Practicas.txt", 5, "  "); },
+     {"Archivo <carpeta>/Practicas.txt, línea 5: la línea está en blanco: sería una materia sin nombre y "
+      "cambiaría el número de las siguientes, con el que se guardan las opciones elegidas: bórrela"},
+     0},
+    {"BlankLinesAtTheEndOfTheLists",
+     "Prof",
+     [](const fs::path& d) {
+       std::ofstream(d / "Profes.txt", std::ios::binary | std::ios::app) << "\r\n";
+       std::ofstream(d / "Teoricas.txt", std::ios::binary | std::ios::app) << "\r\n  \r\n";
+     },
+     {"Archivo <carpeta>/Profes.txt, línea 26: las líneas en blanco del final del archivo no se leen (no "
+      "agregan ningún docente): puede borrarlas",
+      "Archivo <carpeta>/Teoricas.txt, línea 31: las líneas en blanco del final del archivo no se leen (no "
+      "agregan ninguna materia): puede borrarlas"},
+     kAccepted},
+    {"BlankLineAtTheEndOfThePracticalCourses",
+     "JtpAy1",
+     [](const fs::path& d) {
+       std::ofstream(d / "Practicas.txt", std::ios::binary | std::ios::app) << "\r\n";
+     },
+     {"Archivo <carpeta>/Practicas.txt, línea 36: las líneas en blanco del final del archivo no se leen (no "
+      "agregan ninguna materia): puede borrarlas"},
      kAccepted},
     {"PracticalCourseWithoutItsNumbers",
      "JtpAy1",

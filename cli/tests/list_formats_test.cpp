@@ -59,6 +59,17 @@ std::string CodePage850(const std::string& bytes) {
   return out;
 }
 
+// LibreOffice opening a UTF-8 list as Windows-1252 and saving it as UTF-8: every letter
+// converted twice ("é" becomes "Ã©").
+std::string ConvertedTwice(const std::string& bytes) { return Windows1252ToUtf8(Windows1252ToUtf8(bytes)); }
+
+// A Windows-1252 list opened as UTF-8 and saved: each letter beyond ASCII became U+FFFD.
+std::string OpenedAsUtf8(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
+  return out;
+}
+
 // A Spanish-locale spreadsheet's export: ';' between the cells.
 std::string Semicolons(const std::string& bytes) {
   std::string out = bytes;
@@ -85,6 +96,7 @@ std::string EachLine(const std::string& bytes,
 
 struct Run {
   RunResult check;
+  RunResult summary;
   RunResult generate;
   std::string report;  // the report file after generate; empty when none was written
 };
@@ -96,6 +108,8 @@ Run CheckAndGenerate(const char* category, const char* reportFile,
   prepare(data.path());
   Run run;
   run.check = RunCli({"check", category, "--folder", data.path().string()});
+  run.summary = RunCli({"summary", category, "--folder", data.path().string()});
+  run.summary.err = ReplaceAll(run.summary.err, data.path().string(), "<carpeta>");
   run.generate = RunCli({"generate", category, "--folder", data.path().string()});
   run.check.out = ReplaceAll(run.check.out, data.path().string(), "<carpeta>");
   run.generate.out = ReplaceAll(run.generate.out, data.path().string(), "<carpeta>");
@@ -183,9 +197,51 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
       "Archivo <carpeta>/Practicas.txt, línea 2: la materia «Álgebra I;4;2»: faltan los números de turnos "
       "(deben ser dos). Puede deberse al «;» de la línea 2: el programa separa los datos con «,» (o con «;» "
       "cuando todas las líneas tienen el nombre y los dos números separados con «;»)";
+  const std::string mixed =
+      "Archivo <carpeta>/Profes.txt, línea 17: mezcla dos codificaciones: lo anterior está escrito en UTF-8 "
+      "y "
+      "esta línea en Windows-1252 (¿dos programas escribieron en el mismo archivo?), y no se puede saber "
+      "cuál "
+      "es la buena para todo el archivo: ábralo con el programa que escribió esta línea, corrija sus letras "
+      "con acento y guárdelo entero como \"CSV UTF-8\" o \"Texto (Windows-1252)\"";
+  const std::string twice =
+      "Archivo <carpeta>/Profes.txt, línea 2: el archivo parece convertido dos veces: «HÃ©ctor» debería ser "
+      "«Héctor» (un texto UTF-8 se abrió como Windows-1252 y se guardó de nuevo). Use una copia anterior del "
+      "archivo, o ábralo eligiendo el juego de caracteres «Unicode (UTF-8)» y corrija esas letras antes de "
+      "guardarlo";
+  const std::string replaced =
+      "Archivo <carpeta>/Profes.txt, línea 2: tiene el carácter «�» (U+FFFD), que un programa pone en lugar "
+      "de las letras que no pudo leer: el archivo se abrió con un juego de caracteres que no era el suyo y "
+      "se "
+      "guardó así. Vuelva al archivo anterior y ábralo eligiendo el juego de caracteres «Europeo occidental "
+      "(Windows-1252/WinLatin 1)» (en LibreOffice, en el diálogo que aparece al abrirlo; en el Bloc de "
+      "notas, "
+      "«ANSI»), compruebe que los acentos se ven bien y guárdelo como \"Texto (Windows-1252)\" o \"CSV "
+      "UTF-8\"";
+  const std::string excelHint =
+      "Archivo <carpeta>/Profes.txt, línea 1: la primera línea, «sep=,», es una indicación que Excel agrega "
+      "para sí mismo, no un nombre: bórrela";
   const RefusedCase cases[] = {
       {"Notepad Unicode staff list", "Prof", [](const fs::path& d) { Rewrite(d / "Profes.txt", Utf16); },
        unicode.c_str(), unicode.c_str()},
+      {"Excel's separator line on top", "Prof",
+       [](const fs::path& d) {
+         Rewrite(d / "Profes.txt", [](const std::string& b) { return "sep=,\r\n" + b; });
+       },
+       excelHint.c_str(), excelHint.c_str()},
+      {"a UTF-8 staff list with a line added in Windows-1252", "Prof",
+       [](const fs::path& d) {
+         Rewrite(d / "Profes.txt", Utf8);
+         ReplaceLine(d / "Profes.txt", 17,
+                     "N\xFA\xF1"
+                     "ez Ana");
+       },
+       mixed.c_str(), mixed.c_str()},
+      {"a UTF-8 staff list opened as Windows-1252 and saved as UTF-8", "Prof",
+       [](const fs::path& d) { Rewrite(d / "Profes.txt", ConvertedTwice); }, twice.c_str(), twice.c_str()},
+      {"a Windows-1252 staff list opened as UTF-8 and saved", "Prof",
+       [](const fs::path& d) { Rewrite(d / "Profes.txt", OpenedAsUtf8); }, replaced.c_str(),
+       replaced.c_str()},
       {"a note in column B", "Prof",
        [](const fs::path& d) {
          Rewrite(d / "Profes.txt", [](const std::string& b) {
@@ -217,7 +273,8 @@ TEST(ListFormats, WhatCannotBeReadRightIsRefusedWithTheCause) {
 struct WarnedCase {
   const char* made;
   std::function<void(const fs::path&)> prepare;
-  const char* finding;  // check's first problem, and the first warning generate prints
+  const char* finding;      // check's first problem, and the first warning generate prints
+  bool sameReport = false;  // the report is the sample's, byte for byte
 };
 
 // Lists that load but may not say what the clerk meant: check lists the finding as a warning
@@ -240,19 +297,61 @@ TEST(ListFormats, WarningsAreListedByCheckAndShownOnceByGenerate) {
        "Archivo <carpeta>/Profes.txt, línea 17: hay 2 nombres en la misma línea («Núñez» y «Ana Belén»), que "
        "se "
        "leen como 2 docentes: si es un solo nombre, escríbalo entre comillas: \"Núñez, Ana Belén\""},
+      {"a blank line left at the end of the course list by an editor",
+       [](const fs::path& d) {
+         std::ofstream(d / "Teoricas.txt", std::ios::binary | std::ios::app) << "\r\n";
+       },
+       "Archivo <carpeta>/Teoricas.txt, línea 31: las líneas en blanco del final del archivo no se leen (no "
+       "agregan ninguna materia): puede borrarlas",
+       true},
+      {"a quote inside quotes not written twice",
+       [](const fs::path& d) {
+         ReplaceLine(d / "Profes.txt", 17,
+                     "\"N\xFA\xF1"
+                     "ez, Ana \"la Negra\" Bel\xE9n\"");
+       },
+       "Archivo <carpeta>/Profes.txt, línea 17: el nombre \"Núñez, Ana \"la Negra\" Belén\" tiene comillas "
+       "adentro que no están escritas dos veces, y se lee «Núñez, Ana la Negra\" Belén\"»: escriba cada "
+       "comilla "
+       "de adentro dos veces: \"Núñez, Ana \"\"la Negra\"\" Belén\""},
+      {"a word processor's curly quotes",
+       [](const fs::path& d) {
+         ReplaceLine(d / "Profes.txt", 17,
+                     "\x93N\xFA\xF1"
+                     "ez, Ana Bel\xE9n\x94");
+       },
+       "Archivo <carpeta>/Profes.txt, línea 17: tiene comillas tipográficas (“ ”), que el programa lee como "
+       "letras del nombre y no como comillas: escriba comillas rectas: \"Núñez, Ana Belén\""},
   };
+  const auto sample = CheckAndGenerate("Prof", "DistProf.txt", [](const fs::path&) {});
   for (const auto& c : cases) {
     const auto run = CheckAndGenerate("Prof", "DistProf.txt", c.prepare);
     EXPECT_EQ(run.check.exitCode, 0) << c.made;
     EXPECT_EQ(run.check.out.rfind("Avisos:\n  " + NativePaths(c.finding) + "\n", 0), 0u) << c.made << "\n"
                                                                                          << run.check.out;
-    EXPECT_EQ(run.generate.exitCode, 1) << c.made << "\n" << run.generate.err;
-    EXPECT_EQ(run.generate.out, "") << c.made;
     EXPECT_EQ(run.generate.err.rfind(
                   "Las listas se cargaron, pero conviene revisarlas:\n\n" + NativePaths(c.finding), 0),
               0u)
         << c.made << "\n"
         << run.generate.err;
+    // summary too: its result on standard output, the warnings on standard error.
+    EXPECT_EQ(run.summary.exitCode, 0) << c.made;
+    EXPECT_EQ(run.summary.err.rfind(
+                  "Las listas se cargaron, pero conviene revisarlas:\n\n" + NativePaths(c.finding), 0),
+              0u)
+        << c.made << "\n"
+        << run.summary.err;
+    EXPECT_EQ(run.summary.out.rfind("Distribución de Profesores\n", 0), 0u) << c.made;
+    if (c.sameReport) {
+      EXPECT_EQ(run.generate.exitCode, 0) << c.made << "\n" << run.generate.err;
+      EXPECT_EQ(run.generate.out, "La Distribución de Profesores se encuentra en el archivo DistProf.txt\n")
+          << c.made;
+      EXPECT_EQ(run.report, sample.report) << c.made;
+      continue;
+    }
+    // A name with saved data is read otherwise: generate asks before it saves over it.
+    EXPECT_EQ(run.generate.exitCode, 1) << c.made << "\n" << run.generate.err;
+    EXPECT_EQ(run.generate.out, "") << c.made;
     EXPECT_THAT(run.generate.err, HasSubstr("que ya no figura")) << c.made;
     EXPECT_THAT(run.generate.err,
                 HasSubstr("No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n"))

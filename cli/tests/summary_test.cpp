@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
             "(Química), optativa (Robótica)\n  Núñez, Ana: 2ª opción (Óptica)\n  Costa Luis: no eligió "
             "ninguna materia; 1 turno sin asignar\n",
             "\xEF\xBB\xBF"
-            "Docente,Materia,Opción\r\nAlba Ruiz,Química,2\r\nAlba Ruiz,Robótica,optativa\r\n\"Núñez, "
-            "Ana\",Óptica,2\r\nDíaz Eva,Física,1\r\n"},
+            "Docente;Materia;Opción\r\nAlba Ruiz;Química;2\r\nAlba Ruiz;Robótica;optativa\r\n\"Núñez, "
+            "Ana\";Óptica;2\r\nDíaz Eva;Física;1\r\n"},
         HandCase{
             "Assistants", "JtpAy1", WriteAssistants,
             "Distribución de JTP y Ayudantes de Primera\nTurnos asignados a la 1ª opción: 2\nTurnos "
@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
             "103\n\nDocentes que no obtuvieron su primera opción:\n  Zoe Luna: ninguna de sus opciones; 1 "
             "turno sin asignar\n",
             "\xEF\xBB\xBF"
-            "Docente,Materia,Opción\r\nXimena Paz,Práctica A,1\r\nXimena Paz,Práctica B,2\r\nYago "
-            "Ríos,Práctica A,1\r\n"},
+            "Docente;Materia;Opción\r\nXimena Paz;Práctica A;1\r\nXimena Paz;Práctica B;2\r\nYago "
+            "Ríos;Práctica A;1\r\n"},
         // The assistants with Yago naming only A and Zoe without turns: the same placements,
         // nobody unassigned, one turn of B uncovered (50). Total 53, and every member with
         // turns has a first option.
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
             "opción: 0\nTurnos sin asignar: 0\nTurnos de materias sin cubrir: 1\nCosto total: 53\n\nTodos "
             "los docentes con turnos a cubrir obtuvieron su primera opción.\n",
             "\xEF\xBB\xBF"
-            "Docente,Materia,Opción\r\nXimena Paz,Práctica A,1\r\nXimena Paz,Práctica B,2\r\nYago "
-            "Ríos,Práctica A,1\r\n"}),
+            "Docente;Materia;Opción\r\nXimena Paz;Práctica A;1\r\nXimena Paz;Práctica B;2\r\nYago "
+            "Ríos;Práctica A;1\r\n"}),
     [](const ::testing::TestParamInfo<HandCase>& row) { return std::string(row.param.name); });
 
 // Every turn offered goes somewhere: to an option or the optional course, or unassigned.

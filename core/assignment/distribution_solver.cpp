@@ -1,7 +1,6 @@
 #include "assignment/distribution_solver.h"
 
-#include "assignment/assistants/assistants_solver.h"
-#include "assignment/professors/professors_solver.h"
+#include "assignment/category_network.h"
 
 namespace tarvelo {
 
@@ -21,8 +20,12 @@ SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass, F
 
 Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                        const PreferenceTable& table, const PassObserver& onPass) {
-  if (profile.solver == SolverKind::Assistants) return SolveAssistants(profile, lists, table, onPass);
-  return SolveProfessors(lists, table, onPass);
+  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table);
+  if (!built) return built.error();
+  FinalSolution solution;
+  SolveOutcome outcome = RunEngine(built->flowNetwork(), onPass, solution);
+  outcome.distribution = built->readDistribution(solution.flows);
+  return outcome;
 }
 
 }  // namespace tarvelo

@@ -6,53 +6,29 @@
 #include <tuple>
 #include <utility>
 
+#include "data/csv.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kCsvLineEnd = "\r\n";
-
-// The option columns of `row` that name each course, best rank first.
-std::map<int, std::vector<int>> RanksByCourse(const CategoryProfile& profile, const InputLists& lists,
-                                              const PreferenceTable& table, int row) {
-  std::map<int, std::vector<int>> ranks;
-  for (int k = 1; k <= 4; ++k) {
-    if (const int course = table.option(row, k); course > 0) ranks[course].push_back(k);
-  }
-  if (profile.hasOptionalCourse) {
-    if (const int position = table.value(row, kOptionalCourseField); position > 0) {
-      ranks[lists.regularCourseCount + position].push_back(kOptionalCourseRank);
-    }
-  }
-  return ranks;
-}
-
-int FirstChoiceRank(const std::map<int, std::vector<int>>& ranks) {
-  int best = 0;
-  for (const auto& [course, columns] : ranks) {
-    if (best == 0 || columns.front() < best) best = columns.front();
-  }
-  return best;
-}
-
 MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& lists,
                             const PreferenceTable& table, int row, const std::vector<int>& coursesGot) {
-  const auto ranks = RanksByCourse(profile, lists, table, row);
+  const MemberChoices choices = ChosenCourses(profile, lists, table, row);
   std::vector<Placement> got;
   std::map<int, std::size_t> turnsOnCourse;
   for (const int course : coursesGot) {
-    const auto found = ranks.find(course);
-    assert(found != ranks.end());  // the networks give a member only courses it chose
-    if (found == ranks.end()) continue;
-    const auto& columns = found->second;
+    const auto found = std::find_if(choices.begin(), choices.end(),
+                                    [course](const ChosenCourse& chosen) { return chosen.course == course; });
+    assert(found != choices.end());  // the networks give a member only courses it chose
+    if (found == choices.end()) continue;
+    const auto columns = found->ranks();
     const auto nth = std::min(turnsOnCourse[course]++, columns.size() - 1);
     got.push_back({course, columns[nth]});
   }
   const long long turns = table.turns(row);
   const long long unassigned = std::max(0LL, turns - static_cast<long long>(got.size()));
-  return MemberOutcomeOf(std::move(got), unassigned, FirstChoiceRank(ranks));
+  return MemberOutcomeOf(std::move(got), unassigned, choices.firstChoiceRank());
 }
 
 std::string Name(const std::string& bytes) { return Windows1252ToUtf8(bytes); }
@@ -73,16 +49,6 @@ std::string MemberLine(const InputLists& lists, const std::string& name, const M
   }
   if (member.unassignedTurns > 0) line += "; " + TurnCount(member.unassignedTurns) + " sin asignar";
   return line + "\n";
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 }  // namespace
@@ -164,18 +130,16 @@ std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists&
 }
 
 std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& satisfaction) {
-  std::string out(kUtf8ByteOrderMark);
-  out += "Docente,Materia,Opción";
-  out += kCsvLineEnd;
+  CsvSheetWriter sheet;
+  sheet.add({"Docente", "Materia", "Opción"});
   for (std::size_t row = 0; row < satisfaction.members.size(); ++row) {
-    const auto name = CsvField(Name(lists.staff[row]));
+    const auto name = Name(lists.staff[row]);
     for (const auto& got : satisfaction.members[row].assignments) {
-      out += name + "," + CsvField(Name(lists.courses[static_cast<std::size_t>(got.course)])) + ",";
-      out += got.rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(got.rank);
-      out += kCsvLineEnd;
+      sheet.add({name, Name(lists.courses[static_cast<std::size_t>(got.course)]),
+                 got.rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(got.rank)});
     }
   }
-  return out;
+  return sheet.bytes();
 }
 
 }  // namespace tarvelo

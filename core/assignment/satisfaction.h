@@ -69,8 +69,8 @@ struct Satisfaction {
 [[nodiscard]] std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,
                                              const PreferenceTable& table, const Satisfaction& satisfaction);
 
-// UTF-8 CSV (with a byte-order mark, so spreadsheets take it for UTF-8; CR LF line ends):
-// a header, then one row per turn assigned: staff member, course, option rank.
+// The program's sheet (data/csv.h: UTF-8 with a byte order mark, separated by ';', CR LF
+// line ends): a header, then one row per turn assigned: staff member, course, option rank.
 [[nodiscard]] std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& satisfaction);
 
 }  // namespace tarvelo

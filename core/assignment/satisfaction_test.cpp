@@ -79,7 +79,7 @@ TEST(Satisfaction, TheMembersWhoMissedTheirFirstChoiceAndTheCsvRows) {
             "  Sosa: ninguna de sus opciones; 2 turnos sin asignar\n");
   EXPECT_EQ(FormatAssignmentsCsv(d.lists, s),
             "\xEF\xBB\xBF"
-            "Docente,Materia,Opción\r\n\"Paz, Ana\",C3,optativa\r\nToro,C2,1\r\n");
+            "Docente;Materia;Opción\r\n\"Paz, Ana\";C3;optativa\r\nToro;C2;1\r\n");
 }
 
 TEST(Satisfaction, EveryoneWhoHasTurnsGotTheirFirstChoice) {

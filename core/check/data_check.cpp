@@ -5,8 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "assignment/assistants/assistants_network.h"
-#include "assignment/professors/professors_network.h"
+#include "assignment/category_network.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
@@ -30,13 +29,6 @@ std::string Plural(long long count, std::string_view singular, std::string_view 
 
 // The folder part of a file literal: "\DatosAux\PrefProf.txt" gives "\DatosAux".
 std::string_view FolderOfLiteral(std::string_view literal) { return literal.substr(0, literal.rfind('\\')); }
-
-// The solver's checks of the category's table values, as generating runs them.
-std::vector<Error> TableErrors(const CategoryProfile& profile, const InputLists& lists,
-                               const PreferenceTable& table) {
-  if (profile.solver == SolverKind::Professors) return ProfessorsTableErrors(lists, table);
-  return AssistantsTableErrors(profile, lists, table);
-}
 
 class Checker {
  public:
@@ -131,7 +123,7 @@ class Checker {
     }
     // The rows as loading places them, so each problem names the member the window would show.
     const auto& table = saved->table;
-    for (auto& refused : TableErrors(m_profile, lists, table)) {
+    for (auto& refused : CategoryTableErrors(m_profile, lists, table)) {
       problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder, saved->storedRowOf));
     }
     for (int member = 0; member < table.rows(); ++member) {

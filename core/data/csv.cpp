@@ -1,58 +1,21 @@
 #include "data/csv.h"
 
+#include <utility>
+
 #include "data/windows1252.h"
 
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    if ((lead >> 5) == 0x6) {
-      length = 2;
-      codePoint = lead & 0x1Fu;
-    } else if ((lead >> 4) == 0xE) {
-      length = 3;
-      codePoint = lead & 0x0Fu;
-    } else if ((lead >> 3) == 0x1E) {
-      length = 4;
-      codePoint = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (at + length > text.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(text[at + i]);
-      if ((next & 0xC0) != 0x80) return false;
-      codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view text) { return FirstInvalidUtf8(text) == std::string_view::npos; }
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The separator of the first record: the more frequent of ';' and ',' outside quotes.
+// The separator of the first record: the most frequent of ';', ',' and tab outside quotes.
 char DetectSeparator(std::string_view text) {
   int semicolons = 0;
   int commas = 0;
+  int tabs = 0;
   bool quoted = false;
   for (const char c : text) {
     if (c == '"') quoted = !quoted;
@@ -60,8 +23,28 @@ char DetectSeparator(std::string_view text) {
     if (IsLineEnd(c)) break;
     if (c == ';') ++semicolons;
     if (c == ',') ++commas;
+    if (c == '\t') ++tabs;
   }
+  if (tabs > semicolons && tabs > commas) return '\t';
   return semicolons > commas ? ';' : ',';
+}
+
+// The length of Excel's first line "sep=X" (as Excel writes it, or as a spreadsheet saves it
+// again: "\"sep=X\"", "sep=X,,,"), without its line end, and X; 0 when the text starts otherwise.
+std::pair<std::size_t, char> SeparatorHint(std::string_view text) {
+  const bool quoted = text.starts_with("\"sep=");
+  const std::size_t at = quoted ? 5 : 4;
+  if (!quoted && !text.starts_with("sep=")) return {0, ','};
+  if (text.size() <= at || (text[at] != ';' && text[at] != ',')) return {0, ','};
+  const char separator = text[at];
+  auto end = at + 1;
+  if (quoted) {
+    if (end >= text.size() || text[end] != '"') return {0, ','};
+    ++end;
+  }
+  while (end < text.size() && (text[end] == ';' || text[end] == ',' || text[end] == ' ')) ++end;
+  if (end < text.size() && !IsLineEnd(text[end])) return {0, ','};
+  return {end, separator};
 }
 
 }  // namespace
@@ -94,11 +77,11 @@ Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel) {
   CsvText csv;
   int line = 1;
   std::size_t at = 0;
-  // Excel's own hint, a first line "sep=;", names the separator and is no record.
-  if (text.starts_with("sep=") && text.size() >= 5 && (text[4] == ';' || text[4] == ',') &&
-      (text.size() == 5 || IsLineEnd(text[5]))) {
-    csv.separator = text[4];
-    at = 5;
+  // Excel's own hint, a first line "sep=;", names the separator and is no record (nor a row
+  // that Excel shows).
+  if (const auto [length, separator] = SeparatorHint(text); length > 0) {
+    csv.separator = separator;
+    at = length;
     if (at < text.size()) at += text.substr(at, 2) == "\r\n" ? std::size_t{2} : std::size_t{1};
     line = 2;
   } else {
@@ -107,6 +90,7 @@ Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel) {
   while (at < text.size()) {
     CsvRecord record;
     record.line = line;
+    record.row = static_cast<int>(csv.records.size()) + 1;
     std::string field;
     bool recordDone = false;
     while (!recordDone) {
@@ -155,6 +139,11 @@ Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel) {
   return csv;
 }
 
+std::string SeparatorName(char separator) {
+  if (separator == '\t') return "tabuladores";
+  return std::string("«") + separator + "»";
+}
+
 std::string FormatCsvRecord(const std::vector<std::string>& fields, char separator) {
   std::string out;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -176,6 +165,12 @@ std::string FormatCsvRecord(const std::vector<std::string>& fields, char separat
     out += '"';
   }
   return out + "\r\n";
+}
+
+CsvSheetWriter::CsvSheetWriter() : m_bytes(kUtf8ByteOrderMark) {}
+
+void CsvSheetWriter::add(const std::vector<std::string>& fields) {
+  m_bytes += FormatCsvRecord(fields, kSheetSeparator);
 }
 
 }  // namespace tarvelo

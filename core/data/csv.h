@@ -27,7 +27,8 @@ struct DecodedText {
 [[nodiscard]] std::string_view EncodingName(TextEncoding encoding);
 
 struct CsvRecord {
-  int line = 0;  // 1-based line on which the record starts
+  int line = 0;  // 1-based line of the text on which the record starts
+  int row = 0;   // 1-based row of the sheet as a spreadsheet shows it (a cell may hold line breaks)
   std::vector<std::string> fields;
 };
 
@@ -36,14 +37,35 @@ struct CsvText {
   std::vector<CsvRecord> records;  // every record, blank lines included (one empty field)
 };
 
-// The separator is the one of ';' and ',' that appears more often outside quotes in the
-// first record (',' when neither does), or the one a first line "sep=;" or "sep=," names
-// (Excel's hint; that line is no record). Error: a quoted field left open at the end of the
-// text, named with `fileLabel` and the line where its quote opened.
+// The separator is the one of ';', ',' and tab that appears most often outside quotes in the
+// first record (',' when none does), or the one a first line "sep=;" or "sep=," names
+// (Excel's hint, also as a spreadsheet saves it again: quoted, or followed by empty cells;
+// that line is no record). Error: a quoted field left open at the end of the text, named
+// with `fileLabel` and the line where its quote opened.
 [[nodiscard]] Result<CsvText> ParseCsv(std::string_view text, std::string_view fileLabel);
+
+// "«;»", "«,»" or "tabuladores", for messages.
+[[nodiscard]] std::string SeparatorName(char separator);
 
 // One record: the fields joined by `separator`, each quoted when it holds ',' or ';', a
 // quote, a line end or leading or trailing blanks; CR LF at the end.
 [[nodiscard]] std::string FormatCsvRecord(const std::vector<std::string>& fields, char separator);
+
+// The separator of every sheet the program writes: a spreadsheet in Spanish opens a file
+// separated by ';' in columns on a double click (',' is its decimal comma).
+inline constexpr char kSheetSeparator = ';';
+
+// The program's one way of writing a sheet: UTF-8 with a byte order mark (so spreadsheets
+// take it for UTF-8), records of FormatCsvRecord separated by kSheetSeparator.
+class CsvSheetWriter {
+ public:
+  CsvSheetWriter();
+  void add(const std::vector<std::string>& fields);
+  // The sheet's bytes so far.
+  [[nodiscard]] const std::string& bytes() const { return m_bytes; }
+
+ private:
+  std::string m_bytes;
+};
 
 }  // namespace tarvelo

@@ -65,6 +65,11 @@ const ParseCase kParseCases[] = {
     {"EmptyText", "", ',', {}},
     {"ExcelSeparatorHint", "sep=;\r\na,b;c\r\n", ';', {{2, {"a,b", "c"}}}},
     {"ExcelSeparatorHintAlone", "sep=,", ',', {}},
+    // The hint as a spreadsheet saves it again: quoted, or with the sheet's empty cells.
+    {"ExcelSeparatorHintQuoted", "\"sep=;\"\r\na;b\r\n", ';', {{2, {"a", "b"}}}},
+    {"ExcelSeparatorHintWithEmptyCells", "sep=,,,\r\na,b\r\n", ',', {{2, {"a", "b"}}}},
+    {"NotAHint", "sep=,x\r\n", ',', {{1, {"sep=", "x"}}}},
+    {"TabSeparated", "a\tb,c\td\r\n", '\t', {{1, {"a", "b,c", "d"}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Csv, CsvParsing, ::testing::ValuesIn(kParseCases),

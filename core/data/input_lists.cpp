@@ -34,10 +34,58 @@ std::string TurnsProblem(const std::string& text, std::optional<std::int16_t> va
   return Quoted(text) + " no es un número entero";
 }
 
+// A list file's text as the lists read it: decoded, and without the blank lines at its end,
+// which editors add unseen (one line end after the last item is kept: it adds nothing).
+struct ListFile {
+  ListText text;
+  int blankTail = 0;  // the line of the first blank line dropped from the end; 0 when none
+};
+
+// The place after the line end (CR LF, LF or CR) at `pos`; `pos` when there is none.
+std::size_t PastLineEnd(std::string_view text, std::size_t pos) {
+  if (pos < text.size() && text[pos] == '\r')
+    ++pos;
+  else if (pos < text.size() && text[pos] == '\n')
+    return pos + 1;
+  else
+    return pos;
+  return pos < text.size() && text[pos] == '\n' ? pos + 1 : pos;
+}
+
+// The line that starts at `pos` of `text`.
+int LineOf(std::string_view text, std::size_t pos) {
+  int line = 1;
+  for (std::size_t i = 0; i < pos; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+Result<ListFile> DecodeListFile(std::string_view bytes, const std::string& label) {
+  auto decoded = DecodeText(bytes, label);
+  if (!decoded.ok()) return decoded.error();
+  ListFile file{std::move(decoded.value()), 0};
+  auto& text = file.text.text;
+  const auto last = text.find_last_not_of(" \t\r\n");
+  if (last == std::string::npos) {
+    text.clear();  // nothing but blank lines: a list without items
+    return file;
+  }
+  auto end = last + 1;
+  while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+  end = PastLineEnd(text, end);
+  if (end < text.size()) {
+    file.blankTail = LineOf(text, end);
+    text.resize(end);
+  }
+  return file;
+}
+
 // A list file's text, decoded once, and the name to give it in messages.
 struct DecodedList {
   const ListText& text;
   const std::string& label;
+  int blankTail = 0;  // ListFile::blankTail
 };
 
 // The items of a list grouped by the line they start on (an item never spans lines).
@@ -179,6 +227,110 @@ std::vector<Error> SemicolonsInNames(const DecodedList& list, const std::vector<
   return warnings;
 }
 
+// A finding of a list that loading does not see in its items: one that stops it, or a
+// warning that the entry window shows once and the check lists.
+struct ListFinding {
+  Error error;
+  bool stops = false;
+};
+
+// One rule for a blank line in every list: it is no item. Between items it stops the
+// loading (it would be a member or a course without a name and move every later one to
+// another row or number of the saved data); at the end of the file, where editors add them
+// unseen, it was dropped when the file was decoded, and it is a warning.
+std::vector<ListFinding> BlankLineFindings(const DecodedList& list, const std::vector<ListLine>& lines,
+                                           ListRole role) {
+  const bool staff = role == ListRole::Staff;
+  std::vector<ListFinding> findings;
+  for (const auto& line : lines) {
+    if (!HoldsNothing(line)) continue;
+    findings.push_back(
+        {Error{list.label, line.line,
+               staff
+                   ? "la línea está en blanco: sería un docente sin nombre y pasaría a los siguientes a otra "
+                     "fila de los datos guardados: bórrela"
+                   : "la línea está en blanco: sería una materia sin nombre y cambiaría el número de las "
+                     "siguientes, con el que se guardan las opciones elegidas: bórrela"},
+         true});
+  }
+  if (list.blankTail > 0) {
+    findings.push_back(
+        {Error{list.label, list.blankTail,
+               std::string("las líneas en blanco del final del archivo no se leen (no agregan ") +
+                   (staff ? "ningún docente" : "ninguna materia") + "): puede borrarlas"},
+         false});
+  }
+  return findings;
+}
+
+// The lines of `text` (without their line ends) with their numbers.
+std::vector<std::pair<int, std::string_view>> TextLines(std::string_view text) {
+  std::vector<std::pair<int, std::string_view>> lines;
+  int number = 1;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(number++, text.substr(start, end - start));
+    start = PastLineEnd(text, end);
+  }
+  return lines;
+}
+
+// Whether the first line is Excel's "sep=," or "sep=;" (a hint to itself of the separator of
+// the file that follows), alone or followed by empty cells.
+bool StartsWithSeparatorHint(std::string_view text) {
+  if (!text.starts_with("sep=") || text.size() < 5 || (text[4] != ',' && text[4] != ';')) return false;
+  const auto end = text.find_first_of("\r\n");
+  return text.substr(5, end == std::string_view::npos ? std::string_view::npos : end - 5)
+             .find_first_not_of(",; \t") == std::string_view::npos;
+}
+
+// `text` (Windows-1252) between double quotes, each quote inside written twice, as UTF-8.
+std::string QuotedAsWritten(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return Windows1252ToUtf8(quoted + "\"");
+}
+
+constexpr char kOpeningCurlyQuote = '\x93';  // “ in Windows-1252
+constexpr char kClosingCurlyQuote = '\x94';  // ”
+
+// Quotes that the clerk meant as quotes and the list does not read so, each a warning with
+// the line written as it reads as meant:
+// - a quote inside a quoted name that is not written twice ("Ana "la Negra" Paz" reads as
+//   «Ana la Negra" Paz"»);
+// - the curly quotes of word processors (“ ”), which are letters of the name to the list.
+std::vector<Error> QuoteFindings(const DecodedList& list, const std::vector<ListLine>& lines) {
+  std::vector<Error> warnings;
+  for (const auto& line : lines) {
+    for (const auto& item : line.items) {
+      if (!item.textAfterQuote) continue;
+      auto inside = std::string_view(item.source).substr(1);
+      if (!inside.empty() && inside.back() == '"') inside.remove_suffix(1);
+      warnings.push_back(
+          Error{list.label, line.line,
+                "el nombre " + Windows1252ToUtf8(item.source) +
+                    " tiene comillas adentro que no están escritas dos veces, y se lee " + Quoted(item.text) +
+                    ": escriba cada comilla de adentro dos veces: " + QuotedAsWritten(inside)});
+    }
+  }
+  for (const auto& [number, text] : TextLines(list.text.text)) {
+    if (text.find_first_of(std::string{kOpeningCurlyQuote, kClosingCurlyQuote}) == std::string_view::npos)
+      continue;
+    std::string straight(text);
+    std::replace_if(
+        straight.begin(), straight.end(),
+        [](char c) { return c == kOpeningCurlyQuote || c == kClosingCurlyQuote; }, '"');
+    warnings.push_back(
+        Error{list.label, number,
+              "tiene comillas tipográficas (“ ”), que el programa lee como letras del nombre y no "
+              "como comillas: escriba comillas rectas: " +
+                  Windows1252ToUtf8(straight)});
+  }
+  return warnings;
+}
+
 // The separator a decoded list is read with (ListSeparator).
 char Separator(const DecodedList& list, ListRole role) {
   if (role == ListRole::CourseNames) return ',';
@@ -200,19 +352,24 @@ char Separator(const DecodedList& list, ListRole role) {
   return ReadsAsPracticalCourses(list, ';') ? ';' : ',';
 }
 
-// A finding of a list that loading does not see in its items: one that stops it, or a
-// warning that the entry window shows once and the check lists.
-struct ListFinding {
-  Error error;
-  bool stops = false;
-};
-
-// Every finding of a list read with `separator`, in line order: its line shapes (staff
-// list) and the code page 850 look. Empty when the file does not read as items at all.
+// Every finding of a list read with `separator`, in line order: blank lines, quotes that do
+// not delimit what they seem to, its line shapes (staff list) and the code page 850 look.
+// Empty when the file does not read as items at all.
 std::vector<ListFinding> Findings(const DecodedList& list, ListRole role, char separator) {
   std::vector<ListFinding> findings;
   auto lines = ReadLines(list, separator);
   if (!lines.ok()) return findings;
+  const bool hint = StartsWithSeparatorHint(list.text.text);
+  if (hint) {
+    findings.push_back({Error{list.label, 1,
+                              "la primera línea, " + Quoted(TextLines(list.text.text).front().second) +
+                                  ", es una indicación que Excel agrega para sí mismo, no " +
+                                  (role == ListRole::Staff ? "un nombre" : "una materia") + ": bórrela"},
+                        true});
+    if (!lines->empty() && lines->front().line == 1) lines->erase(lines->begin());
+  }
+  for (auto& finding : BlankLineFindings(list, *lines, role)) findings.push_back(std::move(finding));
+  for (auto& warning : QuoteFindings(list, *lines)) findings.push_back({std::move(warning), false});
   if (role == ListRole::Staff) {
     auto shapes = StaffLineFindings(*lines, list.label, separator);
     for (auto& stop : shapes.stops) findings.push_back({std::move(stop), true});
@@ -303,6 +460,8 @@ class ListsReader {
         if (!item.ok()) return stop(item.error());
         name = std::move(item.value());
       }
+      // A blank line between the courses is refused by its finding: no course starts there.
+      if (name.text.empty() && m_stoppedLines.count({source.label, name.line}) != 0) continue;
       if (courses.size() == static_cast<std::size_t>(kMaxListEntries)) {
         refuse(Error{source.label, name.line, kTooManyEntries});
         break;
@@ -378,9 +537,8 @@ class ListsReader {
     if (item.text.empty()) {
       if (m_stoppedLines.count({label, item.line}) != 0) return;  // its line's refusal says so
       m_log.note(Error{label, item.line,
-                       kind == ListKind::Staff
-                           ? "hay un docente sin nombre (una línea en blanco o dos comas seguidas)"
-                           : "hay una materia sin nombre (una línea en blanco o dos comas seguidas)"});
+                       kind == ListKind::Staff ? "hay un docente sin nombre (dos comas seguidas)"
+                                               : "hay una materia sin nombre (dos comas seguidas)"});
       return;
     }
     auto& seen = kind == ListKind::Staff ? m_staffNames : m_courseNames;
@@ -417,20 +575,20 @@ class DecodedSources {
   std::optional<DecodedList> operator()(std::string_view literal) {
     auto source = m_sourceOf(literal);
     if (!source) return std::nullopt;
-    auto decoded = DecodeText(source->bytes, source->label);
+    auto decoded = DecodeListFile(source->bytes, source->label);
     if (!decoded.ok()) {
       m_log.refuse(decoded.error());
       return std::nullopt;
     }
     m_texts.push_back(std::move(decoded.value()));
     m_labels.push_back(source->label);
-    return DecodedList{m_texts.back(), m_labels.back()};
+    return DecodedList{m_texts.back().text, m_labels.back(), m_texts.back().blankTail};
   }
 
  private:
   const SourceOf& m_sourceOf;
   ProblemLog& m_log;
-  std::deque<ListText> m_texts;
+  std::deque<ListFile> m_texts;
   std::deque<std::string> m_labels;
 };
 
@@ -519,10 +677,10 @@ Result<InputLists> Loaded(InputListsReading reading, const ProblemLog& log) {
 template <class T, class Read>
 Result<T> ReadOne(const ListSource& source, Read read) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);
-  auto decoded = DecodeText(source.bytes, source.label);
+  auto decoded = DecodeListFile(source.bytes, source.label);
   if (!decoded.ok()) return decoded.error();
   ListsReader reader(log);
-  auto value = read(reader, DecodedList{*decoded, source.label});
+  auto value = read(reader, DecodedList{decoded->text, source.label, decoded->blankTail});
   if (log.refused()) return log.firstRefusal();
   return std::move(*value);
 }
@@ -530,8 +688,8 @@ Result<T> ReadOne(const ListSource& source, Read read) {
 }  // namespace
 
 char ListSeparator(const ListSource& source, ListRole role) {
-  auto decoded = DecodeText(source.bytes, source.label);
-  return decoded.ok() ? Separator({*decoded, source.label}, role) : ',';
+  auto decoded = DecodeListFile(source.bytes, source.label);
+  return decoded.ok() ? Separator({decoded->text, source.label, decoded->blankTail}, role) : ',';
 }
 
 Result<std::vector<std::string>> ParseNameList(const ListSource& source) {
@@ -558,22 +716,12 @@ Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& sou
 }
 
 std::vector<Error> ListFindings(const ListSource& source, ListRole role) {
-  auto decoded = DecodeText(source.bytes, source.label);
+  auto decoded = DecodeListFile(source.bytes, source.label);
   if (!decoded.ok()) return {};
-  const DecodedList list{*decoded, source.label};
+  const DecodedList list{decoded->text, source.label, decoded->blankTail};
   std::vector<Error> all;
   for (auto& finding : Findings(list, role, Separator(list, role))) all.push_back(std::move(finding.error));
   return all;
-}
-
-std::optional<Error> SeparatorNote(const ListSource& source, ListRole role) {
-  auto decoded = DecodeText(source.bytes, source.label);
-  if (!decoded.ok()) return std::nullopt;
-  const DecodedList list{*decoded, source.label};
-  InputListsReading reading;
-  NoteSeparator(list, Separator(list, role), reading);
-  if (reading.notes.empty()) return std::nullopt;
-  return reading.notes.front();
 }
 
 Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,

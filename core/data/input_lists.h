@@ -76,9 +76,9 @@ enum class ListRole { Staff, CourseNames, PracticalCourses };
 // Every file that read right before semicolons were known reads the same.
 [[nodiscard]] char ListSeparator(const ListSource& source, ListRole role);
 
-// One name per item, empty items included (they keep their position), read with ','.
-// Errors: the file cannot be decoded, a quote left open, a control character, more than
-// kMaxListEntries items.
+// One name per item, empty items included (they keep their position), read with ','; the
+// blank lines at the end of the file add nothing (see ListFindings). Errors: the file cannot
+// be decoded, a quote left open, a control character, more than kMaxListEntries items.
 [[nodiscard]] Result<std::vector<std::string>> ParseNameList(const ListSource& source);
 
 // The staff list: ParseNameList with the staff list's separator, and refused when a line
@@ -93,6 +93,13 @@ enum class ListRole { Staff, CourseNames, PracticalCourses };
 [[nodiscard]] Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source);
 
 // What a list says that may not be what the clerk meant, each at its line, for the check:
+// - any list, a blank line between items: it would be a member or a course without a name
+//   and move every later one to another row or course number of the saved data. Loading
+//   stops. Blank lines at the end of the file (which editors add unseen) are no items in
+//   any list: a warning at the first of them.
+// - any list, Excel's first line "sep=," (or "sep=;"): no name. Loading stops.
+// - any list, a quote inside a quoted name that is not written twice, and the curly quotes
+//   of word processors (“ ”): warnings with the line written as it reads as meant.
 // - staff list, a line that ends in its separator (an extra spreadsheet column, or a
 //   name with a comma in a semicolon export): every such separator adds a member without
 //   a name and moves every later member to another row of the saved data. Loading stops.
@@ -106,9 +113,6 @@ enum class ListRole { Staff, CourseNames, PracticalCourses };
 // The warnings are the ones InputLists::warnings holds. Empty when the file cannot be read
 // as a list at all (the reading's own error says why).
 [[nodiscard]] std::vector<Error> ListFindings(const ListSource& source, ListRole role);
-
-// For the check: that the list is read with ';', when it is; nullopt otherwise.
-[[nodiscard]] std::optional<Error> SeparatorNote(const ListSource& source, ListRole role);
 
 // LoadInputLists without the files. `optionalCourses` is read only for Prof. Errors as for
 // LoadInputLists; a staff list in which every item is empty "no contiene ningún nombre".

@@ -57,11 +57,11 @@ TEST(ParseInputLists, TheTwoAssistantCategoriesSwapTheNumbersOfACourse) {
   EXPECT_EQ(jtp->optionalCourseCount(), 0);
 }
 
-TEST(ParseInputLists, StaffPositionsKeepEmptyNamesAndQuotedCommas) {
-  const auto lists = ParseInputLists(kProf, {"\"P\xE9rez, Ana\"\r\nP\xE9rez, Ana\r\n\r\n", "Profes.txt"},
-                                     {"A", "t"}, {"", "o"});
+TEST(ParseInputLists, StaffPositionsKeepQuotedCommas) {
+  const auto lists =
+      ParseInputLists(kProf, {"\"P\xE9rez, Ana\"\r\nP\xE9rez, Ana\r\n", "Profes.txt"}, {"A", "t"}, {"", "o"});
   ASSERT_TRUE(lists.ok());
-  EXPECT_THAT(lists->staff, ElementsAre("P\xE9rez, Ana", "P\xE9rez", "Ana", ""));
+  EXPECT_THAT(lists->staff, ElementsAre("P\xE9rez, Ana", "P\xE9rez", "Ana"));
   ASSERT_EQ(lists->warnings.size(), 1u);
   EXPECT_EQ(lists->warnings[0].line, 2);
 }
@@ -73,6 +73,30 @@ std::string WarningLines(const std::vector<Error>& warnings) {
   std::string out;
   for (const auto& warning : warnings) out += std::to_string(warning.line) + ": " + warning.reason + "\n";
   return out;
+}
+
+// A blank line is no item in any list: at the end of a file (where editors add them unseen)
+// it is dropped with a warning; between items it stops the loading (below).
+TEST(ParseInputLists, BlankLinesAtTheEndAddNothingAndAreWarnedOf) {
+  const auto prof = ParseInputLists(kProf, {"Ana\r\nBeto\r\n\r\n  \r\n", "Profes.txt"},
+                                    {"A\r\nB\n\n", "Teoricas.txt"}, {"O\r\n\r\n", "OptNoReg.txt"});
+  ASSERT_TRUE(prof.ok());
+  EXPECT_THAT(prof->staff, ElementsAre("Ana", "Beto"));
+  EXPECT_THAT(prof->courses, ElementsAre("NINGUNA", "A", "B", "O"));
+  EXPECT_EQ(WarningLines(prof->warnings),
+            "3: las líneas en blanco del final del archivo no se leen (no agregan ningún docente): puede "
+            "borrarlas\n"
+            "3: las líneas en blanco del final del archivo no se leen (no agregan ninguna materia): puede "
+            "borrarlas\n"
+            "2: las líneas en blanco del final del archivo no se leen (no agregan ninguna materia): puede "
+            "borrarlas\n");
+  const auto jtp =
+      ParseInputLists(kJtpAy1, {"Ana", "JtpAy1.txt"}, {"F\xEDsica,1,1\r\n\r\n", "Practicas.txt"}, {"", "o"});
+  ASSERT_TRUE(jtp.ok()) << jtp.error().message();
+  EXPECT_THAT(jtp->courses, ElementsAre("NINGUNA", "F\xEDsica"));
+  EXPECT_EQ(WarningLines(jtp->warnings),
+            "2: las líneas en blanco del final del archivo no se leen (no agregan ninguna materia): puede "
+            "borrarlas\n");
 }
 
 struct StaffCase {
@@ -206,12 +230,16 @@ TEST(ParseInputLists, PracticalCoursesFromASemicolonExport) {
   EXPECT_THAT(jtp->courses,
               ElementsAre("NINGUNA", "An\xE1lisis Matem\xE1tico I", "F\xEDsica; Lab", "Qu\xEDmica, General"));
   EXPECT_THAT(jtp->courseTurns, ElementsAre(Turns{0, 0}, Turns{4, 2}, Turns{3, 1}, Turns{0, 2}));
-  const auto note = SeparatorNote({practicas, "Practicas.txt"}, ListRole::PracticalCourses);
-  ASSERT_TRUE(note);
-  EXPECT_EQ(
-      note->message(),
-      "Archivo Practicas.txt: usa «;» como separador (una planilla con configuración regional española): "
-      "se leyó así");
+  // The check says how it read the file, from the reading of the data folder it makes.
+  TempFolder folder;
+  folder.write("JtpAy1.txt", "Ana\r\n");
+  folder.write("Practicas.txt", practicas);
+  ProblemLog log(ProblemLog::Mode::CollectAll);
+  const auto reading = ReadInputLists(kJtpAy1, folder.path(), log);
+  ASSERT_EQ(reading.notes.size(), 1u);
+  EXPECT_EQ(reading.notes.front().message(),
+            "Archivo " + PathText(folder.path() / "Practicas.txt") +
+                ": usa «;» como separador (una planilla con configuración regional española): se leyó así");
 }
 
 TEST(ParseInputLists, SemicolonsOnlyWhereTheWholeFileAgrees) {
@@ -264,8 +292,16 @@ TEST(ParseInputLists, ErrorsNameTheFileTheLineAndTheProblem) {
        "Archivo Practicas.txt, línea 2: la materia «Química»: faltan los números de turnos (deben ser dos)"},
       {"practical course with one number", &kAySeg, "Ana", "F\xEDsica,1\r\n", "",
        "Archivo Practicas.txt, línea 1: la materia «Física»: faltan los números de turnos (deben ser dos)"},
-      {"extra blank line at the end of the practical courses", &kJtpAy1, "Ana", "F\xEDsica,1,1\r\n\r\n", "",
-       "Archivo Practicas.txt, línea 2: la materia sin nombre: faltan los números de turnos (deben ser dos)"},
+      {"blank line between the practical courses", &kJtpAy1, "Ana", "F\xEDsica,1,1\r\n\r\nQu\xEDmica,1,1\r\n",
+       "",
+       "Archivo Practicas.txt, línea 2: la línea está en blanco: sería una materia sin nombre y cambiaría el "
+       "número de las siguientes, con el que se guardan las opciones elegidas: bórrela"},
+      {"blank line between the staff", &kProf, "Ana\r\n \r\nBeto", "A", "",
+       "Archivo Profes.txt, línea 2: la línea está en blanco: sería un docente sin nombre y pasaría a los "
+       "siguientes a otra fila de los datos guardados: bórrela"},
+      {"blank line between the theoretical courses", &kProf, "Ana", "A\n\nB", "",
+       "Archivo Teoricas.txt, línea 2: la línea está en blanco: sería una materia sin nombre y cambiaría el "
+       "número de las siguientes, con el que se guardan las opciones elegidas: bórrela"},
       {"empty number", &kJtpAy1, "Ana", "F\xEDsica,,1\r\n", "",
        "Archivo Practicas.txt, línea 1: la materia «Física»: falta la cantidad de turnos"},
       {"not a whole number", &kJtpAy1, "Ana", "A,1,1\r\nF\xEDsica,dos,1\r\n", "",

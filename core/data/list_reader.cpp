@@ -27,11 +27,6 @@ std::string ByteName(char c) {
   return std::string("0x") + kHex[byte >> 4] + kHex[byte & 0xF];
 }
 
-std::string Reason(std::string_view what, std::string_view problem) {
-  if (what.empty()) return std::string(problem);
-  return std::string(what) + ": " + std::string(problem);
-}
-
 }  // namespace
 
 std::optional<std::int16_t> ParseInt16(std::string_view text, bool* outOfRange) {
@@ -136,12 +131,19 @@ Result<ListItem> ListReader::next() {
   skipBlanks();
   ListItem item;
   item.line = m_line;
-  if (m_pos < m_bytes.size() && m_bytes[m_pos] == kQuote) {
-    auto quoted = quotedText(item.line);
-    if (!quoted.ok()) return quoted.error();
-    item.text = std::move(quoted.value());
+  const auto start = m_pos;
+  const bool quoted = m_pos < m_bytes.size() && m_bytes[m_pos] == kQuote;
+  if (quoted) {
+    auto inQuotes = quotedText(item.line);
+    if (!inQuotes.ok()) return inQuotes.error();
+    item.text = std::move(inQuotes.value());
   }
-  item.text += unquotedText();
+  const auto rest = unquotedText();
+  if (quoted && !rest.empty()) {
+    item.textAfterQuote = true;
+    item.source = std::string(TrimTrailingBlanks(m_bytes.substr(start, m_pos - start)));
+  }
+  item.text += rest;
   item.separatorFollows = m_pos < m_bytes.size() && m_bytes[m_pos] == m_separator;
   consumeSeparator();
   m_lastItemLine = item.line;
@@ -155,32 +157,6 @@ Result<ListItem> ListReader::checkedItem(ListItem item) const {
                "hay un carácter de control (el byte " + ByteName(*control) +
                    "), que no puede ser parte de un nombre ni de un número: bórrelo, o guarde el archivo "
                    "de nuevo como \"Texto (Windows-1252)\" si no lo escribió usted"};
-}
-
-Result<std::int16_t> ListReader::toNumber(const ListItem& item, std::string_view what) const {
-  if (item.text.empty()) return Error{m_fileLabel, item.line, Reason(what, "falta un número")};
-  bool outOfRange = false;
-  if (auto value = ParseInt16(item.text, &outOfRange)) return *value;
-  return Error{m_fileLabel, item.line, Reason(what, BadNumberReason(item.text, outOfRange))};
-}
-
-Result<std::int16_t> ListReader::nextNumber(std::string_view what) {
-  if (atEnd()) {
-    return Error{m_fileLabel, m_lastItemLine, Reason(what, "falta un número: el archivo termina antes")};
-  }
-  auto item = next();
-  if (!item.ok()) return item.error();
-  return toNumber(*item, what);
-}
-
-Result<PreferenceCell> ListReader::nextCell() {
-  if (atEnd()) return PreferenceCell{};
-  auto item = next();
-  if (!item.ok()) return item.error();
-  if (item->text.empty()) return PreferenceCell{};
-  auto number = toNumber(*item, {});
-  if (!number.ok()) return number.error();
-  return PreferenceCell{*number};
 }
 
 }  // namespace tarvelo

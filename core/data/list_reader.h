@@ -13,8 +13,9 @@
 //   are dropped too, so "Pérez , Ana" gives "Pérez" and "Ana".
 // - An item that starts with a double quote runs to the next double quote that is not
 //   doubled; a separator inside belongs to the item, and "" inside stands for one ". Text after the closing
-//   quote, up to the separator, is appended (without its trailing blanks). A quote left open at the end of
-//   its line is an error. A double quote that is not the first character of an item is an ordinary character.
+//   quote, up to the separator, is appended (without its trailing blanks), and the item says so
+//   (ListItem::textAfterQuote). A quote left open at the end of its line is an error. A double quote that is
+//   not the first character of an item is an ordinary character.
 // - A line with nothing (or only blanks) on it is one empty item; a comma followed by a
 //   line end gives an empty item before that line end.
 // - The separator after an item is consumed with it, so a line end after the last item
@@ -38,6 +39,10 @@ struct ListItem {
   std::string text;
   int line = 1;                   // 1-based line on which the item starts
   bool separatorFollows = false;  // it ended at a separator (not at a line end or the file's end)
+  // Text followed the closing quote of a quoted item ("Ana "la Negra" Paz"): most likely a
+  // quote inside the item that was not written twice. `source` is then the item as written.
+  bool textAfterQuote = false;
+  std::string source;
 };
 
 class ListReader {
@@ -62,16 +67,6 @@ class ListReader {
   // left open, a control character. \pre !atEnd()
   [[nodiscard]] Result<ListItem> next();
 
-  // The next item as a whole number from -32768 to 32767 in decimal, with an optional
-  // leading "-". `what` says in the message what the number is for (e.g. "la materia
-  // «Física I»"). Errors name the file, the item's line and the item: no item left
-  // (end of file), an empty item, not a whole number, out of range.
-  [[nodiscard]] Result<std::int16_t> nextNumber(std::string_view what);
-
-  // The next item as a preference cell: empty item → empty cell, otherwise a number as for
-  // nextNumber. At the end of the file the cell is empty (a short store reads as empty rows).
-  [[nodiscard]] Result<PreferenceCell> nextCell();
-
  private:
   [[nodiscard]] bool atLineEnd() const;
   void consumeLineEnd();
@@ -79,7 +74,6 @@ class ListReader {
   [[nodiscard]] Result<std::string> quotedText(int startLine);
   [[nodiscard]] std::string unquotedText();
   void consumeSeparator();
-  [[nodiscard]] Result<std::int16_t> toNumber(const ListItem& item, std::string_view what) const;
 
   [[nodiscard]] Result<ListItem> checkedItem(ListItem item) const;
 

@@ -105,6 +105,8 @@ TEST(ListReader, FollowsTheItemRules) {
   for (const auto& c : kItemCases) EXPECT_EQ(Items(c.bytes, c.separator), c.items) << c.name;
 }
 
+// A number is read as the lists and the store read it: the item, then ParseInt16, and
+// BadNumberReason for what the clerk is told when it is no number.
 struct NumberCase {
   std::string bytes;
   std::int16_t value;
@@ -119,76 +121,36 @@ const NumberCase kNumberCases[] = {
     {"32767", 32767, nullptr},
     {"-32768", -32768, nullptr},
     {"-0", 0, nullptr},
-    {"32768", 0, "la materia «Física»: «32768» está fuera del rango de -32768 a 32767"},
-    {"-32769", 0, "la materia «Física»: «-32769» está fuera del rango de -32768 a 32767"},
-    {"99999999999999999999", 0,
-     "la materia «Física»: «99999999999999999999» está fuera del rango de -32768 a 32767"},
-    {"2.5", 0, "la materia «Física»: «2.5» no es un número entero"},
-    {"+3", 0, "la materia «Física»: «+3» no es un número entero"},
-    {"1 2", 0, "la materia «Física»: «1 2» no es un número entero"},
-    {"tres", 0, "la materia «Física»: «tres» no es un número entero"},
-    {"-", 0, "la materia «Física»: «-» no es un número entero"},
-    {"\xF1", 0, "la materia «Física»: «ñ» no es un número entero"},
-    {",", 0, "la materia «Física»: falta un número"},
-    {"\r\n", 0, "la materia «Física»: falta un número"},
-    {"", 0, "la materia «Física»: falta un número: el archivo termina antes"},
+    {"\xEF\xBB\xBF"
+     "2,1\r\n",
+     2, nullptr},  // a store with a UTF-8 mark
+    {"32768", 0, "«32768» está fuera del rango de -32768 a 32767"},
+    {"-32769", 0, "«-32769» está fuera del rango de -32768 a 32767"},
+    {"99999999999999999999", 0, "«99999999999999999999» está fuera del rango de -32768 a 32767"},
+    {"2.5", 0, "«2.5» no es un número entero"},
+    {"+3", 0, "«+3» no es un número entero"},
+    {"1 2", 0, "«1 2» no es un número entero"},
+    {"tres", 0, "«tres» no es un número entero"},
+    {"-", 0, "«-» no es un número entero"},
+    {"\xF1", 0, "«ñ» no es un número entero"},
 };
 
 TEST(ListReader, ReadsSixteenBitWholeNumbers) {
   for (const auto& c : kNumberCases) {
     ListReader reader(c.bytes, "Practicas.txt");
-    const auto number = reader.nextNumber("la materia «Física»");
+    const auto item = reader.next();
+    ASSERT_TRUE(item.ok()) << c.bytes;
+    bool outOfRange = false;
+    const auto number = ParseInt16(item->text, &outOfRange);
     if (c.error == nullptr) {
-      ASSERT_TRUE(number.ok()) << c.bytes << ": " << number.error().message();
+      ASSERT_TRUE(number.has_value()) << c.bytes;
       EXPECT_EQ(*number, c.value) << c.bytes;
     } else {
-      ASSERT_FALSE(number.ok()) << c.bytes;
-      EXPECT_EQ(number.error().file, "Practicas.txt");
-      EXPECT_EQ(number.error().line, 1);
-      EXPECT_EQ(number.error().reason, c.error) << c.bytes;
+      EXPECT_FALSE(number.has_value()) << c.bytes;
+      EXPECT_EQ(BadNumberReason(item->text, outOfRange), c.error) << c.bytes;
     }
   }
-}
-
-TEST(ListReader, NumberErrorsGiveTheLineOfTheItem) {
-  ListReader reader("Ana,1\r\nBeto,x\r\n", "f.txt");
-  ASSERT_TRUE(reader.next().ok());
-  ASSERT_TRUE(reader.nextNumber("").ok());
-  ASSERT_TRUE(reader.next().ok());
-  const auto bad = reader.nextNumber("");
-  ASSERT_FALSE(bad.ok());
-  EXPECT_EQ(bad.error().message(), "Archivo f.txt, línea 2: «x» no es un número entero");
-  // At the end of the file the line is that of the last item read.
-  const auto missing = reader.nextNumber("");
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error().line, 2);
-}
-
-TEST(ListReader, AStoreWithAUtf8MarkReadsItsNumbers) {
-  ListReader reader(
-      "\xEF\xBB\xBF"
-      "2,1\r\n",
-      "PrefProf.txt");
-  const auto first = reader.nextNumber("");
-  ASSERT_TRUE(first.ok()) << first.error().message();
-  EXPECT_EQ(*first, 2);
-}
-
-TEST(ListReader, CellsAreEmptyForEmptyItemsAndAtTheEnd) {
-  ListReader reader("3,,-1\r\n", "PrefProf.txt");
-  std::vector<PreferenceCell> cells;
-  for (int i = 0; i < 5; ++i) {
-    auto cell = reader.nextCell();
-    ASSERT_TRUE(cell.ok());
-    cells.push_back(*cell);
-  }
-  EXPECT_EQ(cells, (std::vector<PreferenceCell>{3, std::nullopt, -1, std::nullopt, std::nullopt}));
-
-  ListReader bad(",\r\n1,x", "PrefProf.txt");
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(bad.nextCell().ok());
-  const auto cell = bad.nextCell();
-  ASSERT_FALSE(cell.ok());
-  EXPECT_EQ(cell.error().message(), "Archivo PrefProf.txt, línea 2: «x» no es un número entero");
+  EXPECT_FALSE(ParseInt16("").has_value());
 }
 
 }  // namespace

@@ -59,20 +59,10 @@ std::string_view FoldOf(std::uint32_t codePoint) {
 // The length of the UTF-8 sequence at `text[at]` and its code point; length 1 and the byte
 // itself for anything that is not a well-formed sequence.
 std::pair<std::size_t, std::uint32_t> DecodeAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  const std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 0;
-  if (length <= 1 || at + length > text.size()) return {1, lead};
-  std::uint32_t codePoint = lead & (0xFFu >> (length + 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {1, lead};
-    codePoint = (codePoint << 6) | (byte(at + i) & 0x3Fu);
-  }
-  return {length, codePoint};
+  std::size_t next = at;
+  if (const auto codePoint = DecodeUtf8At(text, next))
+    return {next - at, static_cast<std::uint32_t>(*codePoint)};
+  return {1, static_cast<unsigned char>(text[at])};
 }
 
 // Characters that show as a space: the no-break space (which Windows-1252 names hold) and
@@ -183,9 +173,10 @@ std::vector<int> NamesResembling(const std::vector<std::string>& names, std::str
   }
   if (!found.empty()) return found;
 
-  // Failing that, the nearest names, a mistake allowed per six letters typed.
-  const int allowed = std::max(1, static_cast<int>(typedFolded.size()) / 6);
-  int best = allowed + 1;
+  // Failing that, the nearest names, at most two typing mistakes away, and one more for
+  // every six letters typed from the twelfth on.
+  const int mostMistakes = std::max(1, static_cast<int>(typedFolded.size()) / 6) + 1;
+  int best = mostMistakes;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (folded[i] == typedFolded) continue;
     const int distance = EditDistance(typedFolded, folded[i]);

@@ -32,7 +32,8 @@ namespace tarvelo {
 // The positions in `names` (Windows-1252, as in the lists) of the names that resemble
 // `typed` (UTF-8), for a "did you mean": those holding every word of it, folded and without
 // punctuation ("perez juan" resembles "Pérez, Juan Ignacio"), or failing that the nearest
-// ones by a typing mistake or two ("Acosta Natalai"). A name that folds as `typed` does is
+// ones, two typing mistakes away at most ("Acosta Natalai"), one more per six letters
+// typed from the twelfth on. A name that folds as `typed` does is
 // left out, so that no suggestion is the typed name itself. The one rule of the program for
 // staff, course and command names alike.
 // The first half of that rule alone: the names holding every word of `typed`.

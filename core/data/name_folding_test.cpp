@@ -80,5 +80,43 @@ TEST(FindStaffByName, NamesThatLookTheSameMatch) {
   EXPECT_EQ(NamesResembling(lists.staff, "garcía celeste"), std::vector<int>{1});
 }
 
+// The program's one rule for "did you mean", for staff, courses and commands alike: the
+// names holding every word typed, else the nearest by typing mistakes.
+TEST(NamesResembling, WordsFirstThenTheNearestByTypingMistakes) {
+  const std::vector<std::string> staff = {"Acosta Natalia", "Acosta Mariano",
+                                          "N\xFA\xF1"
+                                          "ez, Ana Bel\xE9n",
+                                          "Paz Eva"};
+  const std::vector<std::string> commands = {"generar", "revisar", "resumen", "explicar", "exportar"};
+  const struct {
+    const std::vector<std::string>* names;
+    const char* typed;
+    std::vector<int> found;
+  } cases[] = {
+      {&staff, "acosta", {0, 1}},        // every word in the name
+      {&staff, "Acosta Natalai", {0}},   // two letters swapped: two mistakes
+      {&staff, "Acsota Natalia", {0}},   //
+      {&staff, "nunez ana belen", {2}},  // folded, without punctuation: its words
+      {&staff, "Paz Evaa", {3}},         // one letter too many
+      {&staff, "Paz Eduardo", {}},       // too far from every name
+      {&staff, "Acosta Natalia", {}},    // the typed name itself is no suggestion
+      {&commands, "generat", {0}},       // one mistake
+      {&commands, "explian", {3}},       // two
+      {&commands, "ex", {3, 4}},         // the start of two names
+      {&commands, "distribuir", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamesResembling(*c.names, c.typed), c.found) << c.typed;
+}
+
+TEST(DidYouMean, NamesOneToFiveSuggestions) {
+  const std::vector<std::string> names = {"Ana",     "Ana Paz",  "Ana Ruiz",
+                                          "Ana Sol", "Ana Vera", "Ana Z\xFA\xF1iga"};
+  EXPECT_EQ(DidYouMean(names, "Ana Zuniga x"), "¿Quiso decir «Ana Zúñiga»?");
+  EXPECT_EQ(DidYouMean(names, "paz"), "¿Quiso decir «Ana Paz»?");
+  EXPECT_EQ(DidYouMean({"Sol Paz", "Sol Ruiz"}, "sol"), "¿Quiso decir «Sol Paz» o «Sol Ruiz»?");
+  EXPECT_EQ(DidYouMean(names, "an"), "") << "six names are too many to be a suggestion";
+  EXPECT_EQ(DidYouMean(names, "Beto"), "");
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -9,12 +9,13 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kHowToSave = "guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"";
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
 }
+
+}  // namespace
 
 // UTF-16 text of Latin letters has a NUL as the high byte of nearly every character: at the
 // odd places (little-endian) or the even ones (big-endian). One stray NUL is not that.
@@ -27,6 +28,8 @@ bool LooksLikeUtf16(std::string_view bytes) {
   const std::size_t pairs = bytes.size() / 2;
   return pairs > 0 && (nuls[0] * 2 >= pairs || nuls[1] * 2 >= pairs) && nuls[0] + nuls[1] >= 2;
 }
+
+namespace {
 
 bool IsAscii(std::string_view bytes) {
   for (const char c : bytes) {
@@ -85,14 +88,113 @@ bool ShowsAlone(char32_t c) {
   return !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) && !(c >= 0x205F && c <= 0x206F);
 }
 
-// The place of the first invalid sequence, or npos.
-std::size_t FirstInvalidUtf8(std::string_view bytes) {
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    const auto start = pos;
-    if (!DecodeUtf8At(bytes, pos)) return start;
+// The replacement character: what an editor shows, and saves, for bytes it could not read in
+// the character set it opened the file with.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+constexpr std::string_view kOpenedWrong =
+    "tiene el carácter «�» (U+FFFD), que un programa pone en lugar de las letras que no pudo leer: el "
+    "archivo se abrió con un juego de caracteres que no era el suyo y se guardó así. Vuelva al archivo "
+    "anterior y ábralo eligiendo el juego de caracteres «Europeo occidental (Windows-1252/WinLatin 1)» "
+    "(en LibreOffice, en el diálogo que aparece al abrirlo; en el Bloc de notas, «ANSI»), compruebe que los "
+    "acentos se ven bien y guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"";
+
+// A valid UTF-8 sequence at `pos` that stands for a letter the code page has (what a UTF-8
+// editor writes for «é»); its length, or 0. A Windows-1252 text almost never holds one by
+// chance: it would be an accented capital followed by a sign such as «¡» or «ª».
+std::size_t Utf8LetterAt(std::string_view bytes, std::size_t pos) {
+  if (static_cast<unsigned char>(bytes[pos]) < 0x80) return 0;
+  auto end = pos;
+  const auto codePoint = DecodeUtf8At(bytes, end);
+  if (!codePoint || !Windows1252ByteOf(*codePoint)) return 0;
+  return end - pos;
+}
+
+// The first place of `body` whose bytes are in the other encoding than the text before it:
+// Windows-1252 after UTF-8 letters (or after a UTF-8 mark), UTF-8 letters after
+// Windows-1252. npos when the bytes beyond ASCII are all of one kind.
+struct EncodingChange {
+  std::size_t pos = std::string_view::npos;
+  bool toWindows1252 = true;  // UTF-8 first, Windows-1252 from `pos`
+};
+
+EncodingChange FirstEncodingChange(std::string_view body, bool startsAsUtf8) {
+  std::optional<bool> utf8;  // the kind of the first bytes beyond ASCII
+  if (startsAsUtf8) utf8 = true;
+  for (std::size_t pos = 0; pos < body.size();) {
+    if (static_cast<unsigned char>(body[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const auto letter = Utf8LetterAt(body, pos);
+    const bool isUtf8 = letter > 0;
+    if (!utf8) utf8 = isUtf8;
+    if (isUtf8 != *utf8) return {pos, *utf8};
+    pos += isUtf8 ? letter : 1;
+  }
+  return {};
+}
+
+std::string EncodingChangeReason(bool toWindows1252) {
+  const std::string before = toWindows1252 ? "UTF-8" : "Windows-1252";
+  const std::string here = toWindows1252 ? "Windows-1252" : "UTF-8";
+  return "mezcla dos codificaciones: lo anterior está escrito en " + before + " y esta línea en " + here +
+         " (¿dos programas escribieron en el mismo archivo?), y no se puede saber cuál es la buena para "
+         "todo el archivo: ábralo con el programa que escribió esta línea, corrija sus letras con acento y "
+         "guárdelo entero como \"CSV UTF-8\" o \"Texto (Windows-1252)\"";
+}
+
+// Text that was UTF-8, opened as Windows-1252 and saved again: «á» became «Ã¡», «ñ» «Ã±», «é»
+// «Ã©». In the decoded text: «Ã» or «Â» followed by a sign of 0x80 to 0xBF, which no
+// Spanish word holds. The place of the first, or npos.
+std::size_t FirstDoublyConverted(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((lead == 0xC3 && next >= 0x80 && next <= 0xBF) || (lead == 0xC2 && next >= 0xA0 && next <= 0xBF))
+      return i;
   }
   return std::string_view::npos;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsWordByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return IsAsciiLetter(c) || byte >= 0x80;
+}
+
+// `word` (Windows-1252) with each «Ã¡» turned back into «á»: the Windows-1252 bytes of it read
+// as UTF-8, where they are.
+std::string UndoneOnce(std::string_view word) {
+  std::string out;
+  for (std::size_t pos = 0; pos < word.size();) {
+    auto end = pos;
+    const auto letter = Utf8LetterAt(word, pos);
+    if (letter > 0) {
+      const auto codePoint = DecodeUtf8At(word, end);
+      out.push_back(static_cast<char>(*Windows1252ByteOf(*codePoint)));
+      pos = end;
+    } else {
+      out.push_back(word[pos++]);
+    }
+  }
+  return out;
+}
+
+Error DoublyConverted(std::string_view text, std::size_t at, const std::string& fileLabel) {
+  auto start = at;
+  while (start > 0 && IsWordByte(text[start - 1])) --start;
+  auto end = at;
+  while (end < text.size() && IsWordByte(text[end])) ++end;
+  const auto word = text.substr(start, end - start);
+  return Error{
+      fileLabel, LineAt(text, at),
+      "el archivo parece convertido dos veces: «" + Windows1252ToUtf8(word) + "» debería ser «" +
+          Windows1252ToUtf8(UndoneOnce(word)) +
+          "» (un texto UTF-8 se abrió como Windows-1252 y se guardó de nuevo). Use una copia anterior "
+          "del archivo, o ábralo eligiendo el juego de caracteres «Unicode (UTF-8)» y corrija esas "
+          "letras antes de guardarlo"};
 }
 
 Result<std::string> Utf8ToText(std::string_view utf8, std::size_t offset, std::string_view whole,
@@ -112,6 +214,8 @@ Result<std::string> Utf8ToText(std::string_view utf8, std::size_t offset, std::s
     }
     if (!byte) {
       assert(codePoint);  // the text was checked to be valid UTF-8
+      if (*codePoint == kReplacementCharacter)
+        return Error{fileLabel, LineAt(whole, offset + start), std::string(kOpenedWrong)};
       const bool visible = ShowsAlone(*codePoint);
       return Error{fileLabel, LineAt(whole, offset + start),
                    "tiene el carácter " + (visible ? "«" + Utf8Of(*codePoint) + "» " : "") + "(" +
@@ -143,13 +247,6 @@ bool IsCodePage850Letter(unsigned char byte) {
   }
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool IsWordByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return IsAsciiLetter(c) || byte >= 0x80;
-}
-
 }  // namespace
 
 Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel) {
@@ -160,27 +257,51 @@ Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel
         "está guardado como texto Unicode (UTF-16), que el programa no lee: " + std::string(kHowToSave)};
   }
   std::size_t offset = 0;
-  if (StartsWith(bytes, kUtf8Mark)) {
+  if (StartsWith(bytes, kUtf8ByteOrderMark)) {
     decoded.byteOrderMark = true;
-    offset = kUtf8Mark.size();
+    offset = kUtf8ByteOrderMark.size();
   }
   const auto body = bytes.substr(offset);
   const auto invalid = FirstInvalidUtf8(body);
-  if (decoded.byteOrderMark && invalid != std::string_view::npos) {
-    return Error{fileLabel, LineAt(bytes, offset + invalid),
-                 "empieza como texto UTF-8 pero tiene letras guardadas de otra forma (¿se agregaron "
-                 "líneas con otro programa?): " +
-                     std::string(kHowToSave)};
-  }
-  if (invalid != std::string_view::npos || IsAscii(body)) {
+  if (invalid != std::string_view::npos) {
+    // One verdict for the whole file: not UTF-8, so Windows-1252, unless some of it is UTF-8.
+    const auto change = FirstEncodingChange(body, decoded.byteOrderMark);
+    if (change.pos != std::string_view::npos)
+      return Error{fileLabel, LineAt(bytes, offset + change.pos), EncodingChangeReason(change.toWindows1252)};
     decoded.text = std::string(body);
-    return decoded;
+  } else if (IsAscii(body)) {
+    decoded.text = std::string(body);
+  } else {
+    auto text = Utf8ToText(body, offset, bytes, fileLabel);
+    if (!text.ok()) return text.error();
+    decoded.text = std::move(text.value());
+    decoded.encoding = ListEncoding::Utf8;
   }
-  auto text = Utf8ToText(body, offset, bytes, fileLabel);
-  if (!text.ok()) return text.error();
-  decoded.text = std::move(text.value());
-  decoded.encoding = ListEncoding::Utf8;
+  if (const auto at = FirstDoublyConverted(decoded.text); at != std::string_view::npos)
+    return DoublyConverted(decoded.text, at, fileLabel);
   return decoded;
+}
+
+std::optional<Error> EncodingProblem(std::string_view bytes, const std::string& fileLabel) {
+  if (LooksLikeUtf16(bytes)) return Error{fileLabel, 0, "está guardado como texto Unicode (UTF-16)"};
+  const bool mark = StartsWith(bytes, kUtf8ByteOrderMark);
+  const auto offset = mark ? kUtf8ByteOrderMark.size() : 0;
+  const auto body = bytes.substr(offset);
+  std::string text;  // as Windows-1252, a sign for what it cannot write
+  if (FirstInvalidUtf8(body) != std::string_view::npos) {
+    const auto change = FirstEncodingChange(body, mark);
+    if (change.pos != std::string_view::npos)
+      return Error{fileLabel, LineAt(bytes, offset + change.pos), EncodingChangeReason(change.toWindows1252)};
+    text = std::string(body);
+  } else {
+    for (std::size_t pos = 0; pos < body.size();) {
+      const auto byte = Windows1252ByteOf(*DecodeUtf8At(body, pos));
+      text.push_back(byte ? static_cast<char>(*byte) : '?');
+    }
+  }
+  if (const auto at = FirstDoublyConverted(text); at != std::string_view::npos)
+    return DoublyConverted(text, at, fileLabel);
+  return std::nullopt;
 }
 
 std::optional<Error> CodePage850Finding(std::string_view text, const std::string& fileLabel) {

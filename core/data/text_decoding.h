@@ -34,6 +34,15 @@ struct ListText {
 // `bytes` as the program's text. Errors name `fileLabel` and, for a character, its line.
 [[nodiscard]] Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel);
 
+// Whether `bytes` look like UTF-16 text: a byte order mark FF FE or FE FF, or NUL bytes in
+// every other place as UTF-16 text of Latin letters has them.
+[[nodiscard]] bool LooksLikeUtf16(std::string_view bytes);
+
+// What DecodeText refuses about the encoding of `bytes` as a whole, for a reader of text that
+// keeps UTF-8 (a spreadsheet's sheet): UTF-16, UTF-8 mixed with Windows-1252, text converted
+// twice. nullopt when the bytes are one encoding.
+[[nodiscard]] std::optional<Error> EncodingProblem(std::string_view bytes, const std::string& fileLabel);
+
 // The first place of Windows-1252 `text` where a letter is followed by one of the signs that
 // the Spanish letters of code page 850 become when read as Windows-1252 ("P‚rez", "N£¤ez"),
 // as the files Excel saves as "CSV (MS-DOS)" read: the line and what to tell the clerk.

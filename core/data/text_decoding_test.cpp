@@ -20,6 +20,14 @@ const std::string kUtf16 =
     "error@0: está guardado como texto Unicode (UTF-16), que el programa no lee: "
     "guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\"";
 
+std::string kMixed(const std::string& before, const std::string& here) {
+  return "mezcla dos codificaciones: lo anterior está escrito en " + before + " y esta línea en " + here +
+         " (¿dos programas escribieron en el mismo archivo?), y no se puede saber cuál es la buena para todo "
+         "el "
+         "archivo: ábralo con el programa que escribió esta línea, corrija sus letras con acento y guárdelo "
+         "entero como \"CSV UTF-8\" o \"Texto (Windows-1252)\"";
+}
+
 struct DecodeCase {
   const char* made;
   std::string bytes;
@@ -63,8 +71,42 @@ const DecodeCase kCases[] = {
      "\xEF\xBB\xBF"
      "Ana\r\nN\xFA\xF1"
      "ez\r\n",
-     "error@2: empieza como texto UTF-8 pero tiene letras guardadas de otra forma (¿se agregaron líneas con "
-     "otro programa?): guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\""},
+     "error@2: " + kMixed("UTF-8", "Windows-1252")},
+    // Two editors on one file: one verdict for it all, at the first line that differs.
+    {"UTF-8, then a line added in Windows-1252",
+     "Ag\xC3\xBC"
+     "ero D\xC3\xA9"
+     "bora\r\nArias Noelia\r\nH\xE9"
+     "ctor\r\nN\xC3\xBA\xC3\xB1"
+     "ez\r\n",
+     "error@3: " + kMixed("UTF-8", "Windows-1252")},
+    {"Windows-1252, then a line added in UTF-8",
+     "H\xE9"
+     "ctor\r\nAna\r\nN\xC3\xBA\xC3\xB1"
+     "ez\r\n",
+     "error@3: " + kMixed("Windows-1252", "UTF-8")},
+    {"UTF-8 read as Windows-1252 and saved as UTF-8 again",
+     "Ana\r\nAg\xC3\x83\xC2\xBC"
+     "ero D\xC3\x83\xC2\xA9"
+     "bora\r\n",
+     "error@2: el archivo parece convertido dos veces: «AgÃ¼ero» debería ser «Agüero» (un texto UTF-8 se "
+     "abrió "
+     "como Windows-1252 y se guardó de nuevo). Use una copia anterior del archivo, o ábralo eligiendo el "
+     "juego "
+     "de caracteres «Unicode (UTF-8)» y corrija esas letras antes de guardarlo"},
+    {"converted twice, then saved as Windows-1252: UTF-8 again", "Ana\r\nMu\xC3\xB1oz\r\n",
+     "utf8:Ana\r\nMu\xF1oz\r\n"},
+    {"Windows-1252 opened as UTF-8 and saved",
+     "Ana\r\nH\xEF\xBF\xBD"
+     "ctor\r\n",
+     "error@2: tiene el carácter «�» (U+FFFD), que un programa pone en lugar de las letras que no pudo leer: "
+     "el "
+     "archivo se abrió con un juego de caracteres que no era el suyo y se guardó así. Vuelva al archivo "
+     "anterior y ábralo eligiendo el juego de caracteres «Europeo occidental (Windows-1252/WinLatin 1)» (en "
+     "LibreOffice, en el diálogo que aparece al abrirlo; en el Bloc de notas, «ANSI»), compruebe que los "
+     "acentos se ven bien y guárdelo como \"Texto (Windows-1252)\" o \"CSV UTF-8\""},
+    {"Windows-1252 signs after a capital are no UTF-8 letter", "\xBFQu\xE9? \xA1S\xED! 1\xBA \xD1\xA1",
+     "\xBFQu\xE9? \xA1S\xED! 1\xBA \xD1\xA1"},
     {"a character the code page lacks", "Ana\r\nKov\xC3\xA1\xC5\x99\r\n",
      "error@2: tiene el carácter «ř» (U+0159), que no existe en Windows-1252, la codificación de los nombres "
      "del programa: reemplácelo por otro"},

@@ -80,6 +80,15 @@ std::optional<char32_t> DecodeUtf8At(std::string_view text, std::size_t& pos) {
   return static_cast<char32_t>(cp);
 }
 
+std::size_t FirstInvalidUtf8(std::string_view bytes) {
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const auto start = pos;
+    if (!DecodeUtf8At(bytes, pos)) return start;
+  }
+  return std::string_view::npos;
+}
+
 std::string Utf8Of(char32_t codePoint) {
   std::string out;
   AppendUtf8(out, codePoint);

@@ -29,6 +29,14 @@ namespace tarvelo {
 // The code page's byte for `codePoint`; nullopt when the code page cannot write it.
 [[nodiscard]] std::optional<unsigned char> Windows1252ByteOf(char32_t codePoint);
 
+// Where the first sequence of `bytes` that DecodeUtf8At refuses starts; npos when every
+// sequence is valid UTF-8. The program's one UTF-8 check.
+[[nodiscard]] std::size_t FirstInvalidUtf8(std::string_view bytes);
+
+// The byte order mark that editors and spreadsheets put at the start of a UTF-8 file, and
+// that the program writes on its sheets so that spreadsheets take them for UTF-8.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // `codePoint` as UTF-8. \pre codePoint <= U+10FFFF and not a surrogate
 [[nodiscard]] std::string Utf8Of(char32_t codePoint);
 

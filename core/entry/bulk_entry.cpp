@@ -84,6 +84,39 @@ std::string Joined(const std::vector<std::string>& items, std::string_view separ
   return text;
 }
 
+// `entries` with the fields of `kept` (the columns the sheet lacks) as the member has them saved.
+RecordingEntries WithKeptFields(RecordingEntries entries, const std::vector<int>& kept,
+                                const PreferenceTable& saved) {
+  const int row = entries.staff;
+  for (const int field : kept) {
+    const auto cell = row < saved.rows() ? saved.cell(row, field) : PreferenceCell{};
+    if (field == kTurnsField) {
+      entries.turnsText = cell ? std::to_string(*cell) : std::string();
+    } else if (field == kOptionalCourseField) {
+      entries.optionalCourse = cell.value_or(0);
+    } else {
+      entries.options[static_cast<std::size_t>(field - kFirstOptionField)] = cell.value_or(0);
+    }
+  }
+  return entries;
+}
+
+// A check's message of the entry window with what the row gave it: the turns as typed, the
+// two options that name one course.
+std::string Detailed(std::string text, const RecordingEntries& entries, const InputLists& lists) {
+  if (text == kInvalidTurns) return text + " (dice " + QuotedUtf8(entries.turnsText) + ")";
+  if (text == kDuplicateOptions) {
+    if (const auto repeated = RepeatedOptions(entries.options)) {
+      const int course = entries.options[static_cast<std::size_t>(repeated->first)];
+      return text + ": la opción " + std::to_string(repeated->first + 1) + " y la " +
+             std::to_string(repeated->second + 1) + " son " +
+             QuotedUtf8(PreferenceCellText(lists, kFirstOptionField,
+                                           PreferenceCell{static_cast<std::int16_t>(course)}));
+    }
+  }
+  return text;
+}
+
 // Names may hold commas ("Núñez, Ana Belén"), so lists of them are joined by "; ".
 constexpr std::string_view kNameSeparator = "; ";
 
@@ -135,10 +168,12 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
     lastLine[member] = row.line;
 
     toolkit.messages.clear();
-    const auto outcome = session.record(row.entries);
+    const auto entries = WithKeptFields(row.entries, result.sheet.keptFields, saved);
+    const auto outcome = session.record(entries);
     if (outcome == CommandOutcome::Failed || outcome == CommandOutcome::NotRun) return SessionError(session);
     for (auto& text : toolkit.messages) {
-      result.problems.push_back({row.line, MemberName(result.lists, row.staff), std::move(text)});
+      result.problems.push_back(
+          {row.line, MemberName(result.lists, row.staff), Detailed(std::move(text), entries, result.lists)});
     }
     if (!row.resolved || outcome == CommandOutcome::Refused) withProblem[member] = true;
   }
@@ -181,8 +216,11 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
   const auto& lists = import.lists;
   const auto& sheet = import.sheet;
   std::string out = std::string(profile.caption) + "\n";
-  out += "Archivo " + std::string(fileLabel) + ": " + std::string(EncodingName(sheet.encoding)) +
-         ", separado por " + QuotedUtf8(std::string(1, sheet.separator)) + "\n";
+  // How the sheet was read, once it was read as text at all (otherwise its problem says why not).
+  if (sheet.readAsText) {
+    out += "Archivo " + std::string(fileLabel) + ": " + std::string(EncodingName(sheet.encoding)) +
+           ", separado por " + SeparatorName(sheet.separator) + "\n";
+  }
   if (!sheet.unusedColumns.empty()) {
     std::vector<std::string> quoted;
     for (const auto& title : sheet.unusedColumns) quoted.push_back(QuotedUtf8(title));
@@ -191,7 +229,8 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
   if (!sheet.missingColumns.empty()) {
     std::vector<std::string> quoted;
     for (const auto& title : sheet.missingColumns) quoted.push_back(QuotedUtf8(title));
-    out += "Columnas que faltan (se toman como NINGUNA): " + Joined(quoted, ", ") + "\n";
+    out += "Columnas que faltan (cada docente conserva lo que tiene guardado en ellas): " +
+           Joined(quoted, ", ") + "\n";
   }
 
   if (import.startsEmpty) {

@@ -98,7 +98,9 @@ TEST(ImportPreferences, MemberWithAProblemIsNotShownAsAChange) {
   ASSERT_EQ(import->problems.size(), 1u);
   EXPECT_EQ(import->problems[0].line, 3);
   EXPECT_EQ(import->problems[0].member, "Aguirre Héctor");
-  EXPECT_EQ(import->problems[0].text, kDuplicateOptions);
+  std::string expected(kDuplicateOptions);
+  expected += ": la opción 1 y la 2 son «Física I»";
+  EXPECT_EQ(import->problems[0].text, expected);
   ASSERT_EQ(import->changes.size(), 1u);
   EXPECT_EQ(import->changes[0].staff, 0);
   ASSERT_EQ(import->repeated.size(), 1u);

@@ -36,7 +36,16 @@ constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la dis
 constexpr std::string_view kListWarningsHeading = "Las listas se cargaron, pero conviene revisarlas:";
 constexpr std::size_t kListWarningsShown = 10;
 
-// The lists' warnings in one message; nothing when there are none.
+std::string Fill(std::string_view pattern, std::string_view argument) {
+  std::string text(pattern);
+  const auto at = text.find("%1");
+  assert(at != std::string::npos);
+  text.replace(at, 2, argument);
+  return text;
+}
+
+}  // namespace
+
 std::string ListWarningsText(const std::vector<Error>& warnings) {
   if (warnings.empty()) return {};
   std::string text(kListWarningsHeading);
@@ -47,16 +56,6 @@ std::string ListWarningsText(const std::vector<Error>& warnings) {
   }
   return text;
 }
-
-std::string Fill(std::string_view pattern, std::string_view argument) {
-  std::string text(pattern);
-  const auto at = text.find("%1");
-  assert(at != std::string::npos);
-  text.replace(at, 2, argument);
-  return text;
-}
-
-}  // namespace
 
 std::optional<std::int16_t> ParseTurns(std::string_view text) {
   if (text.empty()) return std::nullopt;

@@ -75,6 +75,10 @@ struct SavingChoices {
   std::vector<Rename> renames;  // members renamed on purpose: their saved rows follow them
 };
 
+// The lists' warnings as the window shows them once when it opens (a heading, then the first
+// ten, each naming its file and line), UTF-8; empty when there are none.
+[[nodiscard]] std::string ListWarningsText(const std::vector<Error>& warnings);
+
 // What the entry window's controls show when "CARGAR DATOS" is pressed.
 struct RecordingEntries {
   int staff = -1;          // staff selector position = StaffList index; -1: nobody selected

@@ -6,6 +6,7 @@
 
 #include "data/name_folding.h"
 #include "data/preference_store.h"
+#include "data/text_decoding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 
@@ -39,6 +40,20 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// A cell's text between «», its line breaks shown as "↵" so that a message stays one line.
+std::string QuotedCell(std::string_view text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      shown += "↵";
+    } else {
+      shown += text[i];
+    }
+  }
+  return QuotedUtf8(shown);
+}
+
 // A header cell as a key: folded like a name, then letters and digits only.
 std::string HeaderKey(std::string_view cell) {
   std::string key;
@@ -48,41 +63,82 @@ std::string HeaderKey(std::string_view cell) {
   return key;
 }
 
-bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> keys) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
+// Every key a column is known by, with its column: the usual titles and synonyms («Nombre»,
+// «Cantidad de turnos», «Primera opción», «Preferencia 1», «1ra opción», …).
+struct ColumnKey {
+  std::string key;
+  int column;
+  bool withinLongerTitles;  // also found inside a longer title («Opción 1 (la que más prefiere)»)
+};
 
-// Option k (1 to 4) as a header key: "opcion1", "1opcion", "primeraopcion", "preferencia1",
-// "1raopcion", …
-bool IsOptionKey(const std::string& key, int k) {
-  static constexpr std::array<std::string_view, 4> kOrdinals = {"primera", "segunda", "tercera", "cuarta"};
-  static constexpr std::array<std::string_view, 4> kShort = {"1ra", "2da", "3ra", "4ta"};
-  const std::string digit = std::to_string(k);
-  const auto index = static_cast<std::size_t>(k - 1);
-  for (const std::string_view base : {"opcion", "preferencia", "eleccion"}) {
-    for (const std::string& mark :
-         {digit, digit + "a", std::string(kOrdinals[index]), std::string(kShort[index])}) {
-      if (key == std::string(base) + mark || key == mark + std::string(base)) return true;
+const std::vector<ColumnKey>& ColumnKeys() {
+  static const std::vector<ColumnKey> keys = [] {
+    std::vector<ColumnKey> all;
+    for (const std::string_view key :
+         {"docente", "profesor", "profesora", "ayudante", "apellidoynombre", "apellidoynombres",
+          "apellidosynombres", "nombreyapellido", "nombresyapellidos", "nombrecompleto"})
+      all.push_back({std::string(key), kStaffColumn, true});
+    // «Nombre» alone is also «Nombre de usuario», «Nombre de la materia»: only as the whole title.
+    all.push_back({"nombre", kStaffColumn, false});
+    for (const std::string_view key :
+         {"turnos", "cantturnos", "cantidadturnos", "cantidaddeturnos", "cantdeturnos", "turnosacubrir",
+          "cantdeturnosacubrir", "cantidaddeturnosacubrir", "cargadocente"})
+      all.push_back({std::string(key), kTurnsColumn, true});
+    static constexpr std::array<std::string_view, 4> kOrdinals = {"primera", "segunda", "tercera", "cuarta"};
+    static constexpr std::array<std::string_view, 4> kShort = {"1ra", "2da", "3ra", "4ta"};
+    for (int k = 1; k <= 4; ++k) {
+      const std::string digit = std::to_string(k);
+      const auto index = static_cast<std::size_t>(k - 1);
+      for (const std::string_view base : {"opcion", "preferencia", "eleccion"}) {
+        for (const std::string& mark :
+             {digit, digit + "a", std::string(kOrdinals[index]), std::string(kShort[index])}) {
+          all.push_back({std::string(base) + mark, kFirstOptionColumn + k - 1, true});
+          all.push_back({mark + std::string(base), kFirstOptionColumn + k - 1, true});
+        }
+      }
     }
-  }
-  return false;
+    for (const std::string_view key : {"optativa", "optativanoregular", "materiaoptativa"})
+      all.push_back({std::string(key), kOptionalColumn, true});
+    return all;
+  }();
+  return keys;
 }
 
 std::optional<int> ColumnOfHeader(const std::string& key) {
-  if (IsOneOf(key, {"docente", "nombre", "profesor", "profesora", "ayudante", "apellidoynombre",
-                    "apellidoynombres", "apellidosynombres", "nombreyapellido", "nombresyapellidos",
-                    "nombrecompleto"})) {
-    return kStaffColumn;
+  for (const auto& known : ColumnKeys()) {
+    if (known.key == key) return known.column;
   }
-  if (IsOneOf(key, {"turnos", "cantturnos", "cantidadturnos", "cantidaddeturnos", "cantdeturnos",
-                    "turnosacubrir", "cantdeturnosacubrir", "cantidaddeturnosacubrir", "cargadocente"})) {
-    return kTurnsColumn;
-  }
-  for (int k = 1; k <= 4; ++k) {
-    if (IsOptionKey(key, k)) return kFirstOptionColumn + k - 1;
-  }
-  if (IsOneOf(key, {"optativa", "optativanoregular", "materiaoptativa"})) return kOptionalColumn;
   return std::nullopt;
+}
+
+// The column whose name a longer title starts with or holds («Opción 1 (la que más prefiere)»,
+// «¿Cuántos turnos puede cubrir?»): the longest name found in it, when that names one column.
+std::optional<int> ColumnWithinTitle(const std::string& key) {
+  std::size_t longest = 0;
+  std::optional<int> column;
+  bool ambiguous = false;
+  for (const auto& known : ColumnKeys()) {
+    if (!known.withinLongerTitles || key.find(known.key) == std::string::npos) continue;
+    if (known.key.size() > longest) {
+      longest = known.key.size();
+      column = known.column;
+      ambiguous = false;
+    } else if (known.key.size() == longest && known.column != column) {
+      ambiguous = true;
+    }
+  }
+  if (ambiguous) return std::nullopt;
+  return column;
+}
+
+// Words that only the program's own columns hold: a title with one of them that names no
+// column was meant as one («Opción uno», «Turno asignado»), so it is a problem, not a column
+// to ignore.
+bool LooksLikeAColumn(const std::string& key) {
+  for (const std::string_view word : {"opcion", "preferencia", "eleccion", "turno", "optativa", "docente"}) {
+    if (key.find(word) != std::string::npos) return true;
+  }
+  return false;
 }
 
 // A form's grid question exports one column per row of the grid, titled
@@ -94,6 +150,21 @@ std::optional<int> ColumnOfTitle(const std::string& title) {
   return ColumnOfHeader(HeaderKey(std::string_view(title).substr(open + 1, title.size() - open - 2)));
 }
 
+int KeyDistance(std::string_view a, std::string_view b) {
+  std::vector<int> previous(b.size() + 1);
+  std::vector<int> current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      current[j] =
+          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+    }
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
 // "«X» es el nombre de 2 materias de Teoricas.txt, la 3ª y la 7ª: no se sabe cuál"
 std::string AmbiguousCourse(const std::string& text, const std::vector<int>& positions,
                             std::string_view file) {
@@ -102,7 +173,7 @@ std::string AmbiguousCourse(const std::string& text, const std::vector<int>& pos
     if (i > 0) which += i + 1 < positions.size() ? ", " : " y ";
     which += "la " + std::to_string(positions[i]) + "ª";
   }
-  return QuotedUtf8(text) + " es el nombre de " + std::to_string(positions.size()) + " materias de " +
+  return QuotedCell(text) + " es el nombre de " + std::to_string(positions.size()) + " materias de " +
          std::string(file) + ", " + which + ": no se sabe cuál";
 }
 
@@ -114,6 +185,21 @@ std::vector<std::string> CourseNames(const InputLists& lists, int first, int las
 std::vector<int> Shifted(std::vector<int> found, int offset) {
   for (auto& index : found) index += offset;
   return found;
+}
+
+// The separator, other than `separator`, that would split the header's first cell into a
+// docente column, when the sheet was read as a single column: saved again with the wrong one.
+std::optional<char> OtherSeparator(const std::vector<std::string>& titles, char separator) {
+  if (titles.empty()) return std::nullopt;
+  for (const char other : {';', ',', '\t'}) {
+    if (other == separator || titles.front().find(other) == std::string::npos) continue;
+    auto split = ParseCsv(titles.front(), {});
+    if (!split.ok() || split->records.empty()) continue;
+    for (const auto& cell : split->records.front().fields) {
+      if (ColumnOfTitle(Trimmed(cell)) == kStaffColumn) return other;
+    }
+  }
+  return std::nullopt;
 }
 
 // Reads the sheet's rows once the header is known.
@@ -128,46 +214,86 @@ class SheetReader {
         m_optional(CourseNames(lists, lists.regularCourseCount + 1, lists.lastCourseIndex())) {}
 
   // False after a problem that leaves no row readable.
-  bool readHeader(const CsvRecord& header) {
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-      const auto title = Trimmed(header.fields[i]);
-      const auto column = ColumnOfTitle(title);
-      if (!column || (*column == kOptionalColumn && !m_profile.hasOptionalCourse)) {
-        if (!title.empty()) m_result.unusedColumns.push_back(title);
+  bool readHeader(const CsvRecord& header, char separator) {
+    const auto columns = static_cast<int>(m_profile.hasOptionalCourse ? kColumnCount : kOptionalColumn);
+    std::vector<std::string> titles;
+    for (const auto& field : header.fields) titles.push_back(Trimmed(field));
+    const auto usable = [&](std::optional<int> column) { return column && *column < columns; };
+    std::vector<std::optional<int>> columnOf(titles.size());
+    // A title that is a column's name comes first; then one that starts with it or holds it.
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      if (const auto column = ColumnOfTitle(titles[i]); usable(column)) columnOf[i] = column;
+    }
+    const auto named = columnOf;  // a column named exactly is not also found inside another title
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      if (columnOf[i] || titles[i].empty()) continue;
+      const auto column = ColumnWithinTitle(HeaderKey(titles[i]));
+      const bool taken = std::find(named.begin(), named.end(), column) != named.end();
+      if (usable(column) && !taken) columnOf[i] = column;
+    }
+    m_headerCells = titles.size();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      if (!columnOf[i]) {
+        if (!titles[i].empty()) m_result.unusedColumns.push_back(titles[i]);
         continue;
       }
-      auto& position = m_positions[static_cast<std::size_t>(*column)];
+      auto& position = m_positions[static_cast<std::size_t>(*columnOf[i])];
       if (position) {
-        problem(header.line, {},
-                "dos columnas son " + QuotedUtf8(kColumnTitles[static_cast<std::size_t>(*column)]) + ": la " +
-                    std::to_string(*position + 1) + "ª y la " + std::to_string(i + 1) + "ª");
+        problem(header.row, {},
+                "dos columnas son " + QuotedUtf8(kColumnTitles[static_cast<std::size_t>(*columnOf[i])]) +
+                    ": la " + std::to_string(*position + 1) + "ª y la " + std::to_string(i + 1) + "ª");
         return false;
       }
       position = i;
     }
-    bool complete = true;
-    for (const int required : {kStaffColumn, kTurnsColumn}) {
-      if (!m_positions[static_cast<std::size_t>(required)]) {
-        problem(header.line, {},
-                "la primera fila debe nombrar las columnas y falta la columna " +
-                    QuotedUtf8(kColumnTitles[static_cast<std::size_t>(required)]) +
-                    " (las columnas son Docente, Turnos, Opción 1 a Opción 4" +
-                    (m_profile.hasOptionalCourse ? std::string(" y Optativa)") : std::string(")")));
-        complete = false;
+    if (!m_positions[kStaffColumn]) {
+      if (const auto split = OtherSeparator(titles, separator)) {
+        problem(
+            header.row, {},
+            "la primera fila se lee como una sola columna, " + QuotedCell(titles.front()) + ", con " +
+                SeparatorName(*split) +
+                " entre los nombres de las columnas: la planilla se guardó con otro "
+                "separador que el que usó al escribirla. Ábrala eligiendo " +
+                SeparatorName(*split) +
+                " como separador de campos (en LibreOffice, en el diálogo que aparece al abrirla) y guárdela "
+                "de nuevo");
+        return false;
       }
+      problem(
+          header.row, {},
+          "la primera fila debe nombrar las columnas y falta la columna «Docente» (las columnas son Docente, "
+          "Turnos, Opción 1 a Opción 4" +
+              (m_profile.hasOptionalCourse ? std::string(" y Optativa)") : std::string(")")));
+      return false;
     }
-    const int lastColumn = m_profile.hasOptionalCourse ? kOptionalColumn : kFirstOptionColumn + 3;
-    for (int column = kFirstOptionColumn; column <= lastColumn; ++column) {
-      if (!m_positions[static_cast<std::size_t>(column)]) {
-        m_result.missingColumns.emplace_back(kColumnTitles[static_cast<std::size_t>(column)]);
-      }
+    bool readable = true;
+    for (const auto& title : m_result.unusedColumns) {
+      const auto key = HeaderKey(title);
+      if (ColumnOfTitle(title) || ColumnWithinTitle(key)) continue;  // a column of another category, or taken
+      const auto nearest = NearestMissingColumn(key);
+      if (!nearest || (!LooksLikeAColumn(key) && nearest->second > 2)) continue;
+      problem(header.row, {},
+              "la columna " + QuotedCell(title) + " no es ninguna de las que lee el programa. ¿Quiso decir " +
+                  QuotedUtf8(kColumnTitles[static_cast<std::size_t>(nearest->first)]) + "?");
+      readable = false;
     }
-    return complete;
+    for (int column = kTurnsColumn; column < columns; ++column) {
+      if (m_positions[static_cast<std::size_t>(column)]) continue;
+      m_result.missingColumns.emplace_back(kColumnTitles[static_cast<std::size_t>(column)]);
+      m_result.keptFields.push_back(column - kTurnsColumn + kTurnsField);
+    }
+    return readable;
   }
 
-  void readRow(const CsvRecord& record) {
+  void readRow(const CsvRecord& record, char separator) {
+    // A row that is one cell holding the separator: the sheet was opened with another
+    // separator and saved so. Said once for them all, after the rows (oneCellRows).
+    if (record.fields.size() == 1 && m_headerCells > 1 && IsWholeRow(record.fields.front(), separator)) {
+      m_oneCellRows.push_back(record);
+      return;
+    }
     CsvPreferenceRow row;
-    row.line = record.line;
+    row.line = record.row;
     const auto staffText = cell(record, kStaffColumn);
     row.entries.turnsText = cell(record, kTurnsColumn);
     row.blank = row.entries.turnsText.empty();
@@ -175,19 +301,19 @@ class SheetReader {
       if (!cell(record, column).empty()) row.blank = false;
     }
     if (staffText.empty()) {
-      if (!row.blank) problem(record.line, {}, "falta el nombre del docente");
+      if (!row.blank) problem(record.row, {}, "falta el nombre del docente");
       return;
     }
 
     const auto found = m_staff.find(staffText);
     if (found.size() != 1) {
       if (found.empty()) {
-        problem(record.line, {},
-                "no hay ningún docente llamado " + QuotedUtf8(staffText) + " en " +
+        problem(record.row, {},
+                "no hay ningún docente llamado " + QuotedCell(staffText) + " en " +
                     std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_staff, staffText));
       } else {
-        problem(record.line, {},
-                "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedUtf8(staffText) +
+        problem(record.row, {},
+                "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedCell(staffText) +
                     " en " + std::string(m_profile.staffListFile.substr(1)) +
                     ": no se sabe a cuál corresponde esta fila");
       }
@@ -200,10 +326,10 @@ class SheetReader {
     const std::size_t problemsBefore = m_result.problems.size();
     for (int k = 0; k < 4; ++k) {
       row.entries.options[static_cast<std::size_t>(k)] =
-          option(record.line, member, k + 1, cell(record, kFirstOptionColumn + k));
+          option(record.row, member, k + 1, cell(record, kFirstOptionColumn + k));
     }
     if (m_profile.hasOptionalCourse) {
-      row.entries.optionalCourse = optionalCourse(record.line, member, cell(record, kOptionalColumn));
+      row.entries.optionalCourse = optionalCourse(record.row, member, cell(record, kOptionalColumn));
     }
     row.resolved = m_result.problems.size() == problemsBefore;
     m_result.rows.push_back(std::move(row));
@@ -214,6 +340,45 @@ class SheetReader {
     const auto& position = m_positions[static_cast<std::size_t>(column)];
     if (!position || *position >= record.fields.size()) return {};
     return Trimmed(record.fields[*position]);
+  }
+
+  // Whether `cell` holds as many cells as the header has, separated by `separator`: a whole
+  // row kept in one cell.
+  [[nodiscard]] bool IsWholeRow(const std::string& cell, char separator) const {
+    if (cell.find(separator) == std::string::npos) return false;
+    auto split = ParseCsv(cell, {});
+    return split.ok() && split->separator == separator && split->records.size() == 1 &&
+           split->records.front().fields.size() == m_headerCells;
+  }
+
+  // One problem for the rows that read as a single cell (readRow), at the first of them.
+ public:
+  void oneCellRows(char separator) {
+    if (m_oneCellRows.empty()) return;
+    const auto count = m_oneCellRows.size();
+    problem(
+        m_oneCellRows.front().row, {},
+        (count == 1 ? std::string("la fila se lee") : std::to_string(count) + " filas se leen") +
+            " como una sola celda con " + SeparatorName(separator) + " adentro (" +
+            QuotedCell(m_oneCellRows.front().fields.front()) +
+            "): la planilla se abrió con otro separador y se guardó así. Ábrala eligiendo " +
+            SeparatorName(separator) +
+            " como separador de campos (en LibreOffice, en el diálogo que aparece al abrirla) y guárdela de "
+            "nuevo");
+  }
+
+ private:
+  // The column of the sheet's kind not found in the header whose name is nearest `key`, and
+  // how many letters apart.
+  std::optional<std::pair<int, int>> NearestMissingColumn(const std::string& key) const {
+    const int columns = m_profile.hasOptionalCourse ? kColumnCount : kOptionalColumn;
+    std::optional<std::pair<int, int>> nearest;
+    for (int column = 0; column < columns; ++column) {
+      if (m_positions[static_cast<std::size_t>(column)]) continue;
+      const int distance = KeyDistance(key, HeaderKey(kColumnTitles[static_cast<std::size_t>(column)]));
+      if (!nearest || distance < nearest->second) nearest = {column, distance};
+    }
+    return nearest;
   }
 
   void problem(int line, std::string member, std::string text) {
@@ -233,10 +398,10 @@ class SheetReader {
       problem(line, member, where + AmbiguousCourse(text, found, file));
     } else if (!m_optional.find(text).empty()) {
       problem(line, member,
-              where + QuotedUtf8(text) + " es una optativa no regular: va en la columna Optativa");
+              where + QuotedCell(text) + " es una optativa no regular: va en la columna Optativa");
     } else {
       problem(line, member,
-              where + "no hay ninguna materia llamada " + QuotedUtf8(text) + " en " + std::string(file) +
+              where + "no hay ninguna materia llamada " + QuotedCell(text) + " en " + std::string(file) +
                   DidYouMean(m_regular, text));
     }
     return 0;
@@ -252,10 +417,10 @@ class SheetReader {
       problem(line, member, "Optativa: " + AmbiguousCourse(text, found, file));
     } else if (!m_regular.find(text).empty()) {
       problem(line, member,
-              "Optativa: " + QuotedUtf8(text) + " no es una optativa no regular: va en una opción");
+              "Optativa: " + QuotedCell(text) + " no es una optativa no regular: va en una opción");
     } else {
       problem(line, member,
-              "Optativa: no hay ninguna optativa llamada " + QuotedUtf8(text) + " en " + std::string(file) +
+              "Optativa: no hay ninguna optativa llamada " + QuotedCell(text) + " en " + std::string(file) +
                   DidYouMean(m_optional, text));
     }
     return 0;
@@ -270,6 +435,8 @@ class SheetReader {
   NameIndex m_staff;
   NameIndex m_regular;
   NameIndex m_optional;
+  std::vector<CsvRecord> m_oneCellRows;
+  std::size_t m_headerCells = 0;
 };
 
 bool IsBlankRecord(const CsvRecord& record) {
@@ -296,28 +463,37 @@ std::string PreferenceCellText(const InputLists& lists, int field, const Prefere
 
 std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                  const PreferenceTable& table) {
-  std::string out = "\xEF\xBB\xBF";
-  std::vector<std::string> header(kColumnTitles.begin(),
-                                  kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1);
-  out += FormatCsvRecord(header, kPreferencesCsvSeparator);
+  CsvSheetWriter sheet;
+  sheet.add(
+      std::vector<std::string>(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1));
   for (int row = 0; row < table.rows(); ++row) {
     std::vector<std::string> fields{Utf8Name(lists.staff[static_cast<std::size_t>(row)])};
     for (int field = 0; field < table.fields(); ++field) {
       fields.push_back(PreferenceCellText(lists, field, table.cell(row, field)));
     }
-    out += FormatCsvRecord(fields, kPreferencesCsvSeparator);
+    sheet.add(fields);
   }
-  return out;
+  return sheet.bytes();
 }
 
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                   std::string_view bytes, std::string_view fileLabel) {
   CsvPreferences result;
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+  if (LooksLikeUtf16(bytes)) {
     result.problems.push_back({0, {}, std::string(kUtf16Sheet)});
     return result;
   }
+  // The lists' one verdict on the encoding: mixed, or converted twice, is not read at all.
+  if (auto wrong = EncodingProblem(bytes, std::string(fileLabel))) {
+    result.problems.push_back(
+        {0,
+         {},
+         wrong->reason +
+             (wrong->line > 0 ? " (línea " + std::to_string(wrong->line) + " del archivo)" : std::string())});
+    return result;
+  }
   const auto decoded = DecodeSpreadsheetText(bytes);
+  result.readAsText = true;
   result.encoding = decoded.encoding;
   auto csv = ParseCsv(decoded.utf8, fileLabel);
   if (!csv) {
@@ -331,12 +507,13 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
   for (const auto& record : csv->records) {
     if (IsBlankRecord(record)) continue;
     if (!headerRead) {
-      if (!reader.readHeader(record)) return result;
+      if (!reader.readHeader(record, csv->separator)) return result;
       headerRead = true;
       continue;
     }
-    reader.readRow(record);
+    reader.readRow(record, csv->separator);
   }
+  reader.oneCellRows(csv->separator);
   if (!headerRead) result.problems.push_back({0, {}, "el archivo no tiene ninguna fila"});
   return result;
 }

@@ -24,7 +24,7 @@
 
 namespace tarvelo {
 
-inline constexpr char kPreferencesCsvSeparator = ';';
+inline constexpr char kPreferencesCsvSeparator = kSheetSeparator;
 
 // The sheet: the header "Docente;Turnos;Opción 1;…;Opción 4" (and ";Optativa" for Prof),
 // then one row per staff member in list order: the name, the turns, the course names. An
@@ -34,8 +34,8 @@ inline constexpr char kPreferencesCsvSeparator = ';';
 [[nodiscard]] std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                                const PreferenceTable& table);
 
-// A problem of one line of the sheet (line 0: of the sheet as a whole). `member` is the
-// staff member's name (UTF-8) when the line names one.
+// A problem of one row of the sheet, by its number as a spreadsheet shows it (0: of the sheet
+// as a whole). `member` is the staff member's name (UTF-8) when the row names one.
 struct CsvProblem {
   int line = 0;
   std::string member;
@@ -52,20 +52,26 @@ struct CsvPreferenceRow {
 };
 
 struct CsvPreferences {
+  bool readAsText = false;  // the bytes were text of a known encoding, so `encoding` and `separator` say how
   TextEncoding encoding = TextEncoding::Utf8;
   char separator = ',';
-  std::vector<std::string> unusedColumns;   // header cells that name no known column, as written
-  std::vector<std::string> missingColumns;  // option columns the sheet lacks: read as "NINGUNA"
-  std::vector<CsvPreferenceRow> rows;       // rows that name one staff member, in sheet order
-  std::vector<CsvProblem> problems;         // in sheet order
+  std::vector<std::string> unusedColumns;  // header cells that name no known column, as written
+  // The turns, option and optional columns the sheet lacks, by title and by table field:
+  // every member keeps what was saved in them (the rows' entries leave them to the caller).
+  std::vector<std::string> missingColumns;
+  std::vector<int> keptFields;
+  std::vector<CsvPreferenceRow> rows;  // rows that name one staff member, in sheet order
+  std::vector<CsvProblem> problems;    // in sheet order
 };
 
 // Reads the sheet. The first non-blank record is the header: its cells are matched without
 // regard to case, accents, blanks and punctuation, with the usual synonyms («Nombre»,
-// «Profesor», «Cantidad de turnos», «Primera opción», «Preferencia 1», …); a docente column
-// and a turns column are required, a missing option column reads as "NINGUNA", other
-// columns are ignored. Each row's name is matched as `explain` matches names, each course
-// by its name folded the same way ("NINGUNA" or an empty cell for none); an unknown one is
+// «Profesor», «Cantidad de turnos», «Primera opción», «Preferencia 1», …), or as a longer
+// title that starts with one or holds it («Opción 1 (la que más prefiere)»); a docente column
+// is required, a missing turns, option or optional column keeps what each member has saved
+// (keptFields), a title that looks like a column and names none is a problem with the
+// column it most likely means, other columns are ignored. Each row's name is matched as `explain` matches
+// names, each course by its name folded the same way ("NINGUNA" or an empty cell for none); an unknown one is
 // a problem with a «¿Quiso decir …?» when something resembles it. Blank records are skipped.
 [[nodiscard]] CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                                 std::string_view bytes, std::string_view fileLabel);

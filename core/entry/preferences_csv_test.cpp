@@ -106,7 +106,13 @@ const HeaderCase kHeaderCases[] = {
     {"Materias que prefiere [Segunda opción]", "Opción 2"},
     {"Materias [Otra]", ""},
     {"Marca temporal", ""},
-    {"Opción 5", ""},
+    // A longer title that starts with the column's name or holds it.
+    {"Opción 1 (la que más prefiere)", "Opción 1"},
+    {"¿Segunda opción?", "Opción 2"},
+    {"¿Cuántos turnos puede cubrir?", "Turnos"},
+    {"Materia elegida en tercera opción", "Opción 3"},
+    {"Nombre de usuario", ""},
+    {"Nombre del docente", "Docente"},
     {"Dirección de correo electrónico", ""},
 };
 
@@ -135,10 +141,20 @@ TEST_P(SheetProblems, AreNamedWithTheirLine) {
 }
 
 const SheetProblemCase kSheetProblemCases[] = {
-    {"NoTurnsColumn",
-     "Docente;Opción 1\r\nAcosta Natalia;Física I\r\n",
-     {"1 : la primera fila debe nombrar las columnas y falta la columna «Turnos» (las columnas son Docente, "
+    {"NoStaffColumn",
+     "Correo;Turnos;Opción 1\r\nana@x.ar;2;Física I\r\n",
+     {"1 : la primera fila debe nombrar las columnas y falta la columna «Docente» (las columnas son Docente, "
       "Turnos, Opción 1 a Opción 4 y Optativa)"}},
+    // A title meant as a column and naming none: a problem, so that no option is left out.
+    {"ATitleThatLooksLikeAColumn",
+     "Docente;Turnos;Opción uno;Opción 2\r\nAcosta Natalia;2;Física I;\r\n",
+     {"1 : la columna «Opción uno» no es ninguna de las que lee el programa. ¿Quiso decir «Opción 1»?"}},
+    {"TwoLongerTitlesForOneOption",
+     "Docente;Opción 1 (la que más prefiere);Opción 1 (si no)\r\n",
+     {"1 : dos columnas son «Opción 1»: la 2ª y la 3ª"}},
+    {"AMistypedTitle",
+     "Docente;Tunros\r\nAcosta Natalia;2\r\n",
+     {"1 : la columna «Tunros» no es ninguna de las que lee el programa. ¿Quiso decir «Turnos»?"}},
     {"TwoColumnsForOneOption",
      "Docente;Turnos;Opción 1;Primera opción\r\n",
      {"1 : dos columnas son «Opción 1»: la 3ª y la 4ª"}},

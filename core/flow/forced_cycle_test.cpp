@@ -18,6 +18,7 @@
 #include "testing/assistants_instances.h"
 #include "testing/flow_certificate.h"
 #include "testing/forced_optimum.h"
+#include "testing/network_arcs.h"
 #include "testing/professors_instances.h"
 
 namespace tarvelo {
@@ -136,11 +137,8 @@ TEST(CheapestForcedCycle, EqualsABruteForceReSolveOnRandomProfessorsNetworks) {
     const auto instance = testing::RandomProfessorsInstance(shape, seed);
     const auto built = BuildProfessorsNetwork(instance.lists, instance.table);
     ASSERT_TRUE(built.ok()) << "seed " << seed;
-    std::vector<int> courseArcs;  // a professor's arcs to real courses carry at most one unit
-    for (int a = 0; a < built->network.arcCount(); ++a) {
-      const ProfessorsArc& arc = built->arcs[static_cast<std::size_t>(a)];
-      if (arc.staffSide < built->professorCount && arc.course > 0) courseArcs.push_back(a);
-    }
+    // A professor's arcs to real courses carry at most one unit.
+    const std::vector<int> courseArcs = testing::AllTurnArcs(built->meanings);
     ExpectEqualToBruteForce(built->network, courseArcs, "professors seed " + std::to_string(seed));
   }
 }
@@ -150,11 +148,8 @@ TEST(CheapestForcedCycle, EqualsABruteForceReSolveOnRandomAssistantsNetworks) {
     const auto instance = testing::RandomAssistantsInstance(testing::RandomSmallShape(seed, 9, 6), seed);
     const auto built = BuildAssistantsNetwork(ProfileOf(CategoryKey::JtpAy1), instance.lists, instance.table);
     ASSERT_TRUE(built.ok()) << instance.label;
-    std::vector<int> turnArcs;  // direct options and option entries carry at most one unit
-    for (const auto& node : built->optionNodes) turnArcs.push_back(node.entryArc);
-    for (const auto& course : built->directOptions) {
-      for (const auto& direct : course) turnArcs.push_back(direct.arc);
-    }
+    // Direct options and option entries carry at most one unit.
+    const std::vector<int> turnArcs = testing::AllTurnArcs(built->meanings);
     ExpectEqualToBruteForce(built->network, turnArcs, instance.label);
   }
 }

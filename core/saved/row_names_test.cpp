@@ -108,12 +108,6 @@ TEST(RowsFollowNames, AChangedStaffListKeepsEveryRowWithItsMember) {
          return staff;
        },
        kHeading + " Sin datos: Aaron Nuevo."},
-      {"a blank line",
-       [](auto staff) {
-         staff.insert(staff.begin() + 3, "");
-         return staff;
-       },
-       kHeading + " Sin datos: (sin nombre)."},
       {"an unquoted name with a comma, read as two",
        [](auto staff) {
          staff.insert(staff.begin(), "Smith, John");

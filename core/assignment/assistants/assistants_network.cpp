@@ -76,16 +76,8 @@ struct DirectArc {
 // option that names the course.
 std::vector<DirectArc> DirectArcs(const PreferenceTable& table, int member) {
   std::vector<DirectArc> arcs;
-  for (int k = 1; k <= kOptionCount; ++k) {
-    const int course = table.option(member, k);
-    if (course == 0) continue;
-    auto same =
-        std::find_if(arcs.begin(), arcs.end(), [course](const DirectArc& a) { return a.course == course; });
-    if (same == arcs.end()) {
-      arcs.push_back({.course = course, .cost = k, .rank = k});
-    } else {
-      same->cost = k;
-    }
+  for (const ChosenCourse& chosen : ChosenCourses(table, member, kNoOptionalCourse)) {
+    arcs.push_back({.course = chosen.course, .cost = chosen.lastRank(), .rank = chosen.bestRank()});
   }
   std::sort(arcs.begin(), arcs.end(),
             [](const DirectArc& a, const DirectArc& b) { return a.course < b.course; });
@@ -115,9 +107,6 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
   net.courseCount = lists.lastCourseIndex();
   const auto courses = static_cast<std::size_t>(net.courseCount);
   net.courseOptionNodes.resize(courses);
-  net.directOptions.resize(courses);
-  net.vacancyArcs.resize(courses);
-  net.surplusArcs.resize(static_cast<std::size_t>(net.staffCount));
 
   // Option nodes first: their numbers follow every course node, and their count fixes them.
   for (int member = 0; member < net.staffCount; ++member) {
@@ -149,16 +138,12 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
   std::size_t nextOptionNode = 0;
   for (int member = 0; member < net.staffCount; ++member) {
     const FlowValue turns = table.turns(member);
-    net.surplusArcs[static_cast<std::size_t>(member)] =
-        add(member, net.surplusSink(), kUnmatchedTurnCost, turns, true,
-            {.kind = ArcKind::Surplus, .member = member});
+    add(member, net.surplusSink(), kUnmatchedTurnCost, turns, true,
+        {.kind = ArcKind::Surplus, .member = member});
     if (turns == 1) {
       for (const DirectArc& direct : DirectArcs(table, member)) {
-        const int arc =
-            add(member, net.courseNode(direct.course), direct.cost, 0, false,
-                {.kind = ArcKind::Option, .member = member, .course = direct.course, .rank = direct.rank});
-        net.directOptions[static_cast<std::size_t>(direct.course - 1)].push_back(
-            {.member = member, .arc = arc});
+        add(member, net.courseNode(direct.course), direct.cost, 0, false,
+            {.kind = ArcKind::Option, .member = member, .course = direct.course, .rank = direct.rank});
       }
     } else if (turns > 1) {
       for (int k = 1; k <= kOptionCount; ++k) {  // the order in which the option nodes were created
@@ -166,9 +151,8 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
         AssistantsNetwork::OptionNode& node = net.optionNodes[nextOptionNode];
         node.rank = k;
         ++nextOptionNode;
-        node.entryArc =
-            add(member, net.optionNodeNumber(static_cast<int>(nextOptionNode)), OptionEntryCost(k), 0, false,
-                {.kind = ArcKind::OptionEntry, .member = member, .course = node.course, .rank = k});
+        add(member, net.optionNodeNumber(static_cast<int>(nextOptionNode)), OptionEntryCost(k), 0, false,
+            {.kind = ArcKind::OptionEntry, .member = member, .course = node.course, .rank = k});
       }
     }
   }
@@ -176,9 +160,8 @@ Result<AssistantsNetwork> BuildAssistantsNetwork(const CategoryProfile& profile,
   add(net.vacancySource(), net.surplusSink(), 0, 0, true, {.kind = ArcKind::Balance});
   for (int course = 1; course <= net.courseCount; ++course) {
     const FlowValue turns = lists.courseTurns[static_cast<std::size_t>(course)][0];
-    net.vacancyArcs[static_cast<std::size_t>(course - 1)] =
-        add(net.vacancySource(), net.courseNode(course), kUnmatchedTurnCost, turns, true,
-            {.kind = ArcKind::Vacancy, .course = course});
+    add(net.vacancySource(), net.courseNode(course), kUnmatchedTurnCost, turns, true,
+        {.kind = ArcKind::Vacancy, .course = course});
   }
 
   for (int course = 1; course <= net.courseCount; ++course) {

@@ -48,24 +48,16 @@ inline constexpr CostValue kUnmatchedTurnCost = 50;
 struct AssistantsNetwork {
   struct OptionNode {
     int member = 0;
-    int course = 0;    // CourseList index, 1 … C
-    int rank = 0;      // the option column that made it, 1 … 4
-    int entryArc = 0;  // member → option node: 1 when the member teaches one turn of the course
-  };
-  struct DirectOption {
-    int member = 0;
-    int arc = 0;  // member → course: 1 when the member (of one turn) teaches the course
+    int course = 0;  // CourseList index, 1 … C
+    int rank = 0;    // the option column that made it, 1 … 4
   };
 
   int staffCount = 0;
   int courseCount = 0;
   FlowNetwork network;
-  ArcMeanings meanings;                                  // [arc]: what a unit on it means
-  std::vector<OptionNode> optionNodes;                   // [r − 1], creation order
-  std::vector<int> surplusArcs;                          // [member]
-  std::vector<int> vacancyArcs;                          // [c − 1]
-  std::vector<std::vector<int>> courseOptionNodes;       // [c − 1]: indices into optionNodes, ascending
-  std::vector<std::vector<DirectOption>> directOptions;  // [c − 1]: StaffList order
+  ArcMeanings meanings;                             // [arc]: what a unit on it means
+  std::vector<OptionNode> optionNodes;              // [r − 1], creation order
+  std::vector<std::vector<int>> courseOptionNodes;  // [c − 1]: indices into optionNodes, ascending
 
   [[nodiscard]] int optionNodeCount() const { return static_cast<int>(optionNodes.size()); }
   [[nodiscard]] int vacancySource() const { return staffCount; }

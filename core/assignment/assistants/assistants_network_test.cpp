@@ -13,6 +13,7 @@
 
 #include "testing/assistants_instances.h"
 #include "testing/assistants_oracle.h"
+#include "testing/network_arcs.h"
 
 namespace tarvelo {
 namespace {
@@ -175,8 +176,12 @@ TEST(AssistantsNetwork, TakesTheCategorysOwnTurnsFromColumnZero) {
   instance.lists.courseTurns[1] = {3, 5};
   instance.lists.courseTurns[2] = {0, 4};
   const AssistantsNetwork net = Built(instance);
-  EXPECT_EQ(net.network.initialFlow[static_cast<std::size_t>(net.vacancyArcs[0])], 3);
-  EXPECT_EQ(net.network.initialFlow[static_cast<std::size_t>(net.vacancyArcs[1])], 0);
+  EXPECT_EQ(net.network.initialFlow[static_cast<std::size_t>(
+                testing::ArcOfMeaning(net.meanings, ArcKind::Vacancy, kVacancy, 1))],
+            3);
+  EXPECT_EQ(net.network.initialFlow[static_cast<std::size_t>(
+                testing::ArcOfMeaning(net.meanings, ArcKind::Vacancy, kVacancy, 2))],
+            0);
 }
 
 TEST(AssistantsNetwork, MatchesTheDenseConstructionOnRandomInstances) {
@@ -293,6 +298,9 @@ class AssistantsReadBack : public ::testing::Test {
         m_flows(static_cast<std::size_t>(m_net.network.arcCount()), 0) {}
 
   void set(int arc, FlowValue value) { m_flows[static_cast<std::size_t>(arc)] = value; }
+  [[nodiscard]] int arc(ArcKind kind, int member, int course) const {
+    return testing::ArcOfMeaning(m_net.meanings, kind, member, course);
+  }
   [[nodiscard]] Distribution read() const { return ReadAssistantsDistribution(m_net, m_flows); }
 
   AssistantsNetwork m_net;
@@ -300,13 +308,13 @@ class AssistantsReadBack : public ::testing::Test {
 };
 
 TEST_F(AssistantsReadBack, NamesOptionNodeMembersFirstThenMembersOfOneTurn) {
-  ASSERT_EQ(m_net.optionNodeCount(), 3);  // M1's options: C1, C2, C1
-  set(m_net.directOptions[0][0].arc, 1);  // M0 → C1
-  set(m_net.directOptions[0][1].arc, 1);  // M2 → C1
-  set(m_net.optionNodes[0].entryArc, 1);  // M1 → its first C1 option node
-  set(m_net.optionNodes[2].entryArc, 1);  // M1 → its second C1 option node
-  set(m_net.vacancyArcs[1], 1);
-  set(m_net.surplusArcs[1], 0);
+  ASSERT_EQ(m_net.optionNodeCount(), 3);               // M1's options: C1, C2, C1
+  set(arc(ArcKind::Option, 0, 1), 1);                  // M0 → C1
+  set(arc(ArcKind::Option, 2, 1), 1);                  // M2 → C1
+  set(testing::TurnArcs(m_net.meanings, 1, 1)[0], 1);  // M1 → its first C1 option node
+  set(testing::TurnArcs(m_net.meanings, 1, 1)[1], 1);  // M1 → its second C1 option node
+  set(arc(ArcKind::Vacancy, kVacancy, 2), 1);
+  set(arc(ArcKind::Surplus, 1, 0), 0);
   const Distribution distribution = read();
   ASSERT_EQ(distribution.courses.size(), 2u);
   EXPECT_THAT(distribution.courses[0].staff, ::testing::ElementsAre(1, 1, 0, 2));
@@ -317,11 +325,11 @@ TEST_F(AssistantsReadBack, NamesOptionNodeMembersFirstThenMembersOfOneTurn) {
 }
 
 TEST_F(AssistantsReadBack, NamesPartlyPlacedMembersOnCourseLinesAndAsUnassigned) {
-  set(m_net.optionNodes[1].entryArc, 1);  // M1 → C2
-  set(m_net.surplusArcs[1], 1);
-  set(m_net.surplusArcs[0], 1);
-  set(m_net.directOptions[0][1].arc, 1);  // M2 → C1
-  set(m_net.vacancyArcs[0], 3);
+  set(testing::TurnArcs(m_net.meanings, 1, 2)[0], 1);  // M1 → C2
+  set(arc(ArcKind::Surplus, 1, 0), 1);
+  set(arc(ArcKind::Surplus, 0, 0), 1);
+  set(arc(ArcKind::Option, 2, 1), 1);  // M2 → C1
+  set(arc(ArcKind::Vacancy, kVacancy, 1), 3);
   const Distribution distribution = read();
   EXPECT_THAT(distribution.courses[0].staff, ::testing::ElementsAre(2));
   EXPECT_EQ(distribution.courses[0].uncoveredTurns, 3);

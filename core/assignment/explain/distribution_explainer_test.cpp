@@ -22,6 +22,7 @@
 #include "data/preference_store.h"
 #include "testing/assistants_instances.h"
 #include "testing/forced_optimum.h"
+#include "testing/network_arcs.h"
 #include "testing/professors_instances.h"
 #include "testing/temp_folder.h"
 
@@ -214,24 +215,13 @@ TEST(DistributionExplainer, AssistantsSentencesWorkedOutByHand) {
   }
 }
 
-// The arcs that give `member` a turn of `course`, found in the builder's own structures.
+// The arcs that give `member` a turn of `course`, found in the builder's meaning table.
 std::vector<int> ProfessorArcs(const ProfessorsNetwork& network, int member, int course) {
-  std::vector<int> arcs;
-  for (int a = 0; a < network.network.arcCount(); ++a) {
-    if (network.arcs[static_cast<std::size_t>(a)] == ProfessorsArc{member, course}) arcs.push_back(a);
-  }
-  return arcs;
+  return testing::TurnArcs(network.meanings, member, course);
 }
 
 std::vector<int> AssistantArcs(const AssistantsNetwork& network, int member, int course) {
-  std::vector<int> arcs;
-  for (const auto& node : network.optionNodes) {
-    if (node.member == member && node.course == course) arcs.push_back(node.entryArc);
-  }
-  for (const auto& direct : network.directOptions[static_cast<std::size_t>(course - 1)]) {
-    if (direct.member == member) arcs.push_back(direct.arc);
-  }
-  return arcs;
+  return testing::TurnArcs(network.meanings, member, course);
 }
 
 // The least forced optimum over `arcs`, as an increase over `optimum`; nullopt when none can be forced.

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "assignment/assistants/assistants_network.h"
-#include "assignment/professors/professors_network.h"
+#include "assignment/category_network.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -27,26 +26,14 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
   explained.options.resize(static_cast<std::size_t>(members));
   explained.surplusArcs.resize(static_cast<std::size_t>(members));
   explained.vacancyArcs.resize(static_cast<std::size_t>(courses));
-  for (int c = 1; c <= courses; ++c) {
-    // A professor covers a course alone; the assistants' courses need their own turns.
-    explained.courseTurns.push_back(
-        profile.solver == SolverKind::Professors ? 1 : lists.courseTurns[static_cast<std::size_t>(c)][0]);
-  }
+  explained.courseTurns.resize(static_cast<std::size_t>(courses));
 
   // Every course each member chose, once, in the order of its best column.
   for (int i = 0; i < members; ++i) {
     explained.memberTurns[static_cast<std::size_t>(i)] = table.turns(i);
     auto& options = explained.options[static_cast<std::size_t>(i)];
-    for (int k = 1; k <= kOptionCount; ++k) {
-      const int course = table.option(i, k);
-      if (course != 0 && FindOption(options, course) == nullptr)
-        options.push_back({.rank = k, .course = course, .arcs = {}});
-    }
-    if (profile.hasOptionalCourse) {
-      if (const int optional = table.value(i, kOptionalCourseField); optional != 0) {
-        options.push_back(
-            {.rank = kOptionalCourseRank, .course = lists.regularCourseCount + optional, .arcs = {}});
-      }
+    for (const ChosenCourse& chosen : ChosenCourses(profile, lists, table, i)) {
+      options.push_back({.rank = chosen.bestRank(), .course = chosen.course, .arcs = {}});
     }
   }
   // The arcs that give each of them a turn, and the members' and courses' own arcs.
@@ -55,8 +42,12 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
     const int arc = static_cast<int>(a);
     if (meaning.kind == ArcKind::Surplus)
       explained.surplusArcs[static_cast<std::size_t>(meaning.member)] = arc;
-    if (meaning.kind == ArcKind::Vacancy)
+    if (meaning.kind == ArcKind::Vacancy) {
+      // The vacancy source covers each course at the start: its arc's flow is what the course
+      // needs (one professor; the assistants' courses, their own turns).
       explained.vacancyArcs[static_cast<std::size_t>(meaning.course - 1)] = arc;
+      explained.courseTurns[static_cast<std::size_t>(meaning.course - 1)] = network.initialFlow[a];
+    }
     if (!meaning.givesTurn()) continue;
     MemberOption* option =
         FindOption(explained.options[static_cast<std::size_t>(meaning.member)], meaning.course);
@@ -69,14 +60,9 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
 
 Result<ExplainedNetwork> BuildExplainedNetwork(const CategoryProfile& profile, const InputLists& lists,
                                                const PreferenceTable& table) {
-  if (profile.solver == SolverKind::Professors) {
-    Result<ProfessorsNetwork> built = BuildProfessorsNetwork(lists, table);
-    if (!built) return built.error();
-    return ExplainNetwork(profile, lists, table, std::move(built->network), std::move(built->meanings));
-  }
-  Result<AssistantsNetwork> built = BuildAssistantsNetwork(profile, lists, table);
+  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table);
   if (!built) return built.error();
-  return ExplainNetwork(profile, lists, table, std::move(built->network), std::move(built->meanings));
+  return ExplainNetwork(profile, lists, table, std::move(built->flowNetwork()), std::move(built->meanings()));
 }
 
 }  // namespace tarvelo

@@ -15,6 +15,7 @@
 #include "flow/network_simplex.h"
 #include "testing/expect_optimal.h"
 #include "testing/flow_certificate.h"
+#include "testing/network_arcs.h"
 #include "testing/professors_instances.h"
 #include "testing/professors_oracle.h"
 
@@ -53,7 +54,7 @@ std::vector<std::int64_t> DenseFlows(const ProductRun& run) {
   const auto columns = static_cast<std::size_t>(run.network.lastCourse + 1);
   std::vector<std::int64_t> dense(static_cast<std::size_t>(run.network.professorCount + 1) * columns, 0);
   for (std::size_t a = 0; a < run.flows.size(); ++a) {
-    const ProfessorsArc& arc = run.network.arcs[a];
+    const auto arc = testing::ProfessorsArcEnds(run.network, static_cast<int>(a));
     dense[static_cast<std::size_t>(arc.staffSide) * columns + static_cast<std::size_t>(arc.course)] =
         run.flows[a];
   }

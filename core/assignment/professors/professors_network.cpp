@@ -44,22 +44,17 @@ struct CourseArcs {
 // column naming it, so a course named twice has one arc. Sorted by course.
 CourseArcs ProfessorCourseArcs(const PreferenceTable& table, int row, int regularCourseCount) {
   CourseArcs arcs;
-  const int turns = table.turns(row);
-  for (int k = 1; k <= kOptionCount; ++k) {
-    const int course = table.option(row, k);
-    if (course == 0) continue;
-    CourseArc* same =
-        std::find_if(arcs.begin(), arcs.end(), [course](const CourseArc& a) { return a.course == course; });
-    if (same == arcs.end()) same = &arcs.add(course, k, k);
-    same->cost = k;
-  }
-  for (int k = 1; k <= std::min(turns, kOptionCount); ++k) {
-    for (CourseArc& arc : arcs) {
-      if (arc.course == table.option(row, k)) arc.cost = 1;
+  const int indifferentUpTo = std::min(table.turns(row), kOptionCount);
+  for (const ChosenCourse& chosen : ChosenCourses(table, row, regularCourseCount)) {
+    if (chosen.bestRank() == kOptionalCourseRank) {
+      arcs.add(chosen.course, kOptionalCourseCost, kOptionalCourseRank);
+      continue;
     }
+    const auto ranks = chosen.ranks();
+    const bool indifferent =
+        std::any_of(ranks.begin(), ranks.end(), [indifferentUpTo](int k) { return k <= indifferentUpTo; });
+    arcs.add(chosen.course, indifferent ? 1 : chosen.lastRank(), chosen.bestRank());
   }
-  const int optional = table.value(row, kOptionalCourseField);
-  if (optional != 0) arcs.add(regularCourseCount + optional, kOptionalCourseCost, kOptionalCourseRank);
   // Insertion sort: at most five arcs.
   for (CourseArc* arc = arcs.begin(); arc != arcs.end(); ++arc) {
     for (CourseArc* slot = arc; slot != arcs.begin() && (slot - 1)->course > slot->course; --slot) {
@@ -126,12 +121,10 @@ Result<ProfessorsNetwork> BuildProfessorsNetwork(const InputLists& lists, const 
   network.cost.reserve(arcBound);
   network.initialFlow.reserve(arcBound);
   network.initiallyInTree.reserve(arcBound);
-  result.arcs.reserve(arcBound);
   result.meanings.reserve(arcBound);
   const int source = result.vacancySource();
   auto add = [&](int staffSide, int course, CostValue cost, FlowValue flow, bool inTree, ArcMeaning meaning) {
     network.addArc(staffSide, result.courseNode(course), cost, flow, inTree);
-    result.arcs.push_back(ProfessorsArc{.staffSide = staffSide, .course = course});
     meaning.member = staffSide == source ? kVacancy : staffSide;
     meaning.course = course;
     result.meanings.push_back(meaning);

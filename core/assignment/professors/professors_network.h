@@ -30,21 +30,12 @@
 
 namespace tarvelo {
 
-// What an arc stands for: the arc from staff-side node `staffSide` (a professor, or the
-// vacancy source when it equals the professor count) to CourseList index `course`.
-struct ProfessorsArc {
-  int staffSide = 0;
-  int course = 0;
-  friend bool operator==(const ProfessorsArc&, const ProfessorsArc&) = default;
-};
-
 struct ProfessorsNetwork {
   FlowNetwork network;
-  ArcMeanings meanings;             // meanings[a]: what a unit on network arc a means
-  std::vector<ProfessorsArc> arcs;  // arcs[a]: network arc a's staff-side node and course
-  int professorCount = 0;           // n
-  int lastCourse = 0;               // m
-  int regularCourseCount = 0;       // r
+  ArcMeanings meanings;        // meanings[a]: what a unit on network arc a means
+  int professorCount = 0;      // n
+  int lastCourse = 0;          // m
+  int regularCourseCount = 0;  // r
 
   [[nodiscard]] int vacancySource() const { return professorCount; }
   [[nodiscard]] int courseNode(int course) const { return professorCount + 1 + course; }

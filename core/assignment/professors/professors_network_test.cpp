@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/network_simplex.h"
+#include "testing/network_arcs.h"
 #include "testing/professors_instances.h"
 #include "testing/professors_oracle.h"
 
@@ -55,10 +56,11 @@ void PrintTo(const Arc& arc, std::ostream* out) {
 std::vector<Arc> ArcsOf(const ProfessorsNetwork& built) {
   std::vector<Arc> arcs;
   const FlowNetwork& network = built.network;
-  for (std::size_t a = 0; a < built.arcs.size(); ++a) {
-    EXPECT_EQ(network.tail[a], built.arcs[a].staffSide);
-    EXPECT_EQ(network.head[a], built.courseNode(built.arcs[a].course));
-    arcs.push_back(Arc{built.arcs[a].staffSide, built.arcs[a].course, network.cost[a], network.initialFlow[a],
+  for (std::size_t a = 0; a < built.meanings.size(); ++a) {
+    const auto ends = testing::ProfessorsArcEnds(built, static_cast<int>(a));
+    EXPECT_EQ(network.tail[a], ends.staffSide);
+    EXPECT_EQ(network.head[a], built.courseNode(ends.course));
+    arcs.push_back(Arc{ends.staffSide, ends.course, network.cost[a], network.initialFlow[a],
                        network.initiallyInTree[a]});
   }
   return arcs;

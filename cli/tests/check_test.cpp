@@ -342,6 +342,21 @@ const BrokenCase kBrokenCases[] = {
       "nombres donde se guardaron 23 filas: las filas se asignaron por posición. Revise los datos de cada "
       "docente antes de guardar."},
      kAsksFirst},
+    // Loading and the check read the same: one saw a short store as fine and the other
+    // refused it, when they were two readers.
+    {"StoreOneLineShortAndTheLastMemberRemoved",
+     "Prof",
+     [](const fs::path& d) {
+       ReplaceLine(d / "DatosAux/PrefProf.txt", 25, std::nullopt);
+       ReplaceLine(d / "Profes.txt", 25, std::nullopt);
+     },
+     {"Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt no coincide con los nombres del último "
+      "guardado, pero los datos se asignaron por posición porque el listado PrefProf.txt no corresponde a "
+      "los "
+      "datos guardados: la fila 25, que era de Torres Pablo, ya no corresponde a nadie de la lista. Revise "
+      "los "
+      "datos cargados; los anteriores quedan en el historial al guardar."},
+     kAsksFirst},
     {"StoreWithMoreRows",
      "JtpAy1",
      [](const fs::path& d) {

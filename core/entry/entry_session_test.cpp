@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "saved/store_history.h"
 #include "testing/held_open_file.h"
 #include "testing/temp_folder.h"
 
@@ -39,11 +40,18 @@ class FakeToolkit : public EntryToolkit {
   }
   void clearEntries() override { ++clears; }
   void endProgram() override { ++ends; }
+  bool confirm(Question question, std::string_view text) override {
+    questions.emplace_back(text);
+    return question == Question::DropSavedData ? agreeToDrops : agreeToRenames;
+  }
 
   std::vector<std::string> messages;
   std::vector<int> progress;
   int clears = 0;
   int ends = 0;
+  std::vector<std::string> questions;
+  bool agreeToDrops = false;
+  bool agreeToRenames = false;
   std::function<void()> onMessage;
   std::function<void()> onProgress;
 };
@@ -408,6 +416,80 @@ TEST_F(EntrySessionTest, ResetSavesZeroRowsAndLeavesTheFlagAtMinus1) {
   EXPECT_EQ(opened.record(Entries(1, "2", {3, 0, 0, 0})), CommandOutcome::Done);
   EXPECT_THAT(Row(opened.table(), 0), ElementsAre(0, 0, 0, 0, 0, 0));
   EXPECT_THAT(Row(opened.table(), 1), ElementsAre(2, 3, 0, 0, 0, 0));
+}
+
+// What the window held when RESET was pressed, recordings not yet saved included, is one
+// of the history's copies: restoring it brings back everything the clerk had typed.
+TEST_F(EntrySessionTest, ResetKeepsWhatTheWindowHeldInTheHistory) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(1, "4", {2, 3, 0, 0})), CommandOutcome::Done);  // not saved
+  ASSERT_EQ(opened.reset(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n");
+
+  const auto generations = ListGenerations(ProfileOf(CategoryKey::Prof), folder.path());
+  ASSERT_GE(generations.size(), 1u);
+  session.reset();
+  ASSERT_TRUE(RestoreGeneration(ProfileOf(CategoryKey::Prof), folder.path(), generations.front()).ok());
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n4,2,3,0,0,0\r\n1,3,2,0,0,0\r\n");
+  EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
+}
+
+// Saved rows of a member who left the list leave the store only once the clerk agrees: a
+// no keeps the window open with nothing written and the recordings in memory; a yes saves,
+// and the history keeps the rows.
+TEST_F(EntrySessionTest, ASaveThatDropsSavedRowsAsksFirst) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n");
+  folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\nCarla\r\n");
+  folder.write("Profes.txt", "Ana\r\nCarla\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(0, "5", {1, 0, 0, 0})), CommandOutcome::Done);
+
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Refused);
+  ASSERT_EQ(toolkit.questions.size(), 1u);
+  EXPECT_EQ(
+      toolkit.questions.front(),
+      "Al guardar, sale de los datos guardados la fila de «Beto», que ya no figura en la lista. Los datos "
+      "anteriores quedan en el historial («tarvelo-cli historial Prof»). ¿Continuar?");
+  EXPECT_EQ(toolkit.ends, 0);
+  // Only the notice of the first recording: a no is an answer, not an error.
+  EXPECT_THAT(toolkit.messages,
+              ElementsAre(::testing::HasSubstr("Ya no figuran (sus datos se conservan en el "
+                                               "historial): Beto.")));
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n");
+  EXPECT_THAT(Row(opened.table(), 0), ElementsAre(5, 1, 0, 0, 0, 0));
+
+  toolkit.agreeToDrops = true;
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "5,1,0,0,0,0\r\n1,3,2,0,0,0\r\n");
+  const auto generations = ListGenerations(ProfileOf(CategoryKey::Prof), folder.path());
+  ASSERT_EQ(generations.size(), 1u);
+  EXPECT_EQ(*ReadGeneration(generations.front())->store, "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n");
+}
+
+// A name that left and one that arrived a letter apart: asked once, at the first use of the
+// table; a yes gives the old row to the new name.
+TEST_F(EntrySessionTest, ALikelyRenameIsAskedAndAYesKeepsTheRow) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n");
+  folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\nCarla\r\n");
+  folder.write("Profes.txt", "Ana\r\nBeta\r\nCarla\r\n");
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    toolkit.questions.clear();
+    toolkit.agreeToRenames = yes;
+    auto& opened = openSession(CategoryKey::Prof);
+    ASSERT_EQ(opened.useTable(), CommandOutcome::Done);
+    ASSERT_EQ(toolkit.questions.size(), 1u);
+    EXPECT_EQ(toolkit.questions.front(), "¿«Beta» es «Beto», con otro nombre?");
+    if (yes) {
+      EXPECT_THAT(Row(opened.table(), 1), ElementsAre(3, 2, 0, 0, 0, 0));
+    } else {
+      EXPECT_THAT(Row(opened.table(), 1), ::testing::Each(std::optional<std::int16_t>()));
+    }
+  }
 }
 
 TEST_F(EntrySessionTest, AssistantsResetBeforeAnyRecording) {

@@ -312,6 +312,34 @@ TEST_F(EntryWindowTest, FirstPressPlacesTheSavedRowsByNameWhenTheListChanged) {
             "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
 }
 
+// A member with saved data left the list: SALVAR asks before the row leaves the store, with
+// «Sí» and «No». No keeps the window open with nothing written; Sí saves.
+TEST_F(EntryWindowTest, SavingOverTheRowsOfAMemberWhoLeftAsksFirst) {
+  folder.setFlag("clavejtpay1.txt", " 1 \r\n");
+  const std::string stored = "2,1,0,0,0\r\n3,2,0,0,0\r\n1,2,0,0,0\r\n";
+  folder.write("DatosAux/PrefJtpAy1.txt", stored);
+  folder.write("DatosAux/NombresJtpAy1.txt", "Dora\r\nEmilio\r\nFelisa\r\n");
+  folder.write("JtpAy1.txt", "Dora\r\nFelisa\r\n");
+  open(CategoryKey::JtpAy1);
+  record(0, "1", {2, 1, 0, 0});
+  messages.clear();
+  messages.answerWith("No");
+  press("SalvarSalir");
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_EQ(messages.seen()[0].buttons, QStringList({"Sí", "No"}));
+  EXPECT_EQ(
+      messages.texts()[0],
+      "Al guardar, sale de los datos guardados la fila de «Emilio», que ya no figura en la lista. Los datos "
+      "anteriores quedan en el historial («tarvelo-cli historial JtpAy1»). ¿Continuar?");
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), stored);
+  EXPECT_TRUE(window->isVisible());
+
+  messages.clear();
+  messages.answerWith("Sí");
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read("DatosAux/PrefJtpAy1.txt"), "1,2,1,0,0\r\n1,2,0,0,0\r\n");
+}
+
 TEST_F(EntryWindowTest, FirstPressStartsFromAnEmptyTableWhenTheFlagIsMinus1) {
   folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
   open(CategoryKey::JtpAy1);

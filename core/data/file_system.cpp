@@ -1,6 +1,7 @@
 #include "data/file_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -443,6 +444,8 @@ Status KeepCopy(const fs::path& file, const fs::path& to) {
     (void)ops.remove(to);
     return FileError(to, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
   }
+  // The copy keeps the time its bytes were written, as a second name does.
+  fs::last_write_time(to, fs::last_write_time(from, ignored), ignored);
   return Status::Ok();
 }
 
@@ -489,6 +492,13 @@ LocalTime LocalTimeOf(std::time_t moment) {
   (void)::localtime_r(&moment, &parts);
 #endif
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec};
+}
+
+std::optional<std::time_t> ModificationTime(const fs::path& file) {
+  std::error_code error;
+  const auto written = fs::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
 }
 
 ProcessIdentity ThisProcess() { return {HostName(), UserName(), CurrentProcessId()}; }

@@ -90,6 +90,8 @@ struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 [[nodiscard]] LocalTime LocalTimeOf(std::time_t moment);
+// When `file` was last written; nullopt when it cannot be told (it does not exist).
+[[nodiscard]] std::optional<std::time_t> ModificationTime(const std::filesystem::path& file);
 
 // The error that ReplaceFile(file, ...) gives when the folder of `file` is missing, so that
 // a caller replacing several files can refuse before it writes any of them.

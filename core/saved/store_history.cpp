@@ -147,6 +147,15 @@ GenerationChange CompareGenerations(const CategoryProfile& profile, const Catego
 }
 
 std::string Generation::when() const {
+  // The copy of the store keeps the time the save that wrote it did (a second name of the
+  // same file, or a copy given its time): that is the moment these data are from.
+  if (const auto written = folder.empty() ? std::nullopt : ModificationTime(folder / "Datos.txt")) {
+    const auto t = LocalTimeOf(*written);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
+                  t.second);
+    return text;
+  }
   if (id.size() < 15) return id;
   return id.substr(6, 2) + "/" + id.substr(4, 2) + "/" + id.substr(0, 4) + " " + id.substr(9, 2) + ":" +
          id.substr(11, 2) + ":" + id.substr(13, 2);

@@ -30,7 +30,9 @@ struct CategorySnapshot {
 struct Generation {
   std::string id;  // the folder's name: "20261222-104205", "-0002" added for a second save in that second
   std::filesystem::path folder;
-  [[nodiscard]] std::string when() const;  // "22/12/2026 10:42:05"
+  // "22/12/2026 10:42:05": when the save that wrote these data was made (the time of its
+  // store), or else when they were set aside.
+  [[nodiscard]] std::string when() const;
 };
 
 // The history folder of the category: "\DatosAux\Historial\<cat>" resolved.

@@ -252,6 +252,7 @@ class Program {
     const auto folder = dataFolder(chosen->app, argv0);
     if (!folder) return kExitDataError;
     const Invocation invocation{*profile, *folder, std::cout, std::cerr, StandardErrorIsTerminal()};
+    const ScopedPathLookups lookups;  // each folder listed once in the command
     return chosen->command->run(invocation);
   }
 

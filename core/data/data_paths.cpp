@@ -1,6 +1,7 @@
 #include "data/data_paths.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -74,7 +75,28 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const fs::path& compon
 }
 #endif
 
+// The lookups of the live ScopedPathLookups of this thread, by folder and component.
+using Lookups = std::map<std::pair<fs::path::string_type, fs::path::string_type>, std::optional<fs::path>>;
+thread_local Lookups* t_lookups = nullptr;
+
+std::optional<fs::path> LookUp(const fs::path& folder, const fs::path& component) {
+  if (t_lookups == nullptr) return FindEntry(folder, component);
+  const auto key = std::make_pair(folder.native(), component.native());
+  if (const auto known = t_lookups->find(key); known != t_lookups->end()) return known->second;
+  return t_lookups->emplace(key, FindEntry(folder, component)).first->second;
+}
+
 }  // namespace
+
+ScopedPathLookups::ScopedPathLookups() : m_owner(t_lookups == nullptr) {
+  if (m_owner) t_lookups = new Lookups;
+}
+
+ScopedPathLookups::~ScopedPathLookups() {
+  if (!m_owner) return;
+  delete t_lookups;
+  t_lookups = nullptr;
+}
 
 fs::path ResolveDataPath(const fs::path& appFolder, std::string_view literal) {
   fs::path resolved = appFolder;
@@ -82,7 +104,7 @@ fs::path ResolveDataPath(const fs::path& appFolder, std::string_view literal) {
   for (auto text : SplitLiteral(literal)) {
     const fs::path component{std::string(text)};
     if (stillExists) {
-      if (auto found = FindEntry(resolved, component)) {
+      if (auto found = LookUp(resolved, component)) {
         resolved /= *found;
         continue;
       }

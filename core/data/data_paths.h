@@ -25,6 +25,21 @@ namespace tarvelo {
 [[nodiscard]] std::filesystem::path ResolveDataPath(const std::filesystem::path& appFolder,
                                                     std::string_view literal);
 
+// While one is alive on a thread, ResolveDataPath looks each entry of a folder up once:
+// one command lists a folder once, however many files it names in it. A command is short,
+// and what it creates itself takes the literal's spelling, so within it no lookup goes
+// stale. Scopes nest; the outermost one owns the lookups.
+class ScopedPathLookups {
+ public:
+  ScopedPathLookups();
+  ~ScopedPathLookups();
+  ScopedPathLookups(const ScopedPathLookups&) = delete;
+  ScopedPathLookups& operator=(const ScopedPathLookups&) = delete;
+
+ private:
+  bool m_owner;
+};
+
 // A path as text for messages (UTF-8 where the platform knows the encoding, the native
 // bytes otherwise).
 [[nodiscard]] std::string PathText(const std::filesystem::path& path);

@@ -83,6 +83,7 @@ EntrySession::EntrySession(const CategoryProfile& profile, std::filesystem::path
       m_access(access) {}
 
 CommandOutcome EntrySession::open() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
   if (m_opened || stopping()) return CommandOutcome::NotRun;
   m_opened = true;
   m_progress = 0;
@@ -121,6 +122,7 @@ CommandOutcome EntrySession::open() {
 }
 
 CommandOutcome EntrySession::record(const RecordingEntries& entries) {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
     if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
@@ -137,6 +139,7 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
 }
 
 CommandOutcome EntrySession::useTable() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
     if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
@@ -145,6 +148,7 @@ CommandOutcome EntrySession::useTable() {
 }
 
 CommandOutcome EntrySession::reset() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   // What the window holds is saved first, recordings not yet saved included, so that the
   // history has it to bring back. A reset takes everything out of the store on purpose:
@@ -173,6 +177,7 @@ CommandOutcome EntrySession::reset() {
 }
 
 CommandOutcome EntrySession::saveAndExit() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (auto saved = save(); !saved) return saveFailed(saved.error());
   endProgram();
@@ -180,6 +185,7 @@ CommandOutcome EntrySession::saveAndExit() {
 }
 
 CommandOutcome EntrySession::generate() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   // A report that cannot be replaced (held open in a spreadsheet, read-only) is reported
   // before the save changes any file.
@@ -327,14 +333,17 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
   if (m_access == SessionAccess::ReadsOnly) {
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
   }
+  // The rows about to be saved again are read here first, so that a likely rename is asked
+  // about before the save; the save takes this reading.
+  std::optional<SavedRows> reading;
   if (m_reloadPending) {
-    // The rows about to be saved again are read here first, so that a likely rename is
-    // asked about before the save.
-    if (auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames); loaded) {
-      (void)askAboutRenames(loaded->likelyRenames);
-    }
+    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+    if (!loaded) return loaded.error();
+    reading = std::move(loaded.value());
+    if (askAboutRenames(reading->likelyRenames)) reading.reset();  // read again with the rename
   }
-  SaveRequest request{m_reloadPending, replacesReport, flag, m_dropConfirmed, m_renames};
+  SaveRequest request{m_reloadPending, replacesReport, flag,
+                      m_dropConfirmed, m_renames,      reading ? &*reading : nullptr};
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
     const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());

@@ -48,6 +48,10 @@ std::string LockFileLiteral(const CategoryProfile& profile) {
   return "\\DatosAux\\EnUso" + std::string(profile.keyName) + ".txt";
 }
 
+std::string HistoryFolderLiteral(const CategoryProfile& profile) {
+  return "\\DatosAux\\Historial\\" + std::string(profile.keyName);
+}
+
 CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::path& appFolder) {
   CategoryFiles files;
   files.store = ResolveDataPath(appFolder, profile.storeFile);
@@ -57,7 +61,7 @@ CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::pat
   files.report = ResolveDataPath(appFolder, profile.reportFile);
   files.flagRead = ResolveDataPath(appFolder, profile.flagFileRead);
   files.lock = ResolveDataPath(appFolder, LockFileLiteral(profile));
-  files.history = ResolveDataPath(appFolder, "\\DatosAux\\Historial\\" + std::string(profile.keyName));
+  files.history = ResolveDataPath(appFolder, HistoryFolderLiteral(profile));
   for (const auto literal : {profile.staffListFile, profile.courseFile, profile.optionalCourseFile}) {
     if (!literal.empty()) files.lists.push_back(ResolveDataPath(appFolder, literal));
   }

@@ -26,6 +26,8 @@ struct CategoryFiles {
 [[nodiscard]] std::string RowNamesFile(const CategoryProfile& profile);
 // The lock file's literal: "\DatosAux\EnUsoProf.txt".
 [[nodiscard]] std::string LockFileLiteral(const CategoryProfile& profile);
+// The history folder's literal: "\DatosAux\Historial\Prof".
+[[nodiscard]] std::string HistoryFolderLiteral(const CategoryProfile& profile);
 
 // The category's files resolved against the data folder (data/data_paths.h).
 [[nodiscard]] CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile,

@@ -598,7 +598,9 @@ Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs:
 Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,
                                               const InputLists& lists, PreferenceTable& table,
                                               const SaveRequest& request) {
-  auto saved = LoadSavedRows(profile, appFolder, lists, request.renames);
+  Result<SavedRows> saved = request.reading != nullptr
+                                ? Result<SavedRows>(*request.reading)
+                                : LoadSavedRows(profile, appFolder, lists, request.renames);
   if (!saved.ok()) return saved.error();
   if (saved->needsConfirmation() && !request.confirmed) {
     return Error{{}, 0, std::string(kConfirmationNeededPrefix) + saved->confirmationQuestion(profile)};

@@ -99,6 +99,9 @@ struct SaveRequest {
   std::int16_t flag = 1;        // a reset writes -1
   bool confirmed = false;       // the clerk agreed to what needsConfirmation() asks
   std::vector<Rename> renames;
+  // The caller's reading of the saved data with these renames, made just before; read
+  // again when null.
+  const SavedRows* reading = nullptr;
 };
 
 // A save that did not happen because the clerk must agree first (SaveRequest::confirmed).

@@ -152,8 +152,8 @@ std::string Generation::when() const {
   if (const auto written = folder.empty() ? std::nullopt : ModificationTime(folder / "Datos.txt")) {
     const auto t = LocalTimeOf(*written);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                  t.minute, t.second);
     return text;
   }
   if (id.size() < 15) return id;
@@ -162,7 +162,7 @@ std::string Generation::when() const {
 }
 
 fs::path HistoryFolder(const CategoryProfile& profile, const fs::path& appFolder) {
-  return ResolveCategoryFiles(profile, appFolder).history;
+  return ResolveDataPath(appFolder, HistoryFolderLiteral(profile));
 }
 
 Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const fs::path& appFolder,

@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCommand",
                   {},
-                  "Falta la orden: generate, check, summary, explain, exportar, importar, historial o "
-                  "restaurar.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+                  "Falta la orden: generate, check, summary, explain, cambios, exportar, importar, "
+                  "historial o restaurar.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{"UnknownCommand",
                   {"explicar", "Prof"},
-                  "Orden desconocida «explicar»: use generate, check, summary, explain, exportar, importar, "
-                  "historial o restaurar.\nUse «tarvelo-cli --help» "
+                  "Orden desconocida «explicar»: use generate, check, summary, explain, cambios, exportar, "
+                  "importar, historial o restaurar.\nUse «tarvelo-cli --help» "
                   "para ver la ayuda.\n"},
         UsageCase{
             "NoCategory",

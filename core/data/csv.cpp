@@ -5,8 +5,6 @@
 namespace tarvelo {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 // Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing
 // above U+10FFFF.
 bool IsValidUtf8(std::string_view text) {
@@ -176,6 +174,16 @@ std::string FormatCsvRecord(const std::vector<std::string>& fields, char separat
     out += '"';
   }
   return out + "\r\n";
+}
+
+}  // namespace tarvelo
+
+namespace tarvelo {
+
+std::string FormatSpreadsheet(const std::vector<std::vector<std::string>>& records) {
+  std::string out(kUtf8ByteOrderMark);
+  for (const auto& record : records) out += FormatCsvRecord(record, kSpreadsheetSeparator);
+  return out;
 }
 
 }  // namespace tarvelo

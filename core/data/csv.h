@@ -46,4 +46,11 @@ struct CsvText {
 // quote, a line end or leading or trailing blanks; CR LF at the end.
 [[nodiscard]] std::string FormatCsvRecord(const std::vector<std::string>& fields, char separator);
 
+// What the sheets the program writes for spreadsheets use: with Spanish settings Excel and
+// LibreOffice Calc separate with ';', and take a CSV for UTF-8 only after the byte order mark.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr char kSpreadsheetSeparator = ';';
+// The byte order mark, then each record (UTF-8 fields) with kSpreadsheetSeparator.
+[[nodiscard]] std::string FormatSpreadsheet(const std::vector<std::vector<std::string>>& records);
+
 }  // namespace tarvelo

@@ -311,18 +311,16 @@ std::string PreferenceCellText(const InputLists& lists, int field, const Prefere
 
 std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                  const PreferenceTable& table) {
-  std::string out = "\xEF\xBB\xBF";
-  std::vector<std::string> header(kColumnTitles.begin(),
-                                  kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1);
-  out += FormatCsvRecord(header, kPreferencesCsvSeparator);
+  std::vector<std::vector<std::string>> records;
+  records.emplace_back(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1);
   for (int row = 0; row < table.rows(); ++row) {
     std::vector<std::string> fields{Utf8Name(lists.staff[static_cast<std::size_t>(row)])};
     for (int field = 0; field < table.fields(); ++field) {
       fields.push_back(PreferenceCellText(lists, field, table.cell(row, field)));
     }
-    out += FormatCsvRecord(fields, kPreferencesCsvSeparator);
+    records.push_back(std::move(fields));
   }
-  return out;
+  return FormatSpreadsheet(records);
 }
 
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,

@@ -23,7 +23,7 @@
 
 namespace tarvelo {
 
-inline constexpr char kPreferencesCsvSeparator = ';';
+inline constexpr char kPreferencesCsvSeparator = kSpreadsheetSeparator;
 
 // The sheet: the header "Docente;Turnos;Opción 1;…;Opción 4" (and ";Optativa" for Prof),
 // then one row per staff member in list order: the name, the turns, the course names. An

@@ -56,7 +56,7 @@ DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_netwo
   FinalSolution solution;
   m_totalCost = RunEngine(m_network.network, {}, solution).totalCost;
   m_flows = std::move(solution.flows);
-  m_finder.emplace(m_network.network, m_flows, solution.potentials);
+  m_finder = std::make_unique<ForcedCycleFinder>(m_network.network, m_flows, solution.potentials);
   readOutcomes();
   m_choosers.resize(static_cast<std::size_t>(m_network.courseCount() + 1));
   for (int i = 0; i < m_network.memberCount(); ++i) {
@@ -141,26 +141,37 @@ bool DistributionExplainer::teaches(int member, int course) const {
   return std::any_of(got.begin(), got.end(), [course](const Placement& p) { return p.course == course; });
 }
 
+bool DistributionExplainer::isBetterOption(int member, const MemberOption& option) const {
+  if (teaches(member, option.course)) return false;
+  if (unassignedTurns(member) > 0) return true;
+  int worst = 0;
+  for (const Placement& p : placements(member)) worst = std::max(worst, p.rank);
+  return option.rank < worst;
+}
+
 std::vector<ForcedOption> DistributionExplainer::betterOptions(int member) const {
   std::vector<ForcedOption> better;
-  const auto& got = placements(member);
-  const bool turnLeft = unassignedTurns(member) > 0;
-  int worst = 0;
-  for (const Placement& p : got) worst = std::max(worst, p.rank);
   for (const MemberOption& option : options(member)) {
-    if (teaches(member, option.course) || !(turnLeft || option.rank < worst)) continue;
-    better.push_back(force(member, option));
+    if (isBetterOption(member, option)) better.push_back(force(member, option));
   }
   return better;
 }
 
-std::vector<ForcedOption> DistributionExplainer::candidatesFor(int course) const {
+std::vector<ForcedOption> DistributionExplainer::candidatesFor(
+    int course, const std::function<bool(int member)>& include) const {
   std::vector<ForcedOption> candidates;
   for (const auto& [member, index] : m_choosers[static_cast<std::size_t>(course)]) {
-    if (!teaches(member, course))
-      candidates.push_back(force(member, options(member)[static_cast<std::size_t>(index)]));
+    if (teaches(member, course) || (include && !include(member))) continue;
+    candidates.push_back(force(member, options(member)[static_cast<std::size_t>(index)]));
   }
   return candidates;
+}
+
+ForcedCycleFinder& DistributionExplainer::finderOfThisThread() const {
+  std::lock_guard lock(m_threadFinders->mutex);
+  auto& finder = m_threadFinders->byThread[std::this_thread::get_id()];
+  if (!finder) finder = std::make_unique<ForcedCycleFinder>(*m_finder);
+  return *finder;
 }
 
 ForcedOption DistributionExplainer::force(int member, const MemberOption& option) const {
@@ -183,7 +194,7 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle = m_finder->cheapest(arc);
+  const auto cycle = finderOfThisThread().cheapest(arc);
   if (!cycle) {
     forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
                            : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns

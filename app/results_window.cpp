@@ -182,6 +182,13 @@ ResultsWindow::ResultsWindow(const CategoryProfile& profile, GeneratedDistributi
     if (m_panes->currentWidget() == m_whyPane) showWhy();
   });
 
+  // «¿Por qué?» starts on the first member who missed their first choice, the usual question.
+  for (const MemberResult& member : m_results.members) {
+    if (member.turns > 0 && !member.outcome.gotFirstChoice) {
+      m_members->selectRow(member.member);
+      break;
+    }
+  }
   content->setMinimumSize(560, 360);
   resize(kPreferredSize);
 }

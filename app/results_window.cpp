@@ -171,11 +171,12 @@ ResultsWindow::ResultsWindow(const CategoryProfile& profile, GeneratedDistributi
 
   m_panes = new QTabWidget;
   m_panes->setObjectName(QStringLiteral("Paneles"));
-  m_panes->addTab(distributionPane(), QStringLiteral("Distribución"));
-  m_panes->addTab(membersPane(), QStringLiteral("Docentes"));
-  m_panes->addTab(summaryPane(), QStringLiteral("Resumen"));
-  m_panes->addTab(whyPane(), QStringLiteral("¿Por qué?"));
-  m_panes->addTab(changesPane(), QStringLiteral("Cambios"));
+  m_panes->addTab(distributionPane(), QStringLiteral("&Distribución"));
+  m_panes->addTab(membersPane(), QStringLiteral("D&ocentes"));
+  m_panes->addTab(summaryPane(), QStringLiteral("&Resumen"));
+  m_panes->addTab(whyPane(), QStringLiteral("¿Por &qué?"));
+  m_panes->addTab(changesPane(), QStringLiteral("Cam&bios"));
+  // Alt and the underlined letter show each pane, as they press each button.
   layout->addWidget(m_panes, 1);
   layout->addWidget(actionsRow());
   connect(m_panes, &QTabWidget::currentChanged, this, [this] {
@@ -243,7 +244,7 @@ QWidget* ResultsWindow::membersPane() {
 
   const auto& lists = m_generated.lists;
   m_members = Table({QStringLiteral("Docente"), QStringLiteral("Turnos"), QStringLiteral("Obtuvo")},
-                    static_cast<int>(m_results.members.size()), QStringLiteral("Docentes"));
+                    static_cast<int>(m_results.members.size()), QStringLiteral("D&ocentes"));
   for (int row = 0; row < m_members->rowCount(); ++row) {
     const MemberResult& member = m_results.members[static_cast<std::size_t>(row)];
     m_members->setItem(row, 0, Cell(Text(member.name)));
@@ -330,7 +331,7 @@ void ResultsWindow::showWhy() {
 
 QWidget* ResultsWindow::changesPane() {
   auto* text = new QPlainTextEdit;
-  text->setObjectName(QStringLiteral("Cambios"));
+  text->setObjectName(QStringLiteral("Cam&bios"));
   text->setReadOnly(true);
   const auto changes = DescribeDistributionChanges(m_profile, m_generated.appFolder, m_generated.lists);
   text->setPlainText(Text(changes ? *changes : changes.error().message()));

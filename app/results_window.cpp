@@ -244,7 +244,7 @@ QWidget* ResultsWindow::membersPane() {
 
   const auto& lists = m_generated.lists;
   m_members = Table({QStringLiteral("Docente"), QStringLiteral("Turnos"), QStringLiteral("Obtuvo")},
-                    static_cast<int>(m_results.members.size()), QStringLiteral("D&ocentes"));
+                    static_cast<int>(m_results.members.size()), QStringLiteral("Docentes"));
   for (int row = 0; row < m_members->rowCount(); ++row) {
     const MemberResult& member = m_results.members[static_cast<std::size_t>(row)];
     m_members->setItem(row, 0, Cell(Text(member.name)));
@@ -331,7 +331,7 @@ void ResultsWindow::showWhy() {
 
 QWidget* ResultsWindow::changesPane() {
   auto* text = new QPlainTextEdit;
-  text->setObjectName(QStringLiteral("Cam&bios"));
+  text->setObjectName(QStringLiteral("Cambios"));
   text->setReadOnly(true);
   const auto changes = DescribeDistributionChanges(m_profile, m_generated.appFolder, m_generated.lists);
   text->setPlainText(Text(changes ? *changes : changes.error().message()));

@@ -1,6 +1,7 @@
 #include "assignment/explain/distribution_explainer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 #include <utility>
@@ -40,6 +41,19 @@ ForcedOption Unforced(int member, const MemberOption& option) {
   forced.course = option.course;
   forced.rank = option.rank;
   return forced;
+}
+
+// Runs `job(i)` for i in [0, count) on the hardware's threads.
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) job(i);
+  };
+  const std::size_t threads = std::min<std::size_t>(count, std::max(1U, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (auto& worker : workers) worker.join();
 }
 
 }  // namespace
@@ -167,6 +181,49 @@ std::vector<ForcedOption> DistributionExplainer::candidatesFor(
   return candidates;
 }
 
+void DistributionExplainer::answerInAdvance(const std::vector<int>& members,
+                                            const std::vector<int>& courses) const {
+  std::map<int, std::vector<int>> byStart;
+  const auto ask = [&](const MemberOption& option) {
+    for (const int arc : option.arcs) {
+      if (flowOn(arc) == 0 && !m_answered.contains(arc)) byStart[m_finder->searchStart(arc)].push_back(arc);
+    }
+  };
+  for (const int member : members) {
+    for (const MemberOption& option : options(member)) {
+      if (isBetterOption(member, option)) ask(option);
+    }
+  }
+  for (const int course : courses) {
+    for (const auto& [member, index] : m_choosers[static_cast<std::size_t>(course)]) {
+      if (memberTurns(member) > 0 && !teaches(member, course))
+        ask(options(member)[static_cast<std::size_t>(index)]);
+    }
+  }
+  std::vector<std::vector<int>> groups;
+  for (auto& [start, arcs] : byStart) {
+    std::sort(arcs.begin(), arcs.end());
+    arcs.erase(std::unique(arcs.begin(), arcs.end()), arcs.end());
+    groups.push_back(std::move(arcs));
+  }
+  // First each group (its first questions alone, and then one search when it pays), then the
+  // questions left, one by one: both shared out among the threads.
+  std::vector<std::vector<std::optional<ForcedCycle>>> cycles(groups.size());
+  std::vector<std::size_t> left(groups.size(), 0);
+  ParallelFor(groups.size(),
+              [&](std::size_t g) { cycles[g] = finderOfThisThread().cheapestMany(groups[g], &left[g]); });
+  std::vector<int> alone;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = groups[g].size() - left[g]; i < groups[g].size(); ++i) alone.push_back(groups[g][i]);
+  }
+  std::vector<std::optional<ForcedCycle>> aloneCycles(alone.size());
+  ParallelFor(alone.size(), [&](std::size_t i) { aloneCycles[i] = finderOfThisThread().cheapest(alone[i]); });
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = 0; i < cycles[g].size(); ++i) m_answered[groups[g][i]] = std::move(cycles[g][i]);
+  }
+  for (std::size_t i = 0; i < alone.size(); ++i) m_answered[alone[i]] = std::move(aloneCycles[i]);
+}
+
 ForcedCycleFinder& DistributionExplainer::finderOfThisThread() const {
   std::lock_guard lock(m_threadFinders->mutex);
   auto& finder = m_threadFinders->byThread[std::this_thread::get_id()];
@@ -194,7 +251,8 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle = finderOfThisThread().cheapest(arc);
+  const auto answered = m_answered.find(arc);
+  const auto cycle = answered != m_answered.end() ? answered->second : finderOfThisThread().cheapest(arc);
   if (!cycle) {
     forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
                            : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns

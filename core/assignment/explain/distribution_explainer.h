@@ -100,6 +100,11 @@ class DistributionExplainer {
   // `include`, only the members it accepts.
   [[nodiscard]] std::vector<ForcedOption> candidatesFor(
       int course, const std::function<bool(int member)>& include = {}) const;
+  // Prepares the answers about `members`' better options and the candidates for `courses`
+  // (those with turns), for asking them all, on the hardware's threads: the questions that
+  // start their search at one node (many members wanting one course) are answered by one
+  // search from it when that is cheaper. The answers are the same as asking one by one.
+  void answerInAdvance(const std::vector<int>& members, const std::vector<int>& courses) const;
   // Forcing one turn of `member` onto one of its options (the cheapest of the option's arcs).
   [[nodiscard]] ForcedOption force(int member, const MemberOption& option) const;
 
@@ -128,6 +133,8 @@ class DistributionExplainer {
     std::map<std::thread::id, std::unique_ptr<ForcedCycleFinder>> byThread;
   };
   std::unique_ptr<ForcedCycleFinder> m_finder;  // the first, never searched
+  // Cycles found in advance by arc; written only by answerInAdvance, before the questions.
+  mutable std::map<int, std::optional<ForcedCycle>> m_answered;
   std::unique_ptr<ThreadFinders> m_threadFinders = std::make_unique<ThreadFinders>();
 };
 

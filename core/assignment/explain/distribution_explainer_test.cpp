@@ -448,3 +448,36 @@ TEST(DistributionExplainer, EveryoneOnTheSampleSaysEachClaimOnce) {
 
 }  // namespace
 }  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// Most members wanting the same two courses: the answers prepared in advance (one search
+// from each course for its many questions) are the answers asked one by one.
+TEST(DistributionExplainer, AnswersInAdvanceAreTheAnswersOneByOne) {
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    auto shape = testing::DepartmentShape(1);
+    shape.staffCount = 300;
+    shape.courseCount = 12;
+    shape.popularCourses = 2;
+    shape.popularPercent = 85;
+    const auto instance = testing::RandomAssistantsInstance(shape, seed);
+    const DistributionExplainer prepared = Explain(kJtpAy1, instance.lists, instance.table);
+    const DistributionExplainer alone = Explain(kJtpAy1, instance.lists, instance.table);
+    const auto members = prepared.membersWithoutFirstChoice();
+    prepared.answerInAdvance(members, prepared.uncoveredCourses());
+    for (const int member : members) {
+      EXPECT_EQ(MemberExplanation(prepared, instance.lists, member),
+                MemberExplanation(alone, instance.lists, member))
+          << "seed " << seed << ", member " << member;
+    }
+    for (const int course : prepared.uncoveredCourses()) {
+      EXPECT_EQ(CourseExplanation(prepared, instance.lists, course),
+                CourseExplanation(alone, instance.lists, course))
+          << "seed " << seed << ", course " << course;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo

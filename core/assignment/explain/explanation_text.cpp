@@ -310,6 +310,7 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
                               const ExplanationProgress& progress) {
   const auto uncovered = explainer.uncoveredCourses();
   const std::size_t total = members.size() + uncovered.size();
+  explainer.answerInAdvance(members, uncovered);
   const auto answers = ExplainAll(
       total,
       [&](std::size_t i) {

@@ -43,13 +43,18 @@ ForcedOption Unforced(int member, const MemberOption& option) {
   return forced;
 }
 
-// Runs `job(i)` for i in [0, count) on the hardware's threads.
+// Each thread that searches holds a finder of its own (tens of megabytes at the largest
+// lists): beyond this many threads the memory grows faster than the time shrinks.
+constexpr unsigned kMostSearchThreads = 8;
+
+// Runs `job(i)` for i in [0, count) on the hardware's threads, at most kMostSearchThreads.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job) {
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < count; i = next++) job(i);
   };
-  const std::size_t threads = std::min<std::size_t>(count, std::max(1U, std::thread::hardware_concurrency()));
+  const std::size_t threads =
+      std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1U, kMostSearchThreads));
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
   work();

@@ -112,7 +112,7 @@ DistributionChanges CompareDistributions(const ReadReport& older, const ReadRepo
     const auto is = after.byMember.find(member);
     const CourseTurns& old = was == before.byMember.end() ? none : was->second;
     const CourseTurns& now = is == after.byMember.end() ? none : is->second;
-    MemberChange change{member, Beyond(now, old, courseOrder), Beyond(old, now, courseOrder)};
+    MemberCoursesChange change{member, Beyond(now, old, courseOrder), Beyond(old, now, courseOrder)};
     if (!change.gained.empty() || !change.lost.empty()) changes.members.push_back(std::move(change));
   }
 
@@ -144,23 +144,23 @@ std::string FormatDistributionChanges(const CategoryProfile& profile, const Dist
   if (changes.empty()) return out + "No cambió nada respecto de " + against + ".\n";
   out += "Cambios respecto de " + against + ":\n";
 
-  std::vector<const MemberChange*> gained, lost, moved;
+  std::vector<const MemberCoursesChange*> gained, lost, moved;
   for (const auto& change : changes.members) {
     (change.lost.empty() ? gained : change.gained.empty() ? lost : moved).push_back(&change);
   }
   Section(out, "Obtuvieron materias", gained,
-          [](const MemberChange& c) { return Quoted(c.member) + ": " + CourseList(c.gained); });
+          [](const MemberCoursesChange& c) { return Quoted(c.member) + ": " + CourseList(c.gained); });
   Section(out, "Perdieron materias", lost,
-          [](const MemberChange& c) { return Quoted(c.member) + ": " + CourseList(c.lost); });
-  Section(out, "Cambiaron de materia", moved, [](const MemberChange& c) {
+          [](const MemberCoursesChange& c) { return Quoted(c.member) + ": " + CourseList(c.lost); });
+  Section(out, "Cambiaron de materia", moved, [](const MemberCoursesChange& c) {
     return Quoted(c.member) + ": dejó " + CourseList(c.lost) + "; ahora tiene " + CourseList(c.gained);
   });
 
-  std::vector<const CourseChange*> worse, better;
+  std::vector<const UncoveredChange*> worse, better;
   for (const auto& change : changes.courses) {
     (change.uncoveredAfter > change.uncoveredBefore ? worse : better).push_back(&change);
   }
-  const auto courseLine = [](const CourseChange& c) {
+  const auto courseLine = [](const UncoveredChange& c) {
     return Quoted(c.course) + ": ahora " + Uncovered(c.uncoveredAfter) + "; antes " +
            Uncovered(c.uncoveredBefore);
   };

@@ -20,27 +20,27 @@
 namespace tarvelo {
 
 // Names and courses are the reports' Windows-1252 bytes.
-struct MemberChange {
+struct MemberCoursesChange {
   std::string member;
   std::vector<std::string> gained;  // courses taught now and not before, one entry per turn
   std::vector<std::string> lost;    // courses taught before and not now, one entry per turn
-  friend bool operator==(const MemberChange&, const MemberChange&) = default;
+  friend bool operator==(const MemberCoursesChange&, const MemberCoursesChange&) = default;
 };
 
-struct CourseChange {
+struct UncoveredChange {
   std::string course;
   long long uncoveredBefore = 0;
   long long uncoveredAfter = 0;
-  friend bool operator==(const CourseChange&, const CourseChange&) = default;
+  friend bool operator==(const UncoveredChange&, const UncoveredChange&) = default;
 };
 
 struct DistributionChanges {
   // Members whose courses changed: in StaffList order, then those the lists no longer name,
   // in the order the reports name them.
-  std::vector<MemberChange> members;
+  std::vector<MemberCoursesChange> members;
   // Courses whose uncovered turns changed, in the newer report's order, then the courses
   // only the older one has.
-  std::vector<CourseChange> courses;
+  std::vector<UncoveredChange> courses;
   [[nodiscard]] bool empty() const { return members.empty() && courses.empty(); }
 };
 

@@ -78,9 +78,9 @@ TEST(CompareDistributions, GainedLostMovedAndUncovered) {
                           "Falta asignar alguna materia a:\r\n\r\nBeto\r\n",
                           lists);
   const auto changes = CompareDistributions(older, newer, lists);
-  EXPECT_EQ(changes.members,
-            (std::vector<MemberChange>{{"Beto", {}, {"A"}}, {"Carla", {"C"}, {"B"}}, {"Dora", {"A"}, {}}}));
-  EXPECT_EQ(changes.courses, (std::vector<CourseChange>{{"B", 0, 1}, {"C", 1, 0}}));
+  EXPECT_EQ(changes.members, (std::vector<MemberCoursesChange>{
+                                 {"Beto", {}, {"A"}}, {"Carla", {"C"}, {"B"}}, {"Dora", {"A"}, {}}}));
+  EXPECT_EQ(changes.courses, (std::vector<UncoveredChange>{{"B", 0, 1}, {"C", 1, 0}}));
   EXPECT_EQ(FormatDistributionChanges(ProfileOf(CategoryKey::JtpAy1), changes, "22/12/2026 10:42:05"),
             "Distribución de JTP y Ayudantes de Primera\n"
             "Cambios respecto de la distribución anterior (reemplazada el 22/12/2026 10:42:05):\n"

@@ -34,14 +34,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What `tarvelo-cli` prints on standard output for `arguments` on `folder`.
+// What `tarvelo-cli` prints on standard output for `arguments` on `folder`, its lines ending
+// in "\n" (a Windows console program writes "\r\n").
 std::string CommandLine(const fs::path& folder, QStringList arguments) {
   arguments << QStringLiteral("--folder") << Text(PathText(folder));
   QProcess cli;
   cli.start(QStringLiteral(TARVELO_CLI_PATH), arguments);
   EXPECT_TRUE(cli.waitForFinished(60000));
   EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-  return cli.readAllStandardOutput().toStdString();
+  return cli.readAllStandardOutput().replace("\r\n", "\n").toStdString();
 }
 
 // Every file under `folder` with its bytes.

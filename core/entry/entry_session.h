@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assignment/distribution_solver.h"
 #include "data/category_lock.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
@@ -154,6 +155,8 @@ class EntrySession {
   [[nodiscard]] bool reloadPending() const { return m_reloadPending; }
   [[nodiscard]] std::int16_t savedDataFlag() const { return m_savedDataFlag; }
   [[nodiscard]] int progress() const { return m_progress; }
+  // The distribution that the last successful generate wrote its report from.
+  [[nodiscard]] const std::optional<SolveOutcome>& generated() const { return m_generated; }
   // The error that ended the program, if one did.
   [[nodiscard]] const std::optional<Error>& fatalError() const { return m_fatalError; }
   // The error of the last command that failed, fatal or not.
@@ -196,6 +199,7 @@ class EntrySession {
   std::string m_program;
   SessionAccess m_access;
   std::optional<CategoryLock> m_lock;  // held from the opening until the program ends
+  std::optional<SolveOutcome> m_generated;
 };
 
 }  // namespace tarvelo

@@ -88,6 +88,7 @@ test_log() {
 # ("97% tests passed, 9 tests failed out of 312", then the tests that did not run).
 count() {
   local log=$logs/$1.log line failed total skipped
+  [[ -f "$log" ]] || { echo "$1 not run" && return; }
   line=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -1)
   if [[ -z "$line" ]]; then
     echo "$1 not run"

@@ -120,10 +120,14 @@ clang_suite() {
 
 leg setup bash scripts/setup.sh test windows
 leg format bash scripts/check_format.sh
-# The benchmarks are built once, by the clang leg, which checks their warnings.
-leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF
+# The builds that only run the tests are made lighter than their presets: debug information
+# took about two fifths of each compile, so the dev build has none and the sanitizer build
+# only line tables, which its reports need (a later `cmake --preset dev` or `asan` puts the
+# presets' own flags back). The benchmarks are built once, by the clang leg, which checks
+# their warnings.
+leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 leg deb bash packaging/deb_test.sh build/dev
-leg asan suite asan
+leg asan suite asan -DCMAKE_CXX_FLAGS_DEBUG="-g1"
 leg clang clang_suite
 leg fuzz bash scripts/fuzz.sh --quick
 leg windows bash scripts/test_windows.sh "$jobs"

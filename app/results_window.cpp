@@ -32,9 +32,9 @@
 
 #include "assignment/distribution_changes.h"
 #include "assignment/explain/explanation_text.h"
-#include "data/name_folding.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "data/name_folding.h"
 #include "look.h"
 
 namespace tarvelo {

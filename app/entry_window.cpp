@@ -155,9 +155,19 @@ class EntryWindow::Bridge : public EntryToolkit {
         &m_window, [this] { m_window.clearEntries(); }, Qt::QueuedConnection);
   }
 
+  // A generate ends the session only once its report is written: then the results follow
+  // when the command has finished, instead of the end of the program.
   void endProgram() override {
     QMetaObject::invokeMethod(
-        &m_window, [this] { emit m_window.endRequested(); }, Qt::QueuedConnection);
+        &m_window,
+        [this] {
+          if (m_window.m_generating) {
+            m_window.m_wroteDistribution = true;
+          } else {
+            emit m_window.endRequested();
+          }
+        },
+        Qt::QueuedConnection);
   }
 
   [[nodiscard]] int progress() const { return m_progress.load(); }
@@ -201,7 +211,15 @@ EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path a
   connect(m_reset, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.reset(); }); });
   connect(m_salvarSalir, &QPushButton::clicked, this,
           [this] { run([this] { (void)m_session.saveAndExit(); }); });
-  connect(m_distrib, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.generate(); }); });
+  connect(m_distrib, &QPushButton::clicked, this, [this] {
+    if (busy() || m_session.ended()) return;
+    m_generating = true;
+    run([this] { (void)m_session.generate(); },
+        [this] {
+          m_generating = false;
+          if (std::exchange(m_wroteDistribution, false) && !m_stopped) emit distributionWritten();
+        });
+  });
 }
 
 EntryWindow::~EntryWindow() {
@@ -212,8 +230,10 @@ EntryWindow::~EntryWindow() {
 void EntryWindow::createControls() {
   const EntryLayout& layout = LayoutOf(m_profile.key);
   setFont(LabelFont());
+  // The controls keep their places on the client, which scrolls on a screen too small for it.
+  QWidget* client = ScrollingClient(*this);
 
-  auto* frame = new QGroupBox(this);
+  auto* frame = new QGroupBox(client);
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setGeometry(layout.frame);
   auto* heading = new QLabel(Text(m_profile.heading), frame);
@@ -222,28 +242,28 @@ void EntryWindow::createControls() {
   heading->setGeometry(4, 4, layout.frame.width() - 8, layout.frame.height() - 8);
   heading->setFont(FittedFont(UiFont(FontFace::Sans, 18, true), heading->text(), heading->width() - 8));
 
-  m_reset = new QPushButton(QStringLiteral("RESET"), this);
+  m_reset = new QPushButton(QStringLiteral("RESET"), client);
   m_reset->setObjectName(QStringLiteral("Reset"));
   m_reset->setGeometry(QRect(layout.reset, kResetSize));
-  auto* resetLabel = new QLabel(Text(m_profile.resetLabel), this);
+  auto* resetLabel = new QLabel(Text(m_profile.resetLabel), client);
   resetLabel->setObjectName(QStringLiteral("ResetLabel"));
   resetLabel->setFont(LargeLabelFont());
   resetLabel->setWordWrap(true);
   resetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  const int resetLabelWidth = width() - layout.resetLabel.x() - kLeftMargin;
+  const int resetLabelWidth = client->width() - layout.resetLabel.x() - kLeftMargin;
   resetLabel->setGeometry(
       QRect(layout.resetLabel, QSize(resetLabelWidth, resetLabel->heightForWidth(resetLabelWidth))));
 
   // A label on the left of `control`, right-aligned against it, naming it for screen readers.
-  const auto labelFor = [this](QWidget* control, std::string_view text, const QString& name) {
-    auto* label = new QLabel(Text(text), this);
+  const auto labelFor = [client](QWidget* control, std::string_view text, const QString& name) {
+    auto* label = new QLabel(Text(text), client);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(kLeftMargin, control->y(), control->x() - kLabelGap - kLeftMargin, control->height());
     label->setBuddy(control);
   };
-  const auto selector = [this](QPoint place, std::string_view name) {
-    auto* combo = new QComboBox(this);
+  const auto selector = [client](QPoint place, std::string_view name) {
+    auto* combo = new QComboBox(client);
     combo->setObjectName(Text(name));
     combo->setEditable(false);  // a selector always names an entry of its list, never -1 as a course
     combo->setGeometry(QRect(place, kSelectorSize));
@@ -253,11 +273,11 @@ void EntryWindow::createControls() {
   m_staff = selector(layout.staff, WindowLookOf(m_profile.key).staffSelector);
   labelFor(m_staff, m_profile.staffLabel, QStringLiteral("StaffLabel"));
 
-  m_turns = new QLineEdit(this);
+  m_turns = new QLineEdit(client);
   m_turns->setObjectName(QStringLiteral("Text1"));
   m_turns->setGeometry(QRect(layout.turns, kTurnsSize));
   labelFor(m_turns, kTurnsLabel, QStringLiteral("TurnsLabel"));
-  auto* hint = new QLabel(Text(kTurnsHint), this);
+  auto* hint = new QLabel(Text(kTurnsHint), client);
   hint->setObjectName(QStringLiteral("TurnsHint"));
   hint->setGeometry(m_turns->geometry().right() + 1 + kLabelGap, m_turns->y(), 120, m_turns->height());
 
@@ -271,13 +291,13 @@ void EntryWindow::createControls() {
   }
 
   // A command button with its explanation on the left, wrapped and centred on the button.
-  const auto command = [this](QPoint place, QSize size, std::string_view text, const QString& name,
-                              std::string_view explanation) {
-    auto* button = new QPushButton(Text(text), this);
+  const auto command = [client](QPoint place, QSize size, std::string_view text, const QString& name,
+                                std::string_view explanation) {
+    auto* button = new QPushButton(Text(text), client);
     button->setObjectName(name);
     button->setGeometry(QRect(place, size));
     if (!explanation.empty()) {
-      auto* label = new QLabel(Text(explanation), this);
+      auto* label = new QLabel(Text(explanation), client);
       label->setObjectName(name + QStringLiteral("Label"));
       label->setFont(LargeLabelFont());
       label->setWordWrap(true);
@@ -294,7 +314,7 @@ void EntryWindow::createControls() {
                           QStringLiteral("SalvarSalir"), kSaveLabel);
   m_distrib = command(layout.distrib, kDistribSize, "GENERAR DISTRIBUCION", QStringLiteral("Distrib"), {});
 
-  m_progressBar = new QProgressBar(this);
+  m_progressBar = new QProgressBar(client);
   m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
   m_progressBar->setGeometry(QRect(layout.progressBar, kProgressBarSize));
   m_progressBar->setRange(0, EntrySession::kProgressMaximum);
@@ -333,6 +353,7 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
 }
 
 void EntryWindow::stop() {
+  m_stopped = true;
   m_session.requestStop();
   m_bridge->stop();
   for (auto* box : findChildren<QMessageBox*>()) box->done(0);

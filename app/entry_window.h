@@ -40,6 +40,9 @@ class EntryWindow : public QWidget {
  signals:
   // The program is to end: the session ended it, or the window was closed.
   void endRequested();
+  // The generate command wrote the report and the clerk closed the completion message: the
+  // results take the window's place (session().generated() holds them).
+  void distributionWritten();
   // A command (the opening sequence included) has finished and the window is idle.
   void commandFinished();
 
@@ -79,6 +82,9 @@ class EntryWindow : public QWidget {
 
   std::thread m_worker;  // joinable while a command runs
   std::function<void()> m_afterwards;
+  bool m_generating = false;         // the running command is the generate command
+  bool m_wroteDistribution = false;  // it ended the session with the report written
+  bool m_stopped = false;            // stop() was called: nothing more is to happen
 };
 
 }  // namespace tarvelo

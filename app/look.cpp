@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <array>
 
@@ -94,11 +97,64 @@ void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int c
   window.setFixedSize(clientWidth, clientHeight);
 }
 
-void CentreOnScreen(QWidget& window) {
-  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+namespace {
+
+constexpr const char* kClientSizeProperty = "tarveloClientSize";
+// Room left for the title bar and borders that the window system adds around a window not
+// yet shown (a Windows title bar is about 31 pixels, its borders 8).
+constexpr QSize kFrameRoom{16, 40};
+
+const QScreen* ScreenOf(const QWidget& window) {
+  return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QWidget* ScrollingClient(QWidget& window) {
+  const QSize clientSize = window.size();
+  window.setProperty(kClientSizeProperty, clientSize);
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(&window);
+  scroll->setObjectName(QStringLiteral("Desplazamiento"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(false);
+  layout->addWidget(scroll);
+  auto* client = new QWidget;
+  client->setObjectName(QStringLiteral("Cliente"));
+  client->setFixedSize(clientSize);
+  scroll->setWidget(client);
+  return client;
+}
+
+void FitOnScreen(QWidget& window) {
+  const QScreen* screen = ScreenOf(window);
   if (screen == nullptr) return;
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  const QSize room = screen->availableGeometry().size() - frame.expandedTo(kFrameRoom);
+  const QVariant wanted = window.property(kClientSizeProperty);
+  if (!wanted.isValid()) {
+    window.resize(window.size().boundedTo(room));
+    return;
+  }
+  QSize size = wanted.toSize();
+  // A scroll bar along one side takes room from the other.
+  const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+  if (size.height() > room.height()) size.rwidth() += bar;
+  if (size.width() > room.width()) size.rheight() += bar;
+  window.setFixedSize(size.boundedTo(room));
+}
+
+void CentreOnScreen(QWidget& window) {
+  const QScreen* screen = ScreenOf(window);
+  if (screen == nullptr) return;
+  FitOnScreen(window);
+  const QRect available = screen->availableGeometry();
   QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
+  frame.moveCenter(available.center());
+  // A window as tall as the screen starts at its top, title bar included.
+  frame.moveTop(std::max(frame.top(), available.top()));
+  frame.moveLeft(std::max(frame.left(), available.left()));
   window.move(frame.topLeft());
 }
 

@@ -49,7 +49,15 @@ struct CategoryWindowLook {
 // A top-level window of the program: `caption`, the program's icon, a fixed client size,
 // a close and a minimize button but no maximize button.
 void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int clientHeight);
-// Places the window in the centre of its screen's available area.
+// The widget of the window's whole client size (SetUpWindow's) on which its controls take
+// their places. It sits in a scroll area filling the window: on a screen smaller than the
+// window (a 1366 x 768 laptop at 125 %), the window takes what the screen has and the client
+// scrolls, every control where it always is.
+[[nodiscard]] QWidget* ScrollingClient(QWidget& window);
+// Makes the window no larger than its screen's available area, less room for its frame:
+// a window with a ScrollingClient takes the screen's size and scrolls; any other is resized.
+void FitOnScreen(QWidget& window);
+// Fits the window on its screen, then places it in the centre of the screen's available area.
 void CentreOnScreen(QWidget& window);
 
 // The program's icon, from the PNG renderings of app/resources/tarvelo.svg.

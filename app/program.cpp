@@ -10,6 +10,7 @@
 #include "entry_window.h"
 #include "look.h"
 #include "menu_window.h"
+#include "results_window.h"
 
 namespace tarvelo {
 
@@ -40,6 +41,7 @@ Program::Program(DataFolderSearch search, QObject* parent)
 
 // The entry window goes first: it waits for its running command, which may still post to it.
 Program::~Program() {
+  m_results.reset();
   m_entry.reset();
   delete m_chooser;
   m_menu.reset();
@@ -91,16 +93,42 @@ void Program::remember(const fs::path& folder) const {
 
 void Program::openEntryWindow(const CategoryProfile& profile) {
   if (m_ended || m_entry || !m_dataFolder) return;
-  // The menu stays loaded but hidden: there is no way back to it.
+  // The menu stays loaded but hidden until the results lead back to it.
   m_entry = std::make_unique<EntryWindow>(profile, *m_dataFolder);
   connect(m_entry.get(), &EntryWindow::endRequested, this, &Program::end);
+  connect(m_entry.get(), &EntryWindow::distributionWritten, this, &Program::openResultsWindow);
   CentreOnScreen(*m_entry);
   m_entry->show();
+}
+
+// The entry window's session has ended with its report written: the results window shows
+// its lists, table and solution.
+void Program::openResultsWindow() {
+  if (m_ended || !m_entry || !m_entry->session().generated()) return;
+  const EntrySession& session = m_entry->session();
+  m_results = std::make_unique<ResultsWindow>(
+      session.profile(),
+      GeneratedDistribution{session.appFolder(), session.lists(), session.table(), *session.generated()});
+  connect(m_results.get(), &ResultsWindow::closed, this, &Program::end);
+  connect(m_results.get(), &ResultsWindow::backToMenu, this, &Program::backToMenu);
+  m_entry->hide();  // kept, hidden, until the menu comes back
+  CentreOnScreen(*m_results);
+  m_results->show();
+}
+
+void Program::backToMenu() {
+  if (m_ended || !m_results) return;
+  m_results->hide();
+  m_results.release()->deleteLater();  // it is still running the click that led here
+  m_entry.reset();
+  CentreOnScreen(*m_menu);
+  m_menu->show();
 }
 
 void Program::end() {
   if (m_ended) return;
   m_ended = true;
+  if (m_results) m_results->hide();
   if (m_entry) {
     m_entry->stop();
     m_entry->hide();

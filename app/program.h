@@ -1,8 +1,10 @@
 #pragma once
 
 // The desktop program: the menu first, then the one entry window the clerk chose. Closing
-// any window, or a command that ends the program, ends it at once. Before the menu, the
-// program settles its data folder (data/data_paths.h), asking for it when it finds none.
+// any window, or a command that ends the program, ends it at once. A generate ends in the
+// results window, from which «Volver al menú» leads back to the menu for another category.
+// Before the menu, the program settles its data folder (data/data_paths.h), asking for it
+// when it finds none.
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +20,7 @@ namespace tarvelo {
 
 class EntryWindow;
 class MenuWindow;
+class ResultsWindow;
 
 // Where the program looks for its data folder.
 struct DataFolderSearch {
@@ -57,6 +60,8 @@ class Program : public QObject {
   [[nodiscard]] DataFolderChooser* chooser() { return m_chooser; }
   // The chosen category's window; null until a category is chosen.
   [[nodiscard]] EntryWindow* entryWindow() { return m_entry.get(); }
+  // The results of the last generate while they are shown; null otherwise.
+  [[nodiscard]] ResultsWindow* resultsWindow() { return m_results.get(); }
   [[nodiscard]] const std::optional<std::filesystem::path>& dataFolder() const { return m_dataFolder; }
   [[nodiscard]] bool hasEnded() const { return m_ended; }
   // 0, or 1 when the program ended for want of a data folder.
@@ -74,12 +79,15 @@ class Program : public QObject {
   void askForDataFolder(const std::optional<std::filesystem::path>& remembered);
   void remember(const std::filesystem::path& folder) const;
   void openEntryWindow(const CategoryProfile& profile);
+  void openResultsWindow();
+  void backToMenu();
 
   DataFolderSearch m_search;
   std::optional<std::filesystem::path> m_dataFolder;
   std::unique_ptr<MenuWindow> m_menu;
   QPointer<DataFolderChooser> m_chooser;
   std::unique_ptr<EntryWindow> m_entry;
+  std::unique_ptr<ResultsWindow> m_results;
   bool m_ended = false;
   int m_exitCode = 0;
 };

@@ -2,8 +2,10 @@
 // preferences for the explain benchmark (scripts/bench_explain.sh). SCALE k gives k times the
 // sample department's size (25 professors, 30 regular and 5 optional courses, 40 JtpAy1, 30
 // AySeg, 35 practical courses); "max" gives the largest the lists allow for staff (32,767 in
-// each category) with 20,000 courses. The preferences come from the tests' seeded
-// generators, so contention is heavy and the same arguments always give the same folder.
+// each category) with 20,000 courses; "crowded" the same sizes with most assistants wanting
+// the same few courses (85 % of their options among 5 courses; the professors as in "max").
+// The preferences come from the tests' seeded generators, so contention is heavy and the same
+// arguments always give the same folder.
 
 #include <charconv>
 #include <cstdio>
@@ -40,11 +42,12 @@ std::string Numbered(std::string_view prefix, int count) {
   return text;
 }
 
-tarvelo::testing::AssistantsShape AssistantsShapeOf(int staff, int courses) {
+tarvelo::testing::AssistantsShape AssistantsShapeOf(int staff, int courses, bool crowded) {
   auto shape = tarvelo::testing::DepartmentShape(1);
   shape.staffCount = staff;
   shape.courseCount = courses;
-  shape.popularCourses = std::max(1, courses * 6 / 40);
+  shape.popularCourses = crowded ? 5 : std::max(1, courses * 6 / 40);
+  if (crowded) shape.popularPercent = 85;
   return shape;
 }
 
@@ -52,20 +55,21 @@ tarvelo::testing::AssistantsShape AssistantsShapeOf(int staff, int courses) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: tarvelo_make_department FOLDER SCALE|max\n";
+    std::cerr << "usage: tarvelo_make_department FOLDER SCALE|max|crowded\n";
     return 2;
   }
   const fs::path folder = argv[1];
   const std::string_view scaleText = argv[2];
   Sizes sizes{};
-  if (scaleText == "max") {
+  const bool crowded = scaleText == "crowded";
+  if (scaleText == "max" || crowded) {
     sizes = {tarvelo::kMaxListEntries, 18000, 2000, tarvelo::kMaxListEntries,
              tarvelo::kMaxListEntries, 20000};
   } else {
     int k = 0;
     const auto [end, error] = std::from_chars(scaleText.data(), scaleText.data() + scaleText.size(), k);
     if (error != std::errc() || end != scaleText.data() + scaleText.size() || k < 1) {
-      std::cerr << "SCALE must be a positive whole number or max\n";
+      std::cerr << "SCALE must be a positive whole number, max or crowded\n";
       return 2;
     }
     sizes = {25 * k, 30 * k, 5 * k, 40 * k, 30 * k, 35 * k};
@@ -76,10 +80,10 @@ int main(int argc, char** argv) {
                                                                  .regularCourses = sizes.regularCourses,
                                                                  .optionalCourses = sizes.optionalCourses},
                                                                 1);
-  const auto jtp =
-      tarvelo::testing::RandomAssistantsInstance(AssistantsShapeOf(sizes.jtpAy1, sizes.practicalCourses), 2);
-  const auto ay =
-      tarvelo::testing::RandomAssistantsInstance(AssistantsShapeOf(sizes.aySeg, sizes.practicalCourses), 3);
+  const auto jtp = tarvelo::testing::RandomAssistantsInstance(
+      AssistantsShapeOf(sizes.jtpAy1, sizes.practicalCourses, crowded), 2);
+  const auto ay = tarvelo::testing::RandomAssistantsInstance(
+      AssistantsShapeOf(sizes.aySeg, sizes.practicalCourses, crowded), 3);
 
   std::string practical;
   for (int c = 1; c <= sizes.practicalCourses; ++c) {

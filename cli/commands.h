@@ -19,6 +19,7 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeImportCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeHistorialCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeRestaurarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeCambiosCommand();
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
@@ -36,6 +37,8 @@ inline constexpr std::array kCommands = {
     CommandEntry{"explicar", "explain",
                  "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
                  &MakeExplainCommand},
+    CommandEntry{"cambios", "", "Muestra qué cambió respecto de la distribución anterior",
+                 &MakeCambiosCommand},
     CommandEntry{"exportar", "", "Escribe las preferencias guardadas en un CSV para planillas de cálculo",
                  &MakeExportCommand},
     CommandEntry{"importar", "", "Carga preferencias desde un CSV o las respuestas de un formulario",

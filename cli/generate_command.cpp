@@ -2,7 +2,8 @@
 // "GENERAR DISTRIBUCION" at once does, through the same entry session, so that every file
 // it writes is the window's byte for byte: the lists loaded (Prof: the flag read), the
 // table saved (reloaded from the store, since nothing was recorded), solved, the report
-// written, and the completion message printed.
+// written, and the completion message printed (on a terminal, the report's full path after
+// it on standard error).
 
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ class GenerateCommand final : public Command {
     switch (outcome) {
       case CommandOutcome::Done:
         for (const auto& text : toolkit.messages) invocation.out << text << "\n";
+        // The message names the file only; on a terminal the clerk is also told where it is.
+        if (invocation.showProgress) {
+          invocation.err << "Informe: "
+                         << PathText(ResolveDataPath(invocation.folder, invocation.profile.reportFile))
+                         << "\n";
+        }
         return kExitOk;
       case CommandOutcome::Failed:
         invocation.err << session.lastError()->message() << "\n";

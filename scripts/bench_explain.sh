@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # How `tarvelo-cli explain` grows with the department, whole process: for the sample
 # department (1x), folders of 10 and 100 times its size and the largest the lists allow
-# (32,767 staff per category, 20,000 courses), the median wall time and peak memory of
+# (32,767 staff per category, 20,000 courses), and "crowded" (the largest lists, most
+# assistants wanting the same five courses), the median wall time and peak memory of
 # `explain CATEGORY NAME` (the list's first member), `explain CATEGORY` (everyone who missed
 # their first choice) and `summary CATEGORY` on the same folder, the yardstick; then the
 # ratios to summary and to the sample. Builds in Release (build/bench, or
 # TARVELO_BENCH_BUILD_DIR).
 #
-# Usage: scripts/bench_explain.sh [-n RUNS] [-s "1 10 100 max"] [-c "Prof JtpAy1 AySeg"]
+# Usage: scripts/bench_explain.sh [-n RUNS] [-s "1 10 100 max crowded"] [-c "Prof JtpAy1 AySeg"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=3
-sizes="1 10 100 max"
+sizes="1 10 100 max crowded"
 categories="Prof JtpAy1 AySeg"
 while getopts "n:s:c:" option; do
   case $option in
@@ -83,7 +84,7 @@ for size in $sizes; do
     read -r all_us all_kb < <(measure "$cli" explain "$category" --folder "$folder")
     read -r sum_us sum_kb < <(measure "$cli" summary "$category" --folder "$folder")
     [[ $size == 1 ]] && sample_everyone[$category]=$all_us
-    echo "| $([[ $size == max ]] && echo max || echo "${size}x") | $category | $staff | $(seconds "$one_us") | $(megabytes "$one_kb") |" \
+    echo "| $([[ $size == max || $size == crowded ]] && echo "$size" || echo "${size}x") | $category | $staff | $(seconds "$one_us") | $(megabytes "$one_kb") |" \
       "$(seconds "$all_us") | $(megabytes "$all_kb") | $(seconds "$sum_us") | $(megabytes "$sum_kb") |" \
       "$(ratio "$one_us" "$sum_us") | $(ratio "$all_us" "$sum_us") |" \
       "$(ratio "$all_us" "${sample_everyone[$category]:-0}") |"

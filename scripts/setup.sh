@@ -23,7 +23,7 @@ run=(
   libcli11-dev                           # tarvelo-cli's options (cli/)
 )
 package=(
-  dpkg-dev                               # the .deb: dpkg-shlibdeps finds its dependencies
+  dpkg-dev file                          # the .deb: CPack finds its dependencies with dpkg-shlibdeps
 )
 test=(
   "${package[@]}"

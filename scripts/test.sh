@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (scripts/setup.sh test windows), builds everything and runs every
-# test: the format check, the normal build and its tests, the .deb's checks, the same tests
-# under the address and undefined-behaviour sanitizers, the same tests built with clang (the
-# warning set must pass both compilers), a short run of each fuzz target, and the Windows
-# build's tests under wine.
+# test: the format check, the normal build (gcc) and its tests, the .deb's checks, the same
+# tests built with clang under the address and undefined-behaviour sanitizers (the warning
+# set must pass both compilers; one build serves both checks), a short run of each fuzz
+# target, and the Windows build's tests under wine.
 #
 # Every leg runs even when an earlier one failed. Each leg's output goes to the terminal and
 # to build/test-logs/<leg>.log, and the output of each failed test to
@@ -41,7 +41,7 @@ elapsed() {
 }
 
 # The build folder whose CTest log holds a leg's tests.
-declare -A build_of=([dev]=build/dev [asan]=build/asan [clang]=build/clang [windows]=build/windows)
+declare -A build_of=([dev]=build/dev [clang-asan]=build/clang-asan [windows]=build/windows)
 
 # name_failures <leg>: adds to $failed what failed in the leg: each test CTest names in its
 # list of failures (its output copied to $logs/<leg>/<test>.log), each build step that
@@ -68,7 +68,8 @@ failed_tests() {
 # $logs/<leg>/<test>.log and prints that path (or the leg's log when CTest kept none).
 test_log() {
   local leg=$1 test=$2 ctest_log="${build_of[$1]:-}/Testing/Temporary/LastTest.log"
-  local out="$logs/$leg/${test//\//_}.log"
+  local file=${test%%  # GetParam()*}
+  local out="$logs/$leg/${file//[^A-Za-z0-9._-]/_}.log"
   if [[ -z "${build_of[$leg]:-}" || ! -f "$ctest_log" ]]; then
     echo "$logs/$leg.log"
     return
@@ -88,6 +89,7 @@ test_log() {
 # ("97% tests passed, 9 tests failed out of 312", then the tests that did not run).
 count() {
   local log=$logs/$1.log line failed total skipped
+  [[ -f "$log" ]] || { echo "$1 not run" && return; }
   line=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$log" | tail -1)
   if [[ -z "$line" ]]; then
     echo "$1 not run"
@@ -107,23 +109,29 @@ suite() {
     ctest --preset "$preset" -j "$jobs"
 }
 
-# clang_suite: everything built with clang, warnings as errors, and its CTest suite. Light
-# optimisation and no debug information: clang's warnings do not depend on them, and on two
-# cores this build takes a fifth less time than with them.
-clang_suite() {
-  cmake -S . -B build/clang -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DTARVELO_WERROR=ON -DTARVELO_TEST_INSTALL=OFF >/dev/null &&
-    cmake --build build/clang -j "$jobs" &&
-    ctest --test-dir build/clang -j "$jobs" --output-on-failure --no-tests=error
+# clang_asan_suite: everything built with clang, warnings as errors, under the address and
+# undefined-behaviour sanitizers, and its CTest suite. Light optimisation (what the
+# sanitizers advise) and line tables only (what their reports need): clang's warnings do
+# not depend on either. One build for the two checks takes less than half of what a gcc
+# sanitizer build and a clang build took apart.
+clang_asan_suite() {
+  cmake -S . -B build/clang-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTARVELO_WERROR=ON -DTARVELO_TEST_INSTALL=OFF \
+    -DTARVELO_SANITIZERS="address;undefined" >/dev/null &&
+    cmake --build build/clang-asan -j "$jobs" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir build/clang-asan -j "$jobs" --output-on-failure --no-tests=error
 }
 
 leg setup bash scripts/setup.sh test windows
 leg format bash scripts/check_format.sh
-# The benchmarks are built once, by the clang leg, which checks their warnings.
-leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF
+# The dev build only runs the tests here, so it is made lighter than its preset: debug
+# information took about two fifths of each compile (a later `cmake --preset dev` puts the
+# preset's own flags back). The benchmarks are built once, by the clang leg, which checks
+# their warnings.
+leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 leg deb bash packaging/deb_test.sh build/dev
-leg asan suite asan
-leg clang clang_suite
+leg clang-asan clang_asan_suite
 leg fuzz bash scripts/fuzz.sh --quick
 leg windows bash scripts/test_windows.sh "$jobs"
 # Further legs go here, one line each: leg <name> <command...>
@@ -131,7 +139,7 @@ leg windows bash scripts/test_windows.sh "$jobs"
 echo
 echo "=== Summary"
 printf '%s\n' "${results[@]}"
-echo "tests: $(count dev); $(count asan); $(count clang); $(count windows)"
+echo "tests: $(count dev); $(count clang-asan); $(count windows)"
 if ((${#failed[@]})); then
   echo "Failed:"
   printf '  %s\n' "${failed[@]}"

@@ -19,6 +19,7 @@
 #include "gui_test_support.h"
 #include "look.h"
 #include "menu_window.h"
+#include "results_window.h"
 #include "testing/save_table.h"
 
 namespace tarvelo::testing {
@@ -379,14 +380,17 @@ TEST_F(EntryWindowTest, SaveAndExitWritesTheFilesAndEndsTheProgram) {
   }
 }
 
-TEST_F(EntryWindowTest, GenerateWritesTheReportShowsWhereAndEndsTheProgram) {
+TEST_F(EntryWindowTest, GenerateWritesTheReportShowsWhereAndOpensTheResults) {
   open(CategoryKey::Prof);
   record(0, "1", {1, 0, 0, 0});
   record(1, "1", {2, 1, 0, 0});
   press("Distrib");
   EXPECT_EQ(messages.texts(),
             QStringList{U("La Distribuci\xC3\xB3n de Profesores se encuentra en el archivo DistProf.txt")});
-  EXPECT_TRUE(started.ended());
+  ASSERT_NE(started.program().resultsWindow(), nullptr);
+  EXPECT_TRUE(started.program().resultsWindow()->isVisible());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(started.ended());
   EXPECT_TRUE(folder.exists("DistProf.txt"));
   EXPECT_TRUE(folder.exists("DatosAux/PrefProf.txt")) << "the recorded rows are saved first";
   const int progress = window->findChild<QProgressBar*>("ProgressBar1")->value();

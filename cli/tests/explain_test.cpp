@@ -26,14 +26,14 @@ std::vector<std::string> SummaryMembers(const std::string& summary) {
   return names;
 }
 
-// The members explain answers for: its blocks' first lines, up to the name's " (" or ":".
+// The members explain answers for: the «name» that starts each block.
 std::vector<std::string> ExplainedMembers(const std::string& explanation) {
   std::vector<std::string> names;
   const std::string members =
       explanation.substr(0, explanation.find("\n\nMaterias con turnos sin cubrir:\n"));
   for (auto at = members.find("\n\n"); at != std::string::npos; at = members.find("\n\n", at + 1)) {
-    const auto start = at + 2;
-    names.push_back(members.substr(start, members.find_first_of("(:", start) - start - 1));
+    const auto start = at + 2 + std::string("«").size();
+    names.push_back(members.substr(start, members.find("»", start) - start));
   }
   return names;
 }
@@ -53,47 +53,52 @@ TEST(ExplainCommand, ProfessorsOnTheSampleDepartment) {
 
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(
-      run.out,
-      "Distribución de Profesores\n"
-      "Costo total: 461\n"
-      "\n"
-      "Acosta Natalia (2 turnos): obtuvo su 2ª opción (Análisis Matemático II) y su 3ª opción (Cálculo "
-      "Numérico).\n"
-      "  Darle a Acosta Natalia su 1ª opción (Análisis Matemático I) costaría 97 más: Díaz Jimena quedaría "
-      "con "
-      "un turno sin asignar al dejar su 1ª opción (Análisis Matemático I) y Acosta Natalia dejaría su 3ª "
-      "opción (Cálculo Numérico), que quedaría sin cubrir.\n"
-      "\n"
-      "Pérez, Juan Ignacio (1 turno): obtuvo su 1ª opción (Teoría de la Computación).\n"
-      "  No eligió ninguna opción mejor que las que obtuvo.\n"
-      "\n"
-      "Materias con turnos sin cubrir:\n"
-      "\n"
-      "Economía: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n"
-      "\n"
-      "Legislación y Ética Profesional: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n"
-      "\n"
-      "Inglés Técnico: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n"
-      "\n"
-      "Análisis de Señales: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n"
-      "\n"
-      "Proyecto Final: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n"
-      "\n"
-      "Criptografía y Seguridad Informática: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n"
-      "\n"
-      "Robótica: sin cubrir.\n"
-      "  Darle a Pérez, Juan Ignacio su optativa (Robótica) costaría 48 más: Pérez, Juan Ignacio dejaría su "
-      "1ª opción (Teoría de la Computación), que quedaría sin cubrir.\n"
-      "\n"
-      "Tópicos de Optimización Combinatoria: sin cubrir.\n"
-      "  Nadie la eligió entre sus opciones.\n");
+  EXPECT_EQ(run.out,
+            "Distribución de Profesores\n"
+            "Costo total: 461\n"
+            "Escala de costos: cada turno en una de las primeras opciones de un profesor, tantas como sus "
+            "turnos, cuesta 1; en otra de sus opciones, el número de la opción (2, 3 o 4); en su optativa, "
+            "5; cada turno sin asignar y cada materia sin cubrir, 50 (una optativa sin cubrir, 6). Así, «1 "
+            "más» es poco (un turno una opción más abajo) y «50 más» es un turno sin asignar o una materia "
+            "sin cubrir más.\n"
+            "\n"
+            "«Acosta Natalia» (2 turnos): obtuvo su 2ª opción («Análisis Matemático II») y su 3ª opción "
+            "(«Cálculo Numérico»).\n"
+            "  Darle a «Acosta Natalia» su 1ª opción («Análisis Matemático I») costaría 97 más: «Díaz "
+            "Jimena» quedaría con un turno sin asignar al dejar su 1ª opción («Análisis Matemático I»), "
+            "«Cálculo Numérico» quedaría sin cubrir (un turno cubierto menos en total) y «Acosta Natalia» "
+            "dejaría su 3ª opción («Cálculo Numérico»).\n"
+            "\n"
+            "«Pérez, Juan Ignacio» (1 turno): obtuvo su 1ª opción («Teoría de la Computación»).\n"
+            "  No eligió ninguna opción mejor que las que obtuvo.\n"
+            "\n"
+            "Materias con turnos sin cubrir:\n"
+            "\n"
+            "«Economía»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n"
+            "\n"
+            "«Legislación y Ética Profesional»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n"
+            "\n"
+            "«Inglés Técnico»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n"
+            "\n"
+            "«Análisis de Señales»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n"
+            "\n"
+            "«Proyecto Final»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n"
+            "\n"
+            "«Criptografía y Seguridad Informática»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n"
+            "\n"
+            "«Robótica»: sin cubrir.\n"
+            "  Darle a «Pérez, Juan Ignacio» su optativa («Robótica») costaría 48 más: «Robótica», hoy sin "
+            "cubrir, quedaría cubierta, «Teoría de la Computación» quedaría sin cubrir y «Pérez, Juan "
+            "Ignacio» dejaría su 1ª opción («Teoría de la Computación»).\n"
+            "\n"
+            "«Tópicos de Optimización Combinatoria»: sin cubrir.\n"
+            "  Nadie la eligió entre sus opciones.\n");
   EXPECT_EQ(FolderContents(data.path()), before) << "explain wrote a file of the category";
 }
 
@@ -105,27 +110,26 @@ struct NamedCase {
 
 // Barrios Julieta (1 turn) pays 2 for Taller de Programación; Programación I (1) is Escobar
 // Liliana's (2 turns: option 1 costs 1, option 4 Taller 3): -1 + 2 = 1. Argüello Rodrigo
-// likewise, but Peña Nahuel has Taller as option 3 (cost 2): -1 + 1 = 0.
+// likewise, but Peña Nahuel has Taller as option 3 (cost 2): -1 + 1 = 0, a tie.
 const NamedCase kNamedCases[] = {
     {"JtpAy1", "barrios julieta",
-     "\nBarrios Julieta (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
-     "  Darle a Barrios Julieta su 1ª opción (Programación I) costaría 1 más: Escobar Liliana pasaría de "
-     "Programación I a su 4ª opción (Taller de Programación) y Barrios Julieta dejaría su 2ª opción (Taller "
-     "de "
-     "Programación).\n\n"},
+     "\n«Barrios Julieta» (1 turno): obtuvo su 2ª opción («Taller de Programación»).\n  Darle a "
+     "«Barrios Julieta» su 1ª opción («Programación I») costaría 1 más: «Escobar Liliana» pasaría de "
+     "su 1ª opción («Programación I») a su 4ª opción («Taller de Programación») y «Barrios Julieta» "
+     "dejaría su 2ª opción («Taller de Programación»).\n\n"},
     {"AySeg", "ARGUELLO Rodrigo",
-     "\nArgüello Rodrigo (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
-     "  Darle a Argüello Rodrigo su 1ª opción (Programación I) costaría lo mismo: Peña Nahuel pasaría de "
-     "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
-     "de "
-     "Programación).\n\n"},
+     "\n«Argüello Rodrigo» (1 turno): obtuvo su 2ª opción («Taller de Programación»).\n  «Argüello "
+     "Rodrigo» no obtuvo su 1ª opción («Programación I»), pero su 1ª opción vale lo mismo que la que "
+     "obtuvo: se eligió una de varias distribuciones igual de buenas. Para dársela sin cambiar el "
+     "costo total, «Peña Nahuel» pasaría de su 1ª opción («Programación I») a su 3ª opción («Taller "
+     "de Programación») y «Argüello Rodrigo» dejaría su 2ª opción («Taller de Programación»).\n\n"},
     // Typed with its accent: the argument reaches the program as UTF-8 on every system.
     {"AySeg", "argüello rodrigo",
-     "\nArgüello Rodrigo (1 turno): obtuvo su 2ª opción (Taller de Programación).\n"
-     "  Darle a Argüello Rodrigo su 1ª opción (Programación I) costaría lo mismo: Peña Nahuel pasaría de "
-     "Programación I a su 3ª opción (Taller de Programación) y Argüello Rodrigo dejaría su 2ª opción (Taller "
-     "de "
-     "Programación).\n\n"},
+     "\n«Argüello Rodrigo» (1 turno): obtuvo su 2ª opción («Taller de Programación»).\n  «Argüello "
+     "Rodrigo» no obtuvo su 1ª opción («Programación I»), pero su 1ª opción vale lo mismo que la que "
+     "obtuvo: se eligió una de varias distribuciones igual de buenas. Para dársela sin cambiar el "
+     "costo total, «Peña Nahuel» pasaría de su 1ª opción («Programación I») a su 3ª opción («Taller "
+     "de Programación») y «Argüello Rodrigo» dejaría su 2ª opción («Taller de Programación»).\n\n"},
 };
 
 TEST(ExplainCommand, AssistantsOnTheSampleDepartment) {

@@ -245,9 +245,9 @@ struct SheetFormat {
 void PrintTo(const SheetFormat& c, std::ostream* os) { *os << c.name; }
 
 std::string FormSheet(const SheetFormat& format, bool corrected) {
-  std::string text = std::string(kFormHeader) + "\r\n";
-  for (const auto& line : kFormLines)
-    text += std::string(corrected ? line.corrected : line.answered) + "\r\n";
+  std::string text;
+  text.append(kFormHeader).append("\r\n");
+  for (const auto& line : kFormLines) text.append(corrected ? line.corrected : line.answered).append("\r\n");
   text = ReplaceAll(text, "|", std::string(1, format.separator));
   return format.windows1252 ? *Utf8ToWindows1252(text) : text;
 }

@@ -94,20 +94,22 @@ TEST_P(UsageError, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Usage, UsageError,
     ::testing::Values(
-        UsageCase{"NoCommand",
-                  {},
-                  "Falta la orden: generar, revisar, resumen, explicar, exportar, importar, historial o "
-                  "restaurar.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{
-            "UnknownCommand",
-            {"distribuir", "Prof"},
-            "Orden desconocida «distribuir»: use generar, revisar, resumen, explicar, exportar, importar, "
-            "historial o restaurar.\nUse «tarvelo-cli --help» "
-            "para ver la ayuda.\n"},
+            "NoCommand",
+            {},
+            "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, historial o "
+            "restaurar.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{"UnknownCommand",
+                  {"distribuir", "Prof"},
+                  "Orden desconocida «distribuir»: use generar, revisar, resumen, explicar, cambios, "
+                  "exportar, importar, "
+                  "historial o restaurar.\nUse «tarvelo-cli --help» "
+                  "para ver la ayuda.\n"},
         UsageCase{
             "MistypedCommand",
             {"generat", "Prof"},
-            "Orden desconocida «generat»: use generar, revisar, resumen, explicar, exportar, importar, "
+            "Orden desconocida «generat»: use generar, revisar, resumen, explicar, cambios, exportar, "
+            "importar, "
             "historial o restaurar. ¿Quiso decir «generar»?\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{
             "MissingCopyNumber",

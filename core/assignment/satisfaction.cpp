@@ -8,6 +8,7 @@
 
 #include "data/csv.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
@@ -99,20 +100,28 @@ Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputList
   return satisfaction;
 }
 
+std::vector<SatisfactionFigure> SatisfactionFigures(const CategoryProfile& profile,
+                                                    const Satisfaction& satisfaction) {
+  std::vector<SatisfactionFigure> figures;
+  for (int k = 1; k <= 4; ++k) {
+    figures.push_back({"Turnos asignados a la " + Ordinal(k) + " opción",
+                       satisfaction.turnsByOption[static_cast<std::size_t>(k - 1)]});
+  }
+  if (profile.hasOptionalCourse) {
+    figures.push_back({"Turnos asignados a la optativa no regular", satisfaction.optionalCourseTurns});
+  }
+  figures.push_back({"Turnos sin asignar", satisfaction.unassignedTurns});
+  figures.push_back({"Turnos de materias sin cubrir", satisfaction.uncoveredCourseTurns});
+  figures.push_back({"Costo total", satisfaction.totalCost, true});
+  return figures;
+}
+
 std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,
                                const PreferenceTable& table, const Satisfaction& satisfaction) {
   std::string out = std::string(profile.caption) + "\n";
-  for (int k = 1; k <= 4; ++k) {
-    out += "Turnos asignados a la " + std::to_string(k) +
-           "ª opción: " + std::to_string(satisfaction.turnsByOption[static_cast<std::size_t>(k - 1)]) + "\n";
+  for (const auto& figure : SatisfactionFigures(profile, satisfaction)) {
+    out += figure.label + ": " + std::to_string(figure.value) + "\n";
   }
-  if (profile.hasOptionalCourse) {
-    out += "Turnos asignados a la optativa no regular: " + std::to_string(satisfaction.optionalCourseTurns) +
-           "\n";
-  }
-  out += "Turnos sin asignar: " + std::to_string(satisfaction.unassignedTurns) + "\n";
-  out += "Turnos de materias sin cubrir: " + std::to_string(satisfaction.uncoveredCourseTurns) + "\n";
-  out += "Costo total: " + std::to_string(satisfaction.totalCost) + "\n";
   out += "\n";
 
   std::string lines;

@@ -64,6 +64,16 @@ struct Satisfaction {
 [[nodiscard]] Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputLists& lists,
                                                const PreferenceTable& table, const SolveOutcome& outcome);
 
+// The profile's figures, in the order the command prints them: turns by option rank (and on
+// the optional course for professors), unassigned turns, uncovered course turns, the cost.
+struct SatisfactionFigure {
+  std::string label;  // "Turnos asignados a la 1ª opción"
+  long long value = 0;
+  bool isCost = false;  // the total cost, not a count of turns
+};
+[[nodiscard]] std::vector<SatisfactionFigure> SatisfactionFigures(const CategoryProfile& profile,
+                                                                  const Satisfaction& satisfaction);
+
 // The command's text: the profile, the cost, then one line per member with turns to cover
 // who got no course or not their first choice.
 [[nodiscard]] std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,

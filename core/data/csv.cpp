@@ -173,4 +173,10 @@ void CsvSheetWriter::add(const std::vector<std::string>& fields) {
   m_bytes += FormatCsvRecord(fields, kSheetSeparator);
 }
 
+std::string FormatSpreadsheet(const std::vector<std::vector<std::string>>& records) {
+  CsvSheetWriter sheet;
+  for (const auto& record : records) sheet.add(record);
+  return sheet.bytes();
+}
+
 }  // namespace tarvelo

@@ -68,4 +68,7 @@ class CsvSheetWriter {
   std::string m_bytes;
 };
 
+// A whole sheet at once, through CsvSheetWriter: `records` of UTF-8 fields.
+[[nodiscard]] std::string FormatSpreadsheet(const std::vector<std::vector<std::string>>& records);
+
 }  // namespace tarvelo

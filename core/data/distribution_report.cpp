@@ -1,6 +1,7 @@
 #include "data/distribution_report.h"
 
 #include <cassert>
+#include <set>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -85,6 +86,125 @@ std::string FormatDistributionReport(const CategoryProfile& profile, const Input
   out += ClosingLine(profile, lists, distribution);
   out += kLineEnd;
   return out;
+}
+
+namespace {
+
+std::vector<std::string_view> SplitOn(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator)) {
+    parts.push_back(text.substr(0, at));
+    text.remove_prefix(at + separator.size());
+  }
+  parts.push_back(text);
+  return parts;
+}
+
+// The parts joined back into the names the lists know: at each part the longest run of
+// parts that, joined by `separator`, is a staff name; a part alone when none is.
+std::vector<std::string> NamesOf(const std::vector<std::string_view>& parts, std::string_view separator,
+                                 const std::set<std::string, std::less<>>& known) {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < parts.size();) {
+    std::size_t taken = 1;
+    std::string joined(parts[i]);
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      joined += separator;
+      joined += parts[j];
+      if (known.contains(joined)) taken = j - i + 1;
+    }
+    std::string name(parts[i]);
+    for (std::size_t j = i + 1; j < i + taken; ++j) name += std::string(separator) + std::string(parts[j]);
+    names.push_back(std::move(name));
+    i += taken;
+  }
+  return names;
+}
+
+ReportCourseLine ReadProfessorsLine(std::string_view line) {
+  auto parts = SplitOn(line, kProfessorMark);
+  ReportCourseLine read{std::string(parts.front()), {}, 0};
+  parts.erase(parts.begin());
+  // The vacancy source comes after every professor.
+  if (!parts.empty() && parts.back() == kNobody) {
+    read.uncoveredTurns = 1;
+    parts.pop_back();
+  }
+  for (auto part : parts) read.staff.emplace_back(part);
+  return read;
+}
+
+ReportCourseLine ReadAssistantsLine(std::string_view line, std::string_view listedCourse,
+                                    const std::set<std::string, std::less<>>& known) {
+  std::size_t nameEnd = std::string_view::npos;
+  if (!listedCourse.empty() && line.starts_with(listedCourse) &&
+      line.substr(listedCourse.size()).starts_with(kAssistantsMark)) {
+    nameEnd = listedCourse.size();
+  } else if (const auto at = line.find(kAssistantsMark); at != std::string_view::npos) {
+    // A course whose name ends in full stops: the mark is the last six of the run.
+    std::size_t end = at;
+    while (end < line.size() && line[end] == '.') ++end;
+    nameEnd = end - kAssistantsMark.size();
+  }
+  if (nameEnd == std::string_view::npos) return {std::string(line), {}, 0};
+  ReportCourseLine read{std::string(line.substr(0, nameEnd)), {}, 0};
+  std::string_view rest = line.substr(nameEnd + kAssistantsMark.size());
+  if (rest.empty()) return read;
+  auto parts = SplitOn(rest, kAssistantsSeparator);
+  if (parts.back().starts_with(kUncoveredPrefix)) {
+    const auto count = parts.back().substr(kUncoveredPrefix.size());
+    long long turns = 0;
+    for (const char c : count) {
+      if (c < '0' || c > '9') break;
+      turns = turns * 10 + (c - '0');
+    }
+    read.uncoveredTurns = turns;
+    parts.pop_back();
+  }
+  read.staff = NamesOf(parts, kAssistantsSeparator, known);
+  return read;
+}
+
+}  // namespace
+
+Result<ReadReport> ReadDistributionReport(const CategoryProfile& profile, std::string_view bytes,
+                                          const InputLists& lists, std::string_view fileLabel) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const auto end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+  std::size_t heading = 0;
+  while (heading < lines.size() && lines[heading] != kUnassignedHeading) ++heading;
+  if (heading == lines.size()) {
+    return Error{
+        std::string(fileLabel), 0,
+        "no es un informe de distribución: falta la línea «" + std::string(kUnassignedHeading) + "»"};
+  }
+  const std::set<std::string, std::less<>> known(lists.staff.begin(), lists.staff.end());
+  std::size_t courseLines = heading;
+  for (int blank = 0; blank < 2 && courseLines > 0 && lines[courseLines - 1].empty(); ++blank) --courseLines;
+
+  ReadReport read;
+  for (std::size_t i = 0; i < courseLines; ++i) {
+    const std::size_t listed = i + 1;
+    const std::string_view listedCourse =
+        listed < lists.courses.size() ? std::string_view(lists.courses[listed]) : std::string_view();
+    read.courses.push_back(profile.solver == SolverKind::Professors
+                               ? ReadProfessorsLine(lines[i])
+                               : ReadAssistantsLine(lines[i], listedCourse, known));
+  }
+  std::size_t closing = heading + 1;
+  while (closing < lines.size() && lines[closing].empty()) ++closing;
+  if (closing < lines.size() && lines[closing] != kNobodyLeft) {
+    read.unassignedStaff =
+        NamesOf(SplitOn(lines[closing], profile.closingSeparator), profile.closingSeparator, known);
+  }
+  return read;
 }
 
 Status WriteDistributionReport(const CategoryProfile& profile, const std::filesystem::path& appFolder,

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/category_profile.h"
 #include "data/distribution.h"
@@ -31,5 +33,23 @@ namespace tarvelo {
 [[nodiscard]] Status WriteDistributionReport(const CategoryProfile& profile,
                                              const std::filesystem::path& appFolder, const InputLists& lists,
                                              const Distribution& distribution);
+
+// A report read back from its bytes, for comparing two distributions of a category (the
+// history keeps only the report that a generate replaced). Names and courses are the
+// report's Windows-1252 bytes. A name holding the line's separator (an assistant's "Acuña,
+// María José") is read whole when `lists` names it; otherwise its parts are read as names.
+struct ReportCourseLine {
+  std::string course;
+  std::vector<std::string> staff;  // in report order; a name once per turn it has there
+  long long uncoveredTurns = 0;    // "Nadie" (professors) or "faltan asignar N"
+};
+struct ReadReport {
+  std::vector<ReportCourseLine> courses;  // in report order
+  std::vector<std::string> unassignedStaff;
+};
+// Error: bytes without the "Falta asignar alguna materia a:" section, named with `fileLabel`.
+[[nodiscard]] Result<ReadReport> ReadDistributionReport(const CategoryProfile& profile,
+                                                        std::string_view bytes, const InputLists& lists,
+                                                        std::string_view fileLabel);
 
 }  // namespace tarvelo

@@ -219,6 +219,7 @@ CommandOutcome EntrySession::generate() {
       !written) {
     return failKeepingWork(written.error());
   }
+  m_generated = std::move(solved).value();
   message(m_profile.completionMessage);
   endProgram();
   return CommandOutcome::Done;

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assignment/distribution_solver.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -182,6 +183,8 @@ class EntrySession {
   [[nodiscard]] bool reloadPending() const { return m_reloadPending; }
   [[nodiscard]] std::int16_t savedDataFlag() const { return m_savedDataFlag; }
   [[nodiscard]] int progress() const { return m_progress; }
+  // The distribution that the last successful generate wrote its report from.
+  [[nodiscard]] const std::optional<SolveOutcome>& generated() const { return m_generated; }
   // The error that ended the program, if one did.
   [[nodiscard]] const std::optional<Error>& fatalError() const { return m_fatalError; }
   // The error of the last command that failed, fatal or not.
@@ -233,6 +236,7 @@ class EntrySession {
   std::vector<Rename> m_renamesNotTaken;
   bool m_dropConfirmed = false;
   bool m_declined = false;  // the last save stopped at a question answered no
+  std::optional<SolveOutcome> m_generated;
 };
 
 }  // namespace tarvelo

@@ -311,6 +311,84 @@ std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
   return cycleFromForwardSearch(arc);
 }
 
+int ForcedCycleFinder::searchStart(int arc) const {
+  const int head = m_head[static_cast<std::size_t>(arc)];
+  const auto at = static_cast<std::size_t>(head);
+  if (m_firstOut[at + 1] - m_firstOut[at] != 1) return head;
+  const int next = m_edges[static_cast<std::size_t>(m_firstOut[at])].to;
+  return next == m_tail[static_cast<std::size_t>(arc)] ? head : next;
+}
+
+std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestFromOneStart(std::span<const int> arcs) {
+  std::vector<std::optional<ForcedCycle>> cycles;
+  if (arcs.empty()) return cycles;
+  const int start = searchStart(arcs.front());
+  // The plain search, unguided and unbounded, to the end: every node's distance and kept
+  // step are those it has when a search stopping at it settles it.
+  m_forward.reset();
+  m_backward.reset();
+  m_shortest.reset();
+  m_forward.offer(start, {0, 0}, {0, 0}, true, {});
+  for (int node = settleNext(m_forward); node != -1; node = settleNext(m_forward)) expand(m_forward, node);
+
+  for (const int arc : arcs) {
+    assert(searchStart(arc) == start);
+    const int head = m_head[static_cast<std::size_t>(arc)];
+    const int target = m_tail[static_cast<std::size_t>(arc)];
+    if (!m_forward.settled[static_cast<std::size_t>(target)]) {
+      cycles.emplace_back();
+      continue;
+    }
+    ForcedCycle cycle;
+    cycle.increase =
+        m_reduced[static_cast<std::size_t>(arc)] + m_forward.distance[static_cast<std::size_t>(target)].first;
+    for (int node = target; node != start;) {
+      const Edge& step =
+          m_edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
+      cycle.steps.push_back(step.step);
+      node = step.from;
+    }
+    if (head != start) {
+      // The head's one step on to the start.
+      const Edge& step = m_edges[static_cast<std::size_t>(m_firstOut[static_cast<std::size_t>(head)])];
+      cycle.increase += step.weight;
+      cycle.steps.push_back(step.step);
+    }
+    cycle.steps.push_back({arc, true});
+    std::reverse(cycle.steps.begin(), cycle.steps.end());
+    cycles.emplace_back(std::move(cycle));
+  }
+  return cycles;
+}
+
+std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestMany(std::span<const int> arcs,
+                                                                        std::size_t* rest) {
+  constexpr std::size_t kTriedAlone = 4;
+  const std::size_t wholeNetwork = m_firstOut.size() + m_edges.size();
+  std::vector<std::optional<ForcedCycle>> cycles;
+  std::size_t touched = 0;  // nodes and their steps the questions so far reached
+  if (rest != nullptr) *rest = 0;
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    if (i >= kTriedAlone && touched / i * (arcs.size() - i) > wholeNetwork) {
+      for (auto& cycle : cheapestFromOneStart(arcs.subspan(i))) cycles.push_back(std::move(cycle));
+      break;
+    }
+    if (i >= kTriedAlone && rest != nullptr) {
+      *rest = arcs.size() - i;
+      break;
+    }
+    cycles.push_back(cheapest(arcs[i]));
+    for (const Search* search : {&m_forward, &m_backward}) {
+      for (const int node : search->touched) {
+        const auto at = static_cast<std::size_t>(node);
+        // A hub hands out only the steps a search gets to, as cheapest() counts its work.
+        touched += 1 + static_cast<std::size_t>(std::min(m_firstOut[at + 1] - m_firstOut[at], kHubSteps));
+      }
+    }
+  }
+  return cycles;
+}
+
 std::optional<ForcedCycle> ForcedCycleFinder::cycleFromForwardSearch(int arc) const {
   const int source = m_head[static_cast<std::size_t>(arc)];
   const int target = m_tail[static_cast<std::size_t>(arc)];

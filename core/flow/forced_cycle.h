@@ -58,6 +58,7 @@ struct ResidualStep {
 struct ForcedCycle {
   CostValue increase = 0;           // the least increase of the total cost
   std::vector<ResidualStep> steps;  // steps[0] is {arc, forward}, then the path back to its tail, in order
+  friend bool operator==(const ForcedCycle&, const ForcedCycle&) = default;
 };
 
 class ForcedCycleFinder {
@@ -70,6 +71,23 @@ class ForcedCycleFinder {
   // The cheapest cycle that adds one unit on `arc`; nullopt when no feasible flow can carry
   // flow on it. \pre `arc` carries no flow.
   [[nodiscard]] std::optional<ForcedCycle> cheapest(int arc);
+
+  // Where the search for `arc` really starts: its head, or, when the head's only residual
+  // step leads on to one other node (an assistant's option node, whose only way out is its
+  // course), that node. Questions with the same start share one search.
+  [[nodiscard]] int searchStart(int arc) const;
+  // cheapest(arc) for every arc of `arcs`, which all have the same searchStart: one plain
+  // search from there, run to the end, gives every answer, the same as cheapest's (equally
+  // cheap paths are broken alike). Worth it from a few questions on.
+  // \pre every arc carries no flow.
+  [[nodiscard]] std::vector<std::optional<ForcedCycle>> cheapestFromOneStart(std::span<const int> arcs);
+  // The same answers, the cheaper way: the first few questions on their own, then, when what
+  // their searches touched says the rest would cost more than one search through the whole
+  // network, that one search. Without `rest`, the rest one by one; with it, the answers
+  // stop after the questions tried alone when one search does not pay, and `rest` is set to
+  // how many are left for the caller (to share out among threads).
+  [[nodiscard]] std::vector<std::optional<ForcedCycle>> cheapestMany(std::span<const int> arcs,
+                                                                     std::size_t* rest = nullptr);
 
  private:
   struct Edge {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +108,30 @@ TEST(CheapestForcedCycle, RefusesAStateThatIsNotAnOptimum) {
                std::invalid_argument);
 }
 
+// The arcs carrying no flow grouped by where their search starts, each group answered by one
+// search: the same cycle, step for step, as each arc's own question.
+void ExpectOneSearchPerStartGivesTheSameCycles(const FlowNetwork& network, const Optimum& optimum,
+                                               const std::vector<int>& arcs, const std::string& label) {
+  ForcedCycleFinder single(network, optimum.flows, optimum.potentials);
+  ForcedCycleFinder shared(network, optimum.flows, optimum.potentials);
+  std::map<int, std::vector<int>> byStart;
+  for (const int arc : arcs) {
+    if (optimum.flows[static_cast<std::size_t>(arc)] == 0) byStart[shared.searchStart(arc)].push_back(arc);
+  }
+  for (const auto& [start, group] : byStart) {
+    const auto cycles = shared.cheapestFromOneStart(group);
+    ASSERT_EQ(cycles.size(), group.size());
+    EXPECT_EQ(shared.cheapestMany(group), cycles) << label;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const auto alone = single.cheapest(group[i]);
+      ASSERT_EQ(cycles[i].has_value(), alone.has_value()) << label << ", arc " << group[i];
+      if (!alone) continue;
+      EXPECT_EQ(cycles[i]->increase, alone->increase) << label << ", arc " << group[i];
+      EXPECT_EQ(cycles[i]->steps, alone->steps) << label << ", arc " << group[i] << ", start " << start;
+    }
+  }
+}
+
 // Every arc of `arcs` that carries no flow: the cycle's increase equals the re-solve's, and
 // one unit round the cycle is feasible and costs exactly the increase more.
 void ExpectEqualToBruteForce(const FlowNetwork& network, const std::vector<int>& arcs,
@@ -127,6 +153,7 @@ void ExpectEqualToBruteForce(const FlowNetwork& network, const std::vector<int>&
                                << (feasible.ok() ? "" : feasible.problems.front());
     EXPECT_EQ(testing::CostOf(network, moved), *forced) << label << ", arc " << arc;
   }
+  ExpectOneSearchPerStartGivesTheSameCycles(network, optimum, arcs, label);
 }
 
 TEST(CheapestForcedCycle, EqualsABruteForceReSolveOnRandomProfessorsNetworks) {

@@ -1,6 +1,7 @@
 #include "assignment/explain/distribution_explainer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 #include <utility>
@@ -42,6 +43,24 @@ ForcedOption Unforced(int member, const MemberOption& option) {
   return forced;
 }
 
+// Each thread that searches holds a finder of its own (tens of megabytes at the largest
+// lists): beyond this many threads the memory grows faster than the time shrinks.
+constexpr unsigned kMostSearchThreads = 8;
+
+// Runs `job(i)` for i in [0, count) on the hardware's threads, at most kMostSearchThreads.
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < count; i = next++) job(i);
+  };
+  const std::size_t threads =
+      std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1U, kMostSearchThreads));
+  std::vector<std::thread> workers;
+  for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (auto& worker : workers) worker.join();
+}
+
 }  // namespace
 
 Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile& profile,
@@ -56,7 +75,7 @@ DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_netwo
   FinalSolution solution;
   m_totalCost = RunEngine(m_network.network, {}, solution).totalCost;
   m_flows = std::move(solution.flows);
-  m_finder.emplace(m_network.network, m_flows, solution.potentials);
+  m_finder = std::make_unique<ForcedCycleFinder>(m_network.network, m_flows, solution.potentials);
   readOutcomes();
   m_choosers.resize(static_cast<std::size_t>(m_network.courseCount() + 1));
   for (int i = 0; i < m_network.memberCount(); ++i) {
@@ -141,26 +160,80 @@ bool DistributionExplainer::teaches(int member, int course) const {
   return std::any_of(got.begin(), got.end(), [course](const Placement& p) { return p.course == course; });
 }
 
+bool DistributionExplainer::isBetterOption(int member, const MemberOption& option) const {
+  if (teaches(member, option.course)) return false;
+  if (unassignedTurns(member) > 0) return true;
+  int worst = 0;
+  for (const Placement& p : placements(member)) worst = std::max(worst, p.rank);
+  return option.rank < worst;
+}
+
 std::vector<ForcedOption> DistributionExplainer::betterOptions(int member) const {
   std::vector<ForcedOption> better;
-  const auto& got = placements(member);
-  const bool turnLeft = unassignedTurns(member) > 0;
-  int worst = 0;
-  for (const Placement& p : got) worst = std::max(worst, p.rank);
   for (const MemberOption& option : options(member)) {
-    if (teaches(member, option.course) || !(turnLeft || option.rank < worst)) continue;
-    better.push_back(force(member, option));
+    if (isBetterOption(member, option)) better.push_back(force(member, option));
   }
   return better;
 }
 
-std::vector<ForcedOption> DistributionExplainer::candidatesFor(int course) const {
+std::vector<ForcedOption> DistributionExplainer::candidatesFor(
+    int course, const std::function<bool(int member)>& include) const {
   std::vector<ForcedOption> candidates;
   for (const auto& [member, index] : m_choosers[static_cast<std::size_t>(course)]) {
-    if (!teaches(member, course))
-      candidates.push_back(force(member, options(member)[static_cast<std::size_t>(index)]));
+    if (teaches(member, course) || (include && !include(member))) continue;
+    candidates.push_back(force(member, options(member)[static_cast<std::size_t>(index)]));
   }
   return candidates;
+}
+
+void DistributionExplainer::answerInAdvance(const std::vector<int>& members,
+                                            const std::vector<int>& courses) const {
+  std::map<int, std::vector<int>> byStart;
+  const auto ask = [&](const MemberOption& option) {
+    for (const int arc : option.arcs) {
+      if (flowOn(arc) == 0 && !m_answered.contains(arc)) byStart[m_finder->searchStart(arc)].push_back(arc);
+    }
+  };
+  for (const int member : members) {
+    for (const MemberOption& option : options(member)) {
+      if (isBetterOption(member, option)) ask(option);
+    }
+  }
+  for (const int course : courses) {
+    for (const auto& [member, index] : m_choosers[static_cast<std::size_t>(course)]) {
+      if (memberTurns(member) > 0 && !teaches(member, course))
+        ask(options(member)[static_cast<std::size_t>(index)]);
+    }
+  }
+  std::vector<std::vector<int>> groups;
+  for (auto& [start, arcs] : byStart) {
+    std::sort(arcs.begin(), arcs.end());
+    arcs.erase(std::unique(arcs.begin(), arcs.end()), arcs.end());
+    groups.push_back(std::move(arcs));
+  }
+  // First each group (its first questions alone, and then one search when it pays), then the
+  // questions left, one by one: both shared out among the threads.
+  std::vector<std::vector<std::optional<ForcedCycle>>> cycles(groups.size());
+  std::vector<std::size_t> left(groups.size(), 0);
+  ParallelFor(groups.size(),
+              [&](std::size_t g) { cycles[g] = finderOfThisThread().cheapestMany(groups[g], &left[g]); });
+  std::vector<int> alone;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = groups[g].size() - left[g]; i < groups[g].size(); ++i) alone.push_back(groups[g][i]);
+  }
+  std::vector<std::optional<ForcedCycle>> aloneCycles(alone.size());
+  ParallelFor(alone.size(), [&](std::size_t i) { aloneCycles[i] = finderOfThisThread().cheapest(alone[i]); });
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t i = 0; i < cycles[g].size(); ++i) m_answered[groups[g][i]] = std::move(cycles[g][i]);
+  }
+  for (std::size_t i = 0; i < alone.size(); ++i) m_answered[alone[i]] = std::move(aloneCycles[i]);
+}
+
+ForcedCycleFinder& DistributionExplainer::finderOfThisThread() const {
+  std::lock_guard lock(m_threadFinders->mutex);
+  auto& finder = m_threadFinders->byThread[std::this_thread::get_id()];
+  if (!finder) finder = std::make_unique<ForcedCycleFinder>(*m_finder);
+  return *finder;
 }
 
 ForcedOption DistributionExplainer::force(int member, const MemberOption& option) const {
@@ -183,7 +256,8 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle = m_finder->cheapest(arc);
+  const auto answered = m_answered.find(arc);
+  const auto cycle = answered != m_answered.end() ? answered->second : finderOfThisThread().cheapest(arc);
   if (!cycle) {
     forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
                            : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns

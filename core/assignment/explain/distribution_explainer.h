@@ -9,9 +9,15 @@
 // to it; the least increase of the total cost and the re-optimisation that reaches it come
 // from one ForcedCycleFinder (flow/forced_cycle.h) over the final state, built once for all
 // the questions of a run, and read back as the staff and course moves of the chain. Nothing
-// is solved twice.
+// is solved twice. The questions are independent: several threads may ask at once, each
+// searching with a finder of its own, copied from the first.
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "assignment/explain/explained_network.h"
@@ -88,8 +94,17 @@ class DistributionExplainer {
   // Every course the member chose and does not teach whose rank beats what it has: any such
   // course when a turn of it is unassigned, otherwise those ranked before its worst course.
   [[nodiscard]] std::vector<ForcedOption> betterOptions(int member) const;
-  // Every member who chose the course and does not teach it, in StaffList order.
-  [[nodiscard]] std::vector<ForcedOption> candidatesFor(int course) const;
+  // Whether `option` of the member is one betterOptions asks about.
+  [[nodiscard]] bool isBetterOption(int member, const MemberOption& option) const;
+  // Every member who chose the course and does not teach it, in StaffList order; with
+  // `include`, only the members it accepts.
+  [[nodiscard]] std::vector<ForcedOption> candidatesFor(
+      int course, const std::function<bool(int member)>& include = {}) const;
+  // Prepares the answers about `members`' better options and the candidates for `courses`
+  // (those with turns), for asking them all, on the hardware's threads: the questions that
+  // start their search at one node (many members wanting one course) are answered by one
+  // search from it when that is cheaper. The answers are the same as asking one by one.
+  void answerInAdvance(const std::vector<int>& members, const std::vector<int>& courses) const;
   // Forcing one turn of `member` onto one of its options (the cheapest of the option's arcs).
   [[nodiscard]] ForcedOption force(int member, const MemberOption& option) const;
 
@@ -110,9 +125,17 @@ class DistributionExplainer {
   CostValue m_totalCost = 0;
   std::vector<MemberOutcome> m_outcomes;         // [member], what the final flows give it
   std::vector<std::vector<Chooser>> m_choosers;  // [course], StaffList order
-  // Every question searches the one final state; the finder keeps its search between
-  // questions, so an explainer is used by one thread at a time.
-  mutable std::optional<ForcedCycleFinder> m_finder;
+  // Every question searches the one final state; a finder keeps its search between
+  // questions, so each thread asking has its own, copied from the first.
+  [[nodiscard]] ForcedCycleFinder& finderOfThisThread() const;
+  struct ThreadFinders {
+    std::mutex mutex;
+    std::map<std::thread::id, std::unique_ptr<ForcedCycleFinder>> byThread;
+  };
+  std::unique_ptr<ForcedCycleFinder> m_finder;  // the first, never searched
+  // Cycles found in advance by arc; written only by answerInAdvance, before the questions.
+  mutable std::map<int, std::optional<ForcedCycle>> m_answered;
+  std::unique_ptr<ThreadFinders> m_threadFinders = std::make_unique<ThreadFinders>();
 };
 
 }  // namespace tarvelo

@@ -7,6 +7,7 @@
 #include "assignment/explain/distribution_explainer.h"
 #include "saved/saved_data.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "assignment/professors/professors_network.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "data/wording.h"
 #include "testing/assistants_instances.h"
 #include "testing/forced_optimum.h"
 #include "testing/network_arcs.h"
@@ -30,6 +32,7 @@ namespace tarvelo {
 namespace {
 
 using testing::HandInstance;
+using ::testing::HasSubstr;
 
 const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
 const CategoryProfile& kJtpAy1 = ProfileOf(CategoryKey::JtpAy1);
@@ -86,17 +89,21 @@ TEST(DistributionExplainer, ProfessorsDisplacedColleagueAndImpossibleForAMemberW
       FormatExplanation(kProf, explainer, department.lists, explainer.membersWithoutFirstChoice(), false),
       "Distribución de Profesores\n"
       "Costo total: 59\n"
+      "Escala de costos: cada turno en una de las primeras opciones de un profesor, tantas como sus turnos, "
+      "cuesta 1; en otra de sus opciones, el número de la opción (2, 3 o 4); en su optativa, 5; cada turno "
+      "sin asignar y cada materia sin cubrir, 50 (una optativa sin cubrir, 6). Así, «1 más» es poco (un "
+      "turno una opción más abajo) y «50 más» es un turno sin asignar o una materia sin cubrir más.\n"
       "\n"
-      "Núñez Ana (1 turno): obtuvo su 2ª opción (Física).\n"
-      "  Darle a Núñez Ana su 1ª opción (Álgebra) costaría 1 más: Ortiz Luis pasaría de Álgebra a su 3ª "
-      "opción (Física) y Núñez Ana dejaría su 2ª opción (Física).\n"
+      "«Núñez Ana» (1 turno): obtuvo su 2ª opción («Física»).\n"
+      "  Darle a «Núñez Ana» su 1ª opción («Álgebra») costaría 1 más: «Ortiz Luis» pasaría de su 1ª opción "
+      "(«Álgebra») a su 3ª opción («Física») y «Núñez Ana» dejaría su 2ª opción («Física»).\n"
       "\n"
       "Materias con turnos sin cubrir:\n"
       "\n"
-      "Química: sin cubrir.\n"
-      "  Darle a Paz Eva su 1ª opción (Química) es imposible: Paz Eva no tiene turnos a cubrir.\n"
+      "«Química»: sin cubrir.\n"
+      "  Nadie con turnos a cubrir la eligió entre sus opciones.\n"
       "\n"
-      "Robótica: sin cubrir.\n"
+      "«Robótica»: sin cubrir.\n"
       "  Nadie la eligió entre sus opciones.\n");
 }
 
@@ -104,9 +111,9 @@ TEST(DistributionExplainer, NamedMembersWhoGotTheirBestOrHaveNoTurns) {
   const Department department = ProfessorsDepartment();
   const DistributionExplainer explainer = Explain(kProf, department.lists, department.table);
   EXPECT_EQ(MemberExplanation(explainer, department.lists, 1),
-            "Ortiz Luis (1 turno): obtuvo su 1ª opción (Álgebra).\n"
+            "«Ortiz Luis» (1 turno): obtuvo su 1ª opción («Álgebra»).\n"
             "  No eligió ninguna opción mejor que las que obtuvo.\n");
-  EXPECT_EQ(MemberExplanation(explainer, department.lists, 2), "Paz Eva: no tiene turnos a cubrir.\n");
+  EXPECT_EQ(MemberExplanation(explainer, department.lists, 2), "«Paz Eva»: no tiene turnos a cubrir.\n");
 }
 
 TEST(DistributionExplainer, ProfessorsOptionalCourseLeftForARegularOne) {
@@ -117,9 +124,9 @@ TEST(DistributionExplainer, ProfessorsOptionalCourseLeftForARegularOne) {
   const DistributionExplainer explainer = Explain(kProf, department.lists, department.table);
   EXPECT_EQ(
       CourseExplanation(explainer, department.lists, 2),
-      "Robótica: sin cubrir.\n"
-      "  Darle a Solo Ana su optativa (Robótica) costaría 48 más: Solo Ana dejaría su 1ª opción (Álgebra), "
-      "que quedaría sin cubrir.\n");
+      "«Robótica»: sin cubrir.\n"
+      "  Darle a «Solo Ana» su optativa («Robótica») costaría 48 más: «Robótica», hoy sin cubrir, quedaría "
+      "cubierta, «Álgebra» quedaría sin cubrir y «Solo Ana» dejaría su 1ª opción («Álgebra»).\n");
 }
 
 struct AssistantsCase {
@@ -141,48 +148,47 @@ const AssistantsCase kAssistantsCases[] = {
      101,
      0,
      0,
-     "M0 (2 turnos): no obtuvo ninguna de sus opciones; 2 turnos sin asignar.\n"
-     "  Darle a M0 su 3ª opción (C1) costaría 1 más: M1 quedaría con un turno sin asignar al dejar su 1ª "
-     "opción "
-     "(C1).\n"},
+     "«M0» (2 turnos): no obtuvo ninguna de sus opciones; 2 turnos sin asignar.\n"
+     "  Darle a «M0» su 3ª opción («C1») costaría 1 más: «M1» quedaría con un turno sin asignar al dejar su "
+     "1ª opción («C1»).\n"},
     {"uncovered course: M0 alone covers C1 (1) rather than C2 (2)",
      {1, 1},
      {{1, 1, 2, 0, 0}},
      51,
      -1,
      2,
-     "C2: sin cubrir.\n"
-     "  Darle a M0 su 2ª opción (C2) costaría 1 más: M0 dejaría su 1ª opción (C1), que quedaría sin "
-     "cubrir.\n"},
+     "«C2»: sin cubrir.\n"
+     "  Darle a «M0» su 2ª opción («C2») costaría 1 más: «C2», hoy sin cubrir, quedaría cubierta, «C1» "
+     "quedaría sin cubrir y «M0» dejaría su 1ª opción («C1»).\n"},
     {"part of a course uncovered: M1 covers one of C1's three turns, M0 takes C2 instead",
      {3, 1},
      {{1, 2, 1, 0, 0}, {2, 1, 0, 0, 0}},
      152,
      -1,
      1,
-     "C1: 2 de 3 turnos sin cubrir.\n"
-     "  Darle a M0 su 2ª opción (C1) costaría 1 más: M0 dejaría su 1ª opción (C2), que quedaría sin "
-     "cubrir.\n"},
+     "«C1»: 2 de 3 turnos sin cubrir.\n"
+     "  Darle a «M0» su 2ª opción («C1») costaría 1 más: «C1» pasaría de 2 turnos sin cubrir a 1, «C2» "
+     "quedaría sin cubrir y «M0» dejaría su 1ª opción («C2»).\n"},
     {"equal cost: M0 and M1 both want C1 then C2; the pivot order gives C1 to M1",
      {1, 1},
      {{1, 1, 2, 0, 0}, {1, 1, 2, 0, 0}},
      3,
      0,
      0,
-     "M0 (1 turno): obtuvo su 2ª opción (C2).\n"
-     "  Darle a M0 su 1ª opción (C1) costaría lo mismo: M1 pasaría de C1 a su 2ª opción (C2) y M0 dejaría su "
-     "2ª "
-     "opción (C2).\n"},
+     "«M0» (1 turno): obtuvo su 2ª opción («C2»).\n"
+     "  «M0» no obtuvo su 1ª opción («C1»), pero su 1ª opción vale lo mismo que la que obtuvo: se eligió "
+     "una de varias distribuciones igual de buenas. Para dársela sin cambiar el costo total, «M1» pasaría "
+     "de su 1ª opción («C1») a su 2ª opción («C2») y «M0» dejaría su 2ª opción («C2»).\n"},
     {"displaced colleague left without a turn: M2 holds C1, so M0 has nowhere to go from C2 (1 + 1 + 2)",
      {1, 1, 1},
      {{1, 2, 1, 0, 0}, {1, 2, 3, 0, 0}, {1, 1, 0, 0, 0}},
      4,
      1,
      0,
-     "M1 (1 turno): obtuvo su 2ª opción (C3).\n"
-     "  Darle a M1 su 1ª opción (C2) costaría 98 más: M0 quedaría con un turno sin asignar al dejar su 1ª "
-     "opción "
-     "(C2) y M1 dejaría su 2ª opción (C3), que quedaría sin cubrir.\n"},
+     "«M1» (1 turno): obtuvo su 2ª opción («C3»).\n"
+     "  Darle a «M1» su 1ª opción («C2») costaría 98 más: «M0» quedaría con un turno sin asignar al dejar su "
+     "1ª opción («C2»), «C3» quedaría sin cubrir (un turno cubierto menos en total) y «M1» dejaría su 2ª "
+     "opción («C3»).\n"},
     {"a colleague moves on to an uncovered course: M0 in C2 and M1 in C1 cost 2 + 2, M0 in C1 and M1 in C3 1 "
      "+ 3",
      {1, 1, 1},
@@ -190,18 +196,19 @@ const AssistantsCase kAssistantsCases[] = {
      54,
      0,
      0,
-     "M0 (1 turno): obtuvo su 2ª opción (C2).\n"
-     "  Darle a M0 su 1ª opción (C1) costaría lo mismo: M1 pasaría de C1 a su 3ª opción (C3), que hoy está "
-     "sin "
-     "cubrir, y M0 dejaría su 2ª opción (C2), que quedaría sin cubrir.\n"},
+     "«M0» (1 turno): obtuvo su 2ª opción («C2»).\n"
+     "  «M0» no obtuvo su 1ª opción («C1»), pero su 1ª opción vale lo mismo que la que obtuvo: se eligió "
+     "una de varias distribuciones igual de buenas. Para dársela sin cambiar el costo total, «M1» pasaría "
+     "de su 2ª opción («C1») a su 3ª opción («C3»), «C3», hoy sin cubrir, quedaría cubierta, «C2» quedaría "
+     "sin cubrir y «M0» dejaría su 2ª opción («C2»).\n"},
     {"impossible: C1 needs no turn of the category",
      {0, 1},
      {{1, 1, 2, 0, 0}},
      2,
      0,
      0,
-     "M0 (1 turno): obtuvo su 2ª opción (C2).\n"
-     "  Darle a M0 su 1ª opción (C1) es imposible: C1 no necesita turnos de esta categoría.\n"},
+     "«M0» (1 turno): obtuvo su 2ª opción («C2»).\n"
+     "  Darle a «M0» su 1ª opción («C1») es imposible: «C1» no necesita turnos de esta categoría.\n"},
 };
 
 TEST(DistributionExplainer, AssistantsSentencesWorkedOutByHand) {
@@ -312,8 +319,28 @@ void ExpectEveryOptionMatchesBruteForce(const DistributionExplainer& explainer, 
           << where;
       if (forced.increase) ExpectChainFitsTheDistribution(explainer, table, forced, where);
       const std::string sentence = ForcedOptionSentence(explainer, lists, forced);
-      EXPECT_EQ(sentence.rfind("Darle a ", 0), 0U) << where;
+      const std::string name = Quoted(lists.staff[static_cast<std::size_t>(forced.member)]);
+      if (forced.increase == 0) {
+        EXPECT_EQ(sentence.rfind(name + " no obtuvo ", 0), 0U) << where;
+        EXPECT_THAT(sentence, HasSubstr(": se eligi\xC3\xB3 una de varias distribuciones igual de buenas."))
+            << where;
+      } else {
+        EXPECT_EQ(sentence.rfind("Darle a " + name + " ", 0), 0U) << where;
+      }
       EXPECT_EQ(sentence.back(), '.') << where;
+      // Every step of the chain is said: each member moving, and each course the uncovered
+      // turns leave or reach.
+      for (const ChainMove& move : forced.chain) {
+        if (move.member != kVacancy) {
+          EXPECT_THAT(sentence, HasSubstr(Quoted(lists.staff[static_cast<std::size_t>(move.member)])))
+              << where;
+        }
+        for (const int end : {move.from, move.to}) {
+          if (move.member == kVacancy && end > 0) {
+            EXPECT_THAT(sentence, HasSubstr(Quoted(lists.courses[static_cast<std::size_t>(end)]))) << where;
+          }
+        }
+      }
     }
   }
 }
@@ -372,6 +399,75 @@ TEST(DistributionExplainer, EveryOptionEqualsABruteForceReSolveOnTheSampleDepart
       ExpectEveryOptionMatchesBruteForce(
           explainer, *lists, *table, built->network,
           [&](int member, int course) { return AssistantArcs(*built, member, course); }, label);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// Everyone's answer on the sample department: each claim once (a course's candidate asked
+// about under the member's own name is not asked again), and no member without turns
+// named at all in the courses' part.
+TEST(DistributionExplainer, EveryoneOnTheSampleSaysEachClaimOnce) {
+  for (const CategoryProfile& profile : AllProfiles()) {
+    const auto folder = testing::SourceDir() / "examples";
+    const auto lists = LoadInputLists(profile, folder);
+    ASSERT_TRUE(lists.ok());
+    const auto saved = LoadSavedRows(profile, folder, *lists);
+    ASSERT_TRUE(saved.ok());
+    const auto table = &saved->table;
+    const DistributionExplainer explainer = Explain(profile, *lists, *table);
+    const std::string text =
+        FormatExplanation(profile, explainer, *lists, explainer.membersWithoutFirstChoice(), false);
+    std::vector<std::string> heads;
+    std::size_t at = 0;
+    while ((at = text.find("\n  ", at)) != std::string::npos) {
+      at += 3;
+      const std::string line = text.substr(at, text.find('\n', at) - at);
+      const auto cut = line.find(" costar");
+      if (cut != std::string::npos) heads.push_back(line.substr(0, cut));
+    }
+    std::sort(heads.begin(), heads.end());
+    EXPECT_EQ(std::adjacent_find(heads.begin(), heads.end()), heads.end()) << profile.keyName;
+    const std::string courses = text.substr(text.find("Materias con turnos sin cubrir:"));
+    EXPECT_THAT(courses, ::testing::Not(HasSubstr("no tiene turnos a cubrir"))) << profile.keyName;
+    EXPECT_EQ(text.find("Escala de costos: "), text.find('\n', text.find("Costo total: ")) + 1);
+  }
+}
+
+}  // namespace
+}  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// Most members wanting the same two courses: the answers prepared in advance (one search
+// from each course for its many questions) are the answers asked one by one.
+TEST(DistributionExplainer, AnswersInAdvanceAreTheAnswersOneByOne) {
+  for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    auto shape = testing::DepartmentShape(1);
+    shape.staffCount = 300;
+    shape.courseCount = 12;
+    shape.popularCourses = 2;
+    shape.popularPercent = 85;
+    const auto instance = testing::RandomAssistantsInstance(shape, seed);
+    const DistributionExplainer prepared = Explain(kJtpAy1, instance.lists, instance.table);
+    const DistributionExplainer alone = Explain(kJtpAy1, instance.lists, instance.table);
+    const auto members = prepared.membersWithoutFirstChoice();
+    prepared.answerInAdvance(members, prepared.uncoveredCourses());
+    for (const int member : members) {
+      EXPECT_EQ(MemberExplanation(prepared, instance.lists, member),
+                MemberExplanation(alone, instance.lists, member))
+          << "seed " << seed << ", member " << member;
+    }
+    for (const int course : prepared.uncoveredCourses()) {
+      EXPECT_EQ(CourseExplanation(prepared, instance.lists, course),
+                CourseExplanation(alone, instance.lists, course))
+          << "seed " << seed << ", course " << course;
     }
   }
 }

@@ -1,28 +1,35 @@
 #include "assignment/explain/explanation_text.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
-#include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
 std::string StaffName(const InputLists& lists, int member) {
-  return Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(member)]);
+  return Quoted(lists.staff[static_cast<std::size_t>(member)]);
 }
 
 std::string CourseName(const InputLists& lists, int course) {
-  return Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(course)]);
+  return Quoted(lists.courses[static_cast<std::size_t>(course)]);
 }
 
-// "su 2ª opción (Física II)", "su optativa (Robótica)".
+// "su 2ª opción («Física II»)", "su optativa («Robótica»)".
 std::string Option(const InputLists& lists, int rank, int course) {
   return "su " + RankName(rank) + " (" + CourseName(lists, course) + ")";
 }
 
 // Spanish writes "e" for "y" before a word that starts with the sound of i ("Física e
-// Informática"), but not before hie-, hia- ("agua y hielo").
+// Informática"), but not before hie-, hia- ("agua y hielo"). A name's opening « is no sound.
 bool StartsWithISound(std::string_view text) {
+  if (text.starts_with("\xC2\xAB")) text.remove_prefix(2);
   const auto starts = [&](std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; };
   for (const std::string_view i : {"i", "I", "\xC3\xAD", "\xC3\x8D"}) {
     if (starts(i)) return true;
@@ -35,74 +42,76 @@ bool StartsWithISound(std::string_view text) {
   return false;
 }
 
-// One part of a sentence; `endsWithAside` when it ends with a relative clause (", que …"),
-// which a following " y " must close with a comma.
-struct Clause {
-  std::string text;
-  bool endsWithAside = false;
-};
-
 // "a", "a y b", "a, b y c".
-std::string JoinClauses(const std::vector<Clause>& clauses) {
+std::string JoinClauses(const std::vector<std::string>& clauses) {
   std::string joined;
   for (std::size_t i = 0; i < clauses.size(); ++i) {
     if (i > 0 && i + 1 < clauses.size()) {
       joined += ", ";
     } else if (i > 0) {
-      joined += std::string(clauses[i - 1].endsWithAside ? "," : "") +
-                (StartsWithISound(clauses[i].text) ? " e " : " y ");
+      joined += StartsWithISound(clauses[i]) ? " e " : " y ";
     }
-    joined += clauses[i].text;
+    joined += clauses[i];
   }
   return joined;
 }
 
-// The vacancy's part of a chain is said about the courses the staff moves touch: the vacancy
-// takes a turn of a course just before someone leaves it, and gives one up just after
-// someone takes it.
-
-// ", que quedaría sin cubrir": `course` gets one more uncovered turn.
-std::string BecomesUncovered(const DistributionExplainer& explainer, int course) {
+// "«Óptica» quedaría sin cubrir": `course` gets one more uncovered turn.
+std::string BecomesUncovered(const DistributionExplainer& explainer, const InputLists& lists, int course) {
   const long long after = explainer.uncoveredTurns(course) + 1;
-  if (after == explainer.courseTurns(course)) return ", que quedaría sin cubrir";
-  return ", que quedaría con " + TurnCount(after) + " sin cubrir";
+  if (after == explainer.courseTurns(course)) return CourseName(lists, course) + " quedaría sin cubrir";
+  return CourseName(lists, course) + " quedaría con " + TurnCount(after) + " sin cubrir";
 }
 
-// ", que hoy está sin cubrir": one uncovered turn of `course` gets covered.
-std::string WasUncovered(const DistributionExplainer& explainer, int course) {
+// "«Óptica», hoy sin cubrir, quedaría cubierta": one uncovered turn of `course` gets covered.
+std::string GetsCovered(const DistributionExplainer& explainer, const InputLists& lists, int course) {
   const long long now = explainer.uncoveredTurns(course);
-  if (now == explainer.courseTurns(course)) return ", que hoy está sin cubrir";
-  return ", que hoy tiene " + TurnCount(now) + " sin cubrir";
+  const std::string name = CourseName(lists, course);
+  if (now == 1 && now == explainer.courseTurns(course)) return name + ", hoy sin cubrir, quedaría cubierta";
+  if (now == 1) return name + " quedaría cubierta (hoy tiene 1 turno sin cubrir)";
+  return name + " pasaría de " + TurnCount(now) + " sin cubrir a " + std::to_string(now - 1);
 }
 
-// Course 0 is "NINGUNA", whose vacancy arc is the balance: nothing to say about it.
-bool VacancyTakes(const ChainMove* move, int course) {
-  return course > 0 && move != nullptr && move->member == kVacancy && move->to == course;
+// The uncovered turns' move: one course is covered and another left uncovered. Course 0 is
+// the turns nobody covers nor is asked for: the course left (or covered) changes the turns
+// covered in all.
+std::vector<std::string> VacancyClauses(const DistributionExplainer& explainer, const InputLists& lists,
+                                        const ChainMove& move) {
+  if (move.from == 0)
+    return {BecomesUncovered(explainer, lists, move.to) + " (un turno cubierto menos en total)"};
+  if (move.to == 0) return {GetsCovered(explainer, lists, move.from) + " (un turno cubierto más en total)"};
+  return {GetsCovered(explainer, lists, move.from), BecomesUncovered(explainer, lists, move.to)};
 }
 
-bool VacancyGivesUp(const ChainMove* move, int course) {
-  return course > 0 && move != nullptr && move->member == kVacancy && move->from == course;
-}
-
-// A staff member's move, with what it does to the courses it leaves and takes. `before` and
-// `after` are the neighbouring moves of the chain (nullptr at its ends).
-Clause MoveClause(const DistributionExplainer& explainer, const InputLists& lists, const ChainMove& move,
-                  const ChainMove* before, const ChainMove* after) {
+// A staff member's move: from one course (or an unassigned turn) to another.
+std::string MoveClause(const InputLists& lists, const ChainMove& move) {
   const std::string name = StaffName(lists, move.member);
-  const std::string leftNote = VacancyTakes(before, move.from) ? BecomesUncovered(explainer, move.from) : "";
-  const std::string takenNote = VacancyGivesUp(after, move.to) ? WasUncovered(explainer, move.to) : "";
   if (move.from == 0) {
-    return {name + " tomaría " + Option(lists, move.toRank, move.to) + takenNote +
-            (takenNote.empty() ? "" : ",") + " con un turno que tiene sin asignar"};
+    return name + " tomaría " + Option(lists, move.toRank, move.to) + " con un turno que tiene sin asignar";
   }
   if (move.to == 0) {
-    return {name + " quedaría con un turno sin asignar al dejar " + Option(lists, move.fromRank, move.from) +
-                leftNote,
-            !leftNote.empty()};
+    return name + " quedaría con un turno sin asignar al dejar " + Option(lists, move.fromRank, move.from);
   }
-  return {name + " pasaría de " + CourseName(lists, move.from) + leftNote + (leftNote.empty() ? "" : ",") +
-              " a " + Option(lists, move.toRank, move.to) + takenNote,
-          !takenNote.empty()};
+  return name + " pasaría de " + Option(lists, move.fromRank, move.from) + " a " +
+         Option(lists, move.toRank, move.to);
+}
+
+// Every step of the chain, the uncovered turns' own included, then what the member gives up.
+std::vector<std::string> ChainClauses(const DistributionExplainer& explainer, const InputLists& lists,
+                                      const ForcedOption& forced) {
+  std::vector<std::string> clauses;
+  for (const ChainMove& move : forced.chain) {
+    if (move.member == kVacancy) {
+      for (auto& clause : VacancyClauses(explainer, lists, move)) clauses.push_back(std::move(clause));
+    } else {
+      clauses.push_back(MoveClause(lists, move));
+    }
+  }
+  if (forced.releasedCourse != 0) {
+    clauses.push_back(StaffName(lists, forced.member) + " dejaría " +
+                      Option(lists, forced.releasedRank, forced.releasedCourse));
+  }
+  return clauses;
 }
 
 std::string ImpossibilityReason(const InputLists& lists, const ForcedOption& forced) {
@@ -119,38 +128,115 @@ std::string ImpossibilityReason(const InputLists& lists, const ForcedOption& for
 }
 
 std::string Placements(const InputLists& lists, const std::vector<Placement>& got) {
-  std::vector<Clause> parts;
-  for (const Placement& p : got) parts.push_back({Option(lists, p.rank, p.course)});
+  std::vector<std::string> parts;
+  for (const Placement& p : got) parts.push_back(Option(lists, p.rank, p.course));
   return JoinClauses(parts);
+}
+
+// What one unit of cost means, said once at the top. The figures are the networks' own
+// (assignment/professors/professors_network.cpp, assignment/assistants/assistants_network.cpp).
+std::string CostScale(const CategoryProfile& profile) {
+  if (profile.solver == SolverKind::Professors) {
+    return "Escala de costos: cada turno en una de las primeras opciones de un profesor, tantas como sus "
+           "turnos, "
+           "cuesta 1; en otra de sus opciones, el número de la opción (2, 3 o 4); en su optativa, 5; cada "
+           "turno sin asignar y cada materia sin cubrir, 50 (una optativa sin cubrir, 6). Así, «1 más» es "
+           "poco "
+           "(un turno una opción más abajo) y «50 más» es un turno sin asignar o una materia sin cubrir más.";
+  }
+  return "Escala de costos: a un docente de un turno, su 1ª opción cuesta 1, la 2ª 2, la 3ª 3 y la 4ª 4; a "
+         "uno "
+         "de varios turnos, cada turno en su 1ª o su 2ª opción cuesta 1, en la 3ª 2 y en la 4ª 3; cada turno "
+         "sin "
+         "asignar cuesta 50, y cada turno de materia sin cubrir otros 50. Así, «1 más» es poco (un turno una "
+         "opción más abajo) y «50 más» es un turno sin asignar o sin cubrir más.";
+}
+
+// Runs `explain(i)` for i in [0, count) on the hardware's threads, the answers in order;
+// `progress` is told on the calling thread as they are done, and false stops the rest.
+// An explanation left undone when stopped is empty.
+std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::string(std::size_t)>& explain,
+                                    const std::function<bool(std::size_t done)>& progress) {
+  std::vector<std::string> answers(count);
+  std::vector<char> finished(count, 0);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable doneOne;
+  std::size_t done = 0;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    for (std::size_t i = next++; i < count && !stop.load(); i = next++) {
+      std::string answer;
+      try {
+        answer = explain(i);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop.store(true);
+      }
+      std::lock_guard lock(mutex);
+      answers[i] = std::move(answer);
+      finished[i] = 1;
+      ++done;
+      doneOne.notify_one();
+    }
+    std::lock_guard lock(mutex);
+    doneOne.notify_one();
+  };
+  const std::size_t threads = std::min<std::size_t>(count, std::max(1U, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  if (threads > 1) {
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+  } else {
+    work();
+  }
+  {
+    std::unique_lock lock(mutex);
+    std::size_t told = 0;
+    while (told < count && !stop.load()) {
+      doneOne.wait(lock, [&] { return done > told || stop.load() || done == count; });
+      while (told < done && !stop.load()) {
+        ++told;
+        lock.unlock();
+        const bool goOn = !progress || progress(told);
+        lock.lock();
+        if (!goOn) stop.store(true);
+      }
+      if (done == count) break;
+    }
+  }
+  for (auto& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
+  // A stopped run keeps the answers done in order, up to the first one missing.
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!finished[i]) {
+      for (std::size_t j = i; j < count; ++j) answers[j].clear();
+      break;
+    }
+  }
+  return answers;
 }
 
 }  // namespace
 
 std::string ForcedOptionSentence(const DistributionExplainer& explainer, const InputLists& lists,
                                  const ForcedOption& forced) {
-  const std::string head =
-      "Darle a " + StaffName(lists, forced.member) + " " + Option(lists, forced.rank, forced.course);
-  if (!forced.increase) return head + " es imposible: " + ImpossibilityReason(lists, forced) + ".";
-
-  std::vector<Clause> clauses;
-  const auto& chain = forced.chain;
-  for (std::size_t i = 0; i < chain.size(); ++i) {
-    if (chain[i].member == kVacancy) continue;
-    const ChainMove* before = i > 0 ? &chain[i - 1] : nullptr;
-    const ChainMove* after = i + 1 < chain.size() ? &chain[i + 1] : nullptr;
-    clauses.push_back(MoveClause(explainer, lists, chain[i], before, after));
+  const std::string option = Option(lists, forced.rank, forced.course);
+  const std::string name = StaffName(lists, forced.member);
+  if (!forced.increase)
+    return "Darle a " + name + " " + option + " es imposible: " + ImpossibilityReason(lists, forced) + ".";
+  const auto clauses = ChainClauses(explainer, lists, forced);
+  if (*forced.increase == 0) {
+    // Several options count the same, so the distribution is one of several equally good.
+    const std::string instead =
+        forced.releasedCourse == 0 ? "el turno que tiene sin asignar" : "la que obtuvo";
+    return name + " no obtuvo " + option + ", pero su " + RankName(forced.rank) + " vale lo mismo que " +
+           instead + ": se eligió una de varias distribuciones igual de buenas." +
+           (clauses.empty() ? "" : " Para dársela sin cambiar el costo total, " + JoinClauses(clauses) + ".");
   }
-  if (forced.releasedCourse != 0) {
-    const ChainMove* last = chain.empty() ? nullptr : &chain.back();
-    const std::string note =
-        VacancyTakes(last, forced.releasedCourse) ? BecomesUncovered(explainer, forced.releasedCourse) : "";
-    clauses.push_back({StaffName(lists, forced.member) + " dejaría " +
-                           Option(lists, forced.releasedRank, forced.releasedCourse) + note,
-                       !note.empty()});
-  }
-  const std::string cost = *forced.increase == 0 ? std::string("costaría lo mismo")
-                                                 : "costaría " + std::to_string(*forced.increase) + " más";
-  return head + " " + cost + (clauses.empty() ? "" : ": " + JoinClauses(clauses)) + ".";
+  return "Darle a " + name + " " + option + " costaría " + std::to_string(*forced.increase) + " más" +
+         (clauses.empty() ? "" : ": " + JoinClauses(clauses)) + ".";
 }
 
 std::string MemberHeadline(const DistributionExplainer& explainer, const InputLists& lists, int member) {
@@ -181,20 +267,41 @@ std::string MemberExplanation(const DistributionExplainer& explainer, const Inpu
   return text;
 }
 
-std::string CourseExplanation(const DistributionExplainer& explainer, const InputLists& lists, int course) {
+std::string CourseExplanation(const DistributionExplainer& explainer, const InputLists& lists, int course,
+                              const std::vector<int>& explainedMembers) {
   const long long uncovered = explainer.uncoveredTurns(course);
   const long long needed = explainer.courseTurns(course);
   std::string text = CourseName(lists, course) + ": ";
   text += uncovered == needed ? std::string("sin cubrir")
                               : std::to_string(uncovered) + " de " + TurnCount(needed) + " sin cubrir";
   text += ".\n";
-  const auto candidates = explainer.candidatesFor(course);
-  if (candidates.empty()) {
-    return text + (uncovered == needed ? "  Nadie la eligió entre sus opciones.\n"
-                                       : "  Nadie más la eligió entre sus opciones.\n");
-  }
+  // A member without turns cannot take it, and a member explained above was asked about it there.
+  const auto explainedAbove = [&](int member) {
+    if (std::find(explainedMembers.begin(), explainedMembers.end(), member) == explainedMembers.end())
+      return false;
+    for (const MemberOption& option : explainer.options(member)) {
+      if (option.course == course) return explainer.isBetterOption(member, option);
+    }
+    return false;
+  };
+  std::vector<std::string> above;
+  bool turnless = false;  // someone without turns chose it
+  const auto candidates = explainer.candidatesFor(course, [&](int member) {
+    if (explainer.memberTurns(member) <= 0) {
+      turnless = true;
+      return false;
+    }
+    if (!explainedAbove(member)) return true;
+    above.push_back(StaffName(lists, member));
+    return false;
+  });
   for (const ForcedOption& forced : candidates)
     text += "  " + ForcedOptionSentence(explainer, lists, forced) + "\n";
+  if (!above.empty()) text += "  Lo que costaría dársela a " + JoinClauses(above) + " está más arriba.\n";
+  if (candidates.empty() && above.empty()) {
+    text += std::string(uncovered == needed ? "  Nadie" : "  Nadie más") +
+            (turnless ? " con turnos a cubrir" : "") + " la eligió entre sus opciones.\n";
+  }
   return text;
 }
 
@@ -203,25 +310,32 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
                               const ExplanationProgress& progress) {
   const auto uncovered = explainer.uncoveredCourses();
   const std::size_t total = members.size() + uncovered.size();
-  std::size_t done = 0;
-  const auto keepGoing = [&] { return !progress || progress(++done, total); };
+  explainer.answerInAdvance(members, uncovered);
+  const auto answers = ExplainAll(
+      total,
+      [&](std::size_t i) {
+        return i < members.size()
+                   ? MemberExplanation(explainer, lists, members[i])
+                   : CourseExplanation(explainer, lists, uncovered[i - members.size()], members);
+      },
+      [&](std::size_t done) { return !progress || progress(done, total); });
 
   std::string out = std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
+  out += CostScale(profile) + "\n";
   if (members.empty() && !namedMembers) {
     out += "\n" + std::string(kEveryoneGotFirstChoice) + "\n";
   }
-  for (const int member : members) {
-    out += "\n" + MemberExplanation(explainer, lists, member);
-    if (!keepGoing()) return out;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (answers[i].empty()) return out;
+    out += "\n" + answers[i];
   }
-
   out += "\n";
   if (uncovered.empty()) return out + "Todas las materias quedaron cubiertas.\n";
   out += "Materias con turnos sin cubrir:\n";
-  for (const int course : uncovered) {
-    out += "\n" + CourseExplanation(explainer, lists, course);
-    if (!keepGoing()) return out;
+  for (std::size_t i = members.size(); i < total; ++i) {
+    if (answers[i].empty()) return out;
+    out += "\n" + answers[i];
   }
   return out;
 }

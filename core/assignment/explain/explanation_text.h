@@ -1,11 +1,13 @@
 #pragma once
 
-// The explanations in Spanish, for `tarvelo-cli explain`. Names and courses are the lists'
-// Windows-1252 bytes shown as UTF-8. A forced option reads, for example:
-//   Darle a Gómez Ana su 1ª opción (Física I) costaría 2 más: Díaz Eva pasaría de Física I a
-//   su 2ª opción (Química) y Óptica quedaría sin cubrir.
-// The chain follows the cycle: whoever held the course moves on, and so on, back to what the
-// member itself gives up.
+// The explanations in Spanish, for `tarvelo-cli explain` and the results window. Names and
+// courses are the lists' Windows-1252 bytes shown as UTF-8, in «». A forced option reads,
+// for example:
+//   Darle a «Gómez Ana» su 1ª opción («Física I») costaría 2 más: «Díaz Eva» pasaría de su
+//   1ª opción («Física I») a su 2ª opción («Química») y «Gómez Ana» dejaría su 2ª opción («Óptica»).
+// The chain follows the cycle, every step of it, the uncovered turns' own included: whoever
+// held the course moves on, and so on, back to what the member itself gives up. A forced
+// option that costs nothing more is said as the tie it is.
 
 #include <cstddef>
 #include <functional>
@@ -30,17 +32,20 @@ namespace tarvelo {
 [[nodiscard]] std::string MemberExplanation(const DistributionExplainer& explainer, const InputLists& lists,
                                             int member);
 
-// The course's uncovered turns, then one indented sentence per member who chose it.
+// The course's uncovered turns, then one indented sentence per member with turns who chose
+// it; members of `explainedMembers` asked about it under their own name are only named.
 [[nodiscard]] std::string CourseExplanation(const DistributionExplainer& explainer, const InputLists& lists,
-                                            int course);
+                                            int course, const std::vector<int>& explainedMembers = {});
 
 // Told after each member and each course explained, with how many of them are done and in
 // all; returning false stops the answer there.
 using ExplanationProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
-// The whole answer: the category's caption and total cost, each member of `members`, then
-// every course with uncovered turns. `namedMembers` false means `members` are those who did
-// not get their first choice. Stopped by `progress`, the answer so far.
+// The whole answer: the category's caption, total cost and what a unit of cost means, each
+// member of `members`, then every course with uncovered turns. `namedMembers` false means
+// `members` are those who did not get their first choice. The questions are answered on the
+// hardware's threads, the answer in the same order whatever their number. Stopped by
+// `progress` (told on the calling thread), the answer so far.
 [[nodiscard]] std::string FormatExplanation(const CategoryProfile& profile,
                                             const DistributionExplainer& explainer, const InputLists& lists,
                                             const std::vector<int>& members, bool namedMembers,

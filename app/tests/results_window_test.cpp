@@ -1,0 +1,281 @@
+#include "results_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assignment/satisfaction.h"
+#include "data/data_paths.h"
+#include "data/distribution_report.h"
+#include "data/input_lists.h"
+#include "data/windows1252.h"
+#include "data/wording.h"
+#include "entry_window.h"
+#include "gui_test_support.h"
+#include "look.h"
+#include "menu_window.h"
+#include "testing/temp_folder.h"
+
+namespace tarvelo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What `tarvelo-cli` prints on standard output for `arguments` on `folder`, its lines ending
+// in "\n" (a Windows console program writes "\r\n").
+std::string CommandLine(const fs::path& folder, QStringList arguments) {
+  arguments << QStringLiteral("--folder") << Text(PathText(folder));
+  QProcess cli;
+  cli.start(QStringLiteral(TARVELO_CLI_PATH), arguments);
+  EXPECT_TRUE(cli.waitForFinished(60000));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  return cli.readAllStandardOutput().replace("\r\n", "\n").toStdString();
+}
+
+// Every file under `folder` with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).generic_string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
+// Takes the URLs the window asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  std::vector<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
+QString Cell(QTableWidget& table, int row, int column) {
+  const auto* item = table.item(row, column);
+  return item != nullptr ? item->text() : QString();
+}
+
+// The members of a report line as the pane writes them: each once, with its turns there.
+QString Covering(const ReportCourseLine& line) {
+  QStringList names;
+  std::vector<std::string> shown;
+  for (const auto& name : line.staff) {
+    if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
+    shown.push_back(name);
+    const auto turns = std::count(line.staff.begin(), line.staff.end(), name);
+    QString text = Text(Quoted(name));
+    if (turns > 1) text += QStringLiteral(" (%1 turnos)").arg(turns);
+    names << text;
+  }
+  return names.join(QStringLiteral(", "));
+}
+
+// From "Costo total: N" to the first empty line: the summary's figures.
+QString Figures(const std::string& summary) {
+  QStringList lines = Text(summary).split(QLatin1Char('\n'));
+  lines.removeFirst();  // the caption
+  QStringList figures;
+  for (const auto& line : lines) {
+    if (line.isEmpty()) break;
+    figures << line;
+  }
+  return figures.join(QLatin1Char('\n'));
+}
+
+// A named member's part of `explain`: after the caption, the cost and an empty line, up to
+// the next empty line.
+QString MemberPart(const std::string& explain) {
+  const QString text = Text(explain);
+  const auto start = text.indexOf(QStringLiteral("\n\n")) + 2;
+  return text.mid(start, text.indexOf(QStringLiteral("\n\n"), start) - start);
+}
+
+class ResultsWindowTest : public ::testing::TestWithParam<CategoryKey> {
+ protected:
+  ResultsWindowTest() { CopyFolderInto(SourceDir() / "examples", folder.path()); }
+
+  const CategoryProfile& profile() const { return ProfileOf(GetParam()); }
+
+  // Opens the category, presses "GENERAR DISTRIBUCION", accepts the message; the results.
+  ResultsWindow* generate() {
+    EntryWindow* entry = started.openCategory(GetParam());
+    if (entry == nullptr) return nullptr;
+    Click(*entry, QStringLiteral("Distrib"));
+    EXPECT_TRUE(WaitFor([this] { return started.program().resultsWindow() != nullptr; }));
+    return started.program().resultsWindow();
+  }
+
+  TempFolder folder;
+  MessageCollector messages;
+  StartedProgram started{folder.path()};
+};
+
+TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(messages.texts(), QStringList{Text(profile().completionMessage)}) << "the message comes first";
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(started.ended());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Resultado: ") + Text(profile().caption));
+  const fs::path report = ResolveDataPath(folder.path(), profile().reportFile);
+  EXPECT_EQ(Child<QLabel>(*window, "Informe")->text(), QStringLiteral("Informe: ") + Text(PathText(report)));
+
+  // Distribución: the report's lines, course by course.
+  const auto lists = LoadInputLists(profile(), folder.path());
+  ASSERT_TRUE(lists.ok());
+  const auto read = ReadDistributionReport(profile(), folder.read(report.filename()), *lists, "informe");
+  ASSERT_TRUE(read.ok());
+  auto& courses = *Child<QTableWidget>(*window, "Distribucion");
+  ASSERT_EQ(courses.rowCount(), static_cast<int>(read->courses.size()));
+  for (int row = 0; row < courses.rowCount(); ++row) {
+    const auto& line = read->courses[static_cast<std::size_t>(row)];
+    EXPECT_EQ(Cell(courses, row, 0), Text(Windows1252ToUtf8(line.course)));
+    EXPECT_EQ(Cell(courses, row, 2), Covering(line)) << line.course;
+    EXPECT_EQ(Cell(courses, row, 3),
+              line.uncoveredTurns > 0 ? QString::number(line.uncoveredTurns) : QString());
+  }
+
+  // Resumen: the summary's figures.
+  const std::string summary =
+      CommandLine(folder.path(), {QStringLiteral("summary"), Text(profile().keyName)});
+  EXPECT_EQ(Child<QLabel>(*window, "Cifras")->text(), Figures(summary));
+
+  // ¿Por qué?: explain's answer for a member who missed their first choice.
+  auto& members = *Child<QTableWidget>(*window, "Docentes");
+  int chosen = -1;
+  for (const auto& member : window->results().members) {
+    if (member.turns > 0 && !member.outcome.gotFirstChoice && member.outcome.firstChoiceRank > 0) {
+      chosen = member.member;
+      break;
+    }
+  }
+  ASSERT_GE(chosen, 0);
+  members.selectRow(chosen);
+  auto& panes = *Child<QTabWidget>(*window, "Paneles");
+  panes.setCurrentIndex(3);
+  const std::string name = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(chosen)]);
+  const std::string explain =
+      CommandLine(folder.path(), {QStringLiteral("explain"), Text(profile().keyName), Text(name)});
+  EXPECT_EQ(Child<QPlainTextEdit>(*window, "PorQue")->toPlainText().trimmed(), MemberPart(explain));
+
+  // Cambios: the first distribution has none before it.
+  EXPECT_EQ(Child<QPlainTextEdit>(*window, "Cambios")->toPlainText(),
+            Text(CommandLine(folder.path(), {QStringLiteral("cambios"), Text(profile().keyName)})));
+
+  // Closing it ends the program.
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(started.ended());
+}
+
+TEST_P(ResultsWindowTest, BackToTheMenuASecondGenerateShowsWhatChanged) {
+  ResultsWindow* first = generate();
+  ASSERT_NE(first, nullptr);
+  // A member who teaches something now gets no turns: they lose it.
+  int changed = -1;
+  for (const auto& member : first->results().members) {
+    if (!member.outcome.assignments.empty()) {
+      changed = member.member;
+      break;
+    }
+  }
+  ASSERT_GE(changed, 0);
+  Click(*first, QStringLiteral("VolverAlMenu"));
+  ASSERT_TRUE(WaitFor([this] { return started.program().menu().isVisible(); }));
+  EXPECT_EQ(started.program().resultsWindow(), nullptr);
+  EXPECT_EQ(started.program().entryWindow(), nullptr);
+  EXPECT_FALSE(started.ended());
+
+  EntryWindow* entry = started.openCategory(GetParam());
+  ASSERT_NE(entry, nullptr) << "the category opens again in the same run";
+  Choose(*entry, Text(WindowLookOf(GetParam()).staffSelector), changed);
+  Type(*entry, QStringLiteral("Text1"), QStringLiteral("0"));
+  Click(*entry, QStringLiteral("Siguiente"));
+  ASSERT_TRUE(started.waitUntilIdle());
+  messages.clear();
+  Click(*entry, QStringLiteral("Distrib"));
+  ASSERT_TRUE(WaitFor([this] { return started.program().resultsWindow() != nullptr; }));
+  ResultsWindow* second = started.program().resultsWindow();
+
+  const QString shown = Child<QPlainTextEdit>(*second, "Cambios")->toPlainText();
+  EXPECT_EQ(shown, Text(CommandLine(folder.path(), {QStringLiteral("cambios"), Text(profile().keyName)})));
+  const auto lists = LoadInputLists(profile(), folder.path());
+  ASSERT_TRUE(lists.ok());
+  EXPECT_THAT(shown.toStdString(),
+              ::testing::HasSubstr(Quoted(lists->staff[static_cast<std::size_t>(changed)]) + ": "));
+}
+
+TEST_P(ResultsWindowTest, ItsCommandsOpenTheReportAndWriteOnlyTheFileChosen) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  const auto before = Contents(folder.path());
+
+  UrlCatcher urls;
+  Click(*window, QStringLiteral("AbrirInforme"));
+  Click(*window, QStringLiteral("AbrirCarpeta"));
+  ASSERT_EQ(urls.opened.size(), 2U);
+  EXPECT_EQ(PathFromQt(urls.opened[0].toLocalFile()), window->reportPath());
+  EXPECT_EQ(PathFromQt(urls.opened[1].toLocalFile()), PathFromQt(Text(PathText(folder.path()))));
+
+  TempFolder elsewhere;
+  ASSERT_TRUE(window->exportSpreadsheet(elsewhere.path() / "resultado.csv"));
+  const std::string sheet = elsewhere.read("resultado.csv");
+  EXPECT_EQ(sheet.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_THAT(sheet, ::testing::StartsWith("\xEF\xBB\xBF"
+                                           "Docente;Materia;Opci\xC3\xB3n;Turnos\r\n"));
+  for (const auto& member : window->results().members) {
+    if (member.name.find_first_of(",;") != std::string::npos) continue;  // those are quoted
+    EXPECT_THAT(sheet, ::testing::HasSubstr("\r\n" + member.name + ";")) << "every member has a row";
+  }
+
+  ASSERT_TRUE(window->savePdf(Text(PathText(elsewhere.path() / "resultado.pdf"))));
+  EXPECT_EQ(elsewhere.read("resultado.pdf").substr(0, 5), "%PDF-");
+
+  for (const int pane : {0, 1, 2, 3, 4}) Child<QTabWidget>(*window, "Paneles")->setCurrentIndex(pane);
+  EXPECT_EQ(Contents(folder.path()), before) << "the results window only reads";
+  EXPECT_TRUE(messages.seen().size() == 1U) << "nothing went wrong";
+}
+
+TEST_P(ResultsWindowTest, TheFilterShowsTheMembersWhoseNameHoldsWhatIsTyped) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  const auto& target = window->results().members.back();
+  // A part of the last name, in capitals and without its accents.
+  QString typed = Text(target.name).left(4).toUpper();
+  typed = typed.normalized(QString::NormalizationForm_D);
+  typed.remove(QRegularExpression(QStringLiteral("\\p{Mn}")));
+  Type(*window, QStringLiteral("Filtro"), typed);
+  auto& members = *Child<QTableWidget>(*window, "Docentes");
+  EXPECT_FALSE(members.isRowHidden(members.rowCount() - 1));
+  int shown = 0;
+  for (int row = 0; row < members.rowCount(); ++row) shown += members.isRowHidden(row) ? 0 : 1;
+  EXPECT_LT(shown, members.rowCount());
+  Type(*window, QStringLiteral("Filtro"), QString());
+  for (int row = 0; row < members.rowCount(); ++row) EXPECT_FALSE(members.isRowHidden(row));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,
+                         ::testing::Values(CategoryKey::Prof, CategoryKey::JtpAy1, CategoryKey::AySeg),
+                         [](const ::testing::TestParamInfo<CategoryKey>& param) {
+                           return std::string(ProfileOf(param.param).keyName);
+                         });
+
+}  // namespace
+}  // namespace tarvelo::testing
+
+#include "results_window_test.moc"

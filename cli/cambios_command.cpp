@@ -1,0 +1,40 @@
+// `tarvelo-cli cambios CATEGORY`: what changed in the category's distribution since the
+// previous one, whose report the history kept when the last generate replaced it: who
+// gained, lost or changed courses, and which courses have more or fewer uncovered turns.
+// Writes nothing.
+
+#include <CLI/CLI.hpp>
+
+#include "assignment/distribution_changes.h"
+#include "command.h"
+#include "commands.h"
+#include "data/input_lists.h"
+
+namespace tarvelo::cli {
+namespace {
+
+class CambiosCommand final : public Command {
+ public:
+  void addArguments(CLI::App&) override {}
+
+  int run(const Invocation& invocation) override {
+    auto lists = LoadInputLists(invocation.profile, invocation.folder);
+    if (!lists.ok()) {
+      invocation.err << lists.error().message() << "\n";
+      return kExitDataError;
+    }
+    auto answer = DescribeDistributionChanges(invocation.profile, invocation.folder, *lists);
+    if (!answer.ok()) {
+      invocation.err << answer.error().message() << "\n";
+      return kExitDataError;
+    }
+    invocation.out << *answer;
+    return kExitOk;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Command> MakeCambiosCommand() { return std::make_unique<CambiosCommand>(); }
+
+}  // namespace tarvelo::cli

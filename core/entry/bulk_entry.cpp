@@ -89,13 +89,15 @@ RecordingEntries WithKeptFields(RecordingEntries entries, const std::vector<int>
                                 const PreferenceTable& saved) {
   const int row = entries.staff;
   for (const int field : kept) {
-    const auto cell = row < saved.rows() ? saved.cell(row, field) : PreferenceCell{};
+    // A row the store lacks counts as empty cells.
+    const bool present = row < saved.rows() && saved.cell(row, field).has_value();
+    const int value = present ? *saved.cell(row, field) : 0;
     if (field == kTurnsField) {
-      entries.turnsText = cell ? std::to_string(*cell) : std::string();
+      entries.turnsText = present ? std::to_string(value) : std::string();
     } else if (field == kOptionalCourseField) {
-      entries.optionalCourse = cell.value_or(0);
+      entries.optionalCourse = value;
     } else {
-      entries.options[static_cast<std::size_t>(field - kFirstOptionField)] = cell.value_or(0);
+      entries.options[static_cast<std::size_t>(field - kFirstOptionField)] = value;
     }
   }
   return entries;

@@ -96,6 +96,14 @@ inline std::string QuotedCell(std::string_view text) {
   return out + "\"";
 }
 
+// True when `read` was refused because its text, now UTF-8, reads as doubly converted:
+// names such as «CÃ»» (odd in Windows-1252, and found as they are) are what a UTF-8 text
+// opened as Windows-1252 and saved again looks like, and are refused as that on purpose.
+template <class T>
+bool RefusedAsDoublyConverted(const Result<T>& read) {
+  return !read.ok() && read.error().reason.starts_with("el archivo parece convertido dos veces");
+}
+
 // `names` written back as a list file the way Excel saves "CSV UTF-8": a UTF-8 mark, then
 // each name quoted on its own line. (Windows-1252 bytes written back as they are could
 // happen to be valid UTF-8, and read as other letters.)

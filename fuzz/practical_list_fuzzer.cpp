@@ -24,6 +24,7 @@ void CheckCourses(const std::vector<PracticalCourse>& courses) {
   rewritten = "\xEF\xBB\xBF" + Windows1252ToUtf8(rewritten);  // see WriteQuotedList
   // Written back one course per line, the file reads as the same courses.
   const auto again = ParsePracticalCourses({rewritten, "copia"});
+  if (RefusedAsDoublyConverted(again)) return;
   FUZZ_CHECK(again.ok());
   FUZZ_CHECK(again->size() == courses.size());
   for (std::size_t i = 0; i < courses.size(); ++i) {
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same file saved as UTF-8 reads as the same courses.
   if (const auto utf8 = SavedAsUtf8(bytes)) {
     const auto again = ParsePracticalCourses({*utf8, std::string(kLabel)});
+    if (RefusedAsDoublyConverted(again)) return 0;
     FUZZ_CHECK(again.ok());
     FUZZ_CHECK(again->size() == courses->size());
     for (std::size_t i = 0; i < courses->size(); ++i) FUZZ_CHECK((*again)[i].name == (*courses)[i].name);

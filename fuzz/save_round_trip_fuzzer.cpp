@@ -69,9 +69,11 @@ class RoundTrip {
     std::filesystem::remove_all(HistoryFolder(profile, m_folder.path()));
     const auto lists = ListsFor(profile, staffCount);
 
-    const auto loaded = LoadPreferenceStore(profile, m_folder.path(), staffCount);
+    // Confirmed: a store longer than the list, read by position, asks before its extra rows go.
+    const auto loaded = LoadSavedRows(profile, m_folder.path(), lists);
     PreferenceTable table;
-    const auto saved = testing::SaveTable(profile, m_folder.path(), lists, table, /*reloadPending=*/true);
+    const auto saved = testing::SaveTable(profile, m_folder.path(), lists, table, /*reloadPending=*/true,
+                                          /*confirmed=*/true);
     if (!loaded.ok()) {
       CheckFileError(loaded.error(), PathText(store), storeBytes);
       FUZZ_CHECK(!saved.ok());
@@ -82,22 +84,22 @@ class RoundTrip {
       return;
     }
     FUZZ_CHECK(saved.ok());
-    FUZZ_CHECK(table == *loaded);
+    FUZZ_CHECK(table == loaded->table);
     const auto storeAfter = testing::ReadFileBytes(store);
     const auto listingAfter = testing::ReadFileBytes(listing);
-    FUZZ_CHECK(storeAfter == FormatPreferenceStore(*loaded));
+    FUZZ_CHECK(storeAfter == FormatPreferenceStore(loaded->table));
     FUZZ_CHECK(testing::ReadFileBytes(flag) == " 1 \r\n");
     CheckListing(profile, listingAfter, staffCount);
 
-    const auto reloaded = LoadPreferenceStore(profile, m_folder.path(), staffCount);
+    const auto reloaded = LoadSavedRows(profile, m_folder.path(), lists);
     FUZZ_CHECK(reloaded.ok());
-    FUZZ_CHECK(*reloaded == *loaded);
+    FUZZ_CHECK(reloaded->table == loaded->table);
 
     // A second save with nothing recorded copies the files through byte for byte, and so
     // does a save of the table itself.
     PreferenceTable second;
     FUZZ_CHECK(testing::SaveTable(profile, m_folder.path(), lists, second, /*reloadPending=*/true).ok());
-    FUZZ_CHECK(second == *loaded);
+    FUZZ_CHECK(second == loaded->table);
     FUZZ_CHECK(testing::SaveTable(profile, m_folder.path(), lists, table, /*reloadPending=*/false).ok());
     FUZZ_CHECK(testing::ReadFileBytes(store) == storeAfter);
     FUZZ_CHECK(testing::ReadFileBytes(listing) == listingAfter);

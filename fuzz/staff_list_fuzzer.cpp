@@ -20,6 +20,7 @@ void CheckNames(const std::vector<std::string>& names) {
   std::string rewritten;
   WriteQuotedList(names, rewritten);
   const auto again = ParseStaffList({rewritten, "copia"});
+  if (RefusedAsDoublyConverted(again)) return;
   FUZZ_CHECK(again.ok());
   FUZZ_CHECK(*again == names);
 }
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same list saved as UTF-8 reads the same, errors and warnings included.
   if (const auto utf8 = SavedAsUtf8(bytes)) {
     const auto again = load(*utf8);
+    if (lists.ok() && RefusedAsDoublyConverted(again)) return 0;
     FUZZ_CHECK(again.ok() == lists.ok());
     if (lists.ok()) {
       FUZZ_CHECK(again->staff == lists->staff);

@@ -38,6 +38,7 @@ void CheckLoad(std::string_view courses, std::string_view optional, std::string_
   std::string rewritten;
   WriteQuotedList(*regular, rewritten);
   const auto again = ParseNameList({rewritten, "copia"});
+  if (RefusedAsDoublyConverted(again)) return;
   FUZZ_CHECK(again.ok() && *again == *regular);
 }
 

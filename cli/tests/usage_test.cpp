@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -65,7 +66,13 @@ TEST(Usage, VersionIsTheProjectsOwn) {
 
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_THAT(run.out, ::testing::MatchesRegex("tarvelo-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  // Checked by hand: GoogleTest's regular expressions differ between Linux and Windows.
+  ASSERT_TRUE(run.out.starts_with("tarvelo-cli ") && run.out.ends_with("\n")) << run.out;
+  const auto version = run.out.substr(12, run.out.size() - 13);
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_TRUE(!version.empty() && version.find_first_not_of("0123456789.") == std::string::npos &&
+              version.front() != '.' && version.back() != '.' && version.find("..") == std::string::npos)
+      << version;
 }
 
 struct UsageCase {

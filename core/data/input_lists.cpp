@@ -710,8 +710,14 @@ Result<std::vector<std::string>> ParseStaffList(const ListSource& source) {
 }
 
 Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source) {
+  // The file's findings first, as when the category's lists are read: the same first problem.
   return ReadOne<std::vector<PracticalCourse>>(source, [](ListsReader& reader, const DecodedList& list) {
-    return reader.practicalCourses(list, Separator(list, ListRole::PracticalCourses));
+    const char separator = Separator(list, ListRole::PracticalCourses);
+    std::vector<Error> warnings;
+    std::optional<std::vector<PracticalCourse>> courses;
+    if (reader.findings(list, ListRole::PracticalCourses, separator, warnings))
+      courses = reader.practicalCourses(list, separator);
+    return courses;
   });
 }
 

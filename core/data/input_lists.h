@@ -89,7 +89,8 @@ enum class ListRole { Staff, CourseNames, PracticalCourses };
 // ListSeparator chooses. Errors: a course whose numbers are missing (at the course's line,
 // also when its line ends after one number or none), not whole numbers, or not from 0 to
 // 32767 (at the number's line), more than kMaxListEntries courses; when the file holds ';'
-// that did not make it a semicolon list, the first error says the ';' is the likely cause.
+// that did not make it a semicolon list, the first error says the ';' is the likely cause;
+// before them, what ListFindings says stops the file (a blank line between courses, ...).
 [[nodiscard]] Result<std::vector<PracticalCourse>> ParsePracticalCourses(const ListSource& source);
 
 // What a list says that may not be what the clerk meant, each at its line, for the check:

@@ -4,6 +4,10 @@
 #   scripts/fuzz.sh           each target for 60 seconds
 #   scripts/fuzz.sh --quick   each target for a few seconds (part of scripts/test.sh)
 #   scripts/fuzz.sh --seconds N
+#   scripts/fuzz.sh --build DIR   run the targets of a clang build that already has them
+#                                 (configured with TARVELO_BUILD_FUZZERS=ON and the
+#                                 sanitizers, as the test command's clang leg is)
+# The targets run side by side, one per core at most.
 # Prints, per target, the inputs executed and the crashes found; fails when any target
 # crashed. Crashing inputs are kept in build/fuzz/artifacts/, the grown corpora in
 # build/fuzz/corpus/ (reused by the next run).
@@ -12,28 +16,36 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 seconds=60
+build=
 while (($#)); do
   case "$1" in
     --quick) seconds=5 ;;
     --seconds) seconds="$2"; shift ;;
-    *) echo "uso: scripts/fuzz.sh [--quick | --seconds N]" >&2; exit 2 ;;
+    --build) build=$(realpath "$2"); shift ;;
+    *) echo "uso: scripts/fuzz.sh [--quick | --seconds N] [--build CARPETA]" >&2; exit 2 ;;
   esac
   shift
 done
 
-bash scripts/setup.sh test
-
-build="$root/build/fuzz"
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVELO_WERROR=ON \
-  -DTARVELO_SANITIZERS="address;undefined" \
-  -DTARVELO_BUILD_FUZZERS=ON \
-  -DTARVELO_BUILD_TESTS=OFF \
-  -DTARVELO_BUILD_GUI=OFF \
-  -DTARVELO_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target tarvelo_fuzzers -j "$(nproc)"
+if [[ -n "$build" ]]; then
+  [[ -x "$build/fuzz/staff_list_fuzzer" ]] || {
+    echo "$build no tiene los objetivos de fuzzing (TARVELO_BUILD_FUZZERS=ON)" >&2
+    exit 2
+  }
+else
+  bash scripts/setup.sh test
+  build="$root/build/fuzz"
+  cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARVELO_WERROR=ON \
+    -DTARVELO_SANITIZERS="address;undefined" \
+    -DTARVELO_BUILD_FUZZERS=ON \
+    -DTARVELO_BUILD_TESTS=OFF \
+    -DTARVELO_BUILD_GUI=OFF \
+    -DTARVELO_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" --target tarvelo_fuzzers -j "$(nproc)"
+fi
 
 # Seeds from the sample department, per target. The store and round-trip targets take one
 # leading byte that chooses the table's shape, so the store files get one in front.
@@ -57,21 +69,39 @@ done
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 export UBSAN_OPTIONS=print_stacktrace=1
 
-failed=0
-printf '%-26s %12s %8s\n' "objetivo" "entradas" "fallas"
-for target in staff_list theoretical_list practical_list store_reader flag_reader save_round_trip; do
-  corpus="$build/corpus/$target"
-  artifacts="$build/artifacts/$target"
-  log="$build/logs/$target.log"
+# run_target <target>: fuzzes one target for $seconds; its status in $build/logs/<target>.status.
+run_target() {
+  local target=$1 corpus="$build/corpus/$1" artifacts="$build/artifacts/$1" log="$build/logs/$1.log"
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
-  start="$build/logs/$target.start"
-  touch "$start"
-  status=0
+  touch "$build/logs/$target.start"
+  local status=0
   "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$corpus" "fuzz/corpus/$target" "$seeds/$target" >"$log" 2>&1 || status=$?
+  echo "$status" >"$build/logs/$target.status"
+}
+
+targets=(staff_list theoretical_list practical_list store_reader flag_reader save_round_trip)
+cores=$(nproc)
+running=0
+for target in "${targets[@]}"; do
+  if ((running >= cores)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
+done
+wait
+
+failed=0
+printf '%-26s %12s %8s\n' "objetivo" "entradas" "fallas"
+for target in "${targets[@]}"; do
+  artifacts="$build/artifacts/$target"
+  log="$build/logs/$target.log"
+  status=$(cat "$build/logs/$target.status")
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  crashes=$(find "$artifacts" -type f -newer "$start" | wc -l)
+  crashes=$(find "$artifacts" -type f -newer "$build/logs/$target.start" | wc -l)
   if ((status != 0)) && ((crashes == 0)); then crashes=1; fi
   printf '%-26s %12s %8s\n' "$target" "${runs:-?}" "$crashes"
   if ((status != 0)); then

@@ -3,7 +3,7 @@
 # test: the format check, the normal build (gcc) and its tests, the .deb's checks, the same
 # tests built with clang under the address and undefined-behaviour sanitizers (the warning
 # set must pass both compilers; one build serves both checks), a short run of each fuzz
-# target, and the Windows build's tests under wine.
+# target (made by that same build), and the Windows build's tests under wine.
 #
 # Every leg runs even when an earlier one failed. Each leg's output goes to the terminal and
 # to build/test-logs/<leg>.log, and the output of each failed test to
@@ -110,14 +110,14 @@ suite() {
 }
 
 # clang_asan_suite: everything built with clang, warnings as errors, under the address and
-# undefined-behaviour sanitizers, and its CTest suite. Light optimisation (what the
+# undefined-behaviour sanitizers, and its CTest suite; the same build makes the fuzz targets. Light optimisation (what the
 # sanitizers advise) and line tables only (what their reports need): clang's warnings do
 # not depend on either. One build for the two checks takes less than half of what a gcc
 # sanitizer build and a clang build took apart.
 clang_asan_suite() {
   cmake -S . -B build/clang-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTARVELO_WERROR=ON -DTARVELO_TEST_INSTALL=OFF \
-    -DTARVELO_SANITIZERS="address;undefined" >/dev/null &&
+    -DTARVELO_SANITIZERS="address;undefined" -DTARVELO_BUILD_FUZZERS=ON >/dev/null &&
     cmake --build build/clang-asan -j "$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build/clang-asan -j "$jobs" --output-on-failure --no-tests=error
@@ -132,7 +132,8 @@ leg format bash scripts/check_format.sh
 leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 leg deb bash packaging/deb_test.sh build/dev
 leg clang-asan clang_asan_suite
-leg fuzz bash scripts/fuzz.sh --quick
+# The fuzz targets come from the clang leg's build (its library is instrumented for them).
+leg fuzz bash scripts/fuzz.sh --quick --build build/clang-asan
 leg windows bash scripts/test_windows.sh "$jobs"
 # Further legs go here, one line each: leg <name> <command...>
 

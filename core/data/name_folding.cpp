@@ -12,22 +12,6 @@ namespace {
 
 constexpr std::size_t kMaxSuggestions = 5;
 
-// Levenshtein distance: the fewest letters inserted, removed or replaced from `a` to `b`.
-int EditDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
 // Base letters of U+00C0 … U+00FF; empty where the character is kept (×, ÷, Þ, þ).
 constexpr std::array<std::string_view, 64> kLatin1Folds = {
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // À … Ï
@@ -198,6 +182,21 @@ std::string DidYouMean(const std::vector<std::string>& names, std::string_view t
     text += Quoted(names[static_cast<std::size_t>(similar[i])]);
   }
   return text + "?";
+}
+
+int EditDistance(std::string_view a, std::string_view b) {
+  std::vector<int> previous(b.size() + 1);
+  std::vector<int> current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
+    }
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
 }
 
 }  // namespace tarvelo

@@ -25,6 +25,10 @@ namespace tarvelo {
 // when their keys are equal.
 [[nodiscard]] std::string SameNameKey(std::string_view windows1252);
 
+// The Levenshtein distance: the fewest bytes inserted, removed or replaced from `a` to `b`
+// (of folded names, keys or titles: what "a typing mistake away" counts).
+[[nodiscard]] int EditDistance(std::string_view a, std::string_view b);
+
 // The staff indices whose name (Windows-1252 bytes, as in the list) folds to the same text
 // as `typed` (UTF-8), in StaffList order. Two members may share a name.
 [[nodiscard]] std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed);
@@ -36,10 +40,10 @@ namespace tarvelo {
 // typed from the twelfth on. A name that folds as `typed` does is
 // left out, so that no suggestion is the typed name itself. The one rule of the program for
 // staff, course and command names alike.
+[[nodiscard]] std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed);
 // The first half of that rule alone: the names holding every word of `typed`.
 [[nodiscard]] std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names,
                                                      std::string_view typed);
-[[nodiscard]] std::vector<int> NamesResembling(const std::vector<std::string>& names, std::string_view typed);
 
 // "¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed`, when there are
 // one to five of them; empty otherwise.

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvelo {
 
@@ -13,6 +14,10 @@ inline constexpr int kOptionCount = 4;
 
 // A blank of the list files: a space or a tab.
 [[nodiscard]] constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The lines of a file's text, without their ends (CR LF, LF or CR); a last line without its
+// end counts.
+[[nodiscard]] std::vector<std::string> SplitLines(std::string_view text);
 
 // «name» for a message: a name or item of the files (Windows-1252 bytes) shown as UTF-8.
 [[nodiscard]] std::string Quoted(std::string_view windows1252);

@@ -51,21 +51,6 @@ std::map<std::uint32_t, int> Triples(std::string_view folded) {
   return triples;
 }
 
-int EditDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
 std::size_t LengthGap(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
 
 }  // namespace

@@ -150,21 +150,6 @@ std::optional<int> ColumnOfTitle(const std::string& title) {
   return ColumnOfHeader(HeaderKey(std::string_view(title).substr(open + 1, title.size() - open - 2)));
 }
 
-int KeyDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      current[j] =
-          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
-}
-
 // "«X» es el nombre de 2 materias de Teoricas.txt, la 3ª y la 7ª: no se sabe cuál"
 std::string AmbiguousCourse(const std::string& text, const std::vector<int>& positions,
                             std::string_view file) {
@@ -375,7 +360,7 @@ class SheetReader {
     std::optional<std::pair<int, int>> nearest;
     for (int column = 0; column < columns; ++column) {
       if (m_positions[static_cast<std::size_t>(column)]) continue;
-      const int distance = KeyDistance(key, HeaderKey(kColumnTitles[static_cast<std::size_t>(column)]));
+      const int distance = EditDistance(key, HeaderKey(kColumnTitles[static_cast<std::size_t>(column)]));
       if (!nearest || distance < nearest->second) nearest = {column, distance};
     }
     return nearest;

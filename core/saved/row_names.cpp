@@ -8,24 +8,12 @@
 #include "data/name_folding.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-std::vector<std::string> Lines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    auto end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines.emplace_back(bytes.substr(start, end - start));
-    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
 
 bool HasDuplicates(const std::vector<std::string>& names) {
   std::set<std::string_view> seen;
@@ -59,7 +47,7 @@ std::vector<std::string> ReadableListingNames(const CategoryProfile& profile, co
                                               const PreferenceTable& stored, std::string_view listingBytes,
                                               bool& trusted) {
   trusted = false;
-  auto lines = Lines(listingBytes);
+  auto lines = SplitLines(listingBytes);
   if (lines.empty() || lines.front() != profile.listingHeader) return {};
   lines.erase(lines.begin());
   trusted = static_cast<int>(lines.size()) == stored.rows();
@@ -109,22 +97,6 @@ RowPlacement ByPosition(const InputLists& lists, std::string_view staffFileName,
                      std::string(because) + ": " + what +
                      ". Revise los datos cargados; los anteriores quedan en el historial al guardar.";
   return placement;
-}
-
-// Levenshtein distance between two folded names, up to `limit` + 1.
-int EditDistance(std::string_view a, std::string_view b, int limit) {
-  if (std::abs(static_cast<int>(a.size()) - static_cast<int>(b.size())) > limit) return limit + 1;
-  std::vector<int> previous(b.size() + 1), current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      current[j] =
-          std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
-    }
-    std::swap(previous, current);
-  }
-  return previous[b.size()];
 }
 
 // Folded keys that occur once in `names`, with their index.
@@ -195,7 +167,7 @@ RowPlacement ByName(const InputLists& lists, std::string_view staffFileName, con
   for (const auto& left : gone) {
     const auto leftKey = SameNameKey(left);
     for (const auto& arrived : newMembers) {
-      if (EditDistance(leftKey, SameNameKey(arrived), 2) <= 2)
+      if (EditDistance(leftKey, SameNameKey(arrived)) <= 2)
         placement.likelyRenames.emplace_back(left, arrived);
     }
   }
@@ -229,7 +201,7 @@ std::string FormatRowNames(const std::vector<std::string>& names) {
   return out;
 }
 
-std::vector<std::string> ParseRowNames(std::string_view bytes) { return Lines(bytes); }
+std::vector<std::string> ParseRowNames(std::string_view bytes) { return SplitLines(bytes); }
 
 std::optional<std::vector<std::string>> NamesFromListing(const CategoryProfile& profile,
                                                          const InputLists& lists,

@@ -266,26 +266,13 @@ std::vector<std::string> SplitFields(std::string_view line) {
   }
 }
 
-std::vector<std::string> TextLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    auto end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines.emplace_back(bytes.substr(start, end - start));
-    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
-
 // What the stored numbers meant, for data saved before the names file recorded it: the
 // listing prints every option by name. Believed only when it belongs to the store: the
 // category's header, a line per stored row with that row's turns, each number printed as
 // one name throughout and no name for two numbers. nullopt otherwise.
 std::optional<std::pair<std::map<int, std::string>, std::map<int, std::string>>> CoursesFromListing(
     const CategoryProfile& profile, const PreferenceTable& stored, std::string_view listingBytes) {
-  auto lines = TextLines(listingBytes);
+  auto lines = SplitLines(listingBytes);
   if (lines.empty() || lines.front() != profile.listingHeader) return std::nullopt;
   lines.erase(lines.begin());
   if (static_cast<int>(lines.size()) != stored.rows()) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/list_reader.h"
+#include "data/wording.h"
 
 namespace tarvelo {
 namespace {
@@ -10,19 +11,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFirstLine = "Tarvelo, datos guardados, 2";
 constexpr std::string_view kFieldSeparator = ", ";
-
-std::vector<std::string> Lines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    auto end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines.emplace_back(bytes.substr(start, end - start));
-    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string Hex(std::uint64_t value) {
   char text[17];
@@ -97,7 +85,7 @@ std::string FormatSavedRecord(const SavedRecord& record) {
 }
 
 Result<SavedRecord> ParseSavedRecord(std::string_view bytes, std::string_view fileLabel) {
-  auto lines = Lines(bytes);
+  auto lines = SplitLines(bytes);
   SavedRecord record;
   if (lines.empty() || lines.front() != kFirstLine) {
     record.staff = std::move(lines);  // the older form: names only

@@ -10,6 +10,7 @@
 #include "data/file_system.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"
+#include "testing/small_lists.h"
 #include "testing/temp_folder.h"
 
 namespace tarvelo {
@@ -22,42 +23,10 @@ const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
 const CategoryProfile& kJtpAy1 = ProfileOf(CategoryKey::JtpAy1);
 const CategoryProfile& kAySeg = ProfileOf(CategoryKey::AySeg);
 
-// Two professors, three regular courses and two optional ones.
-InputLists ProfLists() {
-  InputLists lists;
-  lists.staff = {"Ana", "Mu\xF1oz, Jos\xE9"};
-  lists.courses = {"NINGUNA",
-                   "\xC1lgebra",
-                   "F\xEDsica",
-                   "Qu\xEDmica",
-                   "Rob\xF3tica",
-                   "Astronom\xED"
-                   "a"};
-  lists.regularCourseCount = 3;
-  return lists;
-}
-
-InputLists AssistantLists() {
-  InputLists lists;
-  lists.staff = {"Ana", "Beto", "Carla"};
-  lists.courses = {"NINGUNA", "F\xEDsica I", "F\xEDsica II"};
-  lists.regularCourseCount = 2;
-  lists.courseTurns = {{0, 0}, {2, 1}, {1, 1}};
-  return lists;
-}
-
-constexpr PreferenceCell kEmpty = std::nullopt;
-
-PreferenceTable Table(std::initializer_list<std::initializer_list<PreferenceCell>> rows) {
-  PreferenceTable table(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()));
-  int row = 0;
-  for (const auto& cells : rows) {
-    int field = 0;
-    for (const auto& cell : cells) table.cell(row, field++) = cell;
-    ++row;
-  }
-  return table;
-}
+using testing::AssistantLists;
+using testing::kEmpty;
+using testing::ProfLists;
+using testing::Table;
 
 // ---- Files in the data folder
 

@@ -48,7 +48,14 @@ source app/tests/xvfb_common.sh
 require_x_tools
 start_xvfb
 source scripts/wine_session.sh
-trap 'rm -rf "$work"; /usr/lib/wine/wineserver -k 2>/dev/null || true; kill "$XVFB_PID" 2>/dev/null || true' EXIT
+# The wine prefix's settings of earlier runs, set aside while the installed programs start
+# for the first time (put_back_settings puts them back, also when the script stops).
+settings=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Tarvelo
+put_back_settings() {
+  [[ -d "$work/settings-before" ]] || return 0
+  rm -rf "$settings" && mv "$work/settings-before" "$settings"
+}
+trap 'put_back_settings; rm -rf "$work"; /usr/lib/wine/wineserver -k 2>/dev/null || true; kill "$XVFB_PID" 2>/dev/null || true' EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -141,10 +148,14 @@ writable=$(find "$installed/ejemplo" -type f -perm /222)
 "$wine" "$installed/tarvelo-cli.exe" --help >"$work/help.txt" || fail "the installed tarvelo-cli.exe --help failed"
 grep -q '^Uso: tarvelo-cli' "$work/help.txt" || fail "the installed tarvelo-cli.exe --help printed no usage"
 
-# Where the window program would ask for the data folder, tarvelo-cli.exe says so and ends.
+# A first start: no folder remembered (the settings of earlier runs in this wine prefix are
+# set aside meanwhile). Where the window program would ask for the data folder, tarvelo-cli.exe
+# says so and ends.
+if [[ -d "$settings" ]]; then mv "$settings" "$work/settings-before"; fi
 status=0
 (cd "$installed" && "$wine" tarvelo-cli.exe revisar Prof >/dev/null 2>"$work/no-folder.txt") || status=$?
 ((status == 1)) || fail "the installed tarvelo-cli.exe revisar Prof without a data folder ended with $status, not 1"
+grep -q -- '--folder' "$work/no-folder.txt" || fail "the installed tarvelo-cli.exe did not ask for --folder: $(cat "$work/no-folder.txt")"
 # The clerk's copy of the sample, as the window program's chooser makes it.
 clerk=$work/Documentos/Tarvelo
 mkdir -p "$clerk" && cp -r "$installed/ejemplo"/. "$clerk/" && chmod -R u+w "$clerk"
@@ -154,13 +165,11 @@ cmp -s "$reference" "$clerk/DistProf.txt" || fail "the installed tarvelo-cli.exe
 
 # The installed window program's first start asks for the data folder: its first window is
 # the chooser, a dialog, which Escape dismisses, ending the program with status 1 (the menu,
-# titled the same, takes no Escape). No remembered folder: the settings of earlier runs in
-# this wine prefix are set aside for the test.
-settings=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Tarvelo
-[[ -d "$settings" ]] && mv "$settings" "$work/settings-before"
+# titled the same, takes no Escape).
 "$wine" "$installed/tarvelo.exe" >"$work/first-start.log" 2>&1 &
 first_start=$!
-window=$(find_window '^Tarvelo$') || window=$(find_window '^Tarvelo$') || fail "the installed tarvelo.exe showed no window"
+window=$(find_window '^Tarvelo$') || window=$(find_window '^Tarvelo$') ||
+  fail "the installed tarvelo.exe showed no window: $(cat "$work/first-start.log")"
 status=""
 for _ in 1 2 3; do
   sleep 0.5
@@ -176,7 +185,7 @@ fi
 ((status == 1)) || fail "the installed tarvelo.exe ended with $status after Escape on its first window, not 1"
 [[ -z "$(lists_in "$installed")" ]] || fail "the first start wrote lists beside the programs"
 rm -rf "$settings"
-[[ -d "$work/settings-before" ]] && mv "$work/settings-before" "$settings"
+put_back_settings
 echo "installer: no list beside the programs, the sample read-only in ejemplo\\; the first start of tarvelo.exe" \
   "asks for the data folder, tarvelo-cli.exe finds none, and writes the reference report on a copy of the sample"
 

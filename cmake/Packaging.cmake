@@ -2,10 +2,12 @@
 #
 # `cmake --install` gives the system layout: both programs in bin/, the menu entry and the
 # icon in the hicolor sizes, the sample department as read-only data in
-# share/tarvelo/ejemplo (the window program offers to copy it when it finds no lists).
+# share/tarvelo/ejemplo (the window program offers to copy it when it finds no lists), the
+# clerk's guide in share/tarvelo/guia (its pages and pictures; «Ayuda» opens it).
 # CPack makes from the same build a .deb of that layout and a portable .tar.gz: one folder
-# with the two programs and the sample lists beside them, so that unpacked anywhere it works
-# on its own folder, as a copy of the programs kept beside a department's lists always has.
+# with the two programs, the guide in guia/ and the sample lists beside them, so that
+# unpacked anywhere it works on its own folder, as a copy of the programs kept beside a
+# department's lists always has.
 include(GNUInstallDirs)
 
 set(tarvelo_programs tarvelo-cli)
@@ -19,6 +21,13 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/"
   COMPONENT system
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tarvelo" COMPONENT system)
+# The guide's pages and pictures (scripts/package_windows.sh takes the same for guia\).
+set(tarvelo_guide_files PATTERN "*.html" PATTERN "*.png")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/guia/"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/tarvelo/guia"
+  COMPONENT system
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+  FILES_MATCHING ${tarvelo_guide_files})
 
 # The maintainer the packages, their changelog and their copyright file name.
 set(TARVELO_MAINTAINER "Tarvelo <tarvelo@tarvelo.org>" CACHE STRING "Maintainer named in the packages")
@@ -64,6 +73,8 @@ endif()
 install(TARGETS ${tarvelo_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/guia/" DESTINATION guia COMPONENT portable EXCLUDE_FROM_ALL
+  FILES_MATCHING ${tarvelo_guide_files})
 
 set(CPACK_PACKAGE_NAME "tarvelo")
 set(CPACK_PACKAGE_VENDOR "Tarvelo")

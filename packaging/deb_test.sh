@@ -3,9 +3,9 @@
 # are never touched. The package is unpacked with dpkg-deb into a temporary root, where
 #  - its control data name the package, its version (the changelog's), the project's
 #    maintainer and the Qt 6 packages it needs, and its checksums match its files;
-#  - the programs, the menu entry, the icon, the sample, the manual pages, the copyright
-#    file and the changelog are where Debian keeps them;
-#  - the unpacked tarvelo-cli runs (its --help, and check on a copy of the sample) and the
+#  - the programs, the menu entry, the icon, the sample, the guide, the manual pages, the
+#    copyright file and the changelog are where Debian keeps them;
+#  - the unpacked tarvelo-cli runs (its --help, and revisar on a copy of the sample) and the
 #    unpacked tarvelo finds every library it needs;
 #  - desktop-file-validate accepts the menu entry and lintian finds nothing to say.
 #   deb_test.sh <build folder>
@@ -45,7 +45,7 @@ dpkg-deb -e "$deb" "$control"
 
 # ---- The files, where Debian keeps them.
 for file in bin/tarvelo bin/tarvelo-cli share/applications/tarvelo.desktop share/icons/hicolor/48x48/apps/tarvelo.png \
-  share/tarvelo/ejemplo/Profes.txt share/doc/tarvelo/copyright share/doc/tarvelo/changelog.gz \
+  share/tarvelo/ejemplo/Profes.txt share/tarvelo/guia/index.html share/doc/tarvelo/copyright share/doc/tarvelo/changelog.gz \
   share/man/man1/tarvelo.1.gz share/man/man1/tarvelo-cli.1.gz; do
   [[ -e "$root/usr/$file" ]] || fail "not in the package: /usr/$file"
 done
@@ -59,8 +59,8 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 grep -q '^Uso: tarvelo-cli' "$work/help.txt" || fail "tarvelo-cli --help printed no usage"
 cp -r "$root/usr/share/tarvelo/ejemplo" "$work/datos"
 chmod -R u+w "$work/datos"
-(cd "$work" && "$root/usr/bin/tarvelo-cli" check Prof --folder datos >/dev/null) ||
-  fail "the unpacked tarvelo-cli check on the packaged sample failed"
+(cd "$work" && "$root/usr/bin/tarvelo-cli" revisar Prof --folder datos >/dev/null) ||
+  fail "the unpacked tarvelo-cli revisar on the packaged sample failed"
 if ldd "$root/usr/bin/tarvelo" | grep 'not found'; then fail "tarvelo needs libraries that are not there"; fi
 
 # ---- Debian's own checks.

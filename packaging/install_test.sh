@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and makes the portable archive, then checks
 # that what was installed works exactly as the build tree's programs do:
-#  - the files land where the desktop menu, the icon theme and the program look for them;
-#  - the installed tarvelo-cli generate writes, on a copy of the sample, the same bytes as the
+#  - the files land where the desktop menu, the icon theme and the program look for them, and
+#    every link and picture of the installed guide is there;
+#  - the installed tarvelo-cli generar writes, on a copy of the sample, the same bytes as the
 #    build tree's, for every category;
 #  - the installed tarvelo, under Xvfb with the data folder on its command line, opens the
 #    professors' window and saves and exits, leaving the same bytes as the build tree's
@@ -26,9 +27,36 @@ export XDG_CONFIG_HOME="$work/config"
 root="$work/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 for file in bin/tarvelo bin/tarvelo-cli share/applications/tarvelo.desktop share/icons/hicolor/scalable/apps/tarvelo.svg \
-  share/tarvelo/ejemplo/Profes.txt share/tarvelo/ejemplo/DatosAux/claveprof.txt share/doc/tarvelo/README.md; do
+  share/tarvelo/ejemplo/Profes.txt share/tarvelo/ejemplo/DatosAux/claveprof.txt share/doc/tarvelo/README.md \
+  share/tarvelo/guia/index.html; do
   [[ -e "$root/usr/$file" ]] || fail "not installed: /usr/$file"
 done
+# check_guide <folder>: every page links to pages and pictures that are there, and the index
+# reaches every page.
+check_guide() {
+  local folder=$1 page target reached
+  for page in "$folder"/*.html; do
+    while read -r target; do
+      [[ -z "$target" || "$target" == *:* || "$target" == \#* ]] && continue
+      [[ -f "$folder/${target%%#*}" ]] || fail "the guide's $(basename "$page") links to $target, which is not installed"
+    done < <(grep -o '\(href\|src\)="[^"]*"' "$page" | sed 's/^[a-z]*="\(.*\)"$/\1/')
+  done
+  reached=" index.html "
+  local queue=(index.html)
+  while ((${#queue[@]})); do
+    page=${queue[0]} queue=("${queue[@]:1}")
+    for target in $(grep -o 'href="[^":#]*\.html' "$folder/$page" | sed 's/^href="//'); do
+      [[ "$reached" == *" $target "* ]] && continue
+      reached+="$target " queue+=("$target")
+    done
+  done
+  for page in "$folder"/*.html; do
+    [[ "$reached" == *" $(basename "$page") "* ]] || fail "the guide's index does not lead to $(basename "$page")"
+  done
+}
+check_guide "$root/usr/share/tarvelo/guia"
+[[ -z "$(find "$root/usr/share/tarvelo/guia" -type f ! -name '*.html' ! -name '*.png')" ]] ||
+  fail "the installed guide holds files other than its pages and pictures"
 for size in 16 24 32 48 64 128 256; do
   [[ -e "$root/usr/share/icons/hicolor/${size}x$size/apps/tarvelo.png" ]] || fail "no ${size}x$size icon"
 done
@@ -48,11 +76,11 @@ for category in Prof JtpAy1 AySeg; do
   rm -rf "$work/by-build" "$work/by-installed"
   cp -r "$source/examples" "$work/by-build"
   cp -r "$source/examples" "$work/by-installed"
-  "$built_cli" generate "$category" --folder "$work/by-build" >"$work/build.out"
-  "$root/usr/bin/tarvelo-cli" generate "$category" --folder "$work/by-installed" >"$work/installed.out"
-  cmp -s "$work/build.out" "$work/installed.out" || fail "generate $category: the output differs"
+  "$built_cli" generar "$category" --folder "$work/by-build" >"$work/build.out"
+  "$root/usr/bin/tarvelo-cli" generar "$category" --folder "$work/by-installed" >"$work/installed.out"
+  cmp -s "$work/build.out" "$work/installed.out" || fail "generar $category: the output differs"
   # The history's folders are named by the time of the save, so they are compared apart.
-  diff -r -x Historial "$work/by-build" "$work/by-installed" >/dev/null || fail "generate $category: the files differ"
+  diff -r -x Historial "$work/by-build" "$work/by-installed" >/dev/null || fail "generar $category: the files differ"
 done
 echo "installed tarvelo-cli: same output and files as the build tree's for Prof, JtpAy1, AySeg"
 
@@ -83,13 +111,14 @@ cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/packages" >/dev/null
 mkdir "$work/unpacked"
 tar -xzf "$work/packages"/tarvelo-*-portable.tar.gz -C "$work/unpacked"
 portable=$(echo "$work/unpacked"/tarvelo-*-portable)
-for file in tarvelo tarvelo-cli Profes.txt Teoricas.txt OptNoReg.txt JtpAy1.txt AySeg.txt Practicas.txt DatosAux/claveprof.txt; do
+for file in tarvelo tarvelo-cli Profes.txt Teoricas.txt OptNoReg.txt JtpAy1.txt AySeg.txt Practicas.txt DatosAux/claveprof.txt \
+  guia/index.html; do
   [[ -e "$portable/$file" ]] || fail "not in the portable folder: $file"
 done
 rm -rf "$work/by-build"
 cp -r "$source/examples" "$work/by-build"
-"$built_cli" generate Prof --folder "$work/by-build" >/dev/null
-(cd "$work" && "$portable/tarvelo-cli" generate Prof >/dev/null) || fail "the portable tarvelo-cli failed on its own folder"
+"$built_cli" generar Prof --folder "$work/by-build" >/dev/null
+(cd "$work" && "$portable/tarvelo-cli" generar Prof >/dev/null) || fail "the portable tarvelo-cli failed on its own folder"
 cmp -s "$work/by-build/DistProf.txt" "$portable/DistProf.txt" || fail "the portable report differs"
 bash "$source/app/tests/run_under_xvfb_test.sh" "$portable/tarvelo" "$portable" >/dev/null || fail "the portable window test failed"
 TARVELO_CLI_UNDER_TEST="$portable/tarvelo-cli" ctest --test-dir "$build/cli/tests" -j "$(nproc)" >"$work/cli-tests.log" 2>&1 || {

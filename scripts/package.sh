@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh package
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target tarvelo tarvelo-cli
+cmake --build --preset release -j "$(nproc)" --target tarvelo tarvelo-cli tarvelo_package_docs
 rm -rf build/packages
 mkdir -p build/packages
 if ! cpack --config build/release/CPackConfig.cmake -B build/packages >build/packages/cpack.log 2>&1; then

@@ -41,6 +41,7 @@ windows=(
   libgtest-dev                           # GoogleTest's sources, compiled for Windows
   dpkg-dev                               # scripts/windows_gui.sh: dpkg-architecture
   nsis zip                               # the Windows packages (scripts/package_windows.sh)
+  xvfb xdotool                           # its check of the installed program's first start
 )
 extras=(
   imagemagick                            # app/tests/take_screenshots.sh (import -window)

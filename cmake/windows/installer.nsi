@@ -1,11 +1,14 @@
 ; The per-user installer of Tarvelo, built by scripts/package_windows.sh with makensis:
-;   makensis -DVERSION=... -DPROGRAMS=<folder> -DDATA=<folder> -DICON=<file.ico>
-;            -DUNINSTALL_LIST=<file.nsh> -DDATA_CHECKS=<file.nsh> -DOUTFILE=<setup.exe>
-; It needs no administrator: the programs go to %LOCALAPPDATA%\Programs\Tarvelo, the data
-; files beside them (the program reads its data from its own folder). The sample department
-; is copied only into a folder that holds no data files yet, so a new version installed
-; over an old one never touches the clerk's data, and the uninstaller removes the programs
-; only, leaving the data folder and every data file in it.
+;   makensis -DVERSION=... -DPROGRAMS=<folder> -DSAMPLE=<folder> -DICON=<file.ico>
+;            -DSAMPLE_FILES=<file.nsh> -DUNINSTALL_LIST=<file.nsh> -DOUTFILE=<setup.exe>
+; It needs no administrator: the programs (and the guide, guia\) go to
+; %LOCALAPPDATA%\Programs\Tarvelo, the sample department into its subfolder ejemplo\, its
+; files read-only. No list goes beside the programs, so the window program's first start
+; asks for the data folder (offering to copy the sample into a new one) instead of taking
+; the program's hidden folder for it: the clerk's data live where the clerk chose.
+; Everything the installer writes is the program's, replaced whole by the next install; the
+; uninstaller removes exactly those files, so data files beside the programs (an earlier
+; version put the sample there, and a clerk may have worked on it) stay as they are.
 ; 64-bit, as the programs it installs (and the wine that tries it) are.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -40,17 +43,20 @@ VIAddVersionKey /LANG=${LANG_SPANISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_SPANISH} "LegalCopyright" "Tarvelo"
 
+; SampleAttributes ATTRIBUTES: sets the attributes of every file of ejemplo\ that is there.
+!include "${SAMPLE_FILES}"
+
 Section "Tarvelo"
   SetOutPath "$INSTDIR"
   SetOverwrite on
   File /r "${PROGRAMS}\*.*"
 
-  ; Any data file already there: the folder is the clerk's, nothing of the sample goes in.
-  !include "${DATA_CHECKS}"
-  SetOverwrite off
-  File /r "${DATA}\*.*"
-  SetOverwrite on
-  keep_data:
+  ; The sample of this version, over the one of an earlier install (made writable for that).
+  !insertmacro SampleAttributes NORMAL
+  SetOutPath "$INSTDIR\ejemplo"
+  File /r "${SAMPLE}\*.*"
+  !insertmacro SampleAttributes READONLY
+  SetOutPath "$INSTDIR"
 
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   CreateShortcut "$SMPROGRAMS\Tarvelo.lnk" "$INSTDIR\tarvelo.exe" "" "$INSTDIR\tarvelo.exe" 0
@@ -65,7 +71,8 @@ Section "Tarvelo"
 SectionEnd
 
 Section "Uninstall"
-  ; The installed program files one by one, then their folders if empty: the data stay.
+  ; The installed files one by one, then their folders if empty: anything else stays.
+  !insertmacro SampleAttributes NORMAL
   !include "${UNINSTALL_LIST}"
   Delete "$INSTDIR\${UNINSTALLER}"
   Delete "$SMPROGRAMS\Tarvelo.lnk"

@@ -182,9 +182,11 @@ Status CheckDataFolder(const fs::path& folder) {
 }
 
 std::optional<fs::path> InstalledSampleDepartment(const fs::path& programFolder) {
-  auto sample = (programFolder / ".." / "share" / "tarvelo" / "ejemplo").lexically_normal();
-  if (!HoldsDepartmentLists(sample)) return std::nullopt;
-  return sample;
+  for (auto sample : {programFolder / ".." / "share" / "tarvelo" / "ejemplo", programFolder / "ejemplo"}) {
+    sample = sample.lexically_normal();
+    if (HoldsDepartmentLists(sample)) return sample;
+  }
+  return std::nullopt;
 }
 
 Status CopySampleDepartment(const fs::path& sample, const fs::path& folder) {

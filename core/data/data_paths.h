@@ -83,8 +83,10 @@ struct DataFolderChoice {
 // (or "no es una carpeta."), the message being Error::reason.
 [[nodiscard]] Status CheckDataFolder(const std::filesystem::path& folder);
 
-// The sample department an installed program ships, "../share/tarvelo/ejemplo" from the
-// program's folder, when it is there and holds the lists.
+// The sample department an installed program ships, read-only, when it is there and holds
+// the lists: "../share/tarvelo/ejemplo" from the program's folder (the system layout of
+// Linux), else "ejemplo" inside it (the Windows installer's). Never the program's folder
+// itself: lists there make it the data folder of a portable copy.
 [[nodiscard]] std::optional<std::filesystem::path> InstalledSampleDepartment(
     const std::filesystem::path& programFolder);
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "testing/temp_folder.h"
 
@@ -168,13 +171,44 @@ TEST_F(ChooseDataFolderTest, CheckSaysWhatIsWrongWithTheFolder) {
   EXPECT_EQ(notFolder.error().message(), "Carpeta de datos " + PathText(file) + ": no es una carpeta.");
 }
 
-TEST(InstalledSampleDepartment, IsFoundBesideAnInstalledProgramOnly) {
+// The program lives in "bin"; each case lays out files around it.
+struct SampleLayoutCase {
+  const char* name;
+  std::vector<const char*> files;  // relative to the folder that holds "bin"
+  std::optional<const char*> sample;
+};
+void PrintTo(const SampleLayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class InstalledSampleDepartmentTest : public ::testing::TestWithParam<SampleLayoutCase> {};
+
+TEST_P(InstalledSampleDepartmentTest, IsFoundWhereAnInstalledProgramKeepsIt) {
   const TempFolder prefix;
   fs::create_directories(prefix.path() / "bin");
-  EXPECT_FALSE(InstalledSampleDepartment(prefix.path() / "bin"));
-  prefix.write("share/tarvelo/ejemplo/Profes.txt", "Ana\r\n");
-  EXPECT_EQ(InstalledSampleDepartment(prefix.path() / "bin"), prefix.path() / "share/tarvelo/ejemplo");
+  for (const char* file : GetParam().files) prefix.write(file, "Ana\r\n");
+  const auto found = InstalledSampleDepartment(prefix.path() / "bin");
+  if (!GetParam().sample) {
+    EXPECT_EQ(found, std::nullopt);
+  } else {
+    EXPECT_EQ(found, prefix.path() / *GetParam().sample);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, InstalledSampleDepartmentTest,
+    ::testing::Values(
+        SampleLayoutCase{"Nothing", {}, std::nullopt},
+        SampleLayoutCase{"SystemLayout", {"share/tarvelo/ejemplo/Profes.txt"}, "share/tarvelo/ejemplo"},
+        SampleLayoutCase{"WindowsInstaller", {"bin/ejemplo/Teoricas.txt"}, "bin/ejemplo"},
+        SampleLayoutCase{"SystemLayoutFirst",
+                         {"share/tarvelo/ejemplo/Profes.txt", "bin/ejemplo/Profes.txt"},
+                         "share/tarvelo/ejemplo"},
+        // A folder of that name that holds no lists is no sample, and the lists beside the
+        // program are a portable copy's data, never a sample to copy.
+        SampleLayoutCase{"FoldersWithoutLists",
+                         {"share/tarvelo/ejemplo/notas.txt", "bin/ejemplo/DatosAux/PrefProf.txt"},
+                         std::nullopt},
+        SampleLayoutCase{"ListsBesideTheProgram", {"bin/Profes.txt"}, std::nullopt}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class CopySampleDepartmentTest : public ::testing::Test {
  protected:

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/csv.h"
+#include "data/data_paths.h"
+#include "data/file_system.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "saved/category_files.h"
 
 namespace tarvelo {
 namespace {
@@ -130,6 +134,33 @@ Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
   if (session.useTable() != CommandOutcome::Done) return SessionError(session);
   return SavedSheet{FormatPreferencesCsv(profile, session.lists(), session.table()),
                     session.lists().staffCount(), session.savedDataFlag() != 1, std::move(toolkit.notices)};
+}
+
+Result<ExportedSheet> ExportPreferences(const CategoryProfile& profile,
+                                        const std::filesystem::path& appFolder,
+                                        const std::filesystem::path& file) {
+  if (IsCategoryFile(appFolder, file)) {
+    return Error{{},
+                 0,
+                 "El archivo " + PathText(file) +
+                     " es uno de los archivos de datos; elija otro nombre para la planilla."};
+  }
+  auto sheet = SavedPreferencesCsv(profile, appFolder);
+  if (!sheet) return sheet.error();
+  if (auto written = ReplaceFile(file, sheet->bytes); !written) return written.error();
+  return ExportedSheet{sheet->members, sheet->nothingSaved, std::move(sheet->notices)};
+}
+
+std::string ExportSummary(const CategoryProfile& profile, const ExportedSheet& exported,
+                          std::string_view fileLabel) {
+  std::string text = std::string(profile.caption) + ": " + std::to_string(exported.members) +
+                     " docentes escritos en " + std::string(fileLabel) + " (" +
+                     std::string(EncodingName(TextEncoding::Utf8WithBom)) + ", separado por «" +
+                     kPreferencesCsvSeparator + "»).";
+  if (exported.nothingSaved) {
+    text += "\nNo hay datos guardados (como después de RESET): todas las filas están vacías.";
+  }
+  return text;
 }
 
 bool PreferencesImport::changesSomething() const {
@@ -298,6 +329,20 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
       out += "  No figuran en el archivo (" + names(import.membersNotInSheet);
   }
   return out;
+}
+
+std::string ImportOutcome(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                          const PreferencesImport& import) {
+  if (!import.problems.empty()) {
+    const auto count = import.problems.size();
+    return std::string(count == 1 ? "Se encontró " : "Se encontraron ") + std::to_string(count) +
+           (count == 1 ? " problema" : " problemas") +
+           ": no se guardó nada. Corrija el archivo y vuelva a importarlo.";
+  }
+  if (!import.changesSomething()) return "No hay nada que cambiar: no se guardó nada.";
+  if (!import.saved) return {};
+  return "Guardado en " + PathText(ResolveDataPath(appFolder, profile.listingFile)) + " y " +
+         PathText(ResolveDataPath(appFolder, profile.storeFile)) + ".";
 }
 
 }  // namespace tarvelo

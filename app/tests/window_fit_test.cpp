@@ -68,7 +68,8 @@ TEST_F(WindowFit, TheMenu) {
 }
 
 TEST_F(WindowFit, TheDataFolderChooser) {
-  DataFolderChooser chooser(folder.path(), std::nullopt, folder.path());
+  DataFolderChooser chooser(
+      {folder.path(), std::nullopt, std::nullopt, folder.path(), folder.path() / "Tarvelo"});
   CentreOnScreen(chooser);
   chooser.show();
   ExpectFitsAndEveryButtonReachable(chooser, "chooser");

@@ -231,13 +231,15 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
     const auto outcome = session.saveAndExit();
     if (outcome == CommandOutcome::Refused && session.declinedQuestion()) {
       result.unanswered = toolkit.questions;
-      result.renamesNotTaken = session.renamesNotTaken();
     } else if (outcome != CommandOutcome::Done) {
       return SessionError(session);
     } else {
       result.saved = true;
     }
   }
+  // Asked when the saved rows were read, and answered no: also without applying, so that a
+  // window can ask them itself before it applies.
+  result.renamesNotTaken = session.renamesNotTaken();
   result.notices = std::move(toolkit.notices);
   return result;
 }

@@ -60,6 +60,8 @@ struct PreferencesImport {
   bool saved = false;
   // Applying stopped at a question nobody answered (nothing was saved): what it asked.
   std::vector<CollectingToolkit::Asked> unanswered;
+  // The likely renames asked about as the saved rows were read and answered no (applying
+  // or not): the choices' renames say which to take.
   std::vector<Rename> renamesNotTaken;
   std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,8 +154,21 @@ DataFolderChooser::DataFolderChooser(DataFolderChoosing choosing, QWidget* paren
     askForFolder(Text(kBrowseTitle), [this](const fs::path& folder) { placeNewFolderIn(folder); });
   });
   connect(copy, &QPushButton::clicked, this, &DataFolderChooser::copySample);
-  connect(m_newFolder, &QLineEdit::returnPressed, this, &DataFolderChooser::copySample);
+  // Return while the new folder is typed copies the sample, rather than pressing the
+  // dialog's default button, «Elegir carpeta...».
+  m_newFolder->installEventFilter(this);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool DataFolderChooser::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_newFolder && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      copySample();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void DataFolderChooser::askForFolder(const QString& title, const std::function<void(const fs::path&)>& then) {

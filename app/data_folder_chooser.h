@@ -45,6 +45,9 @@ class DataFolderChooser : public QDialog {
   // A folder that holds the lists, chosen or just made from the sample; the window closes.
   void chosen(const std::filesystem::path& folder);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void askForFolder(const QString& title, const std::function<void(const std::filesystem::path&)>& then);
   void useFolder(const std::filesystem::path& folder);

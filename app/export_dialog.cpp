@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTitle = "Exportar planilla";
 constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kExplanation =
-    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila (UTF-8 con BOM, "
+    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila (UTF-8 con "
+    "BOM, "
     "separada por «;», como la abren Excel y LibreOffice en castellano). Se puede corregir allí y volver a "
     "cargar con «Importar planilla…».";
 constexpr std::string_view kExport = "Exportar...";
@@ -35,7 +36,8 @@ constexpr std::string_view kCancelButton = "Cancelar";
 
 }  // namespace
 
-ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent) : QDialog(parent), m_folder(std::move(dataFolder)) {
+ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(dataFolder)) {
   setObjectName(QStringLiteral("ExportarPlanilla"));
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
@@ -82,7 +84,8 @@ void ExportDialog::chooseFile() {
   dialog->selectFile(QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)));
   dialog->setLabelText(QFileDialog::Accept, Text(kSaveButton));
   dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
-  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) { exportTo(PathFromQt(file)); });
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& file) { exportTo(PathFromQt(file)); });
   m_fileDialog = dialog;
   dialog->open();
 }

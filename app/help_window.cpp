@@ -26,7 +26,8 @@ HelpWindow::HelpWindow(const std::filesystem::path& programFolder, QWidget* pare
   setWindowIcon(ProgramIcon());
   m_browser = new QTextBrowser(this);
   m_browser->setObjectName(QStringLiteral("Guia"));
-  m_browser->setOpenExternalLinks(true);  // a web address goes to the browser; the guide's own pages stay here
+  m_browser->setOpenExternalLinks(
+      true);  // a web address goes to the browser; the guide's own pages stay here
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
@@ -38,7 +39,8 @@ HelpWindow::HelpWindow(const std::filesystem::path& programFolder, QWidget* pare
   }
   QString places;
   for (const auto& place : UserGuidePlaces(programFolder)) {
-    places += QStringLiteral("<li>%1</li>").arg(QDir::toNativeSeparators(Text(PathText(place))).toHtmlEscaped());
+    places +=
+        QStringLiteral("<li>%1</li>").arg(QDir::toNativeSeparators(Text(PathText(place))).toHtmlEscaped());
   }
   m_browser->setHtml(Text(kNotFound).arg(places));
 }

@@ -67,8 +67,9 @@ HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
   resize(720, 440);
 
   connect(m_category, &QComboBox::currentIndexChanged, this, &HistoryDialog::showHistory);
-  connect(m_copiesList, &QListWidget::currentRowChanged, this,
-          [this](int row) { m_restore->setEnabled(row >= 0 && static_cast<std::size_t>(row) < m_copies.size()); });
+  connect(m_copiesList, &QListWidget::currentRowChanged, this, [this](int row) {
+    m_restore->setEnabled(row >= 0 && static_cast<std::size_t>(row) < m_copies.size());
+  });
   connect(m_restore, &QPushButton::clicked, this, &HistoryDialog::restoreChosen);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   showHistory();

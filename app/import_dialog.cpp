@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTitle = "Importar planilla";
 constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kChooseFile = "Elegir archivo...";
-constexpr std::string_view kNoFile = "Elija la planilla a importar (CSV: UTF-8 o Windows-1252, separada por «;» o «,»).";
+constexpr std::string_view kNoFile =
+    "Elija la planilla a importar (CSV: UTF-8 o Windows-1252, separada por «;» o «,»).";
 constexpr std::string_view kFileLine = "Planilla: %1";
 constexpr std::string_view kFileDialogTitle = "Elija la planilla a importar";
 constexpr std::string_view kFileFilter = "Planillas (*.csv *.txt);;Todos los archivos (*)";
@@ -42,7 +43,8 @@ QString FileText(const fs::path& file) { return QDir::toNativeSeparators(Text(Pa
 
 }  // namespace
 
-ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent) : QDialog(parent), m_folder(std::move(dataFolder)) {
+ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(dataFolder)) {
   setObjectName(QStringLiteral("ImportarPlanilla"));
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
@@ -58,7 +60,6 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent) : QDialog(paren
   m_preview = new QPlainTextEdit(this);
   m_preview->setObjectName(QStringLiteral("VistaPrevia"));
   m_preview->setReadOnly(true);
-  m_preview->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_apply = new QPushButton(Text(kApply), this);
   m_apply->setObjectName(QStringLiteral("Aplicar"));
@@ -155,9 +156,9 @@ void ImportDialog::apply() {
   }
   auto import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices);
   if (import && !import->unanswered.empty()) {
-    const auto drop = std::find_if(import->unanswered.begin(), import->unanswered.end(), [](const auto& asked) {
-      return asked.question == EntryToolkit::Question::DropSavedData;
-    });
+    const auto drop = std::find_if(
+        import->unanswered.begin(), import->unanswered.end(),
+        [](const auto& asked) { return asked.question == EntryToolkit::Question::DropSavedData; });
     if (drop == import->unanswered.end() || !AskYesNo(this, Text(drop->text))) {
       ShowMessage(this, Text(kNotSaved));
       return preview();

@@ -131,6 +131,7 @@ void Program::openChooser(const std::optional<fs::path>& remembered, const std::
     m_chooser->show();
     return;
   }
+  CentreOnScreen(*m_chooser);
   m_chooser->open();
 }
 
@@ -143,6 +144,7 @@ void Program::openHistory() {
   if (m_ended || !m_dataFolder) return;
   auto* dialog = new HistoryDialog(*m_dataFolder, m_menu.get());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
   dialog->open();
 }
 
@@ -150,6 +152,7 @@ void Program::openImport() {
   if (m_ended || !m_dataFolder) return;
   auto* dialog = new ImportDialog(*m_dataFolder, m_menu.get());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
   dialog->open();
 }
 
@@ -157,6 +160,7 @@ void Program::openExport() {
   if (m_ended || !m_dataFolder) return;
   auto* dialog = new ExportDialog(*m_dataFolder, m_menu.get());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
   dialog->open();
 }
 

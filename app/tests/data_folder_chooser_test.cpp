@@ -250,6 +250,22 @@ TEST_F(ChooserTest, TheSampleGoesOnlyIntoANewOrEmptyFolder) {
   }
 }
 
+TEST_F(ChooserTest, ReturnInTheNewFolderCopiesTheSampleAndOpensNoFolderDialog) {
+  const auto fresh = work.path() / "Departamento";
+  auto program = started(search());
+  DataFolderChooser* chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  Type(*chooser, "CarpetaNueva", Native(fresh));
+  QTest::keyClick(Child<QLineEdit>(*chooser, "CarpetaNueva"), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  EXPECT_EQ(program->dataFolder(), fresh);
+  EXPECT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
+  EXPECT_TRUE(messages.seen().empty());
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<QFileDialog*>(window) != nullptr && window->isVisible());
+  }
+}
+
 TEST_F(ChooserTest, ExaminarPlacesTheNewFolderInAnEmptyFolderOrInsideAnother) {
   auto program = started(search());
   DataFolderChooser* chooser = program->chooser();

@@ -218,9 +218,11 @@ TEST_F(MenuCommandsTest, TheImportDialogPreviewsAndAppliesASheetAsTheCommandLine
   const QString preview = Child<QPlainTextEdit>(*dialog, "VistaPrevia")->toPlainText();
   QStringList printed = QString::fromStdString(previewed.out).split('\n');
   printed.removeLast();  // the final line end
-  EXPECT_EQ(printed.takeLast(),
-            QString::fromUtf8("No se guardó nada: para guardar estos cambios, repita la orden con --aplicar."));
-  EXPECT_EQ(preview, printed.join('\n') + "\n" + QString::fromUtf8("Para guardar estos cambios, pulse «Aplicar»."));
+  EXPECT_EQ(
+      printed.takeLast(),
+      QString::fromUtf8("No se guardó nada: para guardar estos cambios, repita la orden con --aplicar."));
+  EXPECT_EQ(preview,
+            printed.join('\n') + "\n" + QString::fromUtf8("Para guardar estos cambios, pulse «Aplicar»."));
   EXPECT_EQ(Contents(folder.path()), Contents(copy.path())) << "the preview writes nothing";
   EXPECT_TRUE(apply->isEnabled());
 
@@ -229,7 +231,8 @@ TEST_F(MenuCommandsTest, TheImportDialogPreviewsAndAppliesASheetAsTheCommandLine
   ASSERT_EQ(applied.exitCode, 0) << applied.err;
   ASSERT_EQ(messages.texts().size(), 1);
   QStringList appliedLines = QString::fromStdString(applied.out).split('\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(messages.texts()[0], appliedLines.last().replace(Text(PathText(copy.path())), Text(PathText(folder.path()))));
+  EXPECT_EQ(messages.texts()[0],
+            appliedLines.last().replace(Text(PathText(copy.path())), Text(PathText(folder.path()))));
   EXPECT_THAT(messages.texts()[0].toStdString(), HasSubstr("Guardado en "));
   EXPECT_EQ(Contents(folder.path()), Contents(copy.path()));
   EXPECT_FALSE(apply->isEnabled());
@@ -270,15 +273,22 @@ TEST_F(MenuCommandsTest, TheQuestionsOfTheSaveAreAskedInTheWindow) {
     const char* question;    // the first question asked
   };
   const Case cases[] = {
-      {"a member left", "Ana\r\nCarla\r\n", {"--confirmar"}, "Al guardar, sale de los datos guardados la fila de «Beto»"},
-      {"a name corrected", "Ana\r\nBetto\r\nCarla\r\n", {"--renombrar", "Beto=Betto"}, "¿«Betto» es «Beto», con otro nombre?"},
+      {"a member left",
+       "Ana\r\nCarla\r\n",
+       {"--confirmar"},
+       "Al guardar, sale de los datos guardados la fila de «Beto»"},
+      {"a name corrected",
+       "Ana\r\nBetto\r\nCarla\r\n",
+       {"--renombrar", "Beto=Betto"},
+       "¿«Betto» es «Beto», con otro nombre?"},
   };
   for (const auto& c : cases) {
     for (const bool yes : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (yes ? ", Sí" : ", No"));
       SmallDepartment window;
       TempFolder cli;
-      const auto all = elsewhere.write("todos.csv", "Docente;Turnos;Opción 1\r\nAna;1;Algebra\r\nBeto;2;Fisica\r\n");
+      const auto all =
+          elsewhere.write("todos.csv", "Docente;Turnos;Opción 1\r\nAna;1;Algebra\r\nBeto;2;Fisica\r\n");
       ASSERT_EQ(RunCli(window.path(), {"importar", "Prof", Text(PathText(all)), "--aplicar"}).exitCode, 0);
       Write(window.path() / "Profes.txt", c.list);
       CopyFolderInto(window.path(), cli.path());
@@ -317,15 +327,17 @@ TEST_F(MenuCommandsTest, TheExportDialogWritesTheCommandLinesSheetAndRefusesTheD
   Choose(*dialog, "Categoria", 1);
   Click(*dialog, "Exportar");
   AcceptFile(dialog->fileDialog(), elsewhere.path() / "jtp.csv");
-  const auto exported = RunCli(copy.path(), {"exportar", "JtpAy1", Text(PathText(elsewhere.path() / "cli.csv"))});
+  const auto exported =
+      RunCli(copy.path(), {"exportar", "JtpAy1", Text(PathText(elsewhere.path() / "cli.csv"))});
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
   EXPECT_EQ(elsewhere.read("jtp.csv"), elsewhere.read("cli.csv"));
   EXPECT_FALSE(elsewhere.read("jtp.csv").empty());
   ASSERT_EQ(messages.texts().size(), 1);
-  EXPECT_EQ(messages.texts()[0],
-            QString::fromUtf8("Distribución de JTP y Ayudantes de Primera: 40 docentes escritos en %1 (UTF-8 con "
-                              "BOM, separado por «;»).")
-                .arg(Text(PathText(elsewhere.path() / "jtp.csv"))));
+  EXPECT_EQ(
+      messages.texts()[0],
+      QString::fromUtf8("Distribución de JTP y Ayudantes de Primera: 40 docentes escritos en %1 (UTF-8 con "
+                        "BOM, separado por «;»).")
+          .arg(Text(PathText(elsewhere.path() / "jtp.csv"))));
   EXPECT_TRUE(WaitFor([&] { return menu().findChild<ExportDialog*>() == nullptr; })) << "closed once written";
 
   // A data file is refused, and nothing is written.
@@ -336,10 +348,11 @@ TEST_F(MenuCommandsTest, TheExportDialogWritesTheCommandLinesSheetAndRefusesTheD
   for (const fs::path& file : {folder.path() / "Profes.txt", folder.path() / "DatosAux" / "hoja.csv"}) {
     messages.clear();
     dialog->exportTo(file);
-    EXPECT_EQ(messages.texts(),
-              QStringList{QString::fromUtf8("El archivo %1 es uno de los archivos de datos; elija otro nombre para "
-                                            "la planilla.")
-                              .arg(Text(PathText(file)))});
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{QString::fromUtf8("El archivo %1 es uno de los archivos de datos; elija otro nombre para "
+                                      "la planilla.")
+                        .arg(Text(PathText(file)))});
   }
   EXPECT_EQ(Contents(folder.path()), before);
   EXPECT_TRUE(dialog->isVisible());
@@ -422,9 +435,11 @@ TEST_F(DataFolderChangeTest, TheGuideOpensInAWindowOfTheProgramOrSaysWhereItWasL
   help->close();
   ASSERT_TRUE(WaitFor([&] { return program->menu().findChild<HelpWindow*>() == nullptr; }));
 
-  programFolder.write("guia/index.html",
-                      "<html><body><h1>Guía de prueba</h1><p><a href=\"lista.html\">Las listas</a></p></body></html>");
-  programFolder.write("guia/lista.html", "<html><body><p>Cada lista es un archivo de texto.</p></body></html>");
+  programFolder.write(
+      "guia/index.html",
+      "<html><body><h1>Guía de prueba</h1><p><a href=\"lista.html\">Las listas</a></p></body></html>");
+  programFolder.write("guia/lista.html",
+                      "<html><body><p>Cada lista es un archivo de texto.</p></body></html>");
   program->menu().findChild<QAction*>("Ayuda")->trigger();
   help = program->menu().findChild<HelpWindow*>();
   ASSERT_NE(help, nullptr);

@@ -146,7 +146,9 @@ DataFolderChooser::DataFolderChooser(DataFolderChoosing choosing, QWidget* paren
   layout->addWidget(sampleFrame);
   layout->addSpacing(8);
   layout->addWidget(quit);
+  // As tall as its wrapped texts need at its width, no taller.
   setFixedWidth(520);
+  setFixedHeight(layout->totalHeightForWidth(520));
 
   connect(choose, &QPushButton::clicked, this,
           [this] { askForFolder(Text(kHeading), [this](const fs::path& folder) { useFolder(folder); }); });

@@ -40,6 +40,13 @@ constexpr std::string_view kAbout =
     "todos los derechos. Se permite instalar y usar el programa y copiarlo tal como se distribuye.\n\n"
     "Carpeta de datos: %2";
 
+constexpr std::string_view kOwnFolderFirst =
+    "Tarvelo trabaja ahora en la carpeta %1. El programa está en una carpeta con las listas del "
+    "departamento, %2, y al abrirlo otra vez trabajará de nuevo en ella; para que abra %1, ábralo con esa "
+    "carpeta (tarvelo CARPETA) o quite las listas de la carpeta del programa.";
+
+QString Native(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
+
 bool SameFolder(const fs::path& a, const fs::path& b) {
   std::error_code error;
   return a == b || fs::equivalent(a, b, error);
@@ -121,6 +128,11 @@ void Program::openChooser(const std::optional<fs::path>& remembered, const std::
     if (!changing) return showMenu(folder);
     m_dataFolder = folder;
     m_menu->setDataFolder(folder);
+    // A copy kept beside its lists works on its own folder whenever it starts: say so.
+    if (m_search.programFolder && HoldsDepartmentLists(*m_search.programFolder) &&
+        !SameFolder(folder, *m_search.programFolder)) {
+      ShowMessage(m_menu.get(), Text(kOwnFolderFirst).arg(Native(folder), Native(*m_search.programFolder)));
+    }
   });
   if (!changing) {
     connect(m_chooser, &QDialog::rejected, this, [this] {
@@ -179,7 +191,7 @@ void Program::openHelp() {
 
 void Program::showAbout() {
   if (m_ended) return;
-  const QString folder = m_dataFolder ? QDir::toNativeSeparators(Text(PathText(*m_dataFolder))) : QString();
+  const QString folder = m_dataFolder ? Native(*m_dataFolder) : QString();
   ShowMessage(m_menu.get(), Text(kAbout).arg(Text(kVersion), folder));
 }
 

@@ -421,6 +421,32 @@ TEST_F(DataFolderChangeTest, TheFolderChangedFromTheMenuIsInUseAndRememberedAcro
   EXPECT_TRUE(again->menu().isVisible());
 }
 
+// A copy of the program kept beside its lists starts there whatever was chosen: the clerk
+// who changes the folder is told.
+TEST_F(DataFolderChangeTest, BesideItsOwnListsTheProgramSaysItWillStartThereAgain) {
+  programFolder.write("Profes.txt", "Ana\r\n");
+  auto program = started(std::nullopt);
+  ASSERT_EQ(program->dataFolder(), programFolder.path());
+  program->menu().findChild<QAction*>("CambiarCarpeta")->trigger();
+  DataFolderChooser* chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  Click(*chooser, "ElegirCarpeta");
+  QFileDialog* dialog = chooser->folderDialog();
+  ASSERT_TRUE(dialog != nullptr && WaitFor([&] { return dialog->isVisible(); }));
+  dialog->setDirectory(Native(second.path()));
+  QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
+  EXPECT_EQ(program->dataFolder(), second.path());
+  EXPECT_EQ(
+      messages.texts(),
+      QStringList{QString::fromUtf8("Tarvelo trabaja ahora en la carpeta %1. El programa está en una carpeta "
+                                    "con las listas del departamento, %2, y al abrirlo otra vez trabajará de "
+                                    "nuevo en ella; para que abra %1, ábralo con esa carpeta (tarvelo "
+                                    "CARPETA) o quite las listas de la carpeta del programa.")
+                      .arg(Native(second.path()), Native(programFolder.path()))});
+  EXPECT_EQ(started(std::nullopt)->dataFolder(), programFolder.path());
+}
+
 TEST_F(DataFolderChangeTest, TheGuideOpensInAWindowOfTheProgramOrSaysWhereItWasLookedFor) {
   auto program = started(first.path());
   program->menu().findChild<QAction*>("Ayuda")->trigger();

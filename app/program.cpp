@@ -47,11 +47,6 @@ constexpr std::string_view kOwnFolderFirst =
 
 QString Native(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
 
-bool SameFolder(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  return a == b || fs::equivalent(a, b, error);
-}
-
 }  // namespace
 
 QString UsageText() {
@@ -97,7 +92,7 @@ void Program::start() {
   // A folder given on the command line is the one in use from now on, also for a later
   // start without it; not the program's own folder, which a portable copy finds by itself.
   if (chosen->source == DataFolderSource::CommandLine && HoldsDepartmentLists(chosen->folder) &&
-      !(m_search.programFolder && SameFolder(chosen->folder, *m_search.programFolder))) {
+      !(m_search.programFolder && IsSameFolder(chosen->folder, *m_search.programFolder))) {
     remember(chosen->folder);
   }
   showMenu(chosen->folder);
@@ -130,7 +125,7 @@ void Program::openChooser(const std::optional<fs::path>& remembered, const std::
     m_menu->setDataFolder(folder);
     // A copy kept beside its lists works on its own folder whenever it starts: say so.
     if (m_search.programFolder && HoldsDepartmentLists(*m_search.programFolder) &&
-        !SameFolder(folder, *m_search.programFolder)) {
+        !IsSameFolder(folder, *m_search.programFolder)) {
       ShowMessage(m_menu.get(), Text(kOwnFolderFirst).arg(Native(folder), Native(*m_search.programFolder)));
     }
   });

@@ -209,6 +209,12 @@ Status CopySampleDepartment(const fs::path& sample, const fs::path& folder) {
   return Status::Ok();
 }
 
+bool IsSameFolder(const fs::path& a, const fs::path& b) {
+  if (a == b) return true;
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
 SampleTarget ClassifySampleTarget(const fs::path& folder) {
   std::error_code error;
   const auto status = fs::symlink_status(folder, error);

@@ -94,6 +94,10 @@ struct DataFolderChoice {
 [[nodiscard]] Status CopySampleDepartment(const std::filesystem::path& sample,
                                           const std::filesystem::path& folder);
 
+// True when `a` and `b` name one folder (the same path, or one reached another way: a
+// link, another spelling of a case-blind name). Touches nothing when they are equal.
+[[nodiscard]] bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // What a folder named for the sample department is: the sample is copied only into a folder
 // that is not there yet or is empty; one that already holds the lists is a department to use
 // as it is (never one with the sample copied inside it); anything else is left alone.

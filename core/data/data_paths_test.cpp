@@ -235,6 +235,15 @@ TEST(ClassifySampleTarget, CopiesOnlyIntoANewOrEmptyFolderAndUsesADepartmentAsIt
   for (const auto& c : cases) EXPECT_EQ(ClassifySampleTarget(root.path() / c.name), c.expected) << c.name;
 }
 
+TEST(IsSameFolder, TellsOneFolderReachedTwoWays) {
+  const TempFolder root;
+  fs::create_directories(root.path() / "a" / "b");
+  EXPECT_TRUE(IsSameFolder(root.path() / "a", root.path() / "a"));
+  EXPECT_TRUE(IsSameFolder(root.path() / "a", root.path() / "a" / "b" / ".."));
+  EXPECT_FALSE(IsSameFolder(root.path() / "a", root.path() / "a" / "b"));
+  EXPECT_FALSE(IsSameFolder(root.path() / "a", root.path() / "no-existe"));
+}
+
 TEST(InstalledUserGuide, IsLookedForInstalledFirstThenBesideTheProgram) {
   const TempFolder prefix;
   const auto program = prefix.path() / "bin";

@@ -36,6 +36,8 @@ constexpr std::string_view kApply = "Aplicar";
 constexpr std::string_view kClose = "Cerrar";
 constexpr std::string_view kApplyHint = "Para guardar estos cambios, pulse «Aplicar».";
 constexpr std::string_view kNotSaved = "No se guardó nada.";
+// Who holds the category while the sheet is saved, for another program's message.
+constexpr std::string_view kLockHolder = "ventana";
 // The entry window's question about a likely rename.
 constexpr std::string_view kSameMember = "¿«%1» es «%2», con otro nombre?";
 
@@ -154,7 +156,7 @@ void ImportDialog::apply() {
       choices.renames.push_back(rename);
     }
   }
-  auto import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices);
+  auto import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices, kLockHolder);
   if (import && !import->unanswered.empty()) {
     const auto drop = std::find_if(
         import->unanswered.begin(), import->unanswered.end(),
@@ -164,7 +166,7 @@ void ImportDialog::apply() {
       return preview();
     }
     choices.confirmDrops = true;
-    import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices);
+    import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices, kLockHolder);
   }
   if (!import) {
     ShowMessage(this, Text(import.error().message()));

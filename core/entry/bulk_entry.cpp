@@ -171,10 +171,10 @@ bool PreferencesImport::changesSomething() const {
 Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder, std::string_view bytes,
                                             std::string_view fileLabel, bool apply,
-                                            const SavingChoices& choices) {
+                                            const SavingChoices& choices, std::string_view program) {
   CollectingToolkit toolkit;
   // Only an import that applies writes, so only it takes the category's lock.
-  EntrySession session(profile, appFolder, toolkit, "tarvelo-cli importar",
+  EntrySession session(profile, appFolder, toolkit, program,
                        apply ? SessionAccess::Writes : SessionAccess::ReadsOnly);
   session.setSavingChoices(choices);
   if (session.open() != CommandOutcome::Done) return SessionError(session);

@@ -100,12 +100,14 @@ struct ExportedSheet {
                                         std::string_view fileLabel);
 
 // Records the sheet's `bytes` into the category's table in `appFolder` and, when `apply` is
-// set, no problem was found and something changes, saves it as the window saves. Errors: a
-// list, the flag file or the store that cannot be read, a save that fails (the file error).
+// set, no problem was found and something changes, saves it as the window saves, holding
+// the category's lock meanwhile as `program`. Errors: a list, the flag file or the store
+// that cannot be read, the lock held elsewhere, a save that fails (the file error).
 [[nodiscard]] Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                                           const std::filesystem::path& appFolder,
                                                           std::string_view bytes, std::string_view fileLabel,
-                                                          bool apply, const SavingChoices& choices = {});
+                                                          bool apply, const SavingChoices& choices = {},
+                                                          std::string_view program = "tarvelo-cli importar");
 
 // The report: how the sheet was read, every problem with its line, the repeated members,
 // the members added, changed (old → new) and left as saved. What was done is the caller's

@@ -35,6 +35,7 @@
 #include "import_dialog.h"
 #include "look.h"
 #include "menu_window.h"
+#include "saved/category_lock.h"
 
 namespace tarvelo::testing {
 namespace {
@@ -200,6 +201,26 @@ TEST_F(MenuCommandsTest, TheHistoryListsWhatTheCommandLineListsAndRestoresAsItDo
   EXPECT_NE(Contents(folder.path()), before);
   // The list follows: what was there before the restore is the newest copy now.
   EXPECT_EQ(copies->count(), 2);
+}
+
+TEST_F(MenuCommandsTest, RestaurarIsRefusedWhileAWindowHoldsTheCategory) {
+  const auto sheet = elsewhere.write("prof.csv", kSheet);
+  ASSERT_EQ(RunCli(folder.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"}).exitCode, 0);
+  start();
+  auto held = CategoryLock::Acquire(ProfileOf(CategoryKey::Prof), folder.path(), "ventana");
+  ASSERT_TRUE(held.ok());
+  const auto before = Contents(folder.path());
+  auto* dialog = Opened<HistoryDialog>(menu(), "Historial");
+  ASSERT_NE(dialog, nullptr);
+  Child<QListWidget>(*dialog, "Copias")->setCurrentRow(0);
+  messages.answerWith(QString::fromUtf8("Sí"));
+  Click(*dialog, "Restaurar");
+  ASSERT_EQ(messages.texts().size(), 2);
+  EXPECT_TRUE(messages.texts()[1].startsWith(
+      QString::fromUtf8("Los datos de Profesores están abiertos en otra ventana")))
+      << messages.texts()[1].toStdString();
+  EXPECT_TRUE(messages.texts()[1].endsWith(QString::fromUtf8(". No se restauró nada.")));
+  EXPECT_EQ(Contents(folder.path()), before);
 }
 
 TEST_F(MenuCommandsTest, TheImportDialogPreviewsAndAppliesASheetAsTheCommandLineDoes) {

@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "data/category_profile.h"
@@ -20,37 +25,63 @@ constexpr std::string_view kHeading = "Elija la carpeta con las listas del depar
 constexpr std::string_view kExplanation =
     "Junto al programa no están las listas del departamento (%1). Elija la carpeta que las tiene: Tarvelo "
     "guarda allí lo que se carga y escribe allí las distribuciones, y la recordará la próxima vez.";
+constexpr std::string_view kChangeExplanation =
+    "Tarvelo trabaja ahora en la carpeta %1. Elija otra carpeta con las listas del departamento (%2): "
+    "Tarvelo guardará allí lo que se cargue y escribirá allí las distribuciones, y la recordará la "
+    "próxima vez.";
 constexpr std::string_view kLastChosenLost =
     "La carpeta elegida la última vez, %1, ya no tiene las listas o no se puede abrir (¿una carpeta "
     "compartida que no está conectada?).";
 constexpr std::string_view kChoose = "Elegir carpeta...";
-constexpr std::string_view kCopySample = "Copiar el ejemplo en una carpeta nueva...";
-constexpr std::string_view kCopyTitle =
-    "Escriba el nombre de la carpeta nueva para el departamento de ejemplo";
-constexpr std::string_view kChooseButton = "Elegir";
-constexpr std::string_view kCopyButton = "Copiar";
-constexpr std::string_view kCancelButton = "Cancelar";
+constexpr std::string_view kSampleFrame = "Empezar con el departamento de ejemplo";
+constexpr std::string_view kSampleExplanation =
+    "Tarvelo copia el ejemplo en una carpeta nueva (o vacía), donde se pueden reemplazar después sus listas "
+    "por las del departamento. Si la carpeta que escribe ya tiene listas, se usa como está.";
 constexpr std::string_view kNewFolderLabel = "Carpeta nueva:";
+constexpr std::string_view kBrowse = "Examinar...";
+constexpr std::string_view kBrowseTitle = "Elija dónde crear la carpeta para el ejemplo";
+constexpr std::string_view kCopySample = "Copiar el ejemplo";
+constexpr std::string_view kChooseButton = "Elegir";
+constexpr std::string_view kCancelButton = "Cancelar";
 constexpr std::string_view kNewFolderName = "Tarvelo";
 constexpr std::string_view kQuit = "Salir";
 constexpr std::string_view kNoLists =
     "La carpeta %1 no tiene ninguna de las listas del departamento. Elija la carpeta que las tiene.";
-constexpr std::string_view kNoListsOrCopy =
+constexpr std::string_view kEmptyNoListsCopy =
+    "La carpeta %1 está vacía: no tiene ninguna de las listas del departamento. Elija la carpeta que las "
+    "tiene, o pulse «Copiar el ejemplo» para copiar allí el ejemplo (ya quedó escrita como carpeta nueva).";
+constexpr std::string_view kNoListsCopyElsewhere =
     "La carpeta %1 no tiene ninguna de las listas del departamento. Elija la carpeta que las tiene, o copie "
-    "allí el ejemplo.";
-constexpr std::string_view kAlreadyHasLists =
-    "La carpeta %1 ya tiene listas del departamento: el ejemplo no se copió. Para trabajar en ella, elíjala "
-    "con «Elegir carpeta...».";
+    "el "
+    "ejemplo en una carpeta nueva.";
+constexpr std::string_view kNoNewFolder = "Escriba el nombre de la carpeta nueva para el ejemplo.";
+constexpr std::string_view kNotAbsolute =
+    "Escriba la carpeta nueva con su ubicación completa (por ejemplo %1), o elíjala con «Examinar...».";
+constexpr std::string_view kUsedAsItIs =
+    "La carpeta %1 ya tiene las listas de un departamento: Tarvelo trabaja en ella tal como está (el ejemplo "
+    "no se copió).";
+constexpr std::string_view kOccupied =
+    "%1 ya existe y no es una carpeta vacía ni tiene las listas del departamento: el ejemplo se copia solo "
+    "en "
+    "una carpeta nueva o vacía, para no mezclarlo con otros archivos. Escriba otro nombre.";
 
 QString FolderText(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
 
 }  // namespace
 
-DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::optional<fs::path> lastChosen,
-                                     const fs::path& startIn, QWidget* parent)
+fs::path DefaultNewDataFolder() {
+#ifdef Q_OS_WIN
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+  const QString base = QDir::homePath();
+#endif
+  return PathFromQt(QDir(base.isEmpty() ? QDir::homePath() : base).filePath(Text(kNewFolderName)));
+}
+
+DataFolderChooser::DataFolderChooser(DataFolderChoosing choosing, QWidget* parent)
     : QDialog(parent),
-      m_sample(std::move(sample)),
-      m_startIn(Text(PathText(lastChosen ? lastChosen->parent_path() : startIn))) {
+      m_sample(std::move(choosing.sample)),
+      m_startIn(Text(PathText(choosing.lastChosen ? choosing.lastChosen->parent_path() : choosing.startIn))) {
   setObjectName(QStringLiteral("ElegirCarpetaDeDatos"));
   setWindowTitle(Text(kProgramTitle));
   setWindowIcon(ProgramIcon());
@@ -60,9 +91,15 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::option
   heading->setFont(UiFont(FontFace::Sans, 12, true));
   QStringList lists;
   for (const auto file : DepartmentListFiles()) lists << Text(file);
-  auto* explanation = new QLabel(Text(kExplanation).arg(lists.join(QStringLiteral(", "))), this);
+  const QString listNames = lists.join(QStringLiteral(", "));
+  auto* explanation =
+      new QLabel(choosing.current ? Text(kChangeExplanation).arg(FolderText(*choosing.current), listNames)
+                                  : Text(kExplanation).arg(listNames),
+                 this);
+  explanation->setObjectName(QStringLiteral("Explicacion"));
   explanation->setWordWrap(true);
 
+  const auto& lastChosen = choosing.lastChosen;
   auto* lost = new QLabel(lastChosen ? Text(kLastChosenLost).arg(FolderText(*lastChosen)) : QString(), this);
   lost->setObjectName(QStringLiteral("CarpetaAnterior"));
   lost->setWordWrap(true);
@@ -71,10 +108,32 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::option
   auto* choose = new QPushButton(Text(kChoose), this);
   choose->setObjectName(QStringLiteral("ElegirCarpeta"));
   choose->setDefault(true);
-  auto* copy = new QPushButton(Text(kCopySample), this);
+
+  // The sample: a folder named in full, made when missing.
+  auto* sampleFrame = new QGroupBox(Text(kSampleFrame), this);
+  sampleFrame->setObjectName(QStringLiteral("Ejemplo"));
+  sampleFrame->setVisible(m_sample.has_value());
+  auto* sampleExplanation = new QLabel(Text(kSampleExplanation), sampleFrame);
+  sampleExplanation->setWordWrap(true);
+  auto* newFolderLabel = new QLabel(Text(kNewFolderLabel), sampleFrame);
+  m_newFolder = new QLineEdit(FolderText(choosing.newFolder), sampleFrame);
+  m_newFolder->setObjectName(QStringLiteral("CarpetaNueva"));
+  newFolderLabel->setBuddy(m_newFolder);
+  auto* browse = new QPushButton(Text(kBrowse), sampleFrame);
+  browse->setObjectName(QStringLiteral("Examinar"));
+  auto* copy = new QPushButton(Text(kCopySample), sampleFrame);
   copy->setObjectName(QStringLiteral("CopiarEjemplo"));
-  copy->setVisible(m_sample.has_value());
-  auto* quit = new QPushButton(Text(kQuit), this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(newFolderLabel);
+  row->addWidget(m_newFolder, 1);
+  row->addWidget(browse);
+  auto* sampleLayout = new QVBoxLayout(sampleFrame);
+  sampleLayout->addWidget(sampleExplanation);
+  sampleLayout->addLayout(row);
+  sampleLayout->addWidget(copy);
+
+  // At start, leaving the chooser ends the program; when changing, it keeps the folder.
+  auto* quit = new QPushButton(Text(choosing.current ? kCancelButton : kQuit), this);
   quit->setObjectName(QStringLiteral("Salir"));
 
   auto* layout = new QVBoxLayout(this);
@@ -83,38 +142,45 @@ DataFolderChooser::DataFolderChooser(std::optional<fs::path> sample, std::option
   layout->addWidget(lost);
   layout->addSpacing(8);
   layout->addWidget(choose);
-  layout->addWidget(copy);
+  layout->addSpacing(8);
+  layout->addWidget(sampleFrame);
+  layout->addSpacing(8);
   layout->addWidget(quit);
-  setFixedWidth(480);
+  // As tall as its wrapped texts need at its width, no taller.
+  setFixedWidth(520);
+  setFixedHeight(layout->totalHeightForWidth(520));
 
-  connect(choose, &QPushButton::clicked, this, [this] {
-    askForFolder(FolderDialog::Existing, [this](const fs::path& folder) { useFolder(folder); });
+  connect(choose, &QPushButton::clicked, this,
+          [this] { askForFolder(Text(kHeading), [this](const fs::path& folder) { useFolder(folder); }); });
+  connect(browse, &QPushButton::clicked, this, [this] {
+    askForFolder(Text(kBrowseTitle), [this](const fs::path& folder) { placeNewFolderIn(folder); });
   });
-  connect(copy, &QPushButton::clicked, this, [this] {
-    askForFolder(FolderDialog::New, [this](const fs::path& folder) { copySampleInto(folder); });
-  });
+  connect(copy, &QPushButton::clicked, this, &DataFolderChooser::copySample);
+  // Return while the new folder is typed copies the sample, rather than pressing the
+  // dialog's default button, «Elegir carpeta...».
+  m_newFolder->installEventFilter(this);
   connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void DataFolderChooser::askForFolder(FolderDialog kind, const std::function<void(const fs::path&)>& then) {
+bool DataFolderChooser::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_newFolder && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      copySample();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void DataFolderChooser::askForFolder(const QString& title, const std::function<void(const fs::path&)>& then) {
   if (m_folderDialog) return;
-  auto* dialog =
-      new QFileDialog(this, Text(kind == FolderDialog::Existing ? kHeading : kCopyTitle), m_startIn);
+  auto* dialog = new QFileDialog(this, title, m_startIn);
   dialog->setObjectName(QStringLiteral("DialogoDeCarpetas"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  if (kind == FolderDialog::Existing) {
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::Accept, Text(kChooseButton));
-  } else {
-    // A name typed for a folder that is not there yet: the folder is made.
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setLabelText(QFileDialog::FileName, Text(kNewFolderLabel));
-    dialog->setLabelText(QFileDialog::Accept, Text(kCopyButton));
-    dialog->selectFile(Text(kNewFolderName));
-  }
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  dialog->setLabelText(QFileDialog::Accept, Text(kChooseButton));
   dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
   connect(dialog, &QFileDialog::fileSelected, this, [this, then](const QString& folder) {
     m_startIn = QFileInfo(folder).absolutePath();
@@ -126,17 +192,51 @@ void DataFolderChooser::askForFolder(FolderDialog kind, const std::function<void
 
 void DataFolderChooser::useFolder(const fs::path& folder) {
   if (!HoldsDepartmentLists(folder)) {
-    ShowMessage(this, Text(m_sample ? kNoListsOrCopy : kNoLists).arg(FolderText(folder)));
+    if (!m_sample) {
+      ShowMessage(this, Text(kNoLists).arg(FolderText(folder)));
+    } else if (ClassifySampleTarget(folder) == SampleTarget::Empty) {
+      // The hint can be followed at once: the folder is already where the sample would go.
+      m_newFolder->setText(FolderText(folder));
+      ShowMessage(this, Text(kEmptyNoListsCopy).arg(FolderText(folder)));
+    } else {
+      ShowMessage(this, Text(kNoListsCopyElsewhere).arg(FolderText(folder)));
+    }
     return;
   }
   emit chosen(folder);
   accept();
 }
 
-void DataFolderChooser::copySampleInto(const fs::path& folder) {
-  if (HoldsDepartmentLists(folder)) {
-    ShowMessage(this, Text(kAlreadyHasLists).arg(FolderText(folder)));
+// A folder picked with «Examinar...»: the sample goes into it when it is empty (or is a
+// department already, which is then used as it is), else into a new "Tarvelo" inside it.
+void DataFolderChooser::placeNewFolderIn(const fs::path& folder) {
+  const auto target = ClassifySampleTarget(folder);
+  const bool itself = target == SampleTarget::Empty || target == SampleTarget::Department;
+  m_newFolder->setText(FolderText(itself ? folder : folder / PathFromQt(Text(kNewFolderName))));
+}
+
+void DataFolderChooser::copySample() {
+  if (!m_sample) return;
+  const QString typed = m_newFolder->text().trimmed();
+  if (typed.isEmpty()) {
+    ShowMessage(this, Text(kNoNewFolder));
     return;
+  }
+  if (QDir::isRelativePath(typed)) {
+    ShowMessage(this, Text(kNotAbsolute).arg(FolderText(DefaultNewDataFolder())));
+    return;
+  }
+  const fs::path folder = PathFromQt(typed);
+  switch (ClassifySampleTarget(folder)) {
+    case SampleTarget::Department:
+      ShowMessage(this, Text(kUsedAsItIs).arg(FolderText(folder)));
+      return useFolder(folder);
+    case SampleTarget::Occupied:
+      ShowMessage(this, Text(kOccupied).arg(FolderText(folder)));
+      return;
+    case SampleTarget::New:
+    case SampleTarget::Empty:
+      break;
   }
   if (const auto copied = CopySampleDepartment(*m_sample, folder); !copied) {
     ShowMessage(this, Text(copied.error().message()));

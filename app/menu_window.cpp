@@ -5,8 +5,11 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "data/data_paths.h"
 #include "look.h"
@@ -23,6 +26,26 @@ constexpr std::string_view kCredits =
     "Tarvelo reparte los turnos de los docentes entre las materias según sus preferencias: "
     "un problema de flujo de costo mínimo, resuelto con el método simplex de redes.";
 
+constexpr std::string_view kFileMenu = "&Archivo";
+constexpr std::string_view kHelpMenu = "A&yuda";
+
+// The menu bar's commands: object name, text.
+struct MenuCommand {
+  const char* name;
+  std::string_view text;
+  void (MenuWindow::*signal)();
+};
+constexpr MenuCommand kFileCommands[] = {
+    {"CambiarCarpeta", "Cambiar carpeta de datos…", &MenuWindow::changeFolderRequested},
+    {"Historial", "Historial…", &MenuWindow::historyRequested},
+    {"ImportarPlanilla", "Importar planilla…", &MenuWindow::importRequested},
+    {"ExportarPlanilla", "Exportar planilla…", &MenuWindow::exportRequested},
+};
+constexpr MenuCommand kHelpCommands[] = {
+    {"Ayuda", "Ayuda", &MenuWindow::helpRequested},
+    {"AcercaDe", "Acerca de Tarvelo", &MenuWindow::aboutRequested},
+};
+
 // Option buttons, top to bottom: left, top, width, height.
 constexpr QRect kOptionPlaces[3] = {{128, 120, 257, 17}, {128, 152, 305, 17}, {128, 184, 265, 25}};
 
@@ -30,9 +53,19 @@ constexpr QRect kOptionPlaces[3] = {{128, 120, 257, 17}, {128, 152, 305, 17}, {1
 
 MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
-  SetUpWindow(*this, Text(kProgramTitle), kClientWidth, kClientHeight);
+  // The menu bar goes above the client area, whose controls keep their places in it.
+  QWidget* bar = addMenuBar();
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Cliente"));
+  client->setFixedSize(kClientWidth, kClientHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(bar);
+  layout->addWidget(client);
+  SetUpWindow(*this, Text(kProgramTitle), kClientWidth, kClientHeight + bar->sizeHint().height());
 
-  auto* frame = new QGroupBox(this);
+  auto* frame = new QGroupBox(client);
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setGeometry(40, 16, 425, 65);
   auto* heading = new QLabel(Text(kHeading), frame);
@@ -41,7 +74,7 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   heading->setFont(FittedFont(UiFont(FontFace::Serif, 24, true), heading->text(), heading->width()));
   heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-  m_cargarDatos = new QPushButton(Text(kCargarDatos), this);
+  m_cargarDatos = new QPushButton(Text(kCargarDatos), client);
   m_cargarDatos->setObjectName(QStringLiteral("CargarDatos"));
   m_cargarDatos->setFont(UiFont(FontFace::Sans, 12, true));
   m_cargarDatos->setGeometry(168, 240, 177, 33);
@@ -49,21 +82,21 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
 
   const auto profiles = AllProfiles();
   for (std::size_t i = 0; i < profiles.size(); ++i) {
-    auto* option = new QRadioButton(Text(profiles[i].menuText), this);
+    auto* option = new QRadioButton(Text(profiles[i].menuText), client);
     option->setObjectName(Text(WindowLookOf(profiles[i].key).menuOption));
     option->setFont(UiFont(FontFace::Sans, 9.75));
     option->setGeometry(kOptionPlaces[i]);
     m_options[i] = option;
   }
 
-  auto* credits = new QLabel(Text(kCredits), this);
+  auto* credits = new QLabel(Text(kCredits), client);
   credits->setObjectName(QStringLiteral("Credits"));
   credits->setFont(UiFont(FontFace::Sans, 8.25));
   credits->setWordWrap(true);
   credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   credits->setGeometry(16, 304, 473, 49);
 
-  m_dataFolder = new QLabel(this);
+  m_dataFolder = new QLabel(client);
   m_dataFolder->setObjectName(QStringLiteral("CarpetaDeDatos"));
   m_dataFolder->setFont(UiFont(FontFace::Sans, 8.25));
   m_dataFolder->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -74,6 +107,24 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   setTabOrder(m_options[1], m_options[2]);
 
   connect(m_cargarDatos, &QPushButton::clicked, this, &MenuWindow::cargarDatos);
+}
+
+QWidget* MenuWindow::addMenuBar() {
+  auto* bar = new QMenuBar(this);
+  bar->setObjectName(QStringLiteral("BarraDeMenu"));
+  const auto addMenu = [this, bar](std::string_view title, const auto& commands) {
+    QMenu* menu = bar->addMenu(Text(title));
+    for (const MenuCommand& command : commands) {
+      QAction* action = menu->addAction(Text(command.text));
+      action->setObjectName(QString::fromLatin1(command.name));
+      connect(action, &QAction::triggered, this, command.signal);
+    }
+    return menu;
+  };
+  addMenu(kFileMenu, kFileCommands);
+  QMenu* help = addMenu(kHelpMenu, kHelpCommands);
+  help->actions().first()->setShortcut(QKeySequence::HelpContents);
+  return bar;
 }
 
 void MenuWindow::setDataFolder(const std::filesystem::path& folder) {

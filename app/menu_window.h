@@ -2,6 +2,9 @@
 
 // Form1, the category menu: three exclusive option buttons and "CARGAR DATOS". It reads no
 // file and keeps no data; choosing a category hands over to that category's entry window.
+// Above its controls, a menu bar offers what the command line does beside the entry
+// windows (the history, a sheet imported or exported, the data folder) and the help; the
+// program carries them out.
 
 #include <QWidget>
 #include <filesystem>
@@ -29,12 +32,20 @@ class MenuWindow : public QWidget {
   void categoryChosen(const tarvelo::CategoryProfile& profile);
   // The window was closed: the program ends.
   void closed();
+  // The menu bar's commands.
+  void changeFolderRequested();
+  void historyRequested();
+  void importRequested();
+  void exportRequested();
+  void helpRequested();
+  void aboutRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void cargarDatos();
+  QWidget* addMenuBar();
 
   QRadioButton* m_options[3] = {};
   QPushButton* m_cargarDatos = nullptr;

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -8,6 +9,10 @@
 #include "data/remembered_folder.h"
 #include "data_folder_chooser.h"
 #include "entry_window.h"
+#include "export_dialog.h"
+#include "help_window.h"
+#include "history_dialog.h"
+#include "import_dialog.h"
 #include "look.h"
 #include "menu_window.h"
 #include "results_window.h"
@@ -24,6 +29,26 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   return {true, PathFromQt(QFileInfo(arguments[0]).absoluteFilePath())};
 }
 
+namespace {
+
+constexpr std::string_view kVersion = TARVELO_VERSION;  // the project's version, from CMake
+constexpr std::string_view kAbout =
+    "Tarvelo %1\n"
+    "Distribución de docentes: reparte los turnos de los docentes entre las materias según sus "
+    "preferencias.\n\n"
+    "Licencia: Tarvelo y el departamento de ejemplo que lo acompaña son de sus autores, que se reservan "
+    "todos los derechos. Se permite instalar y usar el programa y copiarlo tal como se distribuye.\n\n"
+    "Carpeta de datos: %2";
+
+constexpr std::string_view kOwnFolderFirst =
+    "Tarvelo trabaja ahora en la carpeta %1. El programa está en una carpeta con las listas del "
+    "departamento, %2, y al abrirlo otra vez trabajará de nuevo en ella; para que abra %1, ábralo con esa "
+    "carpeta (tarvelo CARPETA) o quite las listas de la carpeta del programa.";
+
+QString Native(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
+
+}  // namespace
+
 QString UsageText() {
   return Text(
       "Uso: tarvelo [CARPETA]\nCARPETA es la carpeta de datos, la que tiene las listas del departamento.");
@@ -37,6 +62,12 @@ Program::Program(DataFolderSearch search, QObject* parent)
     : QObject(parent), m_search(std::move(search)), m_menu(std::make_unique<MenuWindow>()) {
   connect(m_menu.get(), &MenuWindow::categoryChosen, this, &Program::openEntryWindow);
   connect(m_menu.get(), &MenuWindow::closed, this, &Program::end);
+  connect(m_menu.get(), &MenuWindow::changeFolderRequested, this, &Program::changeDataFolder);
+  connect(m_menu.get(), &MenuWindow::historyRequested, this, &Program::openHistory);
+  connect(m_menu.get(), &MenuWindow::importRequested, this, &Program::openImport);
+  connect(m_menu.get(), &MenuWindow::exportRequested, this, &Program::openExport);
+  connect(m_menu.get(), &MenuWindow::helpRequested, this, &Program::openHelp);
+  connect(m_menu.get(), &MenuWindow::aboutRequested, this, &Program::showAbout);
 }
 
 // The entry window goes first: it waits for its running command, which may still post to it.
@@ -58,6 +89,12 @@ void Program::start() {
     m_exitCode = 1;
     return end();
   }
+  // A folder given on the command line is the one in use from now on, also for a later
+  // start without it; not the program's own folder, which a portable copy finds by itself.
+  if (chosen->source == DataFolderSource::CommandLine && HoldsDepartmentLists(chosen->folder) &&
+      !(m_search.programFolder && IsSameFolder(chosen->folder, *m_search.programFolder))) {
+    remember(chosen->folder);
+  }
   showMenu(chosen->folder);
 }
 
@@ -69,18 +106,93 @@ void Program::showMenu(fs::path dataFolder) {
 }
 
 void Program::askForDataFolder(const std::optional<fs::path>& remembered) {
-  m_chooser = new DataFolderChooser(m_search.sample, remembered, PathFromQt(QDir::homePath()));
+  openChooser(remembered, std::nullopt);
+}
+
+void Program::openChooser(const std::optional<fs::path>& remembered, const std::optional<fs::path>& current) {
+  if (m_chooser) return;
+  DataFolderChoosing choosing{m_search.sample, remembered, current, PathFromQt(QDir::homePath()),
+                              DefaultNewDataFolder()};
+  if (current) choosing.startIn = current->parent_path();
+  // Changing the folder is a dialog of the menu; at start the chooser is the only window.
+  m_chooser = new DataFolderChooser(std::move(choosing), current ? m_menu.get() : nullptr);
   m_chooser->setAttribute(Qt::WA_DeleteOnClose);
-  connect(m_chooser, &DataFolderChooser::chosen, this, [this](const fs::path& folder) {
+  const bool changing = current.has_value();
+  connect(m_chooser, &DataFolderChooser::chosen, this, [this, changing](const fs::path& folder) {
     remember(folder);
-    showMenu(folder);
+    if (!changing) return showMenu(folder);
+    m_dataFolder = folder;
+    m_menu->setDataFolder(folder);
+    // A copy kept beside its lists works on its own folder whenever it starts: say so.
+    if (m_search.programFolder && HoldsDepartmentLists(*m_search.programFolder) &&
+        !IsSameFolder(folder, *m_search.programFolder)) {
+      ShowMessage(m_menu.get(), Text(kOwnFolderFirst).arg(Native(folder), Native(*m_search.programFolder)));
+    }
   });
-  connect(m_chooser, &QDialog::rejected, this, [this] {
-    m_exitCode = 1;
-    end();
-  });
+  if (!changing) {
+    connect(m_chooser, &QDialog::rejected, this, [this] {
+      m_exitCode = 1;
+      end();
+    });
+    CentreOnScreen(*m_chooser);
+    m_chooser->show();
+    return;
+  }
   CentreOnScreen(*m_chooser);
-  m_chooser->show();
+  m_chooser->open();
+}
+
+void Program::changeDataFolder() {
+  if (m_ended || !m_dataFolder) return;
+  openChooser(std::nullopt, m_dataFolder);
+}
+
+void Program::openHistory() {
+  if (m_ended || !m_dataFolder) return;
+  auto* dialog = new HistoryDialog(*m_dataFolder, m_menu.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
+  dialog->open();
+}
+
+void Program::openImport() {
+  if (m_ended || !m_dataFolder) return;
+  auto* dialog = new ImportDialog(*m_dataFolder, m_menu.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
+  dialog->open();
+}
+
+void Program::openExport() {
+  if (m_ended || !m_dataFolder) return;
+  auto* dialog = new ExportDialog(*m_dataFolder, m_menu.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
+  dialog->open();
+}
+
+// One guide window, brought forward when asked for again.
+void Program::openHelp() {
+  if (m_ended) return;
+  if (!m_help) {
+    m_help = new HelpWindow(programFolder(), m_menu.get());
+    m_help->setAttribute(Qt::WA_DeleteOnClose);
+    CentreOnScreen(*m_help);
+  }
+  m_help->show();
+  m_help->raise();
+  m_help->activateWindow();
+}
+
+void Program::showAbout() {
+  if (m_ended) return;
+  const QString folder = m_dataFolder ? Native(*m_dataFolder) : QString();
+  ShowMessage(m_menu.get(), Text(kAbout).arg(Text(kVersion), folder));
+}
+
+fs::path Program::programFolder() const {
+  if (m_search.programFolder) return *m_search.programFolder;
+  return PathFromQt(QCoreApplication::applicationDirPath());
 }
 
 // Best effort: a folder that cannot be remembered is asked for again next time.
@@ -134,6 +246,7 @@ void Program::end() {
     m_entry->hide();
   }
   if (m_chooser) m_chooser->hide();
+  if (m_help) m_help->hide();
   m_menu->hide();
   emit ended();
 }

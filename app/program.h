@@ -4,7 +4,8 @@
 // any window, or a command that ends the program, ends it at once. A generate ends in the
 // results window, from which «Volver al menú» leads back to the menu for another category.
 // Before the menu, the program settles its data folder (data/data_paths.h), asking for it
-// when it finds none.
+// when it finds none; the menu's commands change it, and open the history, a sheet to
+// import or export, the user guide and what the program is.
 
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,7 @@
 namespace tarvelo {
 
 class EntryWindow;
+class HelpWindow;
 class MenuWindow;
 class ResultsWindow;
 
@@ -56,7 +58,7 @@ class Program : public QObject {
   void start();
 
   [[nodiscard]] MenuWindow& menu() { return *m_menu; }
-  // The chooser while it asks for the data folder; null otherwise.
+  // The chooser while it asks for the data folder (at start or from the menu); null otherwise.
   [[nodiscard]] DataFolderChooser* chooser() { return m_chooser; }
   // The chosen category's window; null until a category is chosen.
   [[nodiscard]] EntryWindow* entryWindow() { return m_entry.get(); }
@@ -75,6 +77,17 @@ class Program : public QObject {
 
  private:
   void showMenu(std::filesystem::path dataFolder);
+  // The chooser, at start (`current` empty) or to change the folder in use.
+  void openChooser(const std::optional<std::filesystem::path>& remembered,
+                   const std::optional<std::filesystem::path>& current);
+  void changeDataFolder();
+  void openHistory();
+  void openImport();
+  void openExport();
+  void openHelp();
+  void showAbout();
+  // Where the program file is: the search's, else this process's.
+  [[nodiscard]] std::filesystem::path programFolder() const;
   // `remembered`: the folder chosen last time, which no longer holds the lists.
   void askForDataFolder(const std::optional<std::filesystem::path>& remembered);
   void remember(const std::filesystem::path& folder) const;
@@ -86,6 +99,7 @@ class Program : public QObject {
   std::optional<std::filesystem::path> m_dataFolder;
   std::unique_ptr<MenuWindow> m_menu;
   QPointer<DataFolderChooser> m_chooser;
+  QPointer<HelpWindow> m_help;
   std::unique_ptr<EntryWindow> m_entry;
   std::unique_ptr<ResultsWindow> m_results;
   bool m_ended = false;

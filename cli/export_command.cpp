@@ -8,12 +8,9 @@
 
 #include "command.h"
 #include "commands.h"
-#include "data/csv.h"
 #include "data/data_paths.h"
-#include "data/file_system.h"
 #include "data_files.h"
 #include "entry/bulk_entry.h"
-#include "entry/preferences_csv.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -35,27 +32,14 @@ class ExportCommand final : public Command {
       invocation.err << "Falta el archivo a escribir.\n";
       return kExitUsage;
     }
-    if (IsDataFile(invocation.folder, file)) {
-      invocation.err << "El archivo " << PathText(file)
-                     << " es uno de los archivos de datos; elija otro nombre para la planilla.\n";
-      return kExitUsage;
+    auto exported = ExportPreferences(invocation.profile, invocation.folder, file);
+    if (!exported) {
+      invocation.err << exported.error().message() << "\n";
+      // Naming a data file is a wrong command line; anything else is the data's or the file's.
+      return IsDataFile(invocation.folder, file) ? kExitUsage : kExitDataError;
     }
-    auto sheet = SavedPreferencesCsv(invocation.profile, invocation.folder);
-    if (!sheet) {
-      invocation.err << sheet.error().message() << "\n";
-      return kExitDataError;
-    }
-    for (const auto& notice : sheet->notices) invocation.err << notice << "\n";
-    if (auto written = ReplaceFile(file, sheet->bytes); !written) {
-      invocation.err << written.error().message() << "\n";
-      return kExitDataError;
-    }
-    invocation.out << invocation.profile.caption << ": " << sheet->members << " docentes escritos en "
-                   << PathText(file) << " (" << EncodingName(TextEncoding::Utf8WithBom) << ", separado por «"
-                   << kPreferencesCsvSeparator << "»).\n";
-    if (sheet->nothingSaved) {
-      invocation.out << "No hay datos guardados (como después de RESET): todas las filas están vacías.\n";
-    }
+    for (const auto& notice : exported->notices) invocation.err << notice << "\n";
+    invocation.out << ExportSummary(invocation.profile, *exported, PathText(file)) << "\n";
     return kExitOk;
   }
 

@@ -3,20 +3,13 @@
 // and what the save that replaced it changed. Writes nothing.
 
 #include <CLI/CLI.hpp>
-#include <string>
 
 #include "command.h"
 #include "commands.h"
-#include "data/input_lists.h"
-#include "saved/category_lock.h"
-#include "saved/store_history.h"
+#include "saved/history_view.h"
 
 namespace tarvelo::cli {
 namespace {
-
-std::string Count(int count, std::string_view singular, std::string_view plural) {
-  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
-}
 
 class HistorialCommand final : public Command {
  public:
@@ -24,42 +17,17 @@ class HistorialCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     const auto& profile = invocation.profile;
-    const auto people = std::string(CategoryPeople(profile));
-    const auto generations = ListGenerations(profile, invocation.folder);
-    auto current = ReadCurrentFiles(profile, invocation.folder, /*withReport=*/false);
-    if (!current.ok()) {
-      invocation.err << current.error().message() << "\n";
+    const auto history = ReadCategoryHistory(profile, invocation.folder);
+    if (!history.ok()) {
+      invocation.err << history.error().message() << "\n";
       return kExitDataError;
     }
-    if (generations.empty()) {
-      invocation.out << "Todavía no hay copias en el historial de " << people << ".\n";
-      return kExitOk;
+    invocation.out << HistoryHeading(profile, *history) << "\n";
+    if (history->copies.empty()) return kExitOk;
+    for (std::size_t i = 0; i < history->copies.size(); ++i) {
+      invocation.out << HistoryCopyLine(i + 1, history->copies[i]) << "\n";
     }
-    invocation.out << "Copias de los datos de " << people << ", de la más reciente a la más antigua:\n";
-    // The current lists name the rows of data saved before the names files, when they can.
-    const auto lists = LoadInputLists(profile, invocation.folder);
-    CategorySnapshot newer = *current;
-    for (std::size_t i = 0; i < generations.size(); ++i) {
-      const auto& generation = generations[i];
-      invocation.out << "  " << i + 1 << ". " << generation.when() << ": ";
-      auto older = ReadGeneration(generation);
-      if (!older.ok()) {
-        invocation.out << "no se pudo leer (" << older.error().message() << ")\n";
-        continue;
-      }
-      const auto change = CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr);
-      if (!change.readable) {
-        invocation.out << "sus datos no se pueden leer fila por fila\n";
-      } else {
-        invocation.out << Count(change.membersWithData, "docente", "docentes") << " con datos; el guardado "
-                       << "siguiente agregó " << change.added << ", cambió " << change.changed << " y borró "
-                       << change.cleared << "\n";
-      }
-      newer = std::move(older.value());
-    }
-    if (const auto now = MembersWithData(profile, *current)) {
-      invocation.out << "Ahora: " << Count(*now, "docente", "docentes") << " con datos.\n";
-    }
+    if (const auto now = HistoryNowLine(*history); !now.empty()) invocation.out << now << "\n";
     invocation.out << "Para volver a una copia: tarvelo-cli restaurar " << profile.keyName
                    << " N (lo que hay ahora se guarda antes en el historial).\n";
     return kExitOk;

@@ -16,10 +16,6 @@
 namespace tarvelo::cli {
 namespace {
 
-std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 class ImportCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
@@ -52,21 +48,16 @@ class ImportCommand final : public Command {
     for (const auto& notice : import->notices) invocation.err << notice << "\n";
     invocation.out << FormatImportReport(invocation.profile, *import, label) << "\n";
     if (!import->problems.empty()) {
-      invocation.out << "Se encontr" << (import->problems.size() == 1 ? "ó " : "aron ")
-                     << Counted(import->problems.size(), "problema", "problemas")
-                     << ": no se guardó nada. Corrija el archivo y vuelva a importarlo.\n";
+      invocation.out << ImportOutcome(invocation.profile, invocation.folder, *import) << "\n";
       return kExitDataError;
     }
     if (!import->unanswered.empty()) {
       SayWhatWasNotAnswered(invocation.err, import->unanswered, import->renamesNotTaken);
       return kExitDataError;
     }
-    if (!import->changesSomething()) {
-      invocation.out << "No hay nada que cambiar: no se guardó nada.\n";
-    } else if (import->saved) {
-      invocation.out << "Guardado en "
-                     << PathText(ResolveDataPath(invocation.folder, invocation.profile.listingFile)) << " y "
-                     << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile)) << ".\n";
+    if (const auto outcome = ImportOutcome(invocation.profile, invocation.folder, *import);
+        !outcome.empty()) {
+      invocation.out << outcome << "\n";
     } else {
       invocation.out << "No se guardó nada: para guardar estos cambios, repita la orden con --aplicar.\n";
     }

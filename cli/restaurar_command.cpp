@@ -8,7 +8,7 @@
 #include "command.h"
 #include "commands.h"
 #include "saved/category_lock.h"
-#include "saved/saved_data.h"
+#include "saved/history_view.h"
 #include "saved/store_history.h"
 
 namespace tarvelo::cli {
@@ -39,19 +39,14 @@ class RestaurarCommand final : public Command {
       return kExitDataError;
     }
     std::string takenOver;
-    auto lock = CategoryLock::Acquire(profile, invocation.folder, "tarvelo-cli restaurar", &takenOver);
-    if (!lock.ok()) {
-      invocation.err << lock.error().message() << ". No se restauró nada.\n";
-      return kExitDataError;
-    }
-    if (!takenOver.empty()) invocation.err << takenOver << "\n";
     const auto& generation = generations[static_cast<std::size_t>(m_number - 1)];
-    if (auto restored = RestoreGeneration(profile, invocation.folder, generation); !restored.ok()) {
+    auto restored = RestoreCopy(profile, invocation.folder, generation, "tarvelo-cli restaurar", &takenOver);
+    if (!takenOver.empty()) invocation.err << takenOver << "\n";
+    if (!restored.ok()) {
       invocation.err << restored.error().message() << "\n";
       return kExitDataError;
     }
-    invocation.out << "Se restauraron los datos de " << CategoryPeople(profile) << " del "
-                   << generation.when() << ". Lo que había antes quedó en el historial como la copia 1.\n";
+    invocation.out << *restored << "\n";
     return kExitOk;
   }
 

@@ -4,20 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
+#include <functional>
 
 #include "data/data_paths.h"
 #include "data/remembered_folder.h"
 #include "data_folder_chooser.h"
 #include "gui_test_support.h"
+#include "look.h"
 #include "menu_window.h"
 
 namespace tarvelo::testing {
@@ -27,6 +32,10 @@ namespace fs = std::filesystem;
 
 QString Native(const fs::path& folder) {
   return QDir::toNativeSeparators(QString::fromStdString(PathText(folder)));
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 // A program whose own folder holds no lists, remembering in a settings file of its own.
@@ -125,52 +134,163 @@ TEST_F(ChooserTest, ARememberedFolderThatLostItsListsIsNamedAndAnotherCanBeChose
 }
 
 TEST_F(ChooserTest, AFolderWithoutListsIsRefusedAndTheChooserStays) {
+  work.write("notas.txt", "");
   auto program = started(search());
   pick(*program, "ElegirCarpeta", work.path());
 
   ASSERT_TRUE(WaitFor([&] { return messages.seen().size() == 1; }));
   EXPECT_EQ(messages.texts()[0],
             QString::fromUtf8("La carpeta %1 no tiene ninguna de las listas del departamento. "
-                              "Elija la carpeta que las tiene, o copie allí el ejemplo.")
+                              "Elija la carpeta que las tiene, o copie el ejemplo en una carpeta nueva.")
                 .arg(Native(work.path())));
   EXPECT_TRUE(program->chooser()->isVisible());
   EXPECT_FALSE(program->menu().isVisible());
   EXPECT_FALSE(fs::exists(settingsFile));
 }
 
-TEST_F(ChooserTest, TheSampleIsCopiedIntoANewFolderWhichOpens) {
-  const auto fresh = work.path() / "Departamento";
+// The hint for an empty folder can be followed: the folder is put where the sample would
+// go, and «Copiar el ejemplo» copies it there.
+TEST_F(ChooserTest, AnEmptyFolderChosenIsOfferedForTheSample) {
+  const auto empty = work.path() / "Vacia";
+  fs::create_directories(empty);
   auto program = started(search());
+  pick(*program, "ElegirCarpeta", empty);
 
-  pick(*program, "CopiarEjemplo", fresh);
+  ASSERT_TRUE(WaitFor([&] { return messages.seen().size() == 1; }));
+  EXPECT_EQ(
+      messages.texts()[0],
+      QString::fromUtf8("La carpeta %1 está vacía: no tiene ninguna de las listas del departamento. Elija "
+                        "la carpeta que las tiene, o pulse «Copiar el ejemplo» para copiar allí el ejemplo "
+                        "(ya quedó escrita como carpeta nueva).")
+          .arg(Native(empty)));
+  EXPECT_EQ(Child<QLineEdit>(*program->chooser(), "CarpetaNueva")->text(), Native(empty));
+  Click(*program->chooser(), "CopiarEjemplo");
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  EXPECT_EQ(program->dataFolder(), empty);
+  EXPECT_EQ(ReadFileBytes(empty / "Profes.txt"), ReadFileBytes(sample / "Profes.txt"));
+}
 
-  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }))
-      << messages.texts().join("\n").toStdString();
-  EXPECT_EQ(program->dataFolder(), fresh);
-  EXPECT_EQ(ReadRememberedFolder(settingsFile), fresh);
-  for (const auto& entry : fs::recursive_directory_iterator(sample)) {
-    if (entry.is_regular_file()) {
-      EXPECT_EQ(ReadFileBytes(fresh / fs::relative(entry.path(), sample)), ReadFileBytes(entry.path()))
-          << entry.path();
+// What «Copiar el ejemplo» does with the folder typed: copies the sample into a new or empty
+// folder; takes a department's folder as it is, never copying the sample inside it; refuses
+// a folder that holds other things, copying nothing.
+TEST_F(ChooserTest, TheSampleGoesOnlyIntoANewOrEmptyFolder) {
+  const auto sampleFiles = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(sample)) {
+      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), sample));
+    }
+    return files;
+  }();
+  ASSERT_FALSE(sampleFiles.empty());
+  const auto holdsTheSample = [&](const fs::path& folder) {
+    for (const auto& file : sampleFiles) {
+      if (ReadFileBytes(folder / file) != ReadFileBytes(sample / file)) return false;
+    }
+    return true;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    bool opens;
+    QString message;  // %1: the folder
+  };
+  const Case cases[] = {
+      {"Nueva/Departamento", [](const fs::path&) {}, true, {}},
+      {"Vacia", [](const fs::path& f) { fs::create_directories(f); }, true, {}},
+      {"Depto",
+       [](const fs::path& f) {
+         fs::create_directories(f);
+         WriteBytes(f / "Profes.txt", "Beto\r\n");
+       },
+       true,
+       QString::fromUtf8("La carpeta %1 ya tiene las listas de un departamento: Tarvelo trabaja en ella tal "
+                         "como está (el ejemplo no se copió).")},
+      {"Otra",
+       [](const fs::path& f) {
+         fs::create_directories(f);
+         WriteBytes(f / "notas.txt", "mis notas");
+       },
+       false,
+       QString::fromUtf8(
+           "%1 ya existe y no es una carpeta vacía ni tiene las listas del departamento: el ejemplo "
+           "se copia solo en una carpeta nueva o vacía, para no mezclarlo con otros archivos. "
+           "Escriba otro nombre.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    fs::remove(settingsFile);
+    const auto folder = work.path() / c.name;
+    c.prepare(folder);
+    auto program = started(search());
+    ASSERT_NE(program->chooser(), nullptr);
+    Type(*program->chooser(), "CarpetaNueva", Native(folder));
+    Click(*program->chooser(), "CopiarEjemplo");
+    QApplication::processEvents();
+    EXPECT_EQ(messages.texts(),
+              c.message.isEmpty() ? QStringList{} : QStringList{c.message.arg(Native(folder))});
+    EXPECT_EQ(program->menu().isVisible(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(program->dataFolder(), folder);
+      EXPECT_EQ(ReadRememberedFolder(settingsFile), folder);
+    } else {
+      EXPECT_TRUE(program->chooser()->isVisible());
+      EXPECT_FALSE(fs::exists(settingsFile));
+    }
+    if (std::string(c.name) == "Depto") {
+      EXPECT_EQ(ReadFileBytes(folder / "Profes.txt"), "Beto\r\n");
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+          << "nothing copied";
+    } else if (std::string(c.name) == "Otra") {
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+          << "nothing copied";
+    } else {
+      EXPECT_TRUE(holdsTheSample(folder));
     }
   }
 }
 
-TEST_F(ChooserTest, TheSampleIsNeverCopiedIntoAFolderThatIsThere) {
-  work.write("Profes.txt", "Beto\r\n");
+TEST_F(ChooserTest, ReturnInTheNewFolderCopiesTheSampleAndOpensNoFolderDialog) {
+  const auto fresh = work.path() / "Departamento";
   auto program = started(search());
-
-  pick(*program, "CopiarEjemplo", work.path());  // the name of a folder that exists
-
-  // The dialog opens that folder instead of taking it; nothing is copied.
-  QFileDialog* dialog = program->chooser()->folderDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(QDir::toNativeSeparators(dialog->directory().absolutePath()), Native(work.path()));
-  EXPECT_EQ(work.read("Profes.txt"), "Beto\r\n");
-  EXPECT_FALSE(work.exists("Teoricas.txt"));
+  DataFolderChooser* chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  Type(*chooser, "CarpetaNueva", Native(fresh));
+  QTest::keyClick(Child<QLineEdit>(*chooser, "CarpetaNueva"), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
+  EXPECT_EQ(program->dataFolder(), fresh);
+  EXPECT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
   EXPECT_TRUE(messages.seen().empty());
-  EXPECT_FALSE(program->menu().isVisible());
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<QFileDialog*>(window) != nullptr && window->isVisible());
+  }
+}
+
+TEST_F(ChooserTest, ExaminarPlacesTheNewFolderInAnEmptyFolderOrInsideAnother) {
+  auto program = started(search());
+  DataFolderChooser* chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(*chooser, "CarpetaNueva")->text(), Native(DefaultNewDataFolder()));
+
+  work.write("Proyectos/notas.txt", "");
+  pick(*program, "Examinar", work.path() / "Proyectos");
+  EXPECT_EQ(Child<QLineEdit>(*chooser, "CarpetaNueva")->text(),
+            Native(work.path() / "Proyectos" / "Tarvelo"));
+
+  fs::create_directories(work.path() / "Vacia");
+  ASSERT_TRUE(WaitFor([&] { return chooser->folderDialog() == nullptr; }));
+  pick(*program, "Examinar", work.path() / "Vacia");
+  EXPECT_EQ(Child<QLineEdit>(*chooser, "CarpetaNueva")->text(), Native(work.path() / "Vacia"));
+  EXPECT_TRUE(messages.seen().empty());
+}
+
+TEST(DefaultNewDataFolder, IsTarveloInTheDocumentsOnWindowsAndInTheHomeFolderElsewhere) {
+#ifdef _WIN32
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#else
+  const QString base = QDir::homePath();
+#endif
+  EXPECT_EQ(DefaultNewDataFolder(), PathFromQt(base + QStringLiteral("/Tarvelo")));
 }
 
 TEST_F(ChooserTest, QuittingEndsTheProgramAndRemembersNothing) {

@@ -5,6 +5,8 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -28,7 +30,14 @@ TEST_F(MenuWindowTest, OpensWithItsTextsPlacesAndNoOptionSelected) {
   EXPECT_EQ(menu.objectName(), "Form1");
   EXPECT_EQ(menu.windowTitle(), "Tarvelo");
   EXPECT_FALSE(menu.windowIcon().isNull());
-  EXPECT_EQ(menu.size(), QSize(498, 370));
+  // The client area keeps its size and places below the menu bar.
+  const auto* client = menu.findChild<QWidget*>("Cliente");
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->size(), QSize(498, 370));
+  const auto* bar = menu.findChild<QMenuBar*>("BarraDeMenu");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(client->y(), bar->height());
+  EXPECT_EQ(menu.size(), QSize(498, 370 + bar->height()));
   EXPECT_EQ(menu.minimumSize(), menu.maximumSize()) << "fixed size";
   EXPECT_FALSE(menu.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(menu.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -54,6 +63,24 @@ TEST_F(MenuWindowTest, OpensWithItsTextsPlacesAndNoOptionSelected) {
   EXPECT_EQ(cargar->text(), "CARGAR DATOS");
   EXPECT_EQ(cargar->geometry(), QRect(168, 240, 177, 33));
   EXPECT_TRUE(cargar->font().bold());
+}
+
+TEST_F(MenuWindowTest, TheMenuBarOffersTheCommandsInSpanish) {
+  const auto* bar = menu.findChild<QMenuBar*>("BarraDeMenu");
+  ASSERT_NE(bar, nullptr);
+  QStringList menus;
+  QStringList commands;
+  for (QAction* top : bar->actions()) {
+    menus << top->text();
+    for (QAction* command : top->menu()->actions()) commands << command->objectName() + "=" + command->text();
+  }
+  EXPECT_EQ(menus, (QStringList{"&Archivo", "A&yuda"}));
+  EXPECT_EQ(commands,
+            (QStringList{QString::fromUtf8("CambiarCarpeta=Cambiar carpeta de datos…"),
+                         QString::fromUtf8("Historial=Historial…"),
+                         QString::fromUtf8("ImportarPlanilla=Importar planilla…"),
+                         QString::fromUtf8("ExportarPlanilla=Exportar planilla…"),
+                         QString::fromUtf8("Ayuda=Ayuda"), QString::fromUtf8("AcercaDe=Acerca de Tarvelo")}));
 }
 
 TEST_F(MenuWindowTest, TabOrderStartsAtTheButtonThenTheOptions) {

@@ -20,8 +20,8 @@ shoot() {  # shoot <option y> <entry title> <file>
   if [[ -z "${1}" ]]; then
     import -window "$menu" "$out/$3"
   else
-    click_at "$menu" 140 "$1"
-    click_at "$menu" 256 256
+    click_on_menu "$menu" 140 "$1"
+    click_on_menu "$menu" 256 256
     entry=$(find_window "$2")
     sleep 0.5
     import -window "$entry" "$out/$3"
@@ -40,8 +40,8 @@ shoot 196 'Distribuci.+n de Ayudantes de Segunda$' Form4.png
 # Alt+V), so that «Cambios» has something to show; then each pane with Alt and its letter.
 generate_professors() {  # generate_professors <menu>; prints the results window
   local entry box
-  click_at "$1" 140 128
-  click_at "$1" 256 256
+  click_on_menu "$1" 140 128
+  click_on_menu "$1" 256 256
   entry=$(find_window 'Distribuci.+n de Profesores$')
   sleep 0.5
   click_at "$entry" 429 600

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -68,10 +70,33 @@ TEST_F(WindowFit, TheMenu) {
 }
 
 TEST_F(WindowFit, TheDataFolderChooser) {
-  DataFolderChooser chooser(folder.path(), std::nullopt, folder.path());
+  DataFolderChooser chooser(
+      {folder.path(), std::nullopt, std::nullopt, folder.path(), folder.path() / "Tarvelo"});
   CentreOnScreen(chooser);
   chooser.show();
   ExpectFitsAndEveryButtonReachable(chooser, "chooser");
+}
+
+TEST_F(WindowFit, TheMenusDialogs) {
+  StartedProgram started(folder.path());
+  MenuWindow& menu = started.program().menu();
+  for (const char* command :
+       {"CambiarCarpeta", "Historial", "ImportarPlanilla", "ExportarPlanilla", "Ayuda"}) {
+    menu.findChild<QAction*>(QString::fromLatin1(command))->trigger();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != &menu && top->isVisible() && top->parentWidget() == &menu) window = top;
+      }
+      return window != nullptr;
+    })) << command;
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << command << ": window " << Describe(window->frameGeometry()) << ", screen " << Describe(screen);
+    window->close();
+    ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(WindowFit, EachEntryWindowKeepsItsControlsInPlace) {

@@ -101,6 +101,14 @@ click_at() {
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
+# A left click at (x, y) of the menu window $1's controls, which sit below its menu bar: the
+# window is 370 high without it.
+click_on_menu() {
+  local menu=$1 x=$2 y=$3 height
+  height=$(xdotool getwindowgeometry "$menu" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+  click_at "$menu" "$x" $((y + ${height:-370} - 370))
+}
+
 # Ends the calling script with 77 (the test is skipped) when Xvfb or xdotool is missing.
 require_x_tools() {
   local tool
@@ -117,14 +125,15 @@ require_x_tools() {
 # program ended, does nothing).
 
 # On the menu window $1, chooses "Distribución de Profesores" and presses "CARGAR DATOS"
-# (Option1 sits at (128, 120), 17 high; CARGAR DATOS at (168, 240), 177 x 33); prints the
+# (Option1 sits at (128, 120), 17 high; CARGAR DATOS at (168, 240), 177 x 33, below the menu
+# bar); prints the
 # professors' window, or fails when it does not appear.
 open_professors_window() {
   local menu=$1 entry _
   for _ in 1 2 3; do
     sleep 0.3
-    click_at "$menu" 140 128
-    click_at "$menu" 256 256
+    click_on_menu "$menu" 140 128
+    click_on_menu "$menu" 256 256
     entry=$(find_window 'Distribuci.+n de Profesores$') && { echo "$entry"; return 0; }
   done
   return 1

@@ -211,4 +211,34 @@ Status CopySampleDepartment(const fs::path& sample, const fs::path& folder) {
   return Status::Ok();
 }
 
+bool IsSameFolder(const fs::path& a, const fs::path& b) {
+  if (a == b) return true;
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+SampleTarget ClassifySampleTarget(const fs::path& folder) {
+  std::error_code error;
+  const auto status = fs::symlink_status(folder, error);
+  if (status.type() == fs::file_type::not_found) return SampleTarget::New;
+  if (error || !IsFolder(folder)) return SampleTarget::Occupied;
+  if (HoldsDepartmentLists(folder)) return SampleTarget::Department;
+  const fs::directory_iterator first(folder, error);
+  if (error) return SampleTarget::Occupied;
+  return first == fs::directory_iterator() ? SampleTarget::Empty : SampleTarget::Occupied;
+}
+
+std::vector<fs::path> UserGuidePlaces(const fs::path& programFolder) {
+  return {(programFolder / ".." / "share" / "tarvelo" / "guia" / "index.html").lexically_normal(),
+          (programFolder / "guia" / "index.html").lexically_normal()};
+}
+
+std::optional<fs::path> InstalledUserGuide(const fs::path& programFolder) {
+  for (const auto& place : UserGuidePlaces(programFolder)) {
+    std::error_code error;
+    if (fs::is_regular_file(place, error)) return place;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tarvelo

@@ -96,4 +96,27 @@ struct DataFolderChoice {
 [[nodiscard]] Status CopySampleDepartment(const std::filesystem::path& sample,
                                           const std::filesystem::path& folder);
 
+// True when `a` and `b` name one folder (the same path, or one reached another way: a
+// link, another spelling of a case-blind name). Touches nothing when they are equal.
+[[nodiscard]] bool IsSameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// What a folder named for the sample department is: the sample is copied only into a folder
+// that is not there yet or is empty; one that already holds the lists is a department to use
+// as it is (never one with the sample copied inside it); anything else is left alone.
+enum class SampleTarget {
+  New,         // nothing by that name: the folder is made
+  Empty,       // an empty folder
+  Department,  // it holds the lists (HoldsDepartmentLists)
+  Occupied,    // a folder with other things in it, a file, or what cannot be read
+};
+[[nodiscard]] SampleTarget ClassifySampleTarget(const std::filesystem::path& folder);
+
+// Where the user guide may be, in the order it is looked for: installed,
+// "../share/tarvelo/guia/index.html" from the program's folder (beside the sample), then
+// "guia/index.html" beside the program (Windows and the portable folders).
+[[nodiscard]] std::vector<std::filesystem::path> UserGuidePlaces(const std::filesystem::path& programFolder);
+// The first of UserGuidePlaces that is a file; nullopt when none is.
+[[nodiscard]] std::optional<std::filesystem::path> InstalledUserGuide(
+    const std::filesystem::path& programFolder);
+
 }  // namespace tarvelo

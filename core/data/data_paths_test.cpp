@@ -250,5 +250,49 @@ TEST_F(CopySampleDepartmentTest, AFileInTheWayOfTheFolderIsReported) {
   EXPECT_EQ(copied.error().message(), "No se pudo crear la carpeta «" + PathText(file) + "».");
 }
 
+TEST(ClassifySampleTarget, CopiesOnlyIntoANewOrEmptyFolderAndUsesADepartmentAsItIs) {
+  const TempFolder root;
+  fs::create_directories(root.path() / "vacia");
+  root.write("depto/profes.txt", "Ana\r\n");
+  root.write("otra/notas.txt", "");
+  fs::create_directories(root.path() / "solo-datosaux" / "DatosAux");
+  root.write("archivo", "");
+  const struct {
+    const char* name;
+    SampleTarget expected;
+  } cases[] = {
+      {"nueva", SampleTarget::New},        {"nueva/dentro", SampleTarget::New},
+      {"vacia", SampleTarget::Empty},      {"depto", SampleTarget::Department},
+      {"otra", SampleTarget::Occupied},    {"solo-datosaux", SampleTarget::Occupied},
+      {"archivo", SampleTarget::Occupied},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifySampleTarget(root.path() / c.name), c.expected) << c.name;
+}
+
+TEST(IsSameFolder, TellsOneFolderReachedTwoWays) {
+  const TempFolder root;
+  fs::create_directories(root.path() / "a" / "b");
+  EXPECT_TRUE(IsSameFolder(root.path() / "a", root.path() / "a"));
+  EXPECT_TRUE(IsSameFolder(root.path() / "a", root.path() / "a" / "b" / ".."));
+  EXPECT_FALSE(IsSameFolder(root.path() / "a", root.path() / "a" / "b"));
+  EXPECT_FALSE(IsSameFolder(root.path() / "a", root.path() / "no-existe"));
+}
+
+TEST(InstalledUserGuide, IsLookedForInstalledFirstThenBesideTheProgram) {
+  const TempFolder prefix;
+  const auto program = prefix.path() / "bin";
+  fs::create_directories(program);
+  EXPECT_EQ(UserGuidePlaces(program), (std::vector<fs::path>{prefix.path() / "share/tarvelo/guia/index.html",
+                                                             program / "guia/index.html"}));
+  EXPECT_FALSE(InstalledUserGuide(program));
+  fs::create_directories(program / "guia" / "index.html");  // a folder by that name is no guide
+  EXPECT_FALSE(InstalledUserGuide(program));
+  fs::remove(program / "guia" / "index.html");
+  prefix.write("bin/guia/index.html", "<html></html>");
+  EXPECT_EQ(InstalledUserGuide(program), program / "guia/index.html");
+  prefix.write("share/tarvelo/guia/index.html", "<html></html>");
+  EXPECT_EQ(InstalledUserGuide(program), prefix.path() / "share/tarvelo/guia/index.html");
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/csv.h"
+#include "data/data_paths.h"
+#include "data/file_system.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "saved/category_files.h"
 
 namespace tarvelo {
 namespace {
@@ -134,6 +138,33 @@ Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
                     session.lists().staffCount(), session.savedDataFlag() != 1, std::move(toolkit.notices)};
 }
 
+Result<ExportedSheet> ExportPreferences(const CategoryProfile& profile,
+                                        const std::filesystem::path& appFolder,
+                                        const std::filesystem::path& file) {
+  if (IsCategoryFile(appFolder, file)) {
+    return Error{{},
+                 0,
+                 "El archivo " + PathText(file) +
+                     " es uno de los archivos de datos; elija otro nombre para la planilla."};
+  }
+  auto sheet = SavedPreferencesCsv(profile, appFolder);
+  if (!sheet) return sheet.error();
+  if (auto written = ReplaceFile(file, sheet->bytes); !written) return written.error();
+  return ExportedSheet{sheet->members, sheet->nothingSaved, std::move(sheet->notices)};
+}
+
+std::string ExportSummary(const CategoryProfile& profile, const ExportedSheet& exported,
+                          std::string_view fileLabel) {
+  std::string text = std::string(profile.caption) + ": " + std::to_string(exported.members) +
+                     " docentes escritos en " + std::string(fileLabel) + " (" +
+                     std::string(EncodingName(TextEncoding::Utf8WithBom)) + ", separado por «" +
+                     kPreferencesCsvSeparator + "»).";
+  if (exported.nothingSaved) {
+    text += "\nNo hay datos guardados (como después de RESET): todas las filas están vacías.";
+  }
+  return text;
+}
+
 bool PreferencesImport::changesSomething() const {
   return std::any_of(changes.begin(), changes.end(),
                      [](const MemberChange& change) { return change.kind != MemberChangeKind::Unchanged; });
@@ -142,10 +173,10 @@ bool PreferencesImport::changesSomething() const {
 Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder, std::string_view bytes,
                                             std::string_view fileLabel, bool apply,
-                                            const SavingChoices& choices) {
+                                            const SavingChoices& choices, std::string_view program) {
   CollectingToolkit toolkit;
   // Only an import that applies writes, so only it takes the category's lock.
-  EntrySession session(profile, appFolder, toolkit, "tarvelo-cli importar",
+  EntrySession session(profile, appFolder, toolkit, program,
                        apply ? SessionAccess::Writes : SessionAccess::ReadsOnly);
   session.setSavingChoices(choices);
   if (session.open() != CommandOutcome::Done) return SessionError(session);
@@ -202,13 +233,15 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
     const auto outcome = session.saveAndExit();
     if (outcome == CommandOutcome::Refused && session.declinedQuestion()) {
       result.unanswered = toolkit.questions;
-      result.renamesNotTaken = session.renamesNotTaken();
     } else if (outcome != CommandOutcome::Done) {
       return SessionError(session);
     } else {
       result.saved = true;
     }
   }
+  // Asked when the saved rows were read, and answered no: also without applying, so that a
+  // window can ask them itself before it applies.
+  result.renamesNotTaken = session.renamesNotTaken();
   result.notices = std::move(toolkit.notices);
   return result;
 }
@@ -300,6 +333,20 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
       out += "  No figuran en el archivo (" + names(import.membersNotInSheet);
   }
   return out;
+}
+
+std::string ImportOutcome(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                          const PreferencesImport& import) {
+  if (!import.problems.empty()) {
+    const auto count = import.problems.size();
+    return std::string(count == 1 ? "Se encontró " : "Se encontraron ") + std::to_string(count) +
+           (count == 1 ? " problema" : " problemas") +
+           ": no se guardó nada. Corrija el archivo y vuelva a importarlo.";
+  }
+  if (!import.changesSomething()) return "No hay nada que cambiar: no se guardó nada.";
+  if (!import.saved) return {};
+  return "Guardado en " + PathText(ResolveDataPath(appFolder, profile.listingFile)) + " y " +
+         PathText(ResolveDataPath(appFolder, profile.storeFile)) + ".";
 }
 
 }  // namespace tarvelo

@@ -60,6 +60,8 @@ struct PreferencesImport {
   bool saved = false;
   // Applying stopped at a question nobody answered (nothing was saved): what it asked.
   std::vector<CollectingToolkit::Asked> unanswered;
+  // The likely renames asked about as the saved rows were read and answered no (applying
+  // or not): the choices' renames say which to take.
   std::vector<Rename> renamesNotTaken;
   std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 
@@ -79,18 +81,47 @@ struct SavedSheet {
 [[nodiscard]] Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
                                                      const std::filesystem::path& appFolder);
 
+// The sheet of the saved preferences written to `file`, replaced whole, and nothing else.
+// Refused before anything is read when `file` is one of the data files
+// (saved/category_files.h IsCategoryFile): "El archivo <file> es uno de los archivos de
+// datos; elija otro nombre para la planilla." Errors: what SavedPreferencesCsv gives, the
+// file that could not be written.
+struct ExportedSheet {
+  int members = 0;
+  bool nothingSaved = false;
+  std::vector<std::string> notices;  // as SavedSheet's
+};
+[[nodiscard]] Result<ExportedSheet> ExportPreferences(const CategoryProfile& profile,
+                                                      const std::filesystem::path& appFolder,
+                                                      const std::filesystem::path& file);
+// "Distribución de Profesores: 3 docentes escritos en <fileLabel> (UTF-8 con BOM, separado
+// por «;»)." and, when nothing was saved, a second line saying that every row is empty.
+[[nodiscard]] std::string ExportSummary(const CategoryProfile& profile, const ExportedSheet& exported,
+                                        std::string_view fileLabel);
+
 // Records the sheet's `bytes` into the category's table in `appFolder` and, when `apply` is
-// set, no problem was found and something changes, saves it as the window saves. Errors: a
-// list, the flag file or the store that cannot be read, a save that fails (the file error).
+// set, no problem was found and something changes, saves it as the window saves, holding
+// the category's lock meanwhile as `program`. Errors: a list, the flag file or the store
+// that cannot be read, the lock held elsewhere, a save that fails (the file error).
 [[nodiscard]] Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                                           const std::filesystem::path& appFolder,
                                                           std::string_view bytes, std::string_view fileLabel,
-                                                          bool apply, const SavingChoices& choices = {});
+                                                          bool apply, const SavingChoices& choices = {},
+                                                          std::string_view program = "tarvelo-cli importar");
 
 // The report: how the sheet was read, every problem with its line, the repeated members,
 // the members added, changed (old → new) and left as saved. What was done is the caller's
-// to say.
+// to say (ImportOutcome).
 [[nodiscard]] std::string FormatImportReport(const CategoryProfile& profile, const PreferencesImport& import,
                                              std::string_view fileLabel);
+
+// What an import came to, after its report: the problems that kept it from saving
+// ("Se encontraron 2 problemas: no se guardó nada. Corrija el archivo y vuelva a
+// importarlo."), that there was nothing to change, or where it saved. Empty when it would
+// change something and was not applied, or stopped at a question (the caller says what
+// it asked).
+[[nodiscard]] std::string ImportOutcome(const CategoryProfile& profile,
+                                        const std::filesystem::path& appFolder,
+                                        const PreferencesImport& import);
 
 }  // namespace tarvelo

@@ -1,0 +1,105 @@
+#include "export_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <string>
+
+#include "category_selector.h"
+#include "data/data_paths.h"
+#include "entry/bulk_entry.h"
+#include "look.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTitle = "Exportar planilla";
+constexpr std::string_view kCategoryLabel = "Categoría:";
+constexpr std::string_view kExplanation =
+    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila (UTF-8 con "
+    "BOM, "
+    "separada por «;», como la abren Excel y LibreOffice en castellano). Se puede corregir allí y volver a "
+    "cargar con «Importar planilla…».";
+constexpr std::string_view kExport = "Exportar...";
+constexpr std::string_view kClose = "Cerrar";
+constexpr std::string_view kFileDialogTitle = "Elija dónde guardar la planilla";
+constexpr std::string_view kFileFilter = "Planilla CSV (*.csv)";
+constexpr std::string_view kSaveButton = "Guardar";
+constexpr std::string_view kCancelButton = "Cancelar";
+
+}  // namespace
+
+ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(dataFolder)) {
+  setObjectName(QStringLiteral("ExportarPlanilla"));
+  setWindowTitle(Text(kTitle));
+  setWindowIcon(ProgramIcon());
+
+  auto* categoryLabel = new QLabel(Text(kCategoryLabel), this);
+  m_category = NewCategorySelector(this);
+  categoryLabel->setBuddy(m_category);
+  auto* explanation = new QLabel(Text(kExplanation), this);
+  explanation->setWordWrap(true);
+  auto* exportButton = new QPushButton(Text(kExport), this);
+  exportButton->setObjectName(QStringLiteral("Exportar"));
+  exportButton->setDefault(true);
+  auto* close = new QPushButton(Text(kClose), this);
+  close->setObjectName(QStringLiteral("Cerrar"));
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(categoryLabel);
+  top->addWidget(m_category, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(exportButton);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(explanation);
+  layout->addLayout(buttons);
+  setFixedWidth(480);
+
+  connect(exportButton, &QPushButton::clicked, this, &ExportDialog::chooseFile);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ExportDialog::chooseFile() {
+  if (m_fileDialog) return;
+  const CategoryProfile& profile = SelectedCategory(*m_category);
+  QString startIn = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (startIn.isEmpty() || !QDir(startIn).exists()) startIn = QDir::homePath();
+  auto* dialog = new QFileDialog(this, Text(kFileDialogTitle), startIn, Text(kFileFilter));
+  dialog->setObjectName(QStringLiteral("DialogoDeArchivos"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setDefaultSuffix(QStringLiteral("csv"));
+  dialog->selectFile(QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)));
+  dialog->setLabelText(QFileDialog::Accept, Text(kSaveButton));
+  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& file) { exportTo(PathFromQt(file)); });
+  m_fileDialog = dialog;
+  dialog->open();
+}
+
+void ExportDialog::exportTo(const fs::path& file) {
+  const CategoryProfile& profile = SelectedCategory(*m_category);
+  const auto exported = ExportPreferences(profile, m_folder, file);
+  if (!exported) {
+    ShowMessage(this, Text(exported.error().message()));
+    return;
+  }
+  for (const auto& notice : exported->notices) ShowMessage(this, Text(notice));
+  ShowMessage(this, Text(ExportSummary(profile, *exported, PathText(file))));
+  accept();
+}
+
+}  // namespace tarvelo

@@ -1,0 +1,515 @@
+// The menu bar's commands, driven as a clerk drives them (offscreen): the history dialog
+// restores a copy, the import dialog applies a sheet, the export dialog writes one, each
+// leaving exactly the files that `tarvelo-cli restaurar`, `importar --aplicar` and
+// `exportar` leave on a copy of the same folder; a sheet with a problem writes nothing; a
+// changed data folder is remembered across a restart (in a settings file of the test's
+// own); the guide and what the program is.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "data/data_paths.h"
+#include "data/remembered_folder.h"
+#include "data_folder_chooser.h"
+#include "export_dialog.h"
+#include "gui_test_support.h"
+#include "help_window.h"
+#include "history_dialog.h"
+#include "import_dialog.h"
+#include "look.h"
+#include "menu_window.h"
+#include "saved/category_lock.h"
+
+namespace tarvelo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+QString Native(const fs::path& path) { return QDir::toNativeSeparators(Text(PathText(path))); }
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// tarvelo-cli with `arguments` on the data folder `folder`.
+CliRun RunCli(const fs::path& folder, QStringList arguments) {
+  arguments << QStringLiteral("--folder") << Text(PathText(folder));
+  QProcess cli;
+  cli.start(QStringLiteral(TARVELO_CLI_PATH), arguments);
+  EXPECT_TRUE(cli.waitForFinished(60000));
+  return {cli.exitCode(), cli.readAllStandardOutput().replace("\r\n", "\n").toStdString(),
+          cli.readAllStandardError().toStdString()};
+}
+
+// Every file under `folder` with its bytes; a copy of the history is named by its place in
+// its category's history (newest first) instead of by the time it was made.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::set<std::string, std::greater<>>> copies;  // category: ids, newest first
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const auto relative = fs::relative(entry.path(), folder);
+    files.push_back(relative);
+    std::vector<std::string> parts;
+    for (const auto& part : relative) parts.push_back(part.string());
+    if (parts.size() == 5 && parts[1] == "Historial") copies[parts[2]].insert(parts[3]);
+  }
+  std::map<std::string, std::string> contents;
+  for (const auto& relative : files) {
+    std::vector<std::string> parts;
+    for (const auto& part : relative) parts.push_back(part.string());
+    if (parts.size() == 5 && parts[1] == "Historial") {
+      const auto& ids = copies[parts[2]];
+      parts[3] = "copia " + std::to_string(std::distance(ids.begin(), ids.find(parts[3])) + 1);
+    }
+    std::string name;
+    for (const auto& part : parts) name += (name.empty() ? "" : "/") + part;
+    contents[name] = ReadFileBytes(folder / relative);
+  }
+  return contents;
+}
+
+void Write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// A copy of the sample department.
+class SampleFolder : public TempFolder {
+ public:
+  SampleFolder() { CopyFolderInto(SourceDir() / "examples", path()); }
+};
+
+// The triggered command's dialog, a child of the menu.
+template <class Dialog>
+Dialog* Opened(MenuWindow& menu, const char* command) {
+  auto* action = menu.findChild<QAction*>(QString::fromLatin1(command));
+  EXPECT_NE(action, nullptr) << command;
+  if (action == nullptr) return nullptr;
+  action->trigger();
+  Dialog* dialog = menu.findChild<Dialog*>();
+  EXPECT_TRUE(dialog != nullptr && WaitFor([dialog] { return dialog->isVisible(); })) << command;
+  return dialog;
+}
+
+// Picks `file` in a file dialog: its folder, its name, then the accept button.
+void AcceptFile(QFileDialog* dialog, const fs::path& file) {
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitFor([dialog] { return dialog->isVisible(); }));
+  dialog->setDirectory(Native(file.parent_path()));
+  dialog->selectFile(Text(PathText(file.filename())));
+  auto* buttons = dialog->findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  QPushButton* accept = buttons->button(QDialogButtonBox::Open);
+  if (accept == nullptr) accept = buttons->button(QDialogButtonBox::Save);
+  ASSERT_NE(accept, nullptr);
+  QTest::mouseClick(accept, Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+constexpr const char* kHeader = "Docente;Turnos;Opción 1;Opción 2;Opción 3;Opción 4;Optativa\r\n";
+// Two professors' rows of the sample changed: turns, and an option.
+const std::string kSheet = std::string(kHeader) +
+                           "Acosta Natalia;3;Análisis Matemático I;;;;\r\n"
+                           "Aguirre Héctor;1;Física II;Física I;;;\r\n";
+
+class MenuCommandsTest : public ::testing::Test {
+ protected:
+  SampleFolder folder;  // the window works on it
+  TempFolder copy;      // and the command line on a copy
+  TempFolder elsewhere;
+  MessageCollector messages;
+  std::unique_ptr<StartedProgram> started;
+
+  MenuWindow& menu() { return started->program().menu(); }
+  // Both folders alike, then the program on `folder`.
+  void start() {
+    CopyFolderInto(folder.path(), copy.path());
+    started = std::make_unique<StartedProgram>(folder.path());
+  }
+};
+
+TEST_F(MenuCommandsTest, TheHistoryListsWhatTheCommandLineListsAndRestoresAsItDoes) {
+  // One save of the professors' data, so that the history keeps the sample's rows.
+  const auto sheet = elsewhere.write("prof.csv", kSheet);
+  ASSERT_EQ(RunCli(folder.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"}).exitCode, 0);
+  start();
+
+  auto* dialog = Opened<HistoryDialog>(menu(), "Historial");
+  ASSERT_NE(dialog, nullptr);
+  auto* copies = Child<QListWidget>(*dialog, "Copias");
+  // Line by line what `historial` prints, its hint for the command line aside.
+  const auto listed = RunCli(folder.path(), {"historial", "Prof"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  QStringList shown{Child<QLabel>(*dialog, "Encabezado")->text()};
+  for (int i = 0; i < copies->count(); ++i) shown << "  " + copies->item(i)->text();
+  shown << Child<QLabel>(*dialog, "Ahora")->text();
+  QStringList printed = QString::fromStdString(listed.out).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(printed.size(), shown.size() + 1);
+  printed.removeLast();
+  EXPECT_EQ(shown, printed);
+  ASSERT_EQ(copies->count(), 1);
+
+  // Another category has no copies yet, and nothing to restore.
+  Choose(*dialog, "Categoria", 1);
+  EXPECT_EQ(Child<QLabel>(*dialog, "Encabezado")->text(),
+            QString::fromUtf8("Todavía no hay copias en el historial de JTP y Ayudantes de Primera."));
+  EXPECT_EQ(copies->count(), 0);
+  EXPECT_FALSE(Child<QPushButton>(*dialog, "Restaurar")->isEnabled());
+
+  Choose(*dialog, "Categoria", 0);
+  EXPECT_FALSE(Child<QPushButton>(*dialog, "Restaurar")->isEnabled()) << "no copy chosen yet";
+  copies->setCurrentRow(0);
+  const auto before = Contents(folder.path());
+
+  // «No» to the question restores nothing.
+  messages.answerWith("No");
+  Click(*dialog, "Restaurar");
+  ASSERT_EQ(messages.seen().size(), 1u);
+  EXPECT_THAT(messages.texts()[0].toStdString(), HasSubstr("¿Restaurar los datos de Profesores del "));
+  EXPECT_EQ(messages.seen()[0].buttons, (QStringList{QString::fromUtf8("Sí"), "No"}));
+  EXPECT_EQ(Contents(folder.path()), before);
+
+  messages.clear();
+  messages.answerWith(QString::fromUtf8("Sí"));
+  copies->setCurrentRow(0);
+  Click(*dialog, "Restaurar");
+  const auto restored = RunCli(copy.path(), {"restaurar", "Prof", "1"});
+  ASSERT_EQ(restored.exitCode, 0) << restored.err;
+  ASSERT_EQ(messages.texts().size(), 2);
+  // The same words; the date is the copy's, which the copy of the folder took when it was made.
+  const QRegularExpression date(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+  EXPECT_EQ(QString(messages.texts()[1]).replace(date, "FECHA") + "\n",
+            QString::fromStdString(restored.out).replace(date, "FECHA"));
+  EXPECT_EQ(Contents(folder.path()), Contents(copy.path()));
+  EXPECT_NE(Contents(folder.path()), before);
+  // The list follows: what was there before the restore is the newest copy now.
+  EXPECT_EQ(copies->count(), 2);
+}
+
+TEST_F(MenuCommandsTest, RestaurarIsRefusedWhileAWindowHoldsTheCategory) {
+  const auto sheet = elsewhere.write("prof.csv", kSheet);
+  ASSERT_EQ(RunCli(folder.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"}).exitCode, 0);
+  start();
+  auto held = CategoryLock::Acquire(ProfileOf(CategoryKey::Prof), folder.path(), "ventana");
+  ASSERT_TRUE(held.ok());
+  const auto before = Contents(folder.path());
+  auto* dialog = Opened<HistoryDialog>(menu(), "Historial");
+  ASSERT_NE(dialog, nullptr);
+  Child<QListWidget>(*dialog, "Copias")->setCurrentRow(0);
+  messages.answerWith(QString::fromUtf8("Sí"));
+  Click(*dialog, "Restaurar");
+  ASSERT_EQ(messages.texts().size(), 2);
+  EXPECT_TRUE(messages.texts()[1].startsWith(
+      QString::fromUtf8("Los datos de Profesores están abiertos en otra ventana")))
+      << messages.texts()[1].toStdString();
+  EXPECT_TRUE(messages.texts()[1].endsWith(QString::fromUtf8(". No se restauró nada.")));
+  EXPECT_EQ(Contents(folder.path()), before);
+}
+
+TEST_F(MenuCommandsTest, TheImportDialogPreviewsAndAppliesASheetAsTheCommandLineDoes) {
+  const auto sheet = elsewhere.write("prof.csv", kSheet);
+  start();
+  auto* dialog = Opened<ImportDialog>(menu(), "ImportarPlanilla");
+  ASSERT_NE(dialog, nullptr);
+  auto* apply = Child<QPushButton>(*dialog, "Aplicar");
+  EXPECT_FALSE(apply->isEnabled()) << "no sheet yet";
+  Click(*dialog, "ElegirArchivo");
+  AcceptFile(dialog->fileDialog(), sheet);
+
+  // The preview is what `importar` prints, but for how to apply it.
+  const auto previewed = RunCli(copy.path(), {"importar", "Prof", Text(PathText(sheet))});
+  ASSERT_EQ(previewed.exitCode, 0) << previewed.err;
+  const QString preview = Child<QPlainTextEdit>(*dialog, "VistaPrevia")->toPlainText();
+  QStringList printed = QString::fromStdString(previewed.out).split('\n');
+  printed.removeLast();  // the final line end
+  EXPECT_EQ(
+      printed.takeLast(),
+      QString::fromUtf8("No se guardó nada: para guardar estos cambios, repita la orden con --aplicar."));
+  EXPECT_EQ(preview,
+            printed.join('\n') + "\n" + QString::fromUtf8("Para guardar estos cambios, pulse «Aplicar»."));
+  EXPECT_EQ(Contents(folder.path()), Contents(copy.path())) << "the preview writes nothing";
+  EXPECT_TRUE(apply->isEnabled());
+
+  Click(*dialog, "Aplicar");
+  const auto applied = RunCli(copy.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"});
+  ASSERT_EQ(applied.exitCode, 0) << applied.err;
+  ASSERT_EQ(messages.texts().size(), 1);
+  QStringList appliedLines = QString::fromStdString(applied.out).split('\n', Qt::SkipEmptyParts);
+  EXPECT_EQ(messages.texts()[0],
+            appliedLines.last().replace(Text(PathText(copy.path())), Text(PathText(folder.path()))));
+  EXPECT_THAT(messages.texts()[0].toStdString(), HasSubstr("Guardado en "));
+  EXPECT_EQ(Contents(folder.path()), Contents(copy.path()));
+  EXPECT_FALSE(apply->isEnabled());
+}
+
+TEST_F(MenuCommandsTest, ASheetWithAProblemCannotBeAppliedAndWritesNothing) {
+  const auto sheet = elsewhere.write("prof.csv", std::string(kHeader) +
+                                                     "Acosta Natalia;tres;Análisis Matemático I;;;;\r\n"
+                                                     "Aguirre Héctor;1;Física II;Física I;;;\r\n");
+  start();
+  const auto before = Contents(folder.path());
+  auto* dialog = Opened<ImportDialog>(menu(), "ImportarPlanilla");
+  ASSERT_NE(dialog, nullptr);
+  dialog->previewFile(sheet);
+  const auto previewed = RunCli(copy.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"});
+  EXPECT_EQ(previewed.exitCode, 1);
+  const QString preview = Child<QPlainTextEdit>(*dialog, "VistaPrevia")->toPlainText();
+  EXPECT_EQ(preview + "\n", QString::fromStdString(previewed.out));
+  EXPECT_THAT(preview.toStdString(), HasSubstr("Se encontró 1 problema: no se guardó nada."));
+  auto* apply = Child<QPushButton>(*dialog, "Aplicar");
+  EXPECT_FALSE(apply->isEnabled());
+  Click(*dialog, "Aplicar");
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_EQ(Contents(folder.path()), before);
+
+  // A category whose lists do not name these people: every row is a problem too.
+  Choose(*dialog, "Categoria", 2);
+  EXPECT_FALSE(apply->isEnabled());
+  EXPECT_EQ(Contents(folder.path()), before);
+}
+
+// What a save asks: «Sí» saves as `--confirmar` (or `--renombrar`) does, «No» saves nothing.
+TEST_F(MenuCommandsTest, TheQuestionsOfTheSaveAreAskedInTheWindow) {
+  struct Case {
+    const char* name;
+    std::string list;        // Profes.txt after the save of the three
+    QStringList cliOptions;  // what answers «Sí» on the command line
+    const char* question;    // the first question asked
+  };
+  const Case cases[] = {
+      {"a member left",
+       "Ana\r\nCarla\r\n",
+       {"--confirmar"},
+       "Al guardar, sale de los datos guardados la fila de «Beto»"},
+      {"a name corrected",
+       "Ana\r\nBetto\r\nCarla\r\n",
+       {"--renombrar", "Beto=Betto"},
+       "¿«Betto» es «Beto», con otro nombre?"},
+  };
+  for (const auto& c : cases) {
+    for (const bool yes : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (yes ? ", Sí" : ", No"));
+      SmallDepartment window;
+      TempFolder cli;
+      const auto all =
+          elsewhere.write("todos.csv", "Docente;Turnos;Opción 1\r\nAna;1;Algebra\r\nBeto;2;Fisica\r\n");
+      ASSERT_EQ(RunCli(window.path(), {"importar", "Prof", Text(PathText(all)), "--aplicar"}).exitCode, 0);
+      Write(window.path() / "Profes.txt", c.list);
+      CopyFolderInto(window.path(), cli.path());
+      const auto sheet = elsewhere.write("ana.csv", "Docente;Turnos;Opción 1\r\nAna;3;Quimica\r\n");
+
+      messages.clear();
+      messages.answerWith(yes ? QString::fromUtf8("Sí") : QStringLiteral("No"));
+      StartedProgram program(window.path());
+      auto* dialog = Opened<ImportDialog>(program.program().menu(), "ImportarPlanilla");
+      ASSERT_NE(dialog, nullptr);
+      dialog->previewFile(sheet);
+      const auto before = Contents(window.path());
+      messages.clear();
+      Click(*dialog, "Aplicar");
+      ASSERT_FALSE(messages.texts().isEmpty());
+      EXPECT_THAT(messages.texts()[0].toStdString(), HasSubstr(c.question));
+      if (!yes) {
+        EXPECT_EQ(messages.texts().last(), QString::fromUtf8("No se guardó nada."));
+        EXPECT_EQ(Contents(window.path()), before);
+        continue;
+      }
+      QStringList arguments{"importar", "Prof", Text(PathText(sheet)), "--aplicar"};
+      arguments << c.cliOptions;
+      const auto applied = RunCli(cli.path(), arguments);
+      ASSERT_EQ(applied.exitCode, 0) << applied.err;
+      EXPECT_THAT(messages.texts().last().toStdString(), HasSubstr("Guardado en "));
+      EXPECT_EQ(Contents(window.path()), Contents(cli.path()));
+    }
+  }
+}
+
+TEST_F(MenuCommandsTest, TheExportDialogWritesTheCommandLinesSheetAndRefusesTheDataFiles) {
+  start();
+  auto* dialog = Opened<ExportDialog>(menu(), "ExportarPlanilla");
+  ASSERT_NE(dialog, nullptr);
+  Choose(*dialog, "Categoria", 1);
+  Click(*dialog, "Exportar");
+  AcceptFile(dialog->fileDialog(), elsewhere.path() / "jtp.csv");
+  const auto exported =
+      RunCli(copy.path(), {"exportar", "JtpAy1", Text(PathText(elsewhere.path() / "cli.csv"))});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_EQ(elsewhere.read("jtp.csv"), elsewhere.read("cli.csv"));
+  EXPECT_FALSE(elsewhere.read("jtp.csv").empty());
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_EQ(
+      messages.texts()[0],
+      QString::fromUtf8("Distribución de JTP y Ayudantes de Primera: 40 docentes escritos en %1 (UTF-8 con "
+                        "BOM, separado por «;»).")
+          .arg(Text(PathText(elsewhere.path() / "jtp.csv"))));
+  EXPECT_TRUE(WaitFor([&] { return menu().findChild<ExportDialog*>() == nullptr; })) << "closed once written";
+
+  // A data file is refused, and nothing is written.
+  const auto before = Contents(folder.path());
+  messages.clear();
+  dialog = Opened<ExportDialog>(menu(), "ExportarPlanilla");
+  ASSERT_NE(dialog, nullptr);
+  for (const fs::path& file : {folder.path() / "Profes.txt", folder.path() / "DatosAux" / "hoja.csv"}) {
+    messages.clear();
+    dialog->exportTo(file);
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{QString::fromUtf8("El archivo %1 es uno de los archivos de datos; elija otro nombre para "
+                                      "la planilla.")
+                        .arg(Text(PathText(file)))});
+  }
+  EXPECT_EQ(Contents(folder.path()), before);
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+class DataFolderChangeTest : public ::testing::Test {
+ protected:
+  TempFolder programFolder, settings;
+  SmallDepartment first, second;
+  MessageCollector messages;
+  fs::path settingsFile = settings.path() / "Tarvelo" / "Tarvelo.ini";
+
+  std::unique_ptr<Program> started(std::optional<fs::path> commandLine) {
+    auto program = std::make_unique<Program>(
+        DataFolderSearch{std::move(commandLine), programFolder.path(), settingsFile, std::nullopt});
+    program->start();
+    return program;
+  }
+};
+
+TEST_F(DataFolderChangeTest, ACommandLineFolderIsRememberedButNotTheProgramsOwn) {
+  programFolder.write("Profes.txt", "Ana\r\n");
+  auto own = started(programFolder.path());
+  EXPECT_EQ(own->dataFolder(), programFolder.path());
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), std::nullopt);
+
+  auto given = started(first.path());
+  EXPECT_EQ(given->dataFolder(), first.path());
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), first.path());
+}
+
+TEST_F(DataFolderChangeTest, TheFolderChangedFromTheMenuIsInUseAndRememberedAcrossARestart) {
+  auto program = started(first.path());
+  ASSERT_TRUE(program->menu().isVisible());
+  program->menu().findChild<QAction*>("CambiarCarpeta")->trigger();
+  DataFolderChooser* chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return chooser->isVisible(); }));
+  EXPECT_THAT(Child<QLabel>(*chooser, "Explicacion")->text().toStdString(),
+              HasSubstr("Tarvelo trabaja ahora en la carpeta " + Native(first.path()).toStdString()));
+  EXPECT_EQ(Child<QPushButton>(*chooser, "Salir")->text(), "Cancelar");
+
+  // Cancelling keeps the folder and the program.
+  Click(*chooser, "Salir");
+  EXPECT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
+  EXPECT_FALSE(program->hasEnded());
+  EXPECT_EQ(program->dataFolder(), first.path());
+
+  program->menu().findChild<QAction*>("CambiarCarpeta")->trigger();
+  chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  Click(*chooser, "ElegirCarpeta");
+  QFileDialog* dialog = chooser->folderDialog();
+  ASSERT_TRUE(dialog != nullptr && WaitFor([&] { return dialog->isVisible(); }));
+  dialog->setDirectory(Native(second.path()));
+  QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
+  EXPECT_EQ(program->dataFolder(), second.path());
+  EXPECT_EQ(program->menu().findChild<QLabel*>("CarpetaDeDatos")->toolTip(), Native(second.path()));
+  EXPECT_TRUE(program->menu().isVisible());
+  EXPECT_TRUE(messages.seen().empty());
+
+  // A fresh program, started without a folder, reads the settings and takes it.
+  auto again = started(std::nullopt);
+  EXPECT_EQ(again->dataFolder(), second.path());
+  EXPECT_TRUE(again->menu().isVisible());
+}
+
+// A copy of the program kept beside its lists starts there whatever was chosen: the clerk
+// who changes the folder is told.
+TEST_F(DataFolderChangeTest, BesideItsOwnListsTheProgramSaysItWillStartThereAgain) {
+  programFolder.write("Profes.txt", "Ana\r\n");
+  auto program = started(std::nullopt);
+  ASSERT_EQ(program->dataFolder(), programFolder.path());
+  program->menu().findChild<QAction*>("CambiarCarpeta")->trigger();
+  DataFolderChooser* chooser = program->chooser();
+  ASSERT_NE(chooser, nullptr);
+  Click(*chooser, "ElegirCarpeta");
+  QFileDialog* dialog = chooser->folderDialog();
+  ASSERT_TRUE(dialog != nullptr && WaitFor([&] { return dialog->isVisible(); }));
+  dialog->setDirectory(Native(second.path()));
+  QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
+  EXPECT_EQ(program->dataFolder(), second.path());
+  EXPECT_EQ(
+      messages.texts(),
+      QStringList{QString::fromUtf8("Tarvelo trabaja ahora en la carpeta %1. El programa está en una carpeta "
+                                    "con las listas del departamento, %2, y al abrirlo otra vez trabajará de "
+                                    "nuevo en ella; para que abra %1, ábralo con esa carpeta (tarvelo "
+                                    "CARPETA) o quite las listas de la carpeta del programa.")
+                      .arg(Native(second.path()), Native(programFolder.path()))});
+  EXPECT_EQ(started(std::nullopt)->dataFolder(), programFolder.path());
+}
+
+TEST_F(DataFolderChangeTest, TheGuideOpensInAWindowOfTheProgramOrSaysWhereItWasLookedFor) {
+  auto program = started(first.path());
+  program->menu().findChild<QAction*>("Ayuda")->trigger();
+  auto* help = program->menu().findChild<HelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return help->isVisible(); }));
+  const QString missing = help->browser().toPlainText();
+  EXPECT_THAT(missing.toStdString(), HasSubstr("No se encontró la guía del usuario"));
+  for (const auto& place : UserGuidePlaces(programFolder.path())) {
+    EXPECT_THAT(missing.toStdString(), HasSubstr(Native(place).toStdString()));
+  }
+  help->close();
+  ASSERT_TRUE(WaitFor([&] { return program->menu().findChild<HelpWindow*>() == nullptr; }));
+
+  programFolder.write(
+      "guia/index.html",
+      "<html><body><h1>Guía de prueba</h1><p><a href=\"lista.html\">Las listas</a></p></body></html>");
+  programFolder.write("guia/lista.html",
+                      "<html><body><p>Cada lista es un archivo de texto.</p></body></html>");
+  program->menu().findChild<QAction*>("Ayuda")->trigger();
+  help = program->menu().findChild<HelpWindow*>();
+  ASSERT_NE(help, nullptr);
+  EXPECT_THAT(help->browser().toPlainText().toStdString(), HasSubstr("Guía de prueba"));
+  // The guide's own pages open in the same window.
+  help->browser().setSource(QUrl(QStringLiteral("lista.html")));
+  EXPECT_THAT(help->browser().toPlainText().toStdString(), HasSubstr("Cada lista es un archivo de texto."));
+}
+
+TEST_F(DataFolderChangeTest, AboutNamesTheVersionTheLicenceAndTheDataFolder) {
+  auto program = started(first.path());
+  program->menu().findChild<QAction*>("AcercaDe")->trigger();
+  ASSERT_EQ(messages.texts().size(), 1);
+  QProcess cli;
+  cli.start(QStringLiteral(TARVELO_CLI_PATH), {QStringLiteral("--version")});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  const QString version = QString::fromUtf8(cli.readAllStandardOutput()).trimmed().section(' ', -1);
+  ASSERT_FALSE(version.isEmpty());
+  const QString text = messages.texts()[0];
+  EXPECT_TRUE(text.startsWith("Tarvelo " + version + "\n")) << text.toStdString();
+  EXPECT_THAT(text.toStdString(), HasSubstr("Licencia: "));
+  EXPECT_TRUE(text.endsWith("Carpeta de datos: " + Native(first.path()))) << text.toStdString();
+}
+
+}  // namespace
+}  // namespace tarvelo::testing

@@ -60,6 +60,9 @@ constexpr std::string_view kNotAbsolute =
 constexpr std::string_view kUsedAsItIs =
     "La carpeta %1 ya tiene las listas de un departamento: Tarvelo trabaja en ella tal como está (el ejemplo "
     "no se copió).";
+constexpr std::string_view kIsTheSample =
+    "La carpeta %1 es el ejemplo que trae el programa: se deja como está, para poder copiarlo otra vez. "
+    "Escriba en «Carpeta nueva» dónde copiarlo y pulse «Copiar el ejemplo».";
 constexpr std::string_view kOccupied =
     "%1 ya existe y no es una carpeta vacía ni tiene las listas del departamento: el ejemplo se copia solo "
     "en "
@@ -191,6 +194,12 @@ void DataFolderChooser::askForFolder(const QString& title, const std::function<v
 }
 
 void DataFolderChooser::useFolder(const fs::path& folder) {
+  // The installed sample is read-only on Linux and holds read-only files on Windows: the
+  // clerk works on a copy of it.
+  if (m_sample && IsSameFolder(folder, *m_sample)) {
+    ShowMessage(this, Text(kIsTheSample).arg(FolderText(folder)));
+    return;
+  }
   if (!HoldsDepartmentLists(folder)) {
     if (!m_sample) {
       ShowMessage(this, Text(kNoLists).arg(FolderText(folder)));

@@ -48,6 +48,9 @@ class ChooserTest : public ::testing::Test {
   // drive that maps the whole host, where Qt's folder dialog cannot look.
   TempFolder sampleCopy;
   fs::path sample = CopiedSample(sampleCopy);
+  // A department's folder to choose (the sample itself is only ever copied).
+  TempFolder departmentCopy;
+  fs::path department = CopiedSample(departmentCopy);
 
   static fs::path CopiedSample(const TempFolder& into) {
     const auto copy = into.path() / "ejemplo";
@@ -101,19 +104,19 @@ TEST_F(ChooserTest, WithNoListsAndNothingRememberedTheChooserAppearsAndTheSample
   EXPECT_EQ(heading->text(), QString::fromUtf8("Elija la carpeta con las listas del departamento"));
   EXPECT_FALSE(program->chooser()->findChild<QLabel*>("CarpetaAnterior")->isVisible());
 
-  pick(*program, "ElegirCarpeta", sample);
+  pick(*program, "ElegirCarpeta", department);
 
   ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
-  EXPECT_EQ(program->dataFolder(), sample);
+  EXPECT_EQ(program->dataFolder(), department);
   EXPECT_TRUE(WaitFor([&] { return program->chooser() == nullptr; }));
   EXPECT_TRUE(messages.seen().empty());
-  EXPECT_EQ(ReadRememberedFolder(settingsFile), sample);
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), department);
 
   // Next time the remembered folder opens the menu at once.
   auto again = started(search());
   EXPECT_EQ(again->chooser(), nullptr);
   EXPECT_TRUE(again->menu().isVisible());
-  EXPECT_EQ(again->dataFolder(), sample);
+  EXPECT_EQ(again->dataFolder(), department);
 }
 
 TEST_F(ChooserTest, ARememberedFolderThatLostItsListsIsNamedAndAnotherCanBeChosen) {
@@ -128,9 +131,9 @@ TEST_F(ChooserTest, ARememberedFolderThatLostItsListsIsNamedAndAnotherCanBeChose
   EXPECT_TRUE(lost->isVisible());
   EXPECT_TRUE(lost->text().startsWith(
       QString::fromUtf8("La carpeta elegida la última vez, %1, ya no tiene las listas").arg(Native(gone))));
-  pick(*program, "ElegirCarpeta", sample);
+  pick(*program, "ElegirCarpeta", department);
   ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
-  EXPECT_EQ(ReadRememberedFolder(settingsFile), sample);
+  EXPECT_EQ(ReadRememberedFolder(settingsFile), department);
 }
 
 TEST_F(ChooserTest, AFolderWithoutListsIsRefusedAndTheChooserStays) {
@@ -146,6 +149,29 @@ TEST_F(ChooserTest, AFolderWithoutListsIsRefusedAndTheChooserStays) {
   EXPECT_TRUE(program->chooser()->isVisible());
   EXPECT_FALSE(program->menu().isVisible());
   EXPECT_FALSE(fs::exists(settingsFile));
+}
+
+// The sample the program ships is copied, never worked in: chosen, or typed as the new
+// folder, it is refused and left as it is.
+TEST_F(ChooserTest, TheInstalledSampleItselfIsNeverTheDataFolder) {
+  const auto before = FolderFiles(sample);
+  auto program = started(search());
+  pick(*program, "ElegirCarpeta", sample);
+
+  ASSERT_TRUE(WaitFor([&] { return messages.seen().size() == 1; }));
+  EXPECT_TRUE(messages.texts()[0].startsWith(
+      QString::fromUtf8("La carpeta %1 es el ejemplo que trae el programa").arg(Native(sample))))
+      << messages.texts()[0].toStdString();
+
+  Child<QLineEdit>(*program->chooser(), "CarpetaNueva")->setText(Native(sample));
+  Click(*program->chooser(), "CopiarEjemplo");
+  ASSERT_TRUE(WaitFor([&] { return messages.seen().size() >= 2; }));
+  EXPECT_TRUE(messages.texts().back().contains(QString::fromUtf8("es el ejemplo que trae el programa")))
+      << messages.texts().back().toStdString();
+  EXPECT_TRUE(program->chooser()->isVisible());
+  EXPECT_FALSE(program->menu().isVisible());
+  EXPECT_FALSE(fs::exists(settingsFile));
+  EXPECT_EQ(FolderFiles(sample), before);
 }
 
 // The hint for an empty folder can be followed: the folder is put where the sample would
@@ -348,13 +374,13 @@ TEST_F(ChooserTest, ACommandLineFolderThatIsNotThereIsReportedAndEndsTheProgram)
 
 TEST_F(ChooserTest, MenuNamesTheDataFolderInOneLine) {
   auto program = started(search());
-  pick(*program, "ElegirCarpeta", sample);
+  pick(*program, "ElegirCarpeta", department);
   ASSERT_TRUE(WaitFor([&] { return program->menu().isVisible(); }));
   const auto* line = program->menu().findChild<QLabel*>("CarpetaDeDatos");
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("Carpeta de datos: ")));
   EXPECT_TRUE(line->text().endsWith(QStringLiteral("ejemplo")));
-  EXPECT_EQ(line->toolTip(), Native(sample));
+  EXPECT_EQ(line->toolTip(), Native(department));
 
   // A short path is shown whole.
   const auto shortPath = sample.root_path() / "Datos";

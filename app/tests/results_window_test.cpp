@@ -45,16 +45,6 @@ std::string CommandLine(const fs::path& folder, QStringList arguments) {
   return cli.readAllStandardOutput().replace("\r\n", "\n").toStdString();
 }
 
-// Every file under `folder` with its bytes.
-std::map<std::string, std::string> Contents(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).generic_string()] = ReadFileBytes(entry.path());
-  }
-  return files;
-}
-
 // Takes the URLs the window asks the desktop to open.
 class UrlCatcher : public QObject {
   Q_OBJECT
@@ -223,7 +213,7 @@ TEST_P(ResultsWindowTest, BackToTheMenuASecondGenerateShowsWhatChanged) {
 TEST_P(ResultsWindowTest, ItsCommandsOpenTheReportAndWriteOnlyTheFileChosen) {
   ResultsWindow* window = generate();
   ASSERT_NE(window, nullptr);
-  const auto before = Contents(folder.path());
+  const auto before = FolderFiles(folder.path());
 
   UrlCatcher urls;
   Click(*window, QStringLiteral("AbrirInforme"));
@@ -247,7 +237,7 @@ TEST_P(ResultsWindowTest, ItsCommandsOpenTheReportAndWriteOnlyTheFileChosen) {
   EXPECT_EQ(elsewhere.read("resultado.pdf").substr(0, 5), "%PDF-");
 
   for (const int pane : {0, 1, 2, 3, 4}) Child<QTabWidget>(*window, "Paneles")->setCurrentIndex(pane);
-  EXPECT_EQ(Contents(folder.path()), before) << "the results window only reads";
+  EXPECT_EQ(FolderFiles(folder.path()), before) << "the results window only reads";
   EXPECT_TRUE(messages.seen().size() == 1U) << "nothing went wrong";
 }
 

@@ -70,4 +70,13 @@ std::filesystem::path SourceDir() {
 #endif
 }
 
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), folder).generic_string()] = ReadFileBytes(entry.path());
+  }
+  return files;
+}
+
 }  // namespace tarvelo::testing

@@ -3,6 +3,7 @@
 // A real temporary folder for tests, removed with everything in it when destroyed.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class TempFolder {
 
 // The bytes of a file anywhere; empty when it cannot be read.
 [[nodiscard]] std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Every file under `folder`, by its path relative to it ('/' between names), with its bytes.
+[[nodiscard]] std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder);
 
 // Copies the folder `from`'s entries, folders with everything in them, into the folder `to`
 // (made when missing). Entry by entry: mingw's std::filesystem::copy takes two folders on

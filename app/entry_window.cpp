@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -98,7 +100,11 @@ constexpr int kProgressRefreshMs = 40;
 // takes where it has not (a 1366 x 768 screen at 150 %).
 constexpr int kMemberPanelWidth = 300;
 constexpr int kMemberPanelMinimumWidth = 220;
-constexpr int kMemberRole = Qt::UserRole;  // a list item's StaffList index
+// A list item's data, beside its text (the name and what the member has, on two lines).
+constexpr int kMemberRole = Qt::UserRole;        // the StaffList index
+constexpr int kNameRole = Qt::UserRole + 1;      // the name
+constexpr int kRecordedRole = Qt::UserRole + 2;  // what the member has, or «sin datos»
+constexpr int kHasDataRole = Qt::UserRole + 3;   // whether the member has data
 
 constexpr std::string_view kFilterHint = "Buscar por nombre";
 constexpr std::string_view kReadOnlyNote = "Solo lectura: en esta carpeta no se puede guardar nada.";
@@ -112,6 +118,75 @@ constexpr std::string_view kSaveLabel =
     "Si desea continuar con la carga de datos en otro momento haga click en";
 
 QFont LabelFont() { return UiFont(FontFace::Sans, 9.75); }
+
+// A member of the list on two lines: the name in bold, then what the member has, indented and
+// wrapped under it, greyed when the member has no data.
+class MemberDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    item.text.clear();  // the background, the selection and the focus only
+    QStyle* style = item.widget != nullptr ? item.widget->style() : nullptr;
+    if (style != nullptr) style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+
+    const bool selected = (item.state & QStyle::State_Selected) != 0;
+    const auto role = selected ? QPalette::HighlightedText : QPalette::Text;
+    const Lines lines = layOut(item, index);
+    painter->save();
+    painter->setPen(item.palette.color(QPalette::Active, role));
+    painter->setFont(nameFont(item.font));
+    painter->drawText(lines.name, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                      index.data(kNameRole).toString());
+    painter->setFont(item.font);
+    const bool hasData = index.data(kHasDataRole).toBool();
+    painter->setPen(item.palette.color(hasData || selected ? QPalette::Active : QPalette::Disabled, role));
+    painter->drawText(lines.recorded, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                      index.data(kRecordedRole).toString());
+    painter->restore();
+  }
+
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const Lines lines = layOut(item, index);
+    return {lines.recorded.right() + kPadding, lines.recorded.bottom() + kPadding - item.rect.top() + 1};
+  }
+
+ private:
+  static constexpr int kPadding = 3;
+  static constexpr int kIndent = 14;
+
+  struct Lines {
+    QRect name, recorded;
+  };
+
+  static QFont nameFont(QFont font) {
+    font.setBold(true);
+    return font;
+  }
+
+  // Where the two lines go in the item's width (the list's, where it has one).
+  static Lines layOut(const QStyleOptionViewItem& item, const QModelIndex& index) {
+    int width = item.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(item.widget))
+      width = view->viewport()->width();
+    const QRect area(item.rect.left() + kPadding, item.rect.top() + kPadding,
+                     std::max(40, width - 2 * kPadding), 10000);
+    Lines lines;
+    lines.name = QFontMetrics(nameFont(item.font))
+                     .boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                   index.data(kNameRole).toString());
+    const QRect below(area.left() + kIndent, lines.name.bottom() + 1, area.width() - kIndent, 10000);
+    lines.recorded = QFontMetrics(item.font).boundingRect(
+        below, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, index.data(kRecordedRole).toString());
+    lines.name.setWidth(area.width());
+    lines.recorded.setWidth(below.width());
+    return lines;
+  }
+};
 QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
 
 }  // namespace
@@ -378,7 +453,10 @@ QWidget* EntryWindow::createMemberPanel() {
   m_readOnlyNote = new QLabel(Text(kReadOnlyNote), panel);
   m_readOnlyNote->setObjectName(QStringLiteral("SoloLectura"));
   m_readOnlyNote->setWordWrap(true);
-  m_readOnlyNote->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+  m_readOnlyNote->setFont(UiFont(FontFace::Sans, 9.75, true));
+  QPalette warning = m_readOnlyNote->palette();
+  warning.setColor(QPalette::WindowText, QColor(0xa0, 0, 0));
+  m_readOnlyNote->setPalette(warning);
   m_readOnlyNote->hide();
   layout->addWidget(m_readOnlyNote);
 
@@ -400,6 +478,9 @@ QWidget* EntryWindow::createMemberPanel() {
   m_members->setWordWrap(true);
   m_members->setUniformItemSizes(false);
   m_members->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_members->setResizeMode(QListView::Adjust);
+  m_members->setAlternatingRowColors(true);
+  m_members->setItemDelegate(new MemberDelegate(m_members));
   layout->addWidget(m_members, 1);
 
   m_filterNote = new QLabel(panel);
@@ -469,8 +550,10 @@ void EntryWindow::showFilteredMembers() {
       const MemberSummary& summary = m_listing.members[static_cast<std::size_t>(member)];
       auto* item = new QListWidgetItem(Text(summary.name + "\n    " + summary.recorded), m_members);
       item->setData(kMemberRole, member);
+      item->setData(kNameRole, Text(summary.name));
+      item->setData(kRecordedRole, Text(summary.recorded));
+      item->setData(kHasDataRole, summary.hasData);
       if (!summary.details.empty()) item->setToolTip(Text(summary.details));
-      if (!summary.hasData) item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
     }
   }
   const auto note = FilterText(typed, static_cast<int>(shown.size()), m_session.lists().staffCount());

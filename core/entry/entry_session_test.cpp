@@ -483,8 +483,9 @@ TEST_F(EntrySessionTest, ALikelyRenameIsAskedAndAYesKeepsTheRow) {
     toolkit.questions.clear();
     toolkit.agreeToRenames = yes;
     auto& opened = openSession(CategoryKey::Prof);
+    EXPECT_EQ(toolkit.questions.size(), 1u) << "asked as the window opens";
     ASSERT_EQ(opened.useTable(), CommandOutcome::Done);
-    ASSERT_EQ(toolkit.questions.size(), 1u);
+    ASSERT_EQ(toolkit.questions.size(), 1u) << "and not again";
     EXPECT_EQ(toolkit.questions.front(), "¿«Beta» es «Beto», con otro nombre?");
     if (yes) {
       EXPECT_THAT(Row(opened.table(), 1), ElementsAre(3, 2, 0, 0, 0, 0));

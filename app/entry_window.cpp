@@ -118,6 +118,7 @@ constexpr std::string_view kSaveLabel =
     "Si desea continuar con la carga de datos en otro momento haga click en";
 
 QFont LabelFont() { return UiFont(FontFace::Sans, 9.75); }
+QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
 
 // A member of the list on two lines: the name in bold, then what the member has, indented and
 // wrapped under it, greyed when the member has no data.
@@ -187,7 +188,6 @@ class MemberDelegate : public QStyledItemDelegate {
     return lines;
   }
 };
-QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
 
 }  // namespace
 

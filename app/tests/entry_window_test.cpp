@@ -668,7 +668,7 @@ TEST_F(EntryWindowTest, TheFilterFindsMembersWithoutRegardToCaseOrAccents) {
   EXPECT_FALSE(note->isVisible());
   Type(*window, "FiltroDocentes", "MUNOZ");
   EXPECT_EQ(MemberLines(*window), QStringList{U("Muñoz, José\n    sin datos")});
-  EXPECT_EQ(note->text(), U("1 de 3 docente coincide con «MUNOZ»"));
+  EXPECT_EQ(note->text(), U("1 de 3 docentes coincide con «MUNOZ»"));
   EXPECT_TRUE(note->isVisible());
   Type(*window, "FiltroDocentes", "ana");
   EXPECT_EQ(MemberLines(*window), QStringList({U("Peña, Ana\n    sin datos"), U("Paz Ana\n    sin datos")}));

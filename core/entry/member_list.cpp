@@ -121,7 +121,8 @@ std::string FilterText(std::string_view typed, int shown, int members) {
   const std::string what = QuotedUtf8(typed);
   if (shown == 0) return "Ningún docente coincide con " + what;
   return std::to_string(shown) + " de " + std::to_string(members) +
-         (shown == 1 ? " docente coincide con " : " docentes coinciden con ") + what;
+         (members == 1 ? " docente" : " docentes") + (shown == 1 ? " coincide con " : " coinciden con ") +
+         what;
 }
 
 RecordingEntries MemberEntries(const CategoryProfile& profile, const InputLists& lists,

@@ -50,7 +50,8 @@ inline constexpr std::string_view kWithoutData = "sin datos";
 // Every member when `typed` holds no word.
 [[nodiscard]] std::vector<int> MembersMatching(const InputLists& lists, std::string_view typed);
 
-// Under the list while it is filtered: "3 de 25 docentes coinciden con «gon»", or
+// Under the list while it is filtered: "3 de 25 docentes coinciden con «gon»", "1 de 25
+// docentes coincide con «paz»", or
 // "Ningún docente coincide con «xyz»"; empty while it is not.
 [[nodiscard]] std::string FilterText(std::string_view typed, int shown, int members);
 

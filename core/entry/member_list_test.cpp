@@ -111,7 +111,7 @@ TEST(FilterText, SaysHowManyMatchOnlyWhileFiltering) {
   EXPECT_EQ(FilterText("", 4, 4), "");
   EXPECT_EQ(FilterText("a", 4, 4), "");
   EXPECT_EQ(FilterText("ana", 2, 4), "2 de 4 docentes coinciden con «ana»");
-  EXPECT_EQ(FilterText("paz", 1, 4), "1 de 4 docente coincide con «paz»");
+  EXPECT_EQ(FilterText("paz", 1, 4), "1 de 4 docentes coincide con «paz»");
   EXPECT_EQ(FilterText("xyz", 0, 4), "Ningún docente coincide con «xyz»");
 }
 

@@ -5,16 +5,23 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 
 #include "data/windows1252.h"
+#include "entry/member_list.h"
 #include "look.h"
+#include "saved/category_lock.h"
 
 namespace tarvelo {
 namespace {
@@ -89,6 +96,18 @@ constexpr QSize kDistribSize{170, 33};
 constexpr int kLabelGap = 8;     // between a label and the control on its right
 constexpr int kLeftMargin = 12;  // of the labels that run to the window's left edge
 constexpr int kProgressRefreshMs = 40;
+// The member panel beside the form: its width where the screen has room, and the least it
+// takes where it has not (a 1366 x 768 screen at 150 %).
+constexpr int kMemberPanelWidth = 300;
+constexpr int kMemberPanelMinimumWidth = 220;
+// A list item's data, beside its text (the name and what the member has, on two lines).
+constexpr int kMemberRole = Qt::UserRole;        // the StaffList index
+constexpr int kNameRole = Qt::UserRole + 1;      // the name
+constexpr int kRecordedRole = Qt::UserRole + 2;  // what the member has, or «sin datos»
+constexpr int kHasDataRole = Qt::UserRole + 3;   // whether the member has data
+
+constexpr std::string_view kFilterHint = "Buscar por nombre";
+constexpr std::string_view kReadOnlyNote = "Solo lectura: en esta carpeta no se puede guardar nada.";
 
 constexpr std::string_view kTurnsLabel = "Cant. de turnos a cubrir";
 constexpr std::string_view kTurnsHint = "(0, 1, 2, ...)";
@@ -100,6 +119,75 @@ constexpr std::string_view kSaveLabel =
 
 QFont LabelFont() { return UiFont(FontFace::Sans, 9.75); }
 QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
+
+// A member of the list on two lines: the name in bold, then what the member has, indented and
+// wrapped under it, greyed when the member has no data.
+class MemberDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    item.text.clear();  // the background, the selection and the focus only
+    QStyle* style = item.widget != nullptr ? item.widget->style() : nullptr;
+    if (style != nullptr) style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+
+    const bool selected = (item.state & QStyle::State_Selected) != 0;
+    const auto role = selected ? QPalette::HighlightedText : QPalette::Text;
+    const Lines lines = layOut(item, index);
+    painter->save();
+    painter->setPen(item.palette.color(QPalette::Active, role));
+    painter->setFont(nameFont(item.font));
+    painter->drawText(lines.name, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                      index.data(kNameRole).toString());
+    painter->setFont(item.font);
+    const bool hasData = index.data(kHasDataRole).toBool();
+    painter->setPen(item.palette.color(hasData || selected ? QPalette::Active : QPalette::Disabled, role));
+    painter->drawText(lines.recorded, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                      index.data(kRecordedRole).toString());
+    painter->restore();
+  }
+
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const Lines lines = layOut(item, index);
+    return {lines.recorded.right() + kPadding, lines.recorded.bottom() + kPadding - item.rect.top() + 1};
+  }
+
+ private:
+  static constexpr int kPadding = 3;
+  static constexpr int kIndent = 14;
+
+  struct Lines {
+    QRect name, recorded;
+  };
+
+  static QFont nameFont(QFont font) {
+    font.setBold(true);
+    return font;
+  }
+
+  // Where the two lines go in the item's width (the list's, where it has one).
+  static Lines layOut(const QStyleOptionViewItem& item, const QModelIndex& index) {
+    int width = item.rect.width();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(item.widget))
+      width = view->viewport()->width();
+    const QRect area(item.rect.left() + kPadding, item.rect.top() + kPadding,
+                     std::max(40, width - 2 * kPadding), 10000);
+    Lines lines;
+    lines.name = QFontMetrics(nameFont(item.font))
+                     .boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                   index.data(kNameRole).toString());
+    const QRect below(area.left() + kIndent, lines.name.bottom() + 1, area.width() - kIndent, 10000);
+    lines.recorded = QFontMetrics(item.font).boundingRect(
+        below, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, index.data(kRecordedRole).toString());
+    lines.name.setWidth(area.width());
+    lines.recorded.setWidth(below.width());
+    return lines;
+  }
+};
 
 }  // namespace
 
@@ -197,7 +285,7 @@ EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path a
     : QWidget(parent),
       m_profile(profile),
       m_bridge(std::make_unique<Bridge>(*this)),
-      m_session(profile, std::move(appFolder), *m_bridge) {
+      m_session(profile, std::move(appFolder), *m_bridge, "ventana", SessionAccess::WritesWhereAllowed) {
   const CategoryWindowLook& look = WindowLookOf(profile.key);
   setObjectName(Text(look.entryWindow));
   SetUpWindow(*this, Text(profile.caption), look.clientSize.width(), look.clientSize.height());
@@ -206,6 +294,19 @@ EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path a
   m_progressTimer = new QTimer(this);
   m_progressTimer->setInterval(kProgressRefreshMs);
   connect(m_progressTimer, &QTimer::timeout, this, &EntryWindow::showProgress);
+  connect(m_filter, &QLineEdit::textChanged, this, [this] {
+    if (!busy() && m_opened && !m_session.ended()) showFilteredMembers();
+  });
+  // Choosing a member, with the mouse or the keys; a click also puts the clerk in the turns box.
+  connect(m_members, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item != nullptr) loadMember(item->data(kMemberRole).toInt());
+  });
+  connect(m_members, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    loadMember(item->data(kMemberRole).toInt());
+    m_turns->setFocus();
+    m_turns->selectAll();
+  });
+  connect(m_staff, &QComboBox::currentIndexChanged, this, [this] { followStaffSelector(); });
   connect(m_siguiente, &QPushButton::clicked, this,
           [this] { run([this, entries = entries()] { (void)m_session.record(entries); }); });
   connect(m_reset, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.reset(); }); });
@@ -230,8 +331,10 @@ EntryWindow::~EntryWindow() {
 void EntryWindow::createControls() {
   const EntryLayout& layout = LayoutOf(m_profile.key);
   setFont(LabelFont());
-  // The controls keep their places on the client, which scrolls on a screen too small for it.
-  QWidget* client = ScrollingClient(*this);
+  // The controls keep their places on the client, which scrolls on a screen too small for it;
+  // the member panel stands on its right.
+  QWidget* client =
+      ScrollingClient(*this, {createMemberPanel(), kMemberPanelWidth, kMemberPanelMinimumWidth});
 
   auto* frame = new QGroupBox(client);
   frame->setObjectName(QStringLiteral("Frame1"));
@@ -334,6 +437,60 @@ void EntryWindow::createControls() {
   setCommandsEnabled(false);  // until the opening sequence has run
 }
 
+QWidget* EntryWindow::createMemberPanel() {
+  auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("PanelDocentes"));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(8, 16, 12, 12);
+  layout->setSpacing(6);
+
+  auto* title = new QLabel(Text(CategoryPeople(m_profile)), panel);
+  title->setObjectName(QStringLiteral("TituloDocentes"));
+  title->setFont(UiFont(FontFace::Sans, 12, true));
+  title->setWordWrap(true);
+  layout->addWidget(title);
+
+  m_readOnlyNote = new QLabel(Text(kReadOnlyNote), panel);
+  m_readOnlyNote->setObjectName(QStringLiteral("SoloLectura"));
+  m_readOnlyNote->setWordWrap(true);
+  m_readOnlyNote->setFont(UiFont(FontFace::Sans, 9.75, true));
+  QPalette warning = m_readOnlyNote->palette();
+  warning.setColor(QPalette::WindowText, QColor(0xa0, 0, 0));
+  m_readOnlyNote->setPalette(warning);
+  m_readOnlyNote->hide();
+  layout->addWidget(m_readOnlyNote);
+
+  m_filter = new QLineEdit(panel);
+  m_filter->setObjectName(QStringLiteral("FiltroDocentes"));
+  m_filter->setPlaceholderText(Text(kFilterHint));
+  m_filter->setClearButtonEnabled(true);
+  m_filter->setAccessibleName(Text(kFilterHint));
+  layout->addWidget(m_filter);
+
+  m_count = new QLabel(panel);
+  m_count->setObjectName(QStringLiteral("CuentaDocentes"));
+  m_count->setWordWrap(true);
+  layout->addWidget(m_count);
+
+  m_members = new QListWidget(panel);
+  m_members->setObjectName(QStringLiteral("ListaDocentes"));
+  m_members->setAccessibleName(Text(CategoryPeople(m_profile)));
+  m_members->setWordWrap(true);
+  m_members->setUniformItemSizes(false);
+  m_members->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_members->setResizeMode(QListView::Adjust);
+  m_members->setAlternatingRowColors(true);
+  m_members->setItemDelegate(new MemberDelegate(m_members));
+  layout->addWidget(m_members, 1);
+
+  m_filterNote = new QLabel(panel);
+  m_filterNote->setObjectName(QStringLiteral("NotaFiltro"));
+  m_filterNote->setWordWrap(true);
+  m_filterNote->hide();
+  layout->addWidget(m_filterNote);
+  return panel;
+}
+
 void EntryWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_opened) return;
@@ -342,14 +499,88 @@ void EntryWindow::showEvent(QShowEvent* event) {
       [this] {
         if (m_session.ended()) return;
         fillSelectors();
+        showReadOnly();
         m_turns->setFocus();
       });
 }
 
+// Recordings not yet saved are not lost to a click on the title bar's X: the clerk saves
+// them as "SALVAR DATOS CARGADOS Y SALIR" does (the window stays when that save fails or a
+// question of it is answered no), closes without them, or goes on.
 void EntryWindow::closeEvent(QCloseEvent* event) {
+  if (!m_stopped && !busy() && !m_session.ended() && m_session.hasUnsavedRecordings()) {
+    switch (AskAboutUnsavedWork(this, Text(m_session.closingQuestion()))) {
+      case UnsavedWorkAnswer::Cancel:
+        event->ignore();
+        return;
+      case UnsavedWorkAnswer::Save:
+        event->ignore();
+        run([this] { (void)m_session.saveAndExit(); });
+        return;
+      case UnsavedWorkAnswer::Discard:
+        break;
+    }
+  }
   event->accept();
   stop();
   emit endRequested();
+}
+
+void EntryWindow::showReadOnly() {
+  const auto& refused = m_session.readOnlyBecause();
+  if (!refused) return;
+  setWindowTitle(Text(m_profile.caption) + Text(kReadOnlyCaptionSuffix));
+  m_readOnlyNote->setToolTip(Text(refused->file + ": " + refused->reason));
+  m_readOnlyNote->show();
+}
+
+void EntryWindow::showMembers() {
+  m_listing = m_session.memberListing();
+  m_count->setText(Text(m_listing.count));
+  showFilteredMembers();
+}
+
+void EntryWindow::showFilteredMembers() {
+  const std::string typed = m_filter->text().toStdString();
+  const auto shown = MembersMatching(m_session.lists(), typed);
+  {
+    const QSignalBlocker quiet(m_members);
+    m_members->clear();
+    for (const int member : shown) {
+      const MemberSummary& summary = m_listing.members[static_cast<std::size_t>(member)];
+      auto* item = new QListWidgetItem(Text(summary.name + "\n    " + summary.recorded), m_members);
+      item->setData(kMemberRole, member);
+      item->setData(kNameRole, Text(summary.name));
+      item->setData(kRecordedRole, Text(summary.recorded));
+      item->setData(kHasDataRole, summary.hasData);
+      if (!summary.details.empty()) item->setToolTip(Text(summary.details));
+    }
+  }
+  const auto note = FilterText(typed, static_cast<int>(shown.size()), m_session.lists().staffCount());
+  m_filterNote->setText(Text(note));
+  m_filterNote->setVisible(!note.empty());
+  followStaffSelector();
+}
+
+void EntryWindow::followStaffSelector() {
+  const QSignalBlocker quiet(m_members);
+  const int member = m_staff->currentIndex();
+  m_members->setCurrentItem(nullptr);
+  for (int row = 0; row < m_members->count(); ++row) {
+    if (m_members->item(row)->data(kMemberRole).toInt() == member) m_members->setCurrentRow(row);
+  }
+}
+
+void EntryWindow::loadMember(int member) {
+  if (busy() || m_session.ended() || member < 0 || member >= m_staff->count()) return;
+  const RecordingEntries entries = m_session.entriesOf(member);
+  {
+    const QSignalBlocker quiet(m_staff);
+    m_staff->setCurrentIndex(entries.staff);
+  }
+  m_turns->setText(Text(entries.turnsText));
+  for (std::size_t k = 0; k < 4; ++k) m_options[k]->setCurrentIndex(entries.options[k]);
+  if (m_optional != nullptr) m_optional->setCurrentIndex(entries.optionalCourse);
 }
 
 void EntryWindow::stop() {
@@ -413,12 +644,18 @@ void EntryWindow::finishCommand() {
   m_progressTimer->stop();
   showProgress();
   if (m_afterwards) std::exchange(m_afterwards, {})();
-  if (!m_session.ended()) setCommandsEnabled(true);
+  if (!m_session.ended()) {
+    setCommandsEnabled(true);
+    showMembers();  // every recording, reset or failed save shows at once
+  }
   emit commandFinished();
 }
 
+// Every command writes (a recording is only worth what its save keeps), so a session that
+// reads only keeps them all disabled.
 void EntryWindow::setCommandsEnabled(bool enabled) {
-  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib}) button->setEnabled(enabled);
+  const bool on = enabled && m_session.writes();
+  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib}) button->setEnabled(on);
 }
 
 void EntryWindow::showProgress() { m_progressBar->setValue(m_bridge->progress()); }

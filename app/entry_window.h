@@ -4,6 +4,12 @@
 // configured by its CategoryProfile. It only wires widgets to an EntrySession: every
 // command runs on a worker thread, with the window repainting and ProgressBar1 refreshed
 // at a steady rate; while one runs, every command button is disabled.
+//
+// To the right of the form, the department: the category's members with what each has
+// (the session's member listing, shown again after every command), a filter by name and the
+// count. Choosing a member there loads their current row into the form. Closing the window
+// with recordings not yet saved asks first; on a data folder that takes no writes the window
+// only shows (its caption says so, and every command button stays disabled).
 
 #include <QWidget>
 #include <filesystem>
@@ -15,7 +21,9 @@
 #include "entry/entry_session.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -54,6 +62,14 @@ class EntryWindow : public QWidget {
   class Bridge;
 
   void createControls();
+  [[nodiscard]] QWidget* createMemberPanel();
+  // The member list as the session has it now, then as the filter narrows it.
+  void showMembers();
+  void showFilteredMembers();
+  // The list's selection on the member the staff selector shows, without loading anything.
+  void followStaffSelector();
+  void loadMember(int member);
+  void showReadOnly();
   void fillSelectors();
   void clearEntries();
   [[nodiscard]] RecordingEntries entries() const;
@@ -79,6 +95,12 @@ class EntryWindow : public QWidget {
   QPushButton* m_distrib = nullptr;
   QProgressBar* m_progressBar = nullptr;
   QTimer* m_progressTimer = nullptr;
+  QLabel* m_readOnlyNote = nullptr;
+  QLineEdit* m_filter = nullptr;
+  QLabel* m_count = nullptr;
+  QLabel* m_filterNote = nullptr;
+  QListWidget* m_members = nullptr;
+  MemberListing m_listing;  // as of the last command
 
   std::thread m_worker;  // joinable while a command runs
   std::function<void()> m_afterwards;

@@ -4,13 +4,14 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 #include "data/category_profile.h"
@@ -99,7 +100,10 @@ void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int c
 
 namespace {
 
-constexpr const char* kClientSizeProperty = "tarveloClientSize";
+constexpr const char* kClientSizeProperty = "tarveloClientSize";  // the side panel included
+constexpr const char* kSidePanelProperty = "tarveloSidePanel";
+constexpr const char* kSideWidthProperty = "tarveloSideWidth";
+constexpr const char* kSideMinimumWidthProperty = "tarveloSideMinimumWidth";
 // Room left for the title bar and borders that the window system adds around a window not
 // yet shown (a Windows title bar is about 31 pixels, its borders 8).
 constexpr QSize kFrameRoom{16, 40};
@@ -110,16 +114,27 @@ const QScreen* ScreenOf(const QWidget& window) {
 
 }  // namespace
 
-QWidget* ScrollingClient(QWidget& window) {
+QWidget* ScrollingClient(QWidget& window, SidePanel side) {
   const QSize clientSize = window.size();
-  window.setProperty(kClientSizeProperty, clientSize);
-  auto* layout = new QVBoxLayout(&window);
+  if (side.widget == nullptr) side.width = 0;
+  window.setFixedSize(clientSize.width() + side.width, clientSize.height());
+  window.setProperty(kClientSizeProperty, window.size());
+  auto* layout = new QHBoxLayout(&window);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   auto* scroll = new QScrollArea(&window);
   scroll->setObjectName(QStringLiteral("Desplazamiento"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(false);
-  layout->addWidget(scroll);
+  layout->addWidget(scroll, 1);
+  if (side.widget != nullptr) {
+    side.widget->setParent(&window);
+    side.widget->setFixedWidth(side.width);
+    layout->addWidget(side.widget, 0);
+    window.setProperty(kSidePanelProperty, QVariant::fromValue<QObject*>(side.widget));
+    window.setProperty(kSideWidthProperty, side.width);
+    window.setProperty(kSideMinimumWidthProperty, std::min(side.minimumWidth, side.width));
+  }
   auto* client = new QWidget;
   client->setObjectName(QStringLiteral("Cliente"));
   client->setFixedSize(clientSize);
@@ -141,6 +156,15 @@ void FitOnScreen(QWidget& window) {
   // A scroll bar along one side takes room from the other.
   const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
   if (size.height() > room.height()) size.rwidth() += bar;
+  // The side panel gives up width before the client scrolls sideways.
+  auto* side = qobject_cast<QWidget*>(window.property(kSidePanelProperty).value<QObject*>());
+  if (side != nullptr) {
+    const int sideWidth = window.property(kSideWidthProperty).toInt();
+    const int spare = sideWidth - window.property(kSideMinimumWidthProperty).toInt();
+    const int given = std::clamp(size.width() - room.width(), 0, spare);
+    side->setFixedWidth(sideWidth - given);
+    size.rwidth() -= given;
+  }
   if (size.width() > room.width()) size.rheight() += bar;
   window.setFixedSize(size.boundedTo(room));
 }
@@ -186,6 +210,25 @@ bool AskYesNo(QWidget* parent, const QString& text) {
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  box.setWindowTitle(Text(kProgramTitle));
+  box.setWindowIcon(ProgramIcon());
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setWindowModality(Qt::ApplicationModal);
+  QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return UnsavedWorkAnswer::Save;
+  if (box.clickedButton() == discard) return UnsavedWorkAnswer::Discard;
+  return UnsavedWorkAnswer::Cancel;
 }
 
 }  // namespace tarvelo

@@ -53,7 +53,16 @@ void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int c
 // their places. It sits in a scroll area filling the window: on a screen smaller than the
 // window (a 1366 x 768 laptop at 125 %), the window takes what the screen has and the client
 // scrolls, every control where it always is.
-[[nodiscard]] QWidget* ScrollingClient(QWidget& window);
+// A panel beside the client, outside its scroll area.
+struct SidePanel {
+  QWidget* widget = nullptr;
+  int width = 0;         // while the screen has room for it
+  int minimumWidth = 0;  // where it has not
+};
+// With a side panel, the window grows by its width to the client's right, where the panel
+// stands as tall as the window: where the screen has too little room for both, the panel
+// gives up width first, down to its minimum width, and then the client scrolls.
+[[nodiscard]] QWidget* ScrollingClient(QWidget& window, SidePanel side = {});
 // Makes the window no larger than its screen's available area, less room for its frame:
 // a window with a ScrollingClient takes the screen's size and scrolls; any other is resized.
 void FitOnScreen(QWidget& window);
@@ -68,5 +77,10 @@ void CentreOnScreen(QWidget& window);
 void ShowMessage(QWidget* parent, const QString& text);
 // The same box with «Sí» and «No» (No by default, and for Escape); true for «Sí».
 [[nodiscard]] bool AskYesNo(QWidget* parent, const QString& text);
+// What to do with work not yet saved, as a window closes.
+enum class UnsavedWorkAnswer { Save, Discard, Cancel };
+// The same box with «Guardar» (the default), «No guardar» and «Cancelar» (also Escape and the
+// box's own close button).
+[[nodiscard]] UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& text);
 
 }  // namespace tarvelo

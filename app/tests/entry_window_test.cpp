@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
+#include "data/file_system.h"
 #include "gui_test_support.h"
 #include "look.h"
 #include "menu_window.h"
 #include "results_window.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"
 
 namespace tarvelo::testing {
@@ -127,7 +131,7 @@ TEST_F(EntryWindowTest, EachCategoryOpensWithItsOwnCaptionsLabelsAndLists) {
     EXPECT_EQ(opened->objectName(), look.objectName);
     EXPECT_EQ(opened->windowTitle(), U(look.caption));
     EXPECT_FALSE(opened->windowIcon().isNull());
-    EXPECT_EQ(opened->size(), look.clientSize);
+    EXPECT_EQ(opened->findChild<QWidget*>("Cliente")->size(), look.clientSize) << "the form, as always";
     EXPECT_EQ(opened->minimumSize(), opened->maximumSize());
     EXPECT_FALSE(opened->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(program.program().menu().isVisible());
@@ -293,14 +297,15 @@ TEST_F(EntryWindowTest, FirstPressReloadsTheSavedRowsWhenTheFlagIs1) {
   EXPECT_THAT(Row(table, 2), ::testing::ElementsAre(1, 2, 0, 0, 0));
 }
 
-// A member hired since the last save, first in the list: the first press says that the
-// rows went by name, and each member keeps their own.
-TEST_F(EntryWindowTest, FirstPressPlacesTheSavedRowsByNameWhenTheListChanged) {
+// A member hired since the last save, first in the list: the window says when it opens that
+// the rows went by name (and says it once), and each member keeps their own.
+TEST_F(EntryWindowTest, TheWindowSaysWhenItOpensThatTheSavedRowsWentByName) {
   folder.setFlag("clavejtpay1.txt", " 1 \r\n");
   folder.write("DatosAux/PrefJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
   folder.write("DatosAux/NombresJtpAy1.txt", "Dora\r\nEmilio\r\nFelisa\r\n");
   folder.write("JtpAy1.txt", "Aaron Nuevo\r\nDora\r\nEmilio\r\nFelisa\r\n");
   open(CategoryKey::JtpAy1);
+  ASSERT_EQ(messages.seen().size(), 1u) << "before anything is pressed";
   record(2, "1", {2, 1, 0, 0});
   ASSERT_EQ(messages.seen().size(), 1u);
   EXPECT_EQ(
@@ -413,17 +418,83 @@ TEST_F(EntryWindowTest, CommandsAreDisabledWhileOneRuns) {
   }
 }
 
-TEST_F(EntryWindowTest, ClosingTheWindowEndsTheProgramWithoutSaving) {
+// Nothing recorded since the last save: closing ends the program at once, writing nothing.
+TEST_F(EntryWindowTest, ClosingWithNothingUnsavedEndsTheProgramWithoutAQuestion) {
   const std::string stored = "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n";
   folder.write("DatosAux/PrefProf.txt", stored);
   open(CategoryKey::Prof);
-  record(1, "3", {2, 0, 0, 0});
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(started.ended());
+  EXPECT_TRUE(messages.seen().empty());
   EXPECT_FALSE(started.program().menu().isVisible()) << "there is no way back to the menu";
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), stored);
   EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), "-1 \r\n");
   EXPECT_FALSE(folder.exists("PrefProf.txt"));
+}
+
+// The title bar's X after a recording asks «¿Guardar lo cargado?»: Guardar saves as SALVAR
+// does and ends, No guardar ends with nothing written, Cancelar leaves the window as it was.
+TEST_F(EntryWindowTest, ClosingWithUnsavedRecordingsAsksFirst) {
+  const std::string stored = "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n";
+  const struct {
+    const char* answer;
+    bool closedAtOnce;  // Guardar closes once its save has gone through
+    bool closes;
+    std::string store;  // afterwards
+  } cases[] = {
+      {"Guardar", false, true, "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n"},
+      {"No guardar", true, true, stored},
+      {"Cancelar", false, false, stored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SmallDepartment department;
+    department.setFlag("claveprof.txt", " 1 \r\n");
+    department.write("DatosAux/PrefProf.txt", stored);
+    StartedProgram program(department.path());
+    window = program.openCategory(CategoryKey::Prof);
+    ASSERT_NE(window, nullptr);
+    record(1, "3", {2, 0, 0, 0});
+    ASSERT_TRUE(program.waitUntilIdle());
+    messages.clear();
+    messages.answerWith(U(c.answer));
+
+    EXPECT_EQ(window->close(), c.closedAtOnce);
+    ASSERT_TRUE(program.waitUntilIdle());
+    ASSERT_EQ(messages.seen().size(), 1u);
+    const SeenMessage& asked = messages.seen()[0];
+    EXPECT_EQ(asked.text, U("¿Guardar lo cargado?\n\nLo cargado para Beto todavía no se guardó. «No guardar» "
+                            "cierra la ventana sin guardarlo."));
+    EXPECT_THAT(asked.buttons, ::testing::UnorderedElementsAre("Guardar", "No guardar", "Cancelar"));
+    EXPECT_EQ(asked.title, "Tarvelo");
+    EXPECT_TRUE(asked.noIcon);
+    EXPECT_EQ(program.ended(), c.closes);
+    EXPECT_EQ(window->isVisible(), !c.closes);
+    EXPECT_EQ(department.read("DatosAux/PrefProf.txt"), c.store);
+    if (!c.closes) {
+      EXPECT_EQ(window->session().table().value(1, 0), 3) << "the recording is still there";
+      EXPECT_TRUE(window->findChild<QPushButton*>("SalvarSalir")->isEnabled());
+    }
+    window = nullptr;
+  }
+}
+
+// «Guardar» whose save fails says why and keeps the window open with the recordings, as a
+// SALVAR that fails does.
+TEST_F(EntryWindowTest, ClosingAndSavingWhenTheSaveFailsKeepsTheWindowOpen) {
+  open(CategoryKey::Prof);
+  record(0, "2", {1, 3, 0, 0}, 1);
+  std::filesystem::create_directory(folder.path() / "PrefProf.txt");
+  messages.clear();
+  messages.answerWith("Guardar");
+  EXPECT_FALSE(window->close());
+  ASSERT_TRUE(started.waitUntilIdle());
+  ASSERT_TRUE(WaitFor([&] { return messages.seen().size() == 2u; }));
+  EXPECT_TRUE(messages.texts()[1].contains("PrefProf.txt"));
+  EXPECT_FALSE(started.ended());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->session().hasUnsavedRecordings());
+  EXPECT_FALSE(folder.exists("DatosAux/PrefProf.txt"));
 }
 
 // Closing the window in the middle of a generation: the program ends at once, no message
@@ -497,6 +568,172 @@ TEST_F(EntryWindowTest, AMissingListFileIsReportedAndEndsTheProgram) {
   ASSERT_EQ(messages.seen().size(), 1u);
   EXPECT_TRUE(messages.texts()[0].contains("Practicas.txt"));
   EXPECT_TRUE(started.ended());
+}
+
+// ---- The department beside the form
+
+// A click on a member of the list, as the clerk chooses one.
+void ChooseMember(EntryWindow& window, int row) {
+  auto* list = window.findChild<QListWidget*>("ListaDocentes");
+  ASSERT_NE(list, nullptr);
+  ASSERT_LT(row, list->count());
+  QListWidgetItem* item = list->item(row);
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+QStringList MemberLines(const EntryWindow& window) {
+  QStringList lines;
+  const auto* list = window.findChild<QListWidget*>("ListaDocentes");
+  for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+  return lines;
+}
+
+QString CountText(const EntryWindow& window) { return window.findChild<QLabel*>("CuentaDocentes")->text(); }
+
+TEST_F(EntryWindowTest, TheMemberListShowsTheSavedRowsAndFollowsARecordingAndAReset) {
+  folder.setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  open(CategoryKey::Prof);
+  auto* panel = window->findChild<QWidget*>("PanelDocentes");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(window->findChild<QLabel*>("TituloDocentes")->text(), "Profesores");
+  EXPECT_EQ(CountText(*window), "2 de 3 docentes con datos");
+  EXPECT_EQ(MemberLines(*window),
+            QStringList({"Ana\n    2 turnos: Algebra; optativa: Logica", "Beto\n    sin datos",
+                         "Carla\n    1 turno: Quimica, Fisica"}));
+
+  record(1, "3", {2, 1, 0, 0});
+  EXPECT_EQ(CountText(*window), "3 de 3 docentes con datos");
+  EXPECT_EQ(MemberLines(*window)[1], "Beto\n    3 turnos: Fisica, Algebra");
+
+  press("Reset");
+  EXPECT_EQ(CountText(*window), "0 de 3 docentes con datos");
+  EXPECT_EQ(MemberLines(*window),
+            QStringList({"Ana\n    sin datos", "Beto\n    sin datos", "Carla\n    sin datos"}));
+}
+
+// Correcting one entry: choose the member, change, "CARGAR DATOS". Only that member's row of
+// the store changes.
+TEST_F(EntryWindowTest, ChoosingAMemberLoadsTheirRowAndRecordingItAgainChangesOnlyThatRow) {
+  folder.setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  open(CategoryKey::Prof);
+  ChooseMember(*window, 2);
+  EXPECT_EQ(combo("Combo6")->currentIndex(), 2);
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->text(), "1");
+  EXPECT_TRUE(window->findChild<QLineEdit*>("Text1")->hasFocus()) << "ready for the change";
+  EXPECT_EQ(combo("Combo2")->currentIndex(), 3);
+  EXPECT_EQ(combo("Combo3")->currentIndex(), 2);
+  EXPECT_EQ(combo("Combo4")->currentIndex(), 0);
+  EXPECT_EQ(combo("Combo1")->currentIndex(), 0);
+
+  ChooseMember(*window, 0);  // another member replaces the first one's row in the form
+  EXPECT_EQ(combo("Combo6")->currentIndex(), 0);
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->text(), "2");
+  EXPECT_EQ(combo("Combo3")->currentIndex(), 0);
+  EXPECT_EQ(combo("Combo1")->currentIndex(), 1);
+
+  ChooseMember(*window, 2);
+  Choose(*window, "Combo3", 1);
+  press("Siguiente");
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_EQ(MemberLines(*window)[2], "Carla\n    1 turno: Quimica, Algebra");
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n,,,,,\r\n1,3,1,0,0,0\r\n");
+}
+
+// The list marks the member the staff selector shows, and a recording clears the mark.
+TEST_F(EntryWindowTest, TheListFollowsTheStaffSelector) {
+  open(CategoryKey::AySeg);
+  auto* list = window->findChild<QListWidget*>("ListaDocentes");
+  Choose(*window, "Combo1", 1);
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), "Hugo\n    sin datos");
+  EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->text(), "") << "choosing in the selector loads nothing";
+  Type(*window, "Text1", "2");
+  press("Siguiente");
+  EXPECT_EQ(list->currentItem(), nullptr);
+  EXPECT_EQ(MemberLines(*window)[1], "Hugo\n    2 turnos: ninguna opción");
+  EXPECT_EQ(CountText(*window), "1 de 3 docentes con datos");
+}
+
+TEST_F(EntryWindowTest, TheFilterFindsMembersWithoutRegardToCaseOrAccents) {
+  folder.write("Profes.txt",
+               "\"Mu\xF1oz, Jos\xE9\"\r\n\"Pe\xF1"
+               "a, Ana\"\r\nPaz Ana\r\n");
+  open(CategoryKey::Prof);
+  auto* note = window->findChild<QLabel*>("NotaFiltro");
+  EXPECT_FALSE(note->isVisible());
+  Type(*window, "FiltroDocentes", "MUNOZ");
+  EXPECT_EQ(MemberLines(*window), QStringList{U("Muñoz, José\n    sin datos")});
+  EXPECT_EQ(note->text(), U("1 de 3 docentes coincide con «MUNOZ»"));
+  EXPECT_TRUE(note->isVisible());
+  Type(*window, "FiltroDocentes", "ana");
+  EXPECT_EQ(MemberLines(*window), QStringList({U("Peña, Ana\n    sin datos"), U("Paz Ana\n    sin datos")}));
+
+  ChooseMember(*window, 1);  // the list's second line is the third member
+  EXPECT_EQ(combo("Combo6")->currentIndex(), 2);
+
+  Type(*window, "FiltroDocentes", "zz");
+  EXPECT_TRUE(MemberLines(*window).isEmpty());
+  EXPECT_EQ(note->text(), U("Ningún docente coincide con «zz»"));
+  Type(*window, "FiltroDocentes", "");
+  EXPECT_EQ(MemberLines(*window).size(), 3);
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_EQ(CountText(*window), "0 de 3 docentes con datos") << "the count is the whole category's";
+}
+
+// ---- A data folder where nothing can be written
+
+void ExpectOnlyToLook(EntryWindow& window, const MessageCollector& messages) {
+  EXPECT_EQ(window.windowTitle(), U("Distribución de Profesores (solo lectura)"));
+  ASSERT_EQ(messages.seen().size(), 1u) << "one notice, not the lock's too";
+  EXPECT_TRUE(messages.texts()[0].startsWith(U("Los datos de Profesores se abren solo para consulta")));
+  EXPECT_TRUE(messages.texts()[0].contains(U("no se puede escribir en la carpeta")));
+  EXPECT_TRUE(window.findChild<QLabel*>("SoloLectura")->isVisible());
+  for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
+    EXPECT_FALSE(window.findChild<QPushButton*>(name)->isEnabled()) << name;
+  }
+  EXPECT_EQ(CountText(window), "1 de 3 docentes con datos") << "what is saved can be seen";
+  ChooseMember(window, 0);
+  EXPECT_EQ(window.findChild<QLineEdit*>("Text1")->text(), "2");
+}
+
+// Faked (the tests may run with permissions that ignore file modes): no file can be made
+// anywhere in the data folder.
+TEST_F(EntryWindowTest, AFolderThatTakesNoWritesOpensTheWindowOnlyToLook) {
+  folder.setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
+  FaultyFileOps readOnly;
+  readOnly.failNthOf(FileStep::Create, 0, std::errc::read_only_file_system)
+      .onlyFilesContaining(PathText(folder.path()));
+  ScopedFileOps scope(readOnly);
+  open(CategoryKey::Prof);
+  ExpectOnlyToLook(*window, messages);
+  EXPECT_TRUE(messages.texts()[0].contains(U("solo lectura")));
+  EXPECT_FALSE(folder.exists("DatosAux/EnUsoProf.txt"));
+  EXPECT_TRUE(window->close()) << "nothing can have been recorded";
+  EXPECT_TRUE(started.ended());
+}
+
+// The same on a folder really made read-only, where permissions are enforced.
+TEST_F(EntryWindowTest, AReadOnlyFolderOpensTheWindowOnlyToLook) {
+  folder.setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n,,,,,\r\n");
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec;
+  for (const auto* sub : {"DatosAux", ""}) std::filesystem::permissions(folder.path() / sub, readOnly);
+  const bool enforced = !std::ofstream(folder.path() / "probe").is_open();
+  if (enforced) {
+    open(CategoryKey::Prof);
+    ExpectOnlyToLook(*window, messages);
+    EXPECT_TRUE(messages.texts()[0].contains(U("(sin permiso)")));
+  }
+  for (const auto* sub : {"", "DatosAux"}) {
+    std::filesystem::permissions(folder.path() / sub, std::filesystem::perms::owner_all);
+  }
+  if (!enforced) GTEST_SKIP() << "running with permissions that ignore file modes";
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ entry=$(open_professors_window "$menu") || fail "the professors' window did not 
 echo "entry window $entry: $(xdotool getwindowgeometry "$entry" | tr '\n' ' ')"
 [[ "$(xdotool getwindowname "$entry")" == "Distribución de Profesores" ]] || fail "wrong caption"
 geometry=$(xdotool getwindowgeometry "$entry")
-[[ "$geometry" == *"Geometry: 600x643"* ]] || fail "client size is not 600 x 643: $geometry"
+# The form's 600 x 643, and the member panel of 300 on its right.
+[[ "$geometry" == *"Geometry: 900x643"* ]] || fail "client size is not 600 x 643 and 300 for the members: $geometry"
 if xdotool search --onlyvisible --name '^Tarvelo$' >/dev/null 2>&1; then
   fail "the menu is still visible"
 fi

@@ -110,6 +110,18 @@ TEST_F(WindowFit, EachEntryWindowKeepsItsControlsInPlace) {
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->size(), WindowLookOf(profile.key).clientSize) << label;
     EXPECT_EQ(entry->findChild<QPushButton*>(QStringLiteral("Distrib"))->parentWidget(), client) << label;
+
+    // The member panel on the form's right, whole within the window, with room for names.
+    auto* panel = entry->findChild<QWidget*>(QStringLiteral("PanelDocentes"));
+    ASSERT_NE(panel, nullptr) << label;
+    const QRect place(panel->mapTo(entry, QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(entry->rect().contains(place)) << label << ": panel at " << Describe(place);
+    EXPECT_GE(panel->width(), 220) << label;
+    EXPECT_LE(panel->width(), 300) << label;
+    EXPECT_GE(place.left(), entry->findChild<QScrollArea*>()->geometry().right()) << label;
+    auto* list = entry->findChild<QWidget*>(QStringLiteral("ListaDocentes"));
+    ASSERT_NE(list, nullptr) << label;
+    EXPECT_GE(list->height(), 150) << label << ": the list shows a few members at least";
   }
 }
 

@@ -510,6 +510,23 @@ Status CheckFolderExists(const fs::path& file) {
   return Status::Ok();
 }
 
+Status FolderAcceptsWrites(const fs::path& folder) {
+  std::error_code ignored;
+  if (!fs::is_directory(folder, ignored)) return FileError(folder, "no existe la carpeta");
+  auto& ops = CurrentFileOps();
+  fs::path probe;
+  std::unique_ptr<OutputFile> out;
+  if (auto error = CreateTemporary(ops, folder / "tarvelo-prueba", probe, out)) {
+    const auto cause = error == std::errc::read_only_file_system
+                           ? std::string("el disco o la carpeta compartida es de solo lectura")
+                           : Cause(error, "error del sistema");
+    return FileError(folder, "no se puede escribir en la carpeta (" + cause + ")");
+  }
+  (void)out->close();
+  (void)ops.remove(probe);  // best effort: a hidden ".tarvelo-prueba.*.tmp" is all that can stay
+  return Status::Ok();
+}
+
 Status CheckReplaceable(const fs::path& file) {
   if (auto missing = MissingFolder(file)) return *missing;
   const auto target = WrittenFile(file);

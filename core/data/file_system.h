@@ -97,6 +97,15 @@ struct LocalTime {
 // a caller replacing several files can refuse before it writes any of them.
 [[nodiscard]] Status CheckFolderExists(const std::filesystem::path& file);
 
+// Whether files can be made in `folder` at all: a temporary file is created there (through
+// the FileOps in use) and removed at once. A folder on a read-only share or disc, or one this
+// user may not write in, refuses it; a folder that takes it may still fill up or be held by
+// another program later, which the writes themselves report. The error's `file` is the
+// folder; reasons: "no existe la carpeta", "no se puede escribir en la carpeta (sin
+// permiso)", "no se puede escribir en la carpeta (el disco o la carpeta compartida es de
+// solo lectura)", or another cause.
+[[nodiscard]] Status FolderAcceptsWrites(const std::filesystem::path& folder);
+
 // The error that ReplaceFile(file, ...) gives before it writes anything: the folder is
 // missing, a folder stands in the file's place, the file is read-only, or (on Windows)
 // another program holds it open. A caller replacing several files checks them all first,

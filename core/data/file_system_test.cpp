@@ -348,5 +348,58 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTemporariesOfThatFile) {
               ::testing::ElementsAre(".PrefJtpAy1.txt.5-1.tmp", "PrefProf.txt", "PrefProf.txt.tmp"));
 }
 
+// ---- Whether a folder takes writes at all
+
+TEST(FolderAcceptsWrites, MakesAndRemovesOneFileWhereFilesCanBeMade) {
+  TempFolder folder;
+  folder.write("Profes.txt", "Ana\r\n");
+  testing::FaultyFileOps recording;
+  {
+    ScopedFileOps scope(recording);
+    EXPECT_TRUE(FolderAcceptsWrites(folder.path()).ok());
+  }
+  EXPECT_EQ(EntriesOf(folder.path()), std::vector<std::string>{"Profes.txt"}) << "nothing left behind";
+  ASSERT_EQ(recording.steps().size(), 3u);
+  EXPECT_EQ(recording.steps()[0].step, FileStep::Create);
+  EXPECT_EQ(recording.steps()[0].file.parent_path(), folder.path());
+  EXPECT_EQ(recording.steps()[2].step, FileStep::Remove);
+}
+
+TEST(FolderAcceptsWrites, AFolderThatRefusesSaysWhyAndNamesTheFolder) {
+  TempFolder folder;
+  const struct {
+    std::errc error;
+    const char* reason;
+  } cases[] = {
+      {std::errc::permission_denied, "no se puede escribir en la carpeta (sin permiso)"},
+      {std::errc::read_only_file_system,
+       "no se puede escribir en la carpeta (el disco o la carpeta compartida es de solo lectura)"},
+      {std::errc::no_space_on_device, "no se puede escribir en la carpeta (disco lleno)"},
+  };
+  for (const auto& c : cases) {
+    testing::FaultyFileOps refusing;
+    refusing.failNthOf(FileStep::Create, 0, c.error);
+    ScopedFileOps scope(refusing);
+    const auto status = FolderAcceptsWrites(folder.path());
+    ASSERT_FALSE(status.ok()) << c.reason;
+    EXPECT_EQ(status.error().file, PathText(folder.path()));
+    EXPECT_EQ(status.error().reason, c.reason);
+  }
+  const auto missing = FolderAcceptsWrites(folder.path() / "Otra");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().reason, "no existe la carpeta");
+}
+
+TEST(FolderAcceptsWrites, AFolderWithoutWritePermissionRefuses) {
+  TempFolder folder;
+  if (!PermissionsAreEnforced(folder)) GTEST_SKIP() << "running with permissions that ignore file modes";
+  folder.write("Sub/Profes.txt", "Ana\r\n");
+  fs::permissions(folder.path() / "Sub", fs::perms::owner_read | fs::perms::owner_exec);
+  const auto status = FolderAcceptsWrites(folder.path() / "Sub");
+  fs::permissions(folder.path() / "Sub", fs::perms::owner_all);
+  ASSERT_FALSE(status.ok());
+  EXPECT_EQ(status.error().reason, "no se puede escribir en la carpeta (sin permiso)");
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -11,6 +11,7 @@
 #include "data/file_system.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
+#include "saved/category_files.h"
 #include "saved/category_lock.h"
 #include "saved/table_location.h"
 
@@ -35,12 +36,35 @@ constexpr std::string_view kSolverRefusedTemplate = "No se puede calcular la dis
 // Followed by one line per warning of the lists, each naming its file and line.
 constexpr std::string_view kListWarningsHeading = "Las listas se cargaron, pero conviene revisarlas:";
 constexpr std::size_t kListWarningsShown = 10;
+// "%1" is the category's people, "%2" the folder's refusal (its path and the reason).
+constexpr std::string_view kReadOnlyNoticeTemplate =
+    "Los datos de %1 se abren solo para consulta: en esta carpeta de datos no se puede guardar nada.\n\n"
+    "%2.\n\n"
+    "La ventana muestra lo guardado, pero «CARGAR DATOS», «SALVAR DATOS CARGADOS Y SALIR», «RESET» y "
+    "«GENERAR DISTRIBUCION» quedan desactivados. Para trabajar con estos datos, cópielos a una carpeta "
+    "donde pueda escribir (o pida permiso de escritura en esta) y ábralos desde allí.";
+constexpr std::string_view kUnreadRowsTemplate = "No se pudieron leer los datos guardados: %1";
+constexpr std::string_view kUnreadRow = "datos guardados sin leer";
+constexpr std::size_t kUnsavedNamesShown = 5;
 
-std::string Fill(std::string_view pattern, std::string_view argument) {
+std::string Fill(std::string_view pattern, std::string_view argument, std::string_view second = {}) {
   std::string text(pattern);
   const auto at = text.find("%1");
   assert(at != std::string::npos);
   text.replace(at, 2, argument);
+  if (const auto then = text.find("%2"); then != std::string::npos) text.replace(then, 2, second);
+  return text;
+}
+
+// "Ana", "Ana y Beto", "Ana, Beto y Carla", "Ana, Beto, Carla, Dora, Emilio y 3 más".
+std::string NamesInOneLine(const std::vector<std::string>& names) {
+  std::string text;
+  const std::size_t shown = names.size() > kUnsavedNamesShown ? kUnsavedNamesShown : names.size();
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " y " : ", ";
+    text += names[i];
+  }
+  if (names.size() > shown) text += " y " + std::to_string(names.size() - shown) + " más";
   return text;
 }
 
@@ -97,9 +121,18 @@ CommandOutcome EntrySession::open() {
   if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty())
     m_toolkit.showNotice(warnings);
 
+  if (m_access == SessionAccess::WritesWhereAllowed) {
+    if (auto refused = CategoryAcceptsWrites(ResolveCategoryFiles(m_profile, m_appFolder)); !refused) {
+      m_readOnlyBecause = refused.error();
+      const auto& error = refused.error();
+      m_toolkit.showNotice(
+          Fill(kReadOnlyNoticeTemplate, CategoryPeople(m_profile), error.file + ": " + error.reason));
+    }
+  }
+
   // Every command of the window writes, so a window that cannot write opens no further.
   // Without DatosAux there is nothing to lock: every write names the missing folder.
-  if (m_access == SessionAccess::Writes &&
+  if (m_access != SessionAccess::ReadsOnly && !m_readOnlyBecause &&
       CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
     std::string takenOver;
     auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
@@ -118,6 +151,7 @@ CommandOutcome EntrySession::open() {
     if (auto read = readSavedDataFlag(); !read) return fail(read.error());
     sizeTable();
   }
+  readSavedRowsAtOpening();
   return CommandOutcome::Done;
 }
 
@@ -134,6 +168,9 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
   if (!failed.empty()) return CommandOutcome::Refused;
 
   store(entries);
+  if (!std::binary_search(m_unsaved.begin(), m_unsaved.end(), entries.staff)) {
+    m_unsaved.insert(std::upper_bound(m_unsaved.begin(), m_unsaved.end(), entries.staff), entries.staff);
+  }
   m_toolkit.clearEntries();
   return CommandOutcome::Done;
 }
@@ -275,7 +312,7 @@ Status EntrySession::useTableFirstTime() {
       if (!loaded) return loaded.error();
     }
     m_table = std::move(loaded->table);
-    for (const auto& notice : loaded->notices) m_toolkit.showNotice(notice);
+    for (const auto& notice : loaded->notices) savedDataNotice(notice);
   }
   m_reloadPending = false;
   return Status::Ok();
@@ -334,6 +371,7 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
   if (m_access == SessionAccess::ReadsOnly) {
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
   }
+  if (m_readOnlyBecause) return *m_readOnlyBecause;
   // The rows about to be saved again are read here first, so that a likely rename is asked
   // about before the save; the save takes this reading.
   std::optional<SavedRows> reading;
@@ -356,8 +394,65 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
     saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   }
   if (!saved) return saved.error();
-  for (const auto& notice : *saved) m_toolkit.showNotice(notice);
+  m_unsaved.clear();
+  for (const auto& notice : *saved) savedDataNotice(notice);
   return Status::Ok();
+}
+
+void EntrySession::readSavedRowsAtOpening() {
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (loaded && askAboutRenames(loaded->likelyRenames)) {
+    loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  }
+  if (!loaded) {
+    m_openingReadingError = loaded.error();
+    return;
+  }
+  for (const auto& notice : loaded->notices) savedDataNotice(notice);
+  m_openingRows = loaded->flag == 1 ? std::move(loaded->table)
+                                    : PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow);
+}
+
+void EntrySession::savedDataNotice(const std::string& text) {
+  if (std::find(m_noticesShown.begin(), m_noticesShown.end(), text) != m_noticesShown.end()) return;
+  m_noticesShown.push_back(text);
+  m_toolkit.showNotice(text);
+}
+
+MemberListing EntrySession::memberListing() const {
+  MemberListing listing;
+  const bool unread = m_reloadPending && !m_openingRows;
+  const PreferenceTable empty(m_lists.staffCount(), m_profile.fieldsPerRow);
+  const PreferenceTable& rows = unread ? empty : m_reloadPending ? *m_openingRows : m_table;
+  listing.members = SummarizeMembers(m_profile, m_lists, rows);
+  if (unread) {
+    for (auto& member : listing.members) member.recorded = kUnreadRow;
+    listing.count = Fill(kUnreadRowsTemplate, m_openingReadingError ? m_openingReadingError->message() : "");
+    return listing;
+  }
+  listing.withData =
+      static_cast<int>(std::count_if(listing.members.begin(), listing.members.end(),
+                                     [](const MemberSummary& member) { return member.hasData; }));
+  listing.count = MembersWithDataText(listing.withData, m_lists.staffCount());
+  return listing;
+}
+
+RecordingEntries EntrySession::entriesOf(int member) const {
+  if (m_reloadPending && !m_openingRows) {
+    RecordingEntries entries;
+    entries.staff = member;
+    return entries;
+  }
+  return MemberEntries(m_profile, m_lists, m_reloadPending ? *m_openingRows : m_table, member);
+}
+
+std::string EntrySession::closingQuestion() const {
+  if (m_unsaved.empty()) return {};
+  std::vector<std::string> names;
+  for (const int member : m_unsaved)
+    names.push_back(Windows1252ToUtf8(m_lists.staff[static_cast<std::size_t>(member)]));
+  return "¿Guardar lo cargado?\n\nLo cargado para " + NamesInOneLine(names) +
+         " todavía no se guardó. «No guardar» cierra la ventana sin guardarlo.";
 }
 
 CommandOutcome EntrySession::saveFailed(const Error& error) {

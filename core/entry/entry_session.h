@@ -34,6 +34,7 @@
 #include "data/preference_table.h"
 #include "data/result.h"
 #include "data/wording.h"
+#include "entry/member_list.h"
 #include "flow/network_simplex.h"
 #include "saved/category_lock.h"
 #include "saved/saved_data.h"
@@ -113,7 +114,23 @@ enum class CommandOutcome {
 // Whether a session may write the category's files. A writing session holds the category's
 // lock from its opening; a reading one (an export, an import's preview) never takes it, so
 // it works while a window of the category is open, and it refuses every command that saves.
-enum class SessionAccess { Writes, ReadsOnly };
+// The window's session writes where the data folder allows it: at the opening it tries
+// whether files can be made where the category writes (CategoryAcceptsWrites), and on a
+// folder that refuses (a read-only share, a disc, no permission) it reads only, saying so
+// once, instead of opening for typing that could never be saved.
+enum class SessionAccess { Writes, ReadsOnly, WritesWhereAllowed };
+
+// After the window's caption while its session reads only: "Distribución de Profesores
+// (solo lectura)".
+inline constexpr std::string_view kReadOnlyCaptionSuffix = " (solo lectura)";
+
+// The entry window's list of members: each with what the table holds for them, and the count.
+struct MemberListing {
+  std::vector<MemberSummary> members;  // StaffList order
+  int withData = 0;
+  // "18 de 25 docentes con datos", or why the saved rows could not be read.
+  std::string count;
+};
 
 class EntrySession {
  public:
@@ -132,6 +149,13 @@ class EntrySession {
   // a lock file that cannot be created is shown and the window opens without it; released
   // when the program ends or the session goes); for Prof the saved-data flag read
   // and the table sized (all cells empty). Run it once, first.
+  // It also makes the session's first reading of the saved data, for the member list: its
+  // notices (rows or courses placed by name, a save cut short) and the question about a
+  // likely rename come here, once; the commands that read again later do not repeat them.
+  // That reading leaves the table and ReloadPending as they are, and a reading that fails
+  // is no error here: the list says so, and the first command that needs the rows reports it.
+  // A WritesWhereAllowed session on a folder that refuses writes reads only (readOnlyBecause()):
+  // one notice says so, in place of the one about the lock, which it does not take.
   CommandOutcome open();
   // "CARGAR DATOS": the first press reloads the saved rows when the flag is 1 (the assistants
   // read the flag and size the table here); then the checks, each failed one showing its
@@ -175,6 +199,26 @@ class EntrySession {
   [[nodiscard]] bool ended() const { return m_ended || m_stopRequested.load(); }
 
   /// \name State, for the window and the tests. Not to be read while a command runs.
+  // Why this session writes nothing: the folder's refusal found at the opening of a
+  // WritesWhereAllowed session; nullopt otherwise.
+  [[nodiscard]] const std::optional<Error>& readOnlyBecause() const { return m_readOnlyBecause; }
+  // Whether the commands that write (recording included, which only makes sense to save) may run.
+  [[nodiscard]] bool writes() const { return m_access != SessionAccess::ReadsOnly && !m_readOnlyBecause; }
+  // The member list: each member with their current row, and how many have data. The
+  // current rows are the table once in use (after the first recording or a reset); until
+  // then what the first recording will start from (the saved rows when the flag is 1, empty
+  // rows otherwise), from the opening's reading.
+  // \pre open() loaded the lists
+  [[nodiscard]] MemberListing memberListing() const;
+  // The current row of `member` as the form's entries (MemberEntries); only the member
+  // when the saved rows could not be read.
+  // \pre open() loaded the lists; 0 <= member < lists().staffCount()
+  [[nodiscard]] RecordingEntries entriesOf(int member) const;
+  // Members recorded since the opening or the last save that succeeded.
+  [[nodiscard]] bool hasUnsavedRecordings() const { return !m_unsaved.empty(); }
+  // What closing the window asks while hasUnsavedRecordings(): "¿Guardar lo cargado?", then
+  // whose recordings would be lost.
+  [[nodiscard]] std::string closingQuestion() const;
   [[nodiscard]] const CategoryProfile& profile() const { return m_profile; }
   [[nodiscard]] const std::filesystem::path& appFolder() const { return m_appFolder; }
   [[nodiscard]] const InputLists& lists() const { return m_lists; }
@@ -201,6 +245,10 @@ class EntrySession {
   void advanceProgress();
   void sizeTable() { m_table = PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow); }
   [[nodiscard]] Status readSavedDataFlag();
+  // The opening's reading of the saved rows, for the member list and its notices.
+  void readSavedRowsAtOpening();
+  // A notice about the saved data, shown the first time only.
+  void savedDataNotice(const std::string& text);
   // The first press's reload: after it ReloadPending is clear.
   [[nodiscard]] Status useTableFirstTime();
   // Each failed check's message, in order; empty when the entries may be recorded.
@@ -237,6 +285,12 @@ class EntrySession {
   bool m_dropConfirmed = false;
   bool m_declined = false;  // the last save stopped at a question answered no
   std::optional<SolveOutcome> m_generated;
+  std::optional<Error> m_readOnlyBecause;
+  // The opening's reading: the rows the first recording will start from, or why it failed.
+  std::optional<PreferenceTable> m_openingRows;
+  std::optional<Error> m_openingReadingError;
+  std::vector<std::string> m_noticesShown;  // about the saved data, each shown once
+  std::vector<int> m_unsaved;               // members recorded since the last save, sorted
 };
 
 }  // namespace tarvelo

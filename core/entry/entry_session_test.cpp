@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data/data_paths.h"
+#include "data/file_system.h"
 #include "saved/store_history.h"
+#include "testing/faulty_file_ops.h"
 #include "testing/held_open_file.h"
 #include "testing/temp_folder.h"
 
@@ -469,8 +471,8 @@ TEST_F(EntrySessionTest, ASaveThatDropsSavedRowsAsksFirst) {
   EXPECT_EQ(*ReadGeneration(generations.front())->store, "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n");
 }
 
-// A name that left and one that arrived a letter apart: asked once, at the first use of the
-// table; a yes gives the old row to the new name.
+// A name that left and one that arrived a letter apart: asked once, when the window opens;
+// a yes gives the old row to the new name.
 TEST_F(EntrySessionTest, ALikelyRenameIsAskedAndAYesKeepsTheRow) {
   setFlag("claveprof.txt", " 1 \r\n");
   folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n1,3,2,0,0,0\r\n");
@@ -481,8 +483,9 @@ TEST_F(EntrySessionTest, ALikelyRenameIsAskedAndAYesKeepsTheRow) {
     toolkit.questions.clear();
     toolkit.agreeToRenames = yes;
     auto& opened = openSession(CategoryKey::Prof);
+    EXPECT_EQ(toolkit.questions.size(), 1u) << "asked as the window opens";
     ASSERT_EQ(opened.useTable(), CommandOutcome::Done);
-    ASSERT_EQ(toolkit.questions.size(), 1u);
+    ASSERT_EQ(toolkit.questions.size(), 1u) << "and not again";
     EXPECT_EQ(toolkit.questions.front(), "¿«Beta» es «Beto», con otro nombre?");
     if (yes) {
       EXPECT_THAT(Row(opened.table(), 1), ElementsAre(3, 2, 0, 0, 0, 0));
@@ -766,6 +769,236 @@ TEST_F(EntrySessionTest, AssistantsGenerateTheirReportWithTheirOwnTurns) {
   // Two steps per pivot, and one for the last pass, which finds no arc.
   EXPECT_EQ(toolkit.progress.size() % 2, 1u);
   EXPECT_EQ(toolkit.progress.back(), static_cast<int>(10 * toolkit.progress.size()));
+}
+
+// ---- The member list, the notices of the opening, unsaved recordings, a read-only folder
+
+// The saved data's notices (here: the staff list changed, so the rows were placed by name)
+// show when the window opens, once: the first recording and the save read the rows again
+// and say nothing more.
+TEST_F(EntrySessionTest, NoticesAboutTheSavedDataShowWhenTheWindowOpensOnce) {
+  const struct {
+    CategoryKey category;
+    const char* staffList;
+    const char* flag;
+    const char* store;
+    const char* names;
+    const char* notice;
+  } cases[] = {
+      {CategoryKey::Prof, "Profes.txt", "claveprof.txt", "DatosAux/PrefProf.txt", "DatosAux/NombresProf.txt",
+       "La lista Profes.txt cambió desde el último guardado"},
+      {CategoryKey::AySeg, "AySeg.txt", "claveay2.txt", "DatosAux/PrefAySeg.txt", "DatosAux/NombresAySeg.txt",
+       "La lista AySeg.txt cambió desde el último guardado"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.staffList);
+    const bool professors = c.category == CategoryKey::Prof;
+    setFlag(c.flag, " 1 \r\n");
+    folder.write(c.store, professors ? "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n" : "2,1,0,0,0\r\n3,2,0,0,0\r\n");
+    folder.write(c.names, professors ? "Ana\r\nCarla\r\n" : "Gael\r\nIris\r\n");
+    toolkit.messages.clear();
+    auto& opened = openSession(c.category);
+    ASSERT_EQ(toolkit.messages.size(), 1u);
+    EXPECT_THAT(toolkit.messages[0], HasSubstr(c.notice));
+    EXPECT_TRUE(opened.reloadPending()) << "the reading leaves the table to the first recording";
+
+    EXPECT_EQ(opened.record(Entries(0, "4", {1, 0, 0, 0})), CommandOutcome::Done);
+    EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Done);
+    EXPECT_EQ(toolkit.messages.size(), 1u) << "no notice twice";
+    EXPECT_EQ(folder.read(c.store),
+              professors ? "4,1,0,0,0,0\r\n,,,,,\r\n3,2,0,0,0,0\r\n" : "4,1,0,0,0\r\n,,,,\r\n3,2,0,0,0\r\n");
+  }
+}
+
+// The same for a save right after the opening, which takes the saved rows without a
+// recording: the command line's "generar" shows the notice once too.
+TEST_F(EntrySessionTest, ASaveRightAfterTheOpeningRepeatsNoNotice) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n3,2,0,0,0,0\r\n");
+  folder.write("DatosAux/NombresProf.txt", "Ana\r\nCarla\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Done);
+  EXPECT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n,,,,,\r\n3,2,0,0,0,0\r\n");
+}
+
+TEST_F(EntrySessionTest, TheMemberListingFollowsEveryRecordingAndTheReset) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  auto listing = opened.memberListing();
+  EXPECT_EQ(listing.count, "2 de 3 docentes con datos");
+  ASSERT_EQ(listing.members.size(), 3u);
+  EXPECT_EQ(listing.members[0].recorded, "2 turnos: Algebra; optativa: Logica");
+  EXPECT_EQ(listing.members[1].recorded, "sin datos");
+  EXPECT_EQ(listing.members[2].recorded, "1 turno: Quimica, Fisica");
+
+  ASSERT_EQ(opened.record(Entries(1, "3", {2, 0, 0, 0})), CommandOutcome::Done);
+  listing = opened.memberListing();
+  EXPECT_EQ(listing.count, "3 de 3 docentes con datos");
+  EXPECT_EQ(listing.members[1].recorded, "3 turnos: Fisica");
+  EXPECT_EQ(listing.members[0].recorded, "2 turnos: Algebra; optativa: Logica") << "the reloaded rows stay";
+
+  ASSERT_EQ(opened.reset(), CommandOutcome::Done);
+  listing = opened.memberListing();
+  EXPECT_EQ(listing.count, "0 de 3 docentes con datos");
+  for (const auto& member : listing.members) EXPECT_EQ(member.recorded, "sin datos");
+}
+
+// Before the first recording the list shows what it will start from: nothing when the flag
+// is not 1 (after a RESET the store holds zeros and the flag -1), whatever the store holds.
+TEST_F(EntrySessionTest, TheMemberListingStartsEmptyWhenTheFlagIsNot1) {
+  for (const auto key : {CategoryKey::Prof, CategoryKey::JtpAy1}) {
+    const bool professors = key == CategoryKey::Prof;
+    folder.write(
+        professors ? "DatosAux/PrefProf.txt" : "DatosAux/PrefJtpAy1.txt",
+        professors ? "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n" : "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n");
+    auto& opened = openSession(key);  // flag -1
+    EXPECT_EQ(opened.memberListing().count, "0 de 3 docentes con datos");
+    EXPECT_EQ(opened.entriesOf(0).turnsText, "");
+  }
+}
+
+// Saved rows that cannot be read: the window opens all the same, the list says why, and the
+// first recording reports it as before.
+TEST_F(EntrySessionTest, UnreadableSavedRowsAreSaidInTheListAndReportedAtTheFirstRecording) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\nesto no es una fila\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+  const auto listing = opened.memberListing();
+  EXPECT_THAT(listing.count, StartsWith("No se pudieron leer los datos guardados: "));
+  EXPECT_THAT(listing.count, HasSubstr("PrefProf.txt"));
+  EXPECT_EQ(listing.members[0].recorded, "datos guardados sin leer");
+  EXPECT_EQ(opened.entriesOf(2).staff, 2);
+  EXPECT_EQ(opened.entriesOf(2).turnsText, "");
+  EXPECT_EQ(opened.record(Entries(1, "3", {2, 0, 0, 0})), CommandOutcome::Failed);
+  ASSERT_EQ(toolkit.messages.size(), 1u);
+  EXPECT_THAT(toolkit.messages[0], HasSubstr("PrefProf.txt"));
+}
+
+// Choosing a member gives their current row as the form's entries: the saved one before the
+// first recording, the recorded one after it.
+TEST_F(EntrySessionTest, EntriesOfAMemberAreTheirCurrentRow) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  auto entries = opened.entriesOf(2);
+  EXPECT_EQ(entries.staff, 2);
+  EXPECT_EQ(entries.turnsText, "1");
+  EXPECT_THAT(entries.options, ElementsAre(3, 2, 0, 0));
+  EXPECT_EQ(entries.optionalCourse, 0);
+
+  // Correcting one entry: its row as given, one option changed, recorded again.
+  entries.options[1] = 1;
+  ASSERT_EQ(opened.record(entries), CommandOutcome::Done);
+  EXPECT_THAT(opened.entriesOf(2).options, ElementsAre(3, 1, 0, 0));
+  EXPECT_EQ(opened.saveAndExit(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n,,,,,\r\n1,3,1,0,0,0\r\n");
+}
+
+TEST_F(EntrySessionTest, RecordingsAreUnsavedUntilASaveGoesThrough) {
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_FALSE(opened.hasUnsavedRecordings());
+  EXPECT_EQ(opened.closingQuestion(), "");
+  ASSERT_EQ(opened.record(Entries(-1, "", {0, 0, 0, 0})), CommandOutcome::Refused);
+  EXPECT_FALSE(opened.hasUnsavedRecordings()) << "a refused recording records nothing";
+  ASSERT_EQ(opened.record(Entries(2, "1", {0, 0, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(0, "1", {0, 0, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(2, "2", {0, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_TRUE(opened.hasUnsavedRecordings());
+  EXPECT_EQ(opened.closingQuestion(),
+            "¿Guardar lo cargado?\n\nLo cargado para Ana y Carla todavía no se guardó. «No guardar» cierra "
+            "la ventana sin guardarlo.");
+
+  // A save that fails keeps them unsaved; a reset saves them (into the history) first.
+  std::filesystem::create_directory(folder.path() / "PrefProf.txt");
+  EXPECT_EQ(opened.reset(), CommandOutcome::Failed);
+  EXPECT_TRUE(opened.hasUnsavedRecordings());
+  std::filesystem::remove(folder.path() / "PrefProf.txt");
+  EXPECT_EQ(opened.reset(), CommandOutcome::Done);
+  EXPECT_FALSE(opened.hasUnsavedRecordings());
+}
+
+TEST_F(EntrySessionTest, TheClosingQuestionNamesFiveAndCountsTheRest) {
+  std::string staff;
+  for (int i = 1; i <= 8; ++i) staff += "Docente " + std::to_string(i) + "\r\n";
+  folder.write("Profes.txt", staff);
+  auto& opened = openSession(CategoryKey::Prof);
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(opened.record(Entries(i, "1", {0, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_THAT(opened.closingQuestion(),
+              HasSubstr("para Docente 1, Docente 2, Docente 3, Docente 4, Docente 5 y 3 más todavía"));
+}
+
+// A folder where no file can be made, in the data folder or in DatosAux (faked: the tests
+// may run with permissions that ignore file modes): the window's session reads only and
+// says so once, without the lock's notice, and writes nothing, not even the lock.
+TEST_F(EntrySessionTest, AFolderThatTakesNoWritesOpensTheWindowsSessionReadOnly) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  const auto root = PathText(folder.path());
+  const auto kept = PathText(folder.path() / "DatosAux");
+  const struct {
+    const char* name;
+    std::string refusing;  // the paths of the files whose creation fails hold this
+    std::string folder;    // the folder the notice names
+    std::errc error;
+    const char* reason;
+  } cases[] = {
+      {"DatosAux", PathText(folder.path() / "DatosAux" / "."), kept, std::errc::permission_denied,
+       "(sin permiso)"},
+      {"the data folder", PathText(folder.path() / "."), root, std::errc::permission_denied, "(sin permiso)"},
+      {"a read-only disc", root, kept, std::errc::read_only_file_system,
+       "(el disco o la carpeta compartida es de solo lectura)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FaultyFileOps readOnly;
+    readOnly.failNthOf(testing::FileStep::Create, 0, c.error).onlyFilesContaining(c.refusing);
+    ScopedFileOps scope(readOnly);
+    FakeToolkit seen;
+    EntrySession window(ProfileOf(CategoryKey::Prof), folder.path(), seen, "ventana",
+                        SessionAccess::WritesWhereAllowed);
+    ASSERT_EQ(window.open(), CommandOutcome::Done);
+    ASSERT_TRUE(window.readOnlyBecause());
+    EXPECT_FALSE(window.writes());
+    EXPECT_EQ(window.readOnlyBecause()->file, c.folder);
+    ASSERT_EQ(seen.messages.size(), 1u) << "one notice, not the lock's too";
+    EXPECT_THAT(seen.messages[0], StartsWith("Los datos de Profesores se abren solo para consulta"));
+    EXPECT_THAT(seen.messages[0], HasSubstr(c.folder + ": no se puede escribir en la carpeta " + c.reason));
+    EXPECT_THAT(seen.messages[0], HasSubstr("quedan desactivados"));
+    EXPECT_FALSE(folder.exists("DatosAux/EnUsoProf.txt"));
+    EXPECT_EQ(window.memberListing().count, "2 de 3 docentes con datos") << "what is saved can be seen";
+
+    // Whatever a command tries, it writes nothing and says why.
+    EXPECT_EQ(window.saveAndExit(), CommandOutcome::Failed);
+    EXPECT_THAT(seen.messages.back(), HasSubstr("no se puede escribir en la carpeta"));
+    EXPECT_EQ(window.reset(), CommandOutcome::Failed);
+    EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+    EXPECT_FALSE(folder.exists("PrefProf.txt"));
+    EXPECT_FALSE(window.ended());
+  }
+}
+
+// Where files can be made, the window's session writes as any other: it takes the lock,
+// and the probe leaves nothing behind.
+TEST_F(EntrySessionTest, AFolderThatTakesWritesOpensTheWindowsSessionForWriting) {
+  EntrySession window(ProfileOf(CategoryKey::Prof), folder.path(), toolkit, "ventana",
+                      SessionAccess::WritesWhereAllowed);
+  ASSERT_EQ(window.open(), CommandOutcome::Done);
+  EXPECT_FALSE(window.readOnlyBecause());
+  EXPECT_TRUE(window.writes());
+  EXPECT_THAT(toolkit.messages, IsEmpty());
+  EXPECT_TRUE(folder.exists("DatosAux/EnUsoProf.txt"));
+  for (const auto* sub : {"", "DatosAux"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / sub)) {
+      EXPECT_THAT(entry.path().filename().string(), Not(StartsWith(".tarvelo-prueba")));
+    }
+  }
+  ASSERT_EQ(window.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+  EXPECT_EQ(window.saveAndExit(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n,,,,,\r\n,,,,,\r\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/data_paths.h"
+#include "data/file_system.h"
 
 namespace tarvelo {
 namespace {
@@ -66,6 +67,26 @@ CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::pat
     if (!literal.empty()) files.lists.push_back(ResolveDataPath(appFolder, literal));
   }
   return files;
+}
+
+std::vector<fs::path> WrittenFolders(const CategoryFiles& files) {
+  std::vector<fs::path> folders;
+  for (const auto* file :
+       {&files.store, &files.flag, &files.names, &files.lock, &files.listing, &files.report}) {
+    auto folder = file->parent_path();
+    if (std::none_of(folders.begin(), folders.end(), [&](const fs::path& f) { return SameFile(f, folder); }))
+      folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+Status CategoryAcceptsWrites(const CategoryFiles& files) {
+  for (const auto& folder : WrittenFolders(files)) {
+    std::error_code ignored;
+    if (!fs::is_directory(folder, ignored)) continue;
+    if (auto refused = FolderAcceptsWrites(folder); !refused.ok()) return refused;
+  }
+  return Status::Ok();
 }
 
 bool IsCategoryFile(const fs::path& appFolder, const fs::path& file) {

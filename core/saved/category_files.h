@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/category_profile.h"
+#include "data/result.h"
 
 namespace tarvelo {
 
@@ -32,6 +33,16 @@ struct CategoryFiles {
 // The category's files resolved against the data folder (data/data_paths.h).
 [[nodiscard]] CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile,
                                                  const std::filesystem::path& appFolder);
+
+// The folders in which the category's commands make or replace files, each once, in this
+// order: the folder of the store, flag, names and lock (DatosAux), then that of the listing
+// and the report (the data folder). The history's folders are made inside the first.
+[[nodiscard]] std::vector<std::filesystem::path> WrittenFolders(const CategoryFiles& files);
+
+// Whether the category's commands can write at all: FolderAcceptsWrites (data/file_system.h)
+// for each of its WrittenFolders that exists, the first refusal given (its `file` is the
+// folder). A missing folder is left to the writes, which name it.
+[[nodiscard]] Status CategoryAcceptsWrites(const CategoryFiles& files);
 
 // True when `file` is a file of any category in `appFolder` (its lists, listing, report) or
 // lies in DatosAux, which holds only what the program keeps: a file the clerk names for a

@@ -9,6 +9,7 @@
 
 #include "category_selector.h"
 #include "look.h"
+#include "saved/category_files.h"
 #include "saved/category_lock.h"
 
 namespace tarvelo {
@@ -19,6 +20,10 @@ constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kHint =
     "Para volver a una copia, elíjala y pulse «Restaurar» (lo que hay ahora se guarda antes en el "
     "historial). Cierre antes la ventana de la categoría, si está abierta en otro equipo.";
+// "%1" is the folder's refusal: its path and the reason.
+constexpr std::string_view kCannotRestore =
+    "En esta carpeta de datos no se puede guardar nada (%1): el historial se puede consultar, pero no "
+    "restaurar.";
 constexpr std::string_view kRestore = "Restaurar";
 constexpr std::string_view kClose = "Cerrar";
 constexpr std::string_view kConfirm =
@@ -43,8 +48,9 @@ HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
   m_copiesList->setObjectName(QStringLiteral("Copias"));
   m_now = new QLabel(this);
   m_now->setObjectName(QStringLiteral("Ahora"));
-  auto* hint = new QLabel(Text(kHint), this);
-  hint->setWordWrap(true);
+  m_hint = new QLabel(Text(kHint), this);
+  m_hint->setObjectName(QStringLiteral("Indicacion"));
+  m_hint->setWordWrap(true);
   m_restore = new QPushButton(Text(kRestore), this);
   m_restore->setObjectName(QStringLiteral("Restaurar"));
   auto* close = new QPushButton(Text(kClose), this);
@@ -62,13 +68,13 @@ HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
   layout->addWidget(m_heading);
   layout->addWidget(m_copiesList, 1);
   layout->addWidget(m_now);
-  layout->addWidget(hint);
+  layout->addWidget(m_hint);
   layout->addLayout(buttons);
   resize(720, 440);
 
   connect(m_category, &QComboBox::currentIndexChanged, this, &HistoryDialog::showHistory);
   connect(m_copiesList, &QListWidget::currentRowChanged, this, [this](int row) {
-    m_restore->setEnabled(row >= 0 && static_cast<std::size_t>(row) < m_copies.size());
+    m_restore->setEnabled(m_canRestore && row >= 0 && static_cast<std::size_t>(row) < m_copies.size());
   });
   connect(m_restore, &QPushButton::clicked, this, &HistoryDialog::restoreChosen);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -80,6 +86,11 @@ void HistoryDialog::showHistory() {
   m_copiesList->clear();
   m_copies.clear();
   m_restore->setEnabled(false);
+  const auto writable = CategoryAcceptsWrites(ResolveCategoryFiles(profile, m_folder));
+  m_canRestore = writable.ok();
+  m_hint->setText(
+      m_canRestore ? Text(kHint)
+                   : Text(kCannotRestore).arg(Text(writable.error().file + ": " + writable.error().reason)));
   auto history = ReadCategoryHistory(profile, m_folder);
   if (!history.ok()) {
     m_heading->setText(Text(history.error().message()));

@@ -37,6 +37,8 @@ class HistoryDialog : public QDialog {
   QListWidget* m_copiesList = nullptr;
   QLabel* m_now = nullptr;
   QPushButton* m_restore = nullptr;
+  QLabel* m_hint = nullptr;
+  bool m_canRestore = false;  // the category's folders take writes
 };
 
 }  // namespace tarvelo

@@ -16,6 +16,7 @@
 #include "data/file_system.h"
 #include "entry/bulk_entry.h"
 #include "look.h"
+#include "saved/category_files.h"
 
 namespace tarvelo {
 namespace {
@@ -38,6 +39,9 @@ constexpr std::string_view kApplyHint = "Para guardar estos cambios, pulse «Apl
 constexpr std::string_view kNotSaved = "No se guardó nada.";
 // Who holds the category while the sheet is saved, for another program's message.
 constexpr std::string_view kLockHolder = "ventana";
+// "%1" is the folder's refusal: its path and the reason.
+constexpr std::string_view kCannotApply =
+    "En esta carpeta de datos no se puede guardar nada (%1): la planilla se puede revisar, pero no aplicar.";
 // The entry window's question about a likely rename.
 constexpr std::string_view kSameMember = "¿«%1» es «%2», con otro nombre?";
 
@@ -136,7 +140,14 @@ void ImportDialog::preview() {
   const auto outcome = ImportOutcome(profile, m_folder, *import);
   text += outcome.empty() ? std::string(kApplyHint) : outcome;
   m_preview->setPlainText(Text(text));
-  m_apply->setEnabled(import->problems.empty() && import->changesSomething());
+  // A folder where nothing can be written shows the preview, and says why it cannot apply.
+  const auto writable = CategoryAcceptsWrites(ResolveCategoryFiles(profile, m_folder));
+  if (!writable && import->problems.empty() && import->changesSomething()) {
+    m_preview->setPlainText(
+        Text(text) + "\n\n" +
+        Text(kCannotApply).arg(Text(writable.error().file + ": " + writable.error().reason)));
+  }
+  m_apply->setEnabled(writable.ok() && import->problems.empty() && import->changesSomething());
 }
 
 // The save of `importar --aplicar`, with the answers the clerk gives here to what it asks:

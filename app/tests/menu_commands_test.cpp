@@ -36,6 +36,7 @@
 #include "look.h"
 #include "menu_window.h"
 #include "saved/category_lock.h"
+#include "testing/faulty_file_ops.h"
 
 namespace tarvelo::testing {
 namespace {
@@ -282,6 +283,36 @@ TEST_F(MenuCommandsTest, ASheetWithAProblemCannotBeAppliedAndWritesNothing) {
   // A category whose lists do not name these people: every row is a problem too.
   Choose(*dialog, "Categoria", 2);
   EXPECT_FALSE(apply->isEnabled());
+  EXPECT_EQ(Contents(folder.path()), before);
+}
+
+// Faked (the tests may run with permissions that ignore file modes): no file can be made in
+// the data folder. The history and the sheet can be looked at; neither can be written.
+TEST_F(MenuCommandsTest, WhereNothingCanBeWrittenTheHistoryAndTheSheetAreOnlyShown) {
+  const auto sheet = elsewhere.write("prof.csv", kSheet);
+  ASSERT_EQ(RunCli(folder.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"}).exitCode, 0);
+  start();
+  const auto before = Contents(folder.path());
+  FaultyFileOps readOnly;
+  readOnly.failNthOf(FileStep::Create, 0, std::errc::read_only_file_system)
+      .onlyFilesContaining(PathText(folder.path()));
+  ScopedFileOps scope(readOnly);
+
+  auto* history = Opened<HistoryDialog>(menu(), "Historial");
+  ASSERT_NE(history, nullptr);
+  Child<QListWidget>(*history, "Copias")->setCurrentRow(0);
+  EXPECT_FALSE(Child<QPushButton>(*history, "Restaurar")->isEnabled());
+  EXPECT_TRUE(
+      Child<QLabel>(*history, "Indicacion")->text().contains(QString::fromUtf8("no se puede guardar nada")));
+  history->accept();
+
+  auto* import = Opened<ImportDialog>(menu(), "ImportarPlanilla");
+  ASSERT_NE(import, nullptr);
+  import->previewFile(
+      elsewhere.write("otra.csv", std::string(kHeader) + "Acosta Natalia;4;Física I;;;;\r\n"));
+  EXPECT_FALSE(Child<QPushButton>(*import, "Aplicar")->isEnabled());
+  EXPECT_THAT(Child<QPlainTextEdit>(*import, "VistaPrevia")->toPlainText().toStdString(),
+              HasSubstr("la planilla se puede revisar, pero no aplicar."));
   EXPECT_EQ(Contents(folder.path()), before);
 }
 

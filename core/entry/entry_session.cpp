@@ -192,6 +192,13 @@ CommandOutcome EntrySession::generate() {
   if (auto refused = CheckReplaceable(ResolveDataPath(m_appFolder, m_profile.reportFile)); !refused) {
     return failKeepingWork(refused.error());
   }
+  // A fixed placement that cannot hold is refused before anything is written.
+  auto fixed = fixedPlacementsToSolve();
+  if (!fixed) {
+    m_lastError = fixed.error();
+    message(Fill(kSolverRefusedTemplate, fixed.error().message()));
+    return CommandOutcome::Refused;
+  }
   if (auto saved = save(/*replacesReport=*/true); !saved) return saveFailed(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
@@ -200,11 +207,14 @@ CommandOutcome EntrySession::generate() {
   struct StopSolving {};
   std::optional<Result<SolveOutcome>> solvedOrStopped;
   try {
-    solvedOrStopped = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
-      if (m_stopRequested.load()) throw StopSolving{};
-      m_toolkit.solverPassed(event);
-      if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
-    });
+    solvedOrStopped = SolveDistribution(
+        m_profile, m_lists, m_table,
+        [this](PassEvent event) {
+          if (m_stopRequested.load()) throw StopSolving{};
+          m_toolkit.solverPassed(event);
+          if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
+        },
+        *fixed);
   } catch (const StopSolving&) {
     return CommandOutcome::NotRun;
   }
@@ -358,6 +368,17 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
   if (!saved) return saved.error();
   for (const auto& notice : *saved) m_toolkit.showNotice(notice);
   return Status::Ok();
+}
+
+Result<FixedPlacements> EntrySession::fixedPlacementsToSolve() {
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return FixedPlacements{};  // the save says why it cannot read them
+  if (loaded->fixed.empty()) return FixedPlacements{};
+  auto resolved =
+      ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? loaded->table : m_table, loaded->fixed,
+                             PathText(ResolveCategoryFiles(m_profile, m_appFolder).fixed));
+  if (!resolved) return resolved.error();
+  return std::move(resolved).value();
 }
 
 CommandOutcome EntrySession::saveFailed(const Error& error) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "assignment/distribution_solver.h"
+#include "assignment/fixed_placements.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -207,6 +208,9 @@ class EntrySession {
   [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
   void store(const RecordingEntries& entries);
   [[nodiscard]] Status save(bool replacesReport = false, std::int16_t flag = 1);
+  // The saved fixed placements for the table a generate solves (the saved rows while nothing
+  // was recorded), or the first that cannot hold.
+  [[nodiscard]] Result<FixedPlacements> fixedPlacementsToSolve();
   // Asks about each likely rename not yet decided; true when one was taken.
   bool askAboutRenames(const std::vector<std::pair<std::string, std::string>>& pairs);
   // The outcome of a command whose save failed: Refused when the clerk said no to a

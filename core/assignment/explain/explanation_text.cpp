@@ -258,7 +258,13 @@ std::string MemberHeadline(const DistributionExplainer& explainer, const InputLi
 }
 
 std::string MemberExplanation(const DistributionExplainer& explainer, const InputLists& lists, int member) {
-  std::string text = MemberHeadline(explainer, lists, member) + "\n";
+  // A fixed member is answered with the reason first; its other turns, if any, as any member's.
+  const auto fixed = explainer.fixedPlacements(member);
+  std::string reasons;
+  for (const auto& placement : fixed)
+    reasons += StaffName(lists, member) + ": " + FixedPlacementReasonText(lists, placement) + ".\n";
+  if (!fixed.empty() && explainer.memberTurns(member) <= 0) return reasons;
+  std::string text = reasons + MemberHeadline(explainer, lists, member) + "\n";
   if (explainer.memberTurns(member) <= 0 || explainer.options(member).empty()) return text;
   const auto better = explainer.betterOptions(member);
   if (better.empty()) return text + "  No eligió ninguna opción mejor que las que obtuvo.\n";

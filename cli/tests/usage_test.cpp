@@ -105,12 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "exportar, importar, "
                   "historial, restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» "
                   "para ver la ayuda.\n"},
-        UsageCase{
-            "MistypedCommand",
-            {"generat", "Prof"},
-            "Orden desconocida «generat»: use generar, revisar, resumen, explicar, cambios, exportar, "
-            "importar, "
-            "historial, restaurar, fijar, liberar o fijados. ¿Quiso decir «generar»?\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{"MistypedCommand",
+                  {"generat", "Prof"},
+                  "Orden desconocida «generat»: use generar, revisar, resumen, explicar, cambios, exportar, "
+                  "importar, "
+                  "historial, restaurar, fijar, liberar o fijados. ¿Quiso decir «generar»?\nUse «tarvelo-cli "
+                  "--help» para ver la ayuda.\n"},
         UsageCase{
             "MissingCopyNumber",
             {"restaurar", "Prof", "--folder", "<carpeta>"},

@@ -269,6 +269,66 @@ TEST_P(ResultsWindowTest, TheFilterShowsTheMembersWhoseNameHoldsWhatIsTyped) {
   for (int row = 0; row < members.rowCount(); ++row) EXPECT_FALSE(members.isRowHidden(row));
 }
 
+TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAndExplainedUntilTakenBack) {
+  ResultsWindow* first = generate();
+  ASSERT_NE(first, nullptr);
+  const auto lists = LoadInputLists(profile(), folder.path());
+  ASSERT_TRUE(lists.ok());
+  // The first member with turns, on the last course that takes a turn.
+  int member = -1;
+  for (const auto& m : first->results().members) {
+    if (m.turns > 0) {
+      member = m.member;
+      break;
+    }
+  }
+  int course = -1;
+  for (const auto& c : first->results().courses) {
+    if (c.turns > 0) course = c.course;
+  }
+  ASSERT_GE(member, 0);
+  ASSERT_GE(course, 1);
+  const std::string memberName = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(member)]);
+  const std::string courseName = Windows1252ToUtf8(lists->courses[static_cast<std::size_t>(course)]);
+
+  messages.clear();
+  EXPECT_FALSE(first->fixMember(member, course, 1, QStringLiteral("  ")));
+  EXPECT_THAT(messages.texts().join(QStringLiteral("|")).toStdString(),
+              ::testing::HasSubstr("Falta el motivo"));
+  messages.clear();
+  ASSERT_TRUE(first->fixMember(member, course, 1, QStringLiteral("coordina la materia")));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::StartsWith("Se fijó a «" + memberName + "» en «" + courseName + "» (1 turno)"));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr("«" + memberName + "» en «" + courseName + "», 1 turno"));
+
+  Click(*first, QStringLiteral("VolverAlMenu"));
+  ASSERT_TRUE(WaitFor([this] { return started.program().menu().isVisible(); }));
+  ResultsWindow* second = generate();
+  ASSERT_NE(second, nullptr);
+  auto& courses = *Child<QTableWidget>(*second, "Distribucion");
+  EXPECT_THAT(Cell(courses, course - 1, 2).toStdString(),
+              ::testing::HasSubstr("«" + memberName + "» (fijado)"));
+  EXPECT_THAT(courses.item(course - 1, 2)->toolTip().toStdString(),
+              ::testing::HasSubstr("Fijado en " + courseName + ": coordina la materia (desde el "));
+  auto& members = *Child<QTableWidget>(*second, "Docentes");
+  EXPECT_THAT(Cell(members, member, 2).toStdString(),
+              ::testing::StartsWith("fijado en «" + courseName + "» (coordina la materia)"));
+  members.selectRow(member);
+  Child<QTabWidget>(*second, "Paneles")->setCurrentIndex(3);
+  EXPECT_THAT(
+      Child<QPlainTextEdit>(*second, "PorQue")->toPlainText().toStdString(),
+      ::testing::StartsWith("«" + memberName + "»: Fijado en " + courseName + ": coordina la materia"));
+
+  messages.clear();
+  ASSERT_TRUE(second->unfixMember(member));
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::StartsWith("Se quitó la asignación fija de"));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr("No hay asignaciones fijas"));
+}
+
 INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,
                          ::testing::Values(CategoryKey::Prof, CategoryKey::JtpAy1, CategoryKey::AySeg),
                          [](const ::testing::TestParamInfo<CategoryKey>& param) {

@@ -339,7 +339,8 @@ bool EntrySession::askAboutRenames(const std::vector<std::pair<std::string, std:
   return renamed;
 }
 
-Status EntrySession::save(bool replacesReport, std::int16_t flag) {
+Status EntrySession::save(bool replacesReport, std::int16_t flag,
+                          std::optional<std::vector<FixedPlacementRecord>> fixed) {
   m_declined = false;
   if (m_access == SessionAccess::ReadsOnly) {
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
@@ -355,6 +356,7 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
   }
   SaveRequest request{m_reloadPending, replacesReport, flag,
                       m_dropConfirmed, m_renames,      reading ? &*reading : nullptr};
+  request.fixed = std::move(fixed);
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
     const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());
@@ -368,6 +370,45 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
   if (!saved) return saved.error();
   for (const auto& notice : *saved) m_toolkit.showNotice(notice);
   return Status::Ok();
+}
+
+CommandOutcome EntrySession::fixMember(const FixRequest& request) {
+  return editFixed([&](const PreferenceTable& table, const std::vector<FixedPlacementRecord>& records) {
+    return AddFixedPlacement(m_profile, m_lists, table, records, request);
+  });
+}
+
+CommandOutcome EntrySession::unfixMember(std::string_view member, std::string_view course) {
+  return editFixed([&](const PreferenceTable&, const std::vector<FixedPlacementRecord>& records) {
+    return RemoveFixedPlacements(records, member, course);
+  });
+}
+
+CommandOutcome EntrySession::editFixed(
+    const std::function<Result<FixOutcome>(const PreferenceTable&, const std::vector<FixedPlacementRecord>&)>&
+        change) {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
+  if (!m_opened || stopping()) return CommandOutcome::NotRun;
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return failKeepingWork(loaded.error());
+  auto changed = change(m_reloadPending ? loaded->table : m_table, loaded->fixed);
+  if (!changed) {
+    m_lastError = changed.error();
+    message(changed.error().reason);
+    return CommandOutcome::Refused;
+  }
+  if (auto saved = save(/*replacesReport=*/false, /*flag=*/1, changed->records); !saved) {
+    return saveFailed(saved.error());
+  }
+  message(changed->done);
+  return CommandOutcome::Done;
+}
+
+Result<std::vector<std::string>> EntrySession::fixedPlacementLines() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return loaded.error();
+  return FixedPlacementLines(m_profile, m_lists, m_reloadPending ? loaded->table : m_table, loaded->fixed);
 }
 
 Result<FixedPlacements> EntrySession::fixedPlacementsToSolve() {

@@ -13,7 +13,10 @@
 
 #include "assignment/category_network.h"
 #include "assignment/distribution_solver.h"
+#include "assignment/explain/distribution_explainer.h"
+#include "assignment/explain/explanation_text.h"
 #include "assignment/fixed_placements.h"
+#include "assignment/satisfaction.h"
 #include "data/category_profile.h"
 #include "data/distribution_report.h"
 #include "data/fixed_placement_file.h"
@@ -321,6 +324,45 @@ TEST(FixedPlacementsSolved, AProfessorFixedOnACourseNotChosenTeachesItAndTheRest
             "az Jimena\r\nQu\xEDmica ..... D\xED"
             "az Jimena\r\nRob\xF3tica ..... Nadie\r\n"
             "\r\n\r\nFalta asignar alguna materia a:\r\n\r\nAcosta Natalia\r\n");
+}
+
+TEST(FixedPlacementsSolved, TheSummaryCountsThemApartAndTheExplanationGivesTheReason) {
+  const Small small = SmallProfessors();
+  FixedPlacements fixed{{1, 1, 1, "coordina la materia", "12/03/2027"}};
+  auto solved = SolveDistribution(kProf, small.lists, small.table, {}, fixed);
+  ASSERT_TRUE(solved.ok());
+  const auto satisfaction = MeasureSatisfaction(kProf, small.lists, small.table, *solved);
+  EXPECT_EQ(satisfaction.fixedTurns, 1);
+  EXPECT_EQ(satisfaction.turnsByOption[0], 1);  // Díaz's other turn, on Química
+  EXPECT_EQ(satisfaction.members[1].fixed, (std::vector<Placement>{{1, 0}}));
+  EXPECT_EQ(satisfaction.members[1].assignments, (std::vector<Placement>{{2, 1}}));
+  const auto text = FormatSatisfaction(kProf, small.lists, small.table, satisfaction);
+  EXPECT_NE(
+      text.find("Turnos asignados a la optativa no regular: 0\nTurnos fijados: 1\nTurnos sin asignar: 1\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("  Acosta Natalia: ninguna de sus opciones; 1 turno sin asignar\n"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("  D\xC3\xAD"
+                      "az"),
+            std::string::npos)
+      << "Díaz got her first choice with her other turn";
+
+  auto explainer = DistributionExplainer::Solve(kProf, small.lists, small.table, fixed);
+  ASSERT_TRUE(explainer.ok());
+  EXPECT_EQ(explainer->totalCost(), solved->totalCost);
+  EXPECT_EQ(MemberExplanation(*explainer, small.lists, 1),
+            "«Díaz Jimena»: Fijado en Física I: coordina la materia (desde el 12/03/2027).\n"
+            "«Díaz Jimena» (1 turno): obtuvo su 1ª opción («Química»).\n"
+            "  No eligió ninguna opción mejor que las que obtuvo.\n");
+  // Acosta chose Física I, which the placement takes: the explanation says so.
+  const auto acosta = MemberExplanation(*explainer, small.lists, 0);
+  EXPECT_EQ(
+      acosta,
+      "«Acosta Natalia» (1 turno): no obtuvo ninguna de sus opciones; 1 turno sin asignar.\n"
+      "  Darle a «Acosta Natalia» su 1ª opción («Física I») es imposible: «Física I» tiene todos sus turnos "
+      "fijados («tarvelo-cli fijados» muestra a quién y por qué).\n");
+  EXPECT_EQ(explainer->membersWithoutFirstChoice(), std::vector<int>{0});
 }
 
 // ---- Adding and removing.

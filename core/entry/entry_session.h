@@ -221,9 +221,8 @@ class EntrySession {
                             std::optional<std::vector<FixedPlacementRecord>> fixed = std::nullopt);
   // The edit of fixMember and unfixMember: `change` of the saved placements and the rows the
   // window holds, then the save.
-  CommandOutcome editFixed(
-      const std::function<Result<FixOutcome>(const PreferenceTable&, const std::vector<FixedPlacementRecord>&)>&
-          change);
+  CommandOutcome editFixed(const std::function<Result<FixOutcome>(
+                               const PreferenceTable&, const std::vector<FixedPlacementRecord>&)>& change);
   // The saved fixed placements for the table a generate solves (the saved rows while nothing
   // was recorded), or the first that cannot hold.
   [[nodiscard]] Result<FixedPlacements> fixedPlacementsToSolve();

@@ -291,9 +291,12 @@ ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& opt
   const auto answered = m_answered.find(arc);
   const auto cycle = answered != m_answered.end() ? answered->second : finderOfThisThread().cheapest(arc);
   if (!cycle) {
-    forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
-                           : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns
-                                                             : Impossibility::NoWay;
+    const bool fixedThere = std::any_of(m_fixed.begin(), m_fixed.end(),
+                                        [&](const FixedPlacement& p) { return p.course == option.course; });
+    forced.impossibility = memberTurns(member) <= 0 ? Impossibility::MemberHasNoTurns
+                           : courseTurns(option.course) == 0
+                               ? (fixedThere ? Impossibility::CourseFixed : Impossibility::CourseNeedsNoTurns)
+                               : Impossibility::NoWay;
     return forced;
   }
   forced.increase = cycle->increase;

@@ -47,6 +47,7 @@ enum class Impossibility {
   None,
   MemberHasNoTurns,    // the member supplies nothing
   CourseNeedsNoTurns,  // the course takes no turn of this category
+  CourseFixed,         // every turn of the course is fixed (assignment/fixed_placements.h)
   NoWay,               // no feasible distribution gives it
 };
 

@@ -120,6 +120,9 @@ std::string ImpossibilityReason(const InputLists& lists, const ForcedOption& for
       return StaffName(lists, forced.member) + " no tiene turnos a cubrir";
     case Impossibility::CourseNeedsNoTurns:
       return CourseName(lists, forced.course) + " no necesita turnos de esta categoría";
+    case Impossibility::CourseFixed:
+      return CourseName(lists, forced.course) +
+             " tiene todos sus turnos fijados («tarvelo-cli fijados» muestra a quién y por qué)";
     case Impossibility::None:
     case Impossibility::NoWay:
       break;

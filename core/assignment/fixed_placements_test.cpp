@@ -21,6 +21,7 @@
 #include "data/distribution_report.h"
 #include "data/fixed_placement_file.h"
 #include "testing/assistants_instances.h"
+#include "testing/fixed_placement_instances.h"
 #include "testing/flow_certificate.h"
 #include "testing/professors_instances.h"
 
@@ -36,71 +37,6 @@ struct Department {
   std::string label;
 };
 
-// Up to `attempts` random placements that hold together: a member with turns left and a
-// course with turns left, mostly one the member chose, else any.
-FixedPlacements RandomPlacements(const Department& department, std::uint64_t seed, int attempts) {
-  SeededRandom random(seed);
-  const auto& lists = department.lists;
-  const int members = lists.staffCount();
-  const int courses = lists.lastCourseIndex();
-  FixedPlacements fixed;
-  if (members == 0 || courses == 0) return fixed;
-  std::vector<long long> memberLeft(static_cast<std::size_t>(members));
-  std::vector<long long> courseLeft(static_cast<std::size_t>(courses) + 1, 0);
-  for (int i = 0; i < members; ++i) memberLeft[static_cast<std::size_t>(i)] = department.table.turns(i);
-  for (int c = 1; c <= courses; ++c)
-    courseLeft[static_cast<std::size_t>(c)] = CourseTakesTurns(*department.profile, lists, c);
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    const int member = random.below(members);
-    int course = 1 + random.below(courses);
-    if (random.percent(70)) {
-      const auto chosen = ChosenCourses(*department.profile, lists, department.table, member);
-      if (!chosen.empty()) course = chosen.list[static_cast<std::size_t>(random.below(chosen.count))].course;
-    }
-    const long long most =
-        std::min(memberLeft[static_cast<std::size_t>(member)], courseLeft[static_cast<std::size_t>(course)]);
-    if (most < 1) continue;
-    const int turns = 1 + random.below(static_cast<int>(std::min(most, 3LL)));
-    memberLeft[static_cast<std::size_t>(member)] -= turns;
-    courseLeft[static_cast<std::size_t>(course)] -= turns;
-    fixed.push_back({member, course, turns, "motivo " + std::to_string(attempt), "01/03/2027"});
-  }
-  return fixed;
-}
-
-// The placements as lower bounds on the network built without them, worked out here on its
-// own: each placement's turns go on the member's arcs that give it a turn of the course, one
-// unit each in arc order (the cheapest first: an option node of a better column comes
-// first), and what no arc takes on an added arc of exactly that flow.
-struct LowerBounds {
-  std::vector<FlowValue> perArc;
-  std::vector<testing::ExactArc> exact;
-};
-LowerBounds BoundsOf(const CategoryNetwork& plain, const FixedPlacements& fixed) {
-  const auto& meanings = plain.meanings();
-  const auto& network = plain.flowNetwork();
-  LowerBounds bounds;
-  bounds.perArc.assign(meanings.size(), 0);
-  for (const auto& placement : fixed) {
-    FlowValue left = placement.turns;
-    int memberNode = -1, courseNode = -1;
-    for (std::size_t a = 0; a < meanings.size(); ++a) {
-      const auto& meaning = meanings[a];
-      if (meaning.kind == ArcKind::Surplus && meaning.member == placement.member)
-        memberNode = network.tail[a];
-      if (meaning.kind == ArcKind::Vacancy && meaning.course == placement.course)
-        courseNode = network.head[a];
-      if (left > 0 && meaning.givesTurn() && meaning.member == placement.member &&
-          meaning.course == placement.course && bounds.perArc[a] == 0) {
-        bounds.perArc[a] = 1;
-        --left;
-      }
-    }
-    if (left > 0) bounds.exact.push_back({memberNode, courseNode, left});
-  }
-  return bounds;
-}
-
 void ExpectOptimalWithPlacements(const Department& department, const FixedPlacements& fixed) {
   const auto& label = department.label;
   const auto& profile = *department.profile;
@@ -109,7 +45,7 @@ void ExpectOptimalWithPlacements(const Department& department, const FixedPlacem
   auto solved = SolveDistribution(profile, department.lists, department.table, {}, fixed);
   ASSERT_TRUE(solved.ok()) << label << ": " << solved.error().message();
 
-  const LowerBounds bounds = BoundsOf(*plain, fixed);
+  const testing::LowerBounds bounds = testing::BoundsOf(*plain, fixed);
   if (testing::LemonAvailable()) {
     EXPECT_EQ(testing::LemonOptimalCostWithLowerBounds(plain->flowNetwork(), bounds.perArc, bounds.exact),
               solved->totalCost)
@@ -164,7 +100,9 @@ TEST(FixedPlacementsDifferential, ProfessorsRandomDepartments) {
                                          .regularCourses = random.below(40),
                                          .optionalCourses = random.below(6)};
     const auto department = ProfessorsDepartment(shape, 4100 + k);
-    ExpectOptimalWithPlacements(department, RandomPlacements(department, 7 * k + 1, 1 + random.below(8)));
+    ExpectOptimalWithPlacements(
+        department, testing::RandomPlacements(*department.profile, department.lists, department.table,
+                                              7 * k + 1, 1 + random.below(8)));
   }
 }
 
@@ -173,16 +111,20 @@ TEST(FixedPlacementsDifferential, AssistantsRandomDepartments) {
     const auto key = k % 2 == 0 ? CategoryKey::JtpAy1 : CategoryKey::AySeg;
     const auto department = AssistantsDepartment(key, testing::RandomSmallShape(5200 + k, 25, 12), 5200 + k);
     SeededRandom random(k);
-    ExpectOptimalWithPlacements(department, RandomPlacements(department, 11 * k + 3, 1 + random.below(10)));
+    ExpectOptimalWithPlacements(
+        department, testing::RandomPlacements(*department.profile, department.lists, department.table,
+                                              11 * k + 3, 1 + random.below(10)));
   }
 }
 
 TEST(FixedPlacementsDifferential, DepartmentSize) {
   for (std::uint64_t k = 0; k < 5; ++k) {
     const auto professors = ProfessorsDepartment(testing::ProfessorsDepartmentShape(1), 6000 + k);
-    ExpectOptimalWithPlacements(professors, RandomPlacements(professors, k, 20));
+    ExpectOptimalWithPlacements(professors, testing::RandomPlacements(*professors.profile, professors.lists,
+                                                                      professors.table, k, 20));
     const auto assistants = AssistantsDepartment(CategoryKey::JtpAy1, testing::DepartmentShape(1), 6100 + k);
-    ExpectOptimalWithPlacements(assistants, RandomPlacements(assistants, k, 20));
+    ExpectOptimalWithPlacements(assistants, testing::RandomPlacements(*assistants.profile, assistants.lists,
+                                                                      assistants.table, k, 20));
   }
 }
 

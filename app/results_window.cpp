@@ -392,7 +392,7 @@ QWidget* ResultsWindow::actionsRow() {
 #endif
   button(QStringLiteral("&Fijar en una materia…"), QStringLiteral("FijarMateria"),
          [this] { askFixMember(); });
-  button(QStringLiteral("&Quitar fijación"), QStringLiteral("QuitarFijacion"), [this] { askUnfixMember(); });
+  button(QStringLiteral("Quitar fi&jación"), QStringLiteral("QuitarFijacion"), [this] { askUnfixMember(); });
   layout->addStretch(1);
   // Alt and the underlined letter press each button.
   button(QStringLiteral("&Volver al menú"), QStringLiteral("VolverAlMenu"), [this] { emit backToMenu(); });

@@ -3,14 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <map>
@@ -327,6 +332,52 @@ TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAn
               ::testing::StartsWith("Se quitó la asignación fija de"));
   EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
               ::testing::HasSubstr("No hay asignaciones fijas"));
+}
+
+// «Fijar en una materia…» asks the course, the turns and the reason in a dialog of its own.
+TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksFirst) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  int member = -1;
+  for (const auto& m : window->results().members) {
+    if (m.turns > 0) {
+      member = m.member;
+      break;
+    }
+  }
+  ASSERT_GE(member, 0);
+  Child<QTableWidget>(*window, "Docentes")->selectRow(member);
+  int course = -1;
+  for (const auto& c : window->results().courses) {
+    if (c.turns > 0) course = c.course;
+  }
+  messages.clear();
+  bool filled = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QStringLiteral("Fijar")) return;
+    auto* courses = dialog->findChild<QComboBox*>(QStringLiteral("Materia"));
+    courses->setCurrentIndex(courses->findData(course));
+    dialog->findChild<QLineEdit*>(QStringLiteral("Motivo"))->setText(QStringLiteral("dicta la cátedra"));
+    filled = true;
+    dialog->accept();
+  });
+  Click(*window, QStringLiteral("FijarMateria"));
+  ASSERT_TRUE(filled);
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(), ::testing::HasSubstr("(1 turno): dicta la cátedra."));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr(": dicta la cátedra\n"));
+
+  // «Quitar fijación» asks first; «No» keeps it.
+  messages.clear();
+  messages.answerWith(QStringLiteral("No"));
+  Click(*window, QStringLiteral("QuitarFijacion"));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::StartsWith("¿Quitar las asignaciones fijas de «"));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr(": dicta la cátedra\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,

@@ -48,22 +48,23 @@ void CategoryNetwork::takeFixed(const PreferenceTable& table, const FixedPlaceme
   std::vector<int> surplus(static_cast<std::size_t>(table.rows()), -1);
   std::map<int, int> vacancy;  // course -> arc
   std::map<int, int> into;     // option node -> its return arc
+  std::vector<std::vector<std::size_t>> turnArcs(
+      static_cast<std::size_t>(table.rows()));  // [member], arc order
   for (std::size_t a = 0; a < arcs.size(); ++a) {
     const int arc = static_cast<int>(a);
     if (arcs[a].kind == ArcKind::Surplus) surplus[static_cast<std::size_t>(arcs[a].member)] = arc;
     if (arcs[a].kind == ArcKind::Vacancy) vacancy[arcs[a].course] = arc;
     if (arcs[a].kind == ArcKind::OptionReturn) into[network.head[a]] = arc;
+    if (arcs[a].givesTurn()) turnArcs[static_cast<std::size_t>(arcs[a].member)].push_back(a);
   }
   for (const FixedPlacement& placement : fixed) {
     FlowValue left = placement.turns;
     // The member's own arcs to the course first: each takes one unit (its course, its turn or
     // its option node takes no more), whose node then needs nothing else.
-    for (std::size_t a = 0; a < arcs.size() && left > 0; ++a) {
+    for (const std::size_t a : turnArcs[static_cast<std::size_t>(placement.member)]) {
+      if (left == 0) break;
       const ArcMeaning& meaning = arcs[a];
-      if (!meaning.givesTurn() || meaning.member != placement.member || meaning.course != placement.course ||
-          m_fixedFlows[a] > 0) {
-        continue;
-      }
+      if (meaning.course != placement.course || m_fixedFlows[a] > 0) continue;
       m_fixedFlows[a] = 1;
       m_fixedCost += network.cost[a];
       --left;

@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "commands.h"
+#include "data/fixed_placement_file.h"
 #include "data/input_lists.h"
 #include "saved/category_lock.h"
 #include "saved/store_history.h"
@@ -16,6 +17,14 @@ namespace {
 
 std::string Count(int count, std::string_view singular, std::string_view plural) {
   return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
+}
+
+// " y 2 asignaciones fijas" for a copy that holds any; nothing otherwise.
+std::string FixedPart(const CategorySnapshot& snapshot) {
+  if (!snapshot.fixed) return {};
+  const auto fixed = ParseFixedPlacements(*snapshot.fixed, "");
+  if (!fixed.ok() || fixed->empty()) return {};
+  return " y " + Count(static_cast<int>(fixed->size()), "asignación fija", "asignaciones fijas");
 }
 
 class HistorialCommand final : public Command {
@@ -51,14 +60,16 @@ class HistorialCommand final : public Command {
       if (!change.readable) {
         invocation.out << "sus datos no se pueden leer fila por fila\n";
       } else {
-        invocation.out << Count(change.membersWithData, "docente", "docentes") << " con datos; el guardado "
+        invocation.out << Count(change.membersWithData, "docente", "docentes") << " con datos"
+                       << FixedPart(*older) << "; el guardado "
                        << "siguiente agregó " << change.added << ", cambió " << change.changed << " y borró "
                        << change.cleared << "\n";
       }
       newer = std::move(older.value());
     }
     if (const auto now = MembersWithData(profile, *current)) {
-      invocation.out << "Ahora: " << Count(*now, "docente", "docentes") << " con datos.\n";
+      invocation.out << "Ahora: " << Count(*now, "docente", "docentes") << " con datos" << FixedPart(*current)
+                     << ".\n";
     }
     invocation.out << "Para volver a una copia: tarvelo-cli restaurar " << profile.keyName
                    << " N (lo que hay ahora se guarda antes en el historial).\n";

@@ -80,6 +80,7 @@ TEST_F(FixedPlacementCommands, AFixedProfessorTeachesTheCourseUntilReleasedAndTh
   // release brings it back.
   const auto history = run({"historial", "Prof"});
   ASSERT_EQ(history.exitCode, 0);
+  EXPECT_THAT(history.out, HasSubstr(" con datos y 1 asignación fija; el guardado siguiente"));
   // Copies, newest first: the generate after the release, the release, ...
   ASSERT_EQ(run({"restaurar", "Prof", "2"}).exitCode, 0);
   EXPECT_THAT(run({"fijados", "Prof"}).out, HasSubstr("«Acosta Natalia» en «Física I»"));

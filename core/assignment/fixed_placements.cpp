@@ -224,9 +224,11 @@ Result<FixOutcome> RemoveFixedPlacements(const std::vector<FixedPlacementRecord>
                                          std::string_view member, std::string_view course) {
   FixOutcome outcome;
   std::vector<std::string> removed;
+  std::string whose;  // the member as the placement names it
   for (const auto& record : records) {
     if (SameKey(record.member, member) && (course.empty() || SameKey(record.course, course))) {
       removed.push_back(Quoted(record.course));
+      whose = Quoted(record.member);
       continue;
     }
     outcome.records.push_back(record);
@@ -242,7 +244,7 @@ Result<FixOutcome> RemoveFixedPlacements(const std::vector<FixedPlacementRecord>
   for (std::size_t i = 0; i < removed.size(); ++i) {
     courses += (i == 0 ? "" : i + 1 < removed.size() ? ", " : " y ") + removed[i];
   }
-  outcome.done = "Se quitó la asignación fija de " + QuotedUtf8(std::string(member)) + " en " + courses + ".";
+  outcome.done = "Se quitó la asignación fija de " + whose + " en " + courses + ".";
   return outcome;
 }
 

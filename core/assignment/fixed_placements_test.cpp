@@ -381,7 +381,7 @@ TEST(FixedPlacementEdits, RemoveTakesAMembersPlacementsByTheSameName) {
   auto one = RemoveFixedPlacements(records, "diaz jimena", "quimica");
   ASSERT_TRUE(one.ok());
   EXPECT_EQ(one->records.size(), 2u);
-  EXPECT_EQ(one->done, "Se quitó la asignación fija de «diaz jimena» en «Química».");
+  EXPECT_EQ(one->done, "Se quitó la asignación fija de «Díaz Jimena» en «Química».");
   auto all = RemoveFixedPlacements(records, "Díaz Jimena", "");
   ASSERT_TRUE(all.ok());
   EXPECT_EQ(all->records, std::vector<FixedPlacementRecord>{records[2]});

@@ -163,7 +163,7 @@ std::optional<CostValue> LemonOptimalCostWithLowerBounds(const FlowNetwork& netw
   Graph::NodeMap<long long> supply(graph);
   std::vector<Graph::Node> nodes;
   for (int v = 0; v < network.nodeCount; ++v) nodes.push_back(graph.addNode());
-  const long long unbounded = std::numeric_limits<long long>::max() / 4;
+  const long long unbounded = std::numeric_limits<long long>::max();  // LEMON: no upper bound
   for (std::size_t a = 0; a < network.tail.size(); ++a) {
     const auto arc = graph.addArc(nodes[static_cast<std::size_t>(network.tail[a])],
                                   nodes[static_cast<std::size_t>(network.head[a])]);

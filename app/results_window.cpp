@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -35,7 +40,11 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/name_folding.h"
+#include "data/windows1252.h"
+#include "data/wording.h"
+#include "entry/fixed_placement_edits.h"
 #include "look.h"
+#include "saved/saved_data.h"
 
 namespace tarvelo {
 namespace {
@@ -47,6 +56,11 @@ constexpr std::string_view kChooseMember =
     "mejor.";
 constexpr QSize kPreferredSize{860, 600};
 const QColor kUncoveredBackground(255, 221, 204);
+const QColor kFixedBackground(214, 234, 248);
+constexpr std::string_view kChooseMemberFirst = "Elija primero un docente en «Docentes».";
+constexpr std::string_view kFixedLater =
+    "\n\nLa distribución que se muestra es la ya generada: el cambio vale desde la próxima vez que se "
+    "genere.";
 
 QTableWidgetItem* Cell(const QString& text, bool number = false) {
   auto* item = new QTableWidgetItem(text);
@@ -212,6 +226,16 @@ QWidget* ResultsWindow::distributionPane() {
     table->setItem(row, 2, Cell(Text(CoveringText(lists, course))));
     table->setItem(
         row, 3, Cell(course.uncoveredTurns > 0 ? QString::number(course.uncoveredTurns) : QString(), true));
+    if (!course.fixedStaff.empty()) {
+      QStringList reasons;
+      for (const FixedPlacement& placement : m_generated.outcome.fixed) {
+        if (placement.course == course.course)
+          reasons << Text(Quoted(lists.staff[static_cast<std::size_t>(placement.member)]) + ": " +
+                          FixedPlacementReasonText(lists, placement));
+      }
+      table->item(row, 2)->setBackground(kFixedBackground);
+      table->item(row, 2)->setToolTip(reasons.join(QLatin1Char('\n')));
+    }
     if (course.uncoveredTurns > 0) {
       for (int column = 0; column < table->columnCount(); ++column) {
         auto* item = table->item(row, column);
@@ -253,6 +277,13 @@ QWidget* ResultsWindow::membersPane() {
     const bool missed = member.turns > 0 && !member.outcome.gotFirstChoice;
     if (missed || member.outcome.unassignedTurns > 0)
       m_members->item(row, 2)->setBackground(kUncoveredBackground);
+    if (!member.fixed.empty()) {
+      QStringList reasons;
+      for (const FixedPlacement& placement : member.fixed)
+        reasons << Text(FixedPlacementReasonText(lists, placement));
+      m_members->item(row, 2)->setBackground(kFixedBackground);
+      m_members->item(row, 2)->setToolTip(reasons.join(QLatin1Char('\n')));
+    }
   }
   m_members->resizeColumnsToContents();
   m_members->setColumnWidth(0, std::min(m_members->columnWidth(0), 260));
@@ -320,7 +351,8 @@ void ResultsWindow::showWhy() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (!m_explainer) {
-    auto solved = DistributionExplainer::Solve(m_profile, m_generated.lists, m_generated.table);
+    auto solved = DistributionExplainer::Solve(m_profile, m_generated.lists, m_generated.table,
+                                               m_generated.outcome.fixed);
     // The table was solved moments ago, so the builder takes it.
     if (solved) m_explainer.emplace(std::move(solved).value());
   }
@@ -358,10 +390,99 @@ QWidget* ResultsWindow::actionsRow() {
 #ifdef TARVELO_HAS_PRINTING
   button(QStringLiteral("I&mprimir…"), QStringLiteral("Imprimir"), [this] { print(); });
 #endif
+  button(QStringLiteral("&Fijar en una materia…"), QStringLiteral("FijarMateria"),
+         [this] { askFixMember(); });
+  button(QStringLiteral("Quitar fi&jación"), QStringLiteral("QuitarFijacion"), [this] { askUnfixMember(); });
   layout->addStretch(1);
   // Alt and the underlined letter press each button.
   button(QStringLiteral("&Volver al menú"), QStringLiteral("VolverAlMenu"), [this] { emit backToMenu(); });
   return row;
+}
+
+namespace {
+
+// Runs an edit, asking first when its save would take something out of the saved data.
+template <class Edit>
+bool RunEdit(QWidget* parent, const Edit& edit) {
+  auto done = edit(false);
+  if (!done && done.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
+    if (!AskYesNo(parent, Text(done.error().reason.substr(kConfirmationNeededPrefix.size())))) return false;
+    done = edit(true);
+  }
+  if (!done) {
+    ShowMessage(parent, Text(done.error().message()));
+    return false;
+  }
+  QString text = Text(done->done) + Text(kFixedLater);
+  for (const auto& notice : done->notices) text += QStringLiteral("\n\n") + Text(notice);
+  ShowMessage(parent, text);
+  return true;
+}
+
+}  // namespace
+
+bool ResultsWindow::fixMember(int member, int course, int turns, const QString& reason) {
+  const auto& lists = m_generated.lists;
+  const FixRequest request{Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(member)]),
+                           Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(course)]), turns,
+                           reason.toStdString(), TodayText()};
+  return RunEdit(this, [&](bool confirmed) {
+    return FixMember(m_profile, m_generated.appFolder, request,
+                     {.program = "tarvelo", .confirmed = confirmed});
+  });
+}
+
+bool ResultsWindow::unfixMember(int member) {
+  const auto name = Windows1252ToUtf8(m_generated.lists.staff[static_cast<std::size_t>(member)]);
+  return RunEdit(this, [&](bool confirmed) {
+    return UnfixMember(m_profile, m_generated.appFolder, name, "",
+                       {.program = "tarvelo", .confirmed = confirmed});
+  });
+}
+
+void ResultsWindow::askFixMember() {
+  if (m_explainedMember < 0) {
+    ShowMessage(this, Text(kChooseMemberFirst));
+    return;
+  }
+  const auto& lists = m_generated.lists;
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("Fijar"));
+  dialog.setWindowTitle(QStringLiteral("Fijar en una materia"));
+  auto* form = new QFormLayout(&dialog);
+  form->addRow(QStringLiteral("Docente:"),
+               new QLabel(Text(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(m_explainedMember)]))));
+  auto* course = new QComboBox;
+  course->setObjectName(QStringLiteral("Materia"));
+  for (int c = 1; c <= lists.lastCourseIndex(); ++c)
+    course->addItem(Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(c)])), c);
+  form->addRow(QStringLiteral("&Materia:"), course);
+  auto* turns = new QSpinBox;
+  turns->setObjectName(QStringLiteral("Turnos"));
+  turns->setRange(1, 32767);
+  form->addRow(QStringLiteral("&Turnos:"), turns);
+  auto* reason = new QLineEdit;
+  reason->setObjectName(QStringLiteral("Motivo"));
+  reason->setPlaceholderText(QStringLiteral("por ejemplo: coordina la materia"));
+  form->addRow(QStringLiteral("M&otivo:"), reason);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Fijar"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return;
+  (void)fixMember(m_explainedMember, course->currentData().toInt(), turns->value(), reason->text());
+}
+
+void ResultsWindow::askUnfixMember() {
+  if (m_explainedMember < 0) {
+    ShowMessage(this, Text(kChooseMemberFirst));
+    return;
+  }
+  const auto name = Quoted(m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)]);
+  if (!AskYesNo(this, Text("¿Quitar las asignaciones fijas de " + name + "?"))) return;
+  (void)unfixMember(m_explainedMember);
 }
 
 // A name for the file to write, offered in the clerk's documents: "DistProf.csv".

@@ -5,8 +5,12 @@
 // preferences were met («Resumen», as a chart beside the figures), why the member chosen in
 // «Docentes» got what they got («¿Por qué?»), and what changed since the previous
 // distribution («Cambios»). It only reads: its commands open the report or its folder, or
-// write a file of the clerk's choice (a sheet, a PDF) or print. «Volver al menú» lets the
-// clerk go on with another category; closing the window ends the program.
+// write a file of the clerk's choice (a sheet, a PDF) or print; «Fijar en una materia…» and
+// «Quitar fijación» fix the member chosen in «Docentes» on a course, with the reason, or take
+// that back, for the next distribution (entry/fixed_placement_edits.h: the one commit, under
+// the category's lock). Fixed members are marked on their courses and in «Docentes».
+// «Volver al menú» lets the clerk go on with another category; closing the window ends the
+// program.
 
 #include <QWidget>
 #include <filesystem>
@@ -53,6 +57,12 @@ class ResultsWindow : public QWidget {
   bool savePdf(const QString& file);
   // The member whose explanation «¿Por qué?» shows; -1: none.
   void explainMember(int member);
+  // What «Fijar en una materia…» and «Quitar fijación» do once the clerk has said what: fix
+  // `member` on `course` (CourseList index) for `turns` turns with `reason`, or take back the
+  // member's fixed placements; false after saying why not. A save that would take something
+  // out of the saved data asks first.
+  bool fixMember(int member, int course, int turns, const QString& reason);
+  bool unfixMember(int member);
 
  signals:
   void backToMenu();
@@ -72,6 +82,8 @@ class ResultsWindow : public QWidget {
   void filterMembers(const QString& text);
   void showWhy();
   void askExportFile();
+  void askFixMember();
+  void askUnfixMember();
   void askPdfFile();
   void print();
   // The result as a printable document: the report's path, the courses, the members and the figures.

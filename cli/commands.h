@@ -20,6 +20,9 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeHistorialCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeRestaurarCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeCambiosCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeFijarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeLiberarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeFijadosCommand();
 
 struct CommandEntry {
   std::string_view name;         // the word typed after tarvelo-cli
@@ -46,6 +49,10 @@ inline constexpr std::array kCommands = {
     CommandEntry{"historial", "", "Muestra las copias de los datos guardados que se conservan",
                  &MakeHistorialCommand},
     CommandEntry{"restaurar", "", "Vuelve a una copia del historial (la de número N)", &MakeRestaurarCommand},
+    CommandEntry{"fijar", "", "Fija a un docente en una materia, con su motivo, para toda distribución",
+                 &MakeFijarCommand},
+    CommandEntry{"liberar", "", "Quita la asignación fija de un docente", &MakeLiberarCommand},
+    CommandEntry{"fijados", "", "Muestra las asignaciones fijas con sus motivos", &MakeFijadosCommand},
 };
 
 }  // namespace tarvelo::cli

@@ -53,7 +53,9 @@ class ExplainCommand final : public Command {
 
     // Ctrl+C stops between two explanations; nothing is printed of an answer cut short.
     InterruptGuard interrupt;
-    auto explainer = DistributionExplainer::Solve(profile, lists, table);
+    const auto fixed = LoadFixedPlacements(invocation, *category);
+    if (!fixed) return kExitDataError;
+    auto explainer = DistributionExplainer::Solve(profile, lists, table, *fixed);
     if (!explainer.ok()) return RefuseUnsolvable(invocation, *category, explainer.error());
     const bool named = !m_names.empty();
     if (!named) members = explainer->membersWithoutFirstChoice();

@@ -16,6 +16,7 @@
 #include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
+#include "saved/category_files.h"
 #include "saving_options.h"
 
 namespace tarvelo::cli {
@@ -76,6 +77,11 @@ class GenerateCommand final : public Command {
         }
         // The solver refused a stored row; the session saved the table first, as the window does.
         for (const auto& text : toolkit.messages) invocation.err << text << "\n";
+        if (session.lastError() &&
+            session.lastError()->file ==
+                PathText(ResolveCategoryFiles(invocation.profile, invocation.folder).fixed)) {
+          return kExitDataError;  // a fixed placement: the message says how to remove it
+        }
         invocation.err << "Corrija esa fila en "
                        << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile))
                        << " o vuelva a cargar al docente en la ventana; «tarvelo-cli revisar "

@@ -24,6 +24,18 @@ std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
   return SavedCategory{std::move(lists.value()), std::move(saved.value())};
 }
 
+std::optional<FixedPlacements> LoadFixedPlacements(const Invocation& invocation,
+                                                   const SavedCategory& category) {
+  auto fixed =
+      ResolveFixedPlacements(invocation.profile, category.lists, category.saved.table, category.saved.fixed,
+                             PathText(ResolveCategoryFiles(invocation.profile, invocation.folder).fixed));
+  if (!fixed.ok()) {
+    invocation.err << "No se puede calcular la distribución.\n" << fixed.error().message() << "\n";
+    return std::nullopt;
+  }
+  return std::move(fixed.value());
+}
+
 int RefuseUnsolvable(const Invocation& invocation, const SavedCategory& category, const Error& error) {
   const auto& profile = invocation.profile;
   invocation.err << "No se puede calcular la distribución.\n"

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "assignment/fixed_placements.h"
 #include "command.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
@@ -22,6 +23,11 @@ struct SavedCategory {
 // The lists and the saved rows, the notice of rows placed by name on standard error; nullopt
 // after saying on standard error why they cannot be read.
 [[nodiscard]] std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation);
+
+// The saved fixed placements for the saved rows; nullopt after saying on standard error that
+// the distribution cannot be solved and which placement cannot hold, and why.
+[[nodiscard]] std::optional<FixedPlacements> LoadFixedPlacements(const Invocation& invocation,
+                                                                 const SavedCategory& category);
 
 // Says on standard error that the distribution cannot be solved, where the stored value the
 // solver refused is, and which command shows every problem; returns kExitDataError.

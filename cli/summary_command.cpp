@@ -51,9 +51,12 @@ class SummaryCommand final : public Command {
     const InputLists& lists = category->lists;
     const PreferenceTable& table = category->saved.table;
 
+    const auto fixed = LoadFixedPlacements(invocation, *category);
+    if (!fixed) return kExitDataError;
+
     PassProgress progress(invocation.err, invocation.showProgress);
-    auto solved =
-        SolveDistribution(profile, lists, table, [&progress](PassEvent event) { progress.passed(event); });
+    auto solved = SolveDistribution(
+        profile, lists, table, [&progress](PassEvent event) { progress.passed(event); }, *fixed);
     if (solved.ok()) progress.finish();
     progress.clear();
     if (!solved.ok()) return RefuseUnsolvable(invocation, *category, solved.error());

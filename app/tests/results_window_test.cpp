@@ -3,14 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <map>
@@ -257,6 +262,112 @@ TEST_P(ResultsWindowTest, TheFilterShowsTheMembersWhoseNameHoldsWhatIsTyped) {
   EXPECT_LT(shown, members.rowCount());
   Type(*window, QStringLiteral("Filtro"), QString());
   for (int row = 0; row < members.rowCount(); ++row) EXPECT_FALSE(members.isRowHidden(row));
+}
+
+TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAndExplainedUntilTakenBack) {
+  ResultsWindow* first = generate();
+  ASSERT_NE(first, nullptr);
+  const auto lists = LoadInputLists(profile(), folder.path());
+  ASSERT_TRUE(lists.ok());
+  // The first member with turns, on the last course that takes a turn.
+  int member = -1;
+  for (const auto& m : first->results().members) {
+    if (m.turns > 0) {
+      member = m.member;
+      break;
+    }
+  }
+  int course = -1;
+  for (const auto& c : first->results().courses) {
+    if (c.turns > 0) course = c.course;
+  }
+  ASSERT_GE(member, 0);
+  ASSERT_GE(course, 1);
+  const std::string memberName = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(member)]);
+  const std::string courseName = Windows1252ToUtf8(lists->courses[static_cast<std::size_t>(course)]);
+
+  messages.clear();
+  EXPECT_FALSE(first->fixMember(member, course, 1, QStringLiteral("  ")));
+  EXPECT_THAT(messages.texts().join(QStringLiteral("|")).toStdString(),
+              ::testing::HasSubstr("Falta el motivo"));
+  messages.clear();
+  ASSERT_TRUE(first->fixMember(member, course, 1, QStringLiteral("coordina la materia")));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::StartsWith("Se fijó a «" + memberName + "» en «" + courseName + "» (1 turno)"));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr("«" + memberName + "» en «" + courseName + "», 1 turno"));
+
+  Click(*first, QStringLiteral("VolverAlMenu"));
+  ASSERT_TRUE(WaitFor([this] { return started.program().menu().isVisible(); }));
+  ResultsWindow* second = generate();
+  ASSERT_NE(second, nullptr);
+  auto& courses = *Child<QTableWidget>(*second, "Distribucion");
+  EXPECT_THAT(Cell(courses, course - 1, 2).toStdString(),
+              ::testing::HasSubstr("«" + memberName + "» (fijado)"));
+  EXPECT_THAT(courses.item(course - 1, 2)->toolTip().toStdString(),
+              ::testing::HasSubstr("Fijado en " + courseName + ": coordina la materia (desde el "));
+  auto& members = *Child<QTableWidget>(*second, "Docentes");
+  EXPECT_THAT(Cell(members, member, 2).toStdString(),
+              ::testing::StartsWith("fijado en «" + courseName + "» (coordina la materia)"));
+  members.selectRow(member);
+  Child<QTabWidget>(*second, "Paneles")->setCurrentIndex(3);
+  EXPECT_THAT(
+      Child<QPlainTextEdit>(*second, "PorQue")->toPlainText().toStdString(),
+      ::testing::StartsWith("«" + memberName + "»: Fijado en " + courseName + ": coordina la materia"));
+
+  messages.clear();
+  ASSERT_TRUE(second->unfixMember(member));
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::StartsWith("Se quitó la asignación fija de"));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr("No hay asignaciones fijas"));
+}
+
+// «Fijar en una materia…» asks the course, the turns and the reason in a dialog of its own.
+TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksFirst) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  int member = -1;
+  for (const auto& m : window->results().members) {
+    if (m.turns > 0) {
+      member = m.member;
+      break;
+    }
+  }
+  ASSERT_GE(member, 0);
+  Child<QTableWidget>(*window, "Docentes")->selectRow(member);
+  int course = -1;
+  for (const auto& c : window->results().courses) {
+    if (c.turns > 0) course = c.course;
+  }
+  messages.clear();
+  bool filled = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QStringLiteral("Fijar")) return;
+    auto* courses = dialog->findChild<QComboBox*>(QStringLiteral("Materia"));
+    courses->setCurrentIndex(courses->findData(course));
+    dialog->findChild<QLineEdit*>(QStringLiteral("Motivo"))->setText(QStringLiteral("dicta la cátedra"));
+    filled = true;
+    dialog->accept();
+  });
+  Click(*window, QStringLiteral("FijarMateria"));
+  ASSERT_TRUE(filled);
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(), ::testing::HasSubstr("(1 turno): dicta la cátedra."));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr(": dicta la cátedra\n"));
+
+  // «Quitar fijación» asks first; «No» keeps it.
+  messages.clear();
+  messages.answerWith(QStringLiteral("No"));
+  Click(*window, QStringLiteral("QuitarFijacion"));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::StartsWith("¿Quitar las asignaciones fijas de «"));
+  EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
+              ::testing::HasSubstr(": dicta la cátedra\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,

@@ -104,20 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "NoCommand",
             {},
-            "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, historial o "
-            "restaurar.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+            "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, historial, "
+            "restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{"UnknownCommand",
                   {"distribuir", "Prof"},
                   "Orden desconocida «distribuir»: use generar, revisar, resumen, explicar, cambios, "
                   "exportar, importar, "
-                  "historial o restaurar.\nUse «tarvelo-cli --help» "
+                  "historial, restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» "
                   "para ver la ayuda.\n"},
-        UsageCase{
-            "MistypedCommand",
-            {"generat", "Prof"},
-            "Orden desconocida «generat»: use generar, revisar, resumen, explicar, cambios, exportar, "
-            "importar, "
-            "historial o restaurar. ¿Quiso decir «generar»?\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{"MistypedCommand",
+                  {"generat", "Prof"},
+                  "Orden desconocida «generat»: use generar, revisar, resumen, explicar, cambios, exportar, "
+                  "importar, "
+                  "historial, restaurar, fijar, liberar o fijados. ¿Quiso decir «generar»?\nUse «tarvelo-cli "
+                  "--help» para ver la ayuda.\n"},
         UsageCase{
             "MissingCopyNumber",
             {"restaurar", "Prof", "--folder", "<carpeta>"},

@@ -41,12 +41,24 @@ DistributionResults CollectResults(const CategoryProfile& profile, const InputLi
     const auto& coverage = outcome.distribution.courses[static_cast<std::size_t>(c - 1)];
     const long long turns =
         profile.solver == SolverKind::Professors ? 1 : lists.courseTurns[static_cast<std::size_t>(c)][0];
-    results.courses.push_back({c, Utf8(lists.courses[static_cast<std::size_t>(c)]), turns, coverage.staff,
-                               coverage.uncoveredTurns});
+    results.courses.push_back({c,
+                               Utf8(lists.courses[static_cast<std::size_t>(c)]),
+                               turns,
+                               coverage.staff,
+                               coverage.uncoveredTurns,
+                               {}});
   }
   for (int i = 0; i < lists.staffCount(); ++i) {
-    results.members.push_back({i, Utf8(lists.staff[static_cast<std::size_t>(i)]), std::max(0, table.turns(i)),
-                               results.satisfaction.members[static_cast<std::size_t>(i)]});
+    results.members.push_back({i,
+                               Utf8(lists.staff[static_cast<std::size_t>(i)]),
+                               std::max(0, table.turns(i)),
+                               results.satisfaction.members[static_cast<std::size_t>(i)],
+                               {}});
+  }
+  for (const FixedPlacement& placement : outcome.fixed) {
+    auto& fixedStaff = results.courses[static_cast<std::size_t>(placement.course - 1)].fixedStaff;
+    fixedStaff.insert(fixedStaff.end(), static_cast<std::size_t>(placement.turns), placement.member);
+    results.members[static_cast<std::size_t>(placement.member)].fixed.push_back(placement);
   }
   return results;
 }
@@ -60,7 +72,15 @@ std::string CoveringText(const InputLists& lists, const CourseResult& course) {
     const auto turns = std::count(course.staff.begin(), course.staff.end(), member);
     if (!text.empty()) text += ", ";
     text += Quoted(lists.staff[static_cast<std::size_t>(member)]);
-    if (turns > 1) text += " (" + TurnCount(turns) + ")";
+    const bool fixed =
+        std::find(course.fixedStaff.begin(), course.fixedStaff.end(), member) != course.fixedStaff.end();
+    if (turns > 1 && fixed) {
+      text += " (" + TurnCount(turns) + ", fijado)";
+    } else if (turns > 1) {
+      text += " (" + TurnCount(turns) + ")";
+    } else if (fixed) {
+      text += " (fijado)";
+    }
   }
   return text;
 }
@@ -73,7 +93,16 @@ std::string OutcomeText(const InputLists& lists, const MemberResult& member) {
     text += RankName(held.rank) + ": " + Quoted(lists.courses[static_cast<std::size_t>(held.course)]);
     if (held.turns > 1) text += " (" + TurnCount(held.turns) + ")";
   }
-  if (member.outcome.firstChoiceRank == 0) {
+  std::string fixed;
+  for (const FixedPlacement& placement : member.fixed) {
+    if (!fixed.empty()) fixed += "; ";
+    fixed += "fijado en " + Quoted(lists.courses[static_cast<std::size_t>(placement.course)]);
+    if (placement.turns > 1) fixed += ", " + TurnCount(placement.turns);
+    fixed += " (" + Utf8(placement.reason) + ")";
+  }
+  if (!member.fixed.empty()) {
+    text = fixed + (text.empty() ? "" : "; " + text);
+  } else if (member.outcome.firstChoiceRank == 0) {
     text = "no eligió ninguna materia";
   } else if (text.empty()) {
     text = "ninguna de sus opciones";
@@ -92,10 +121,15 @@ std::string FormatResultsSpreadsheet(const InputLists& lists, const Distribution
       records.push_back({member.name, Utf8(lists.courses[static_cast<std::size_t>(h.course)]),
                          RankName(h.rank), std::to_string(h.turns)});
     }
+    for (const FixedPlacement& placement : member.fixed) {
+      records.push_back({member.name, Utf8(lists.courses[static_cast<std::size_t>(placement.course)]),
+                         "fijado", std::to_string(placement.turns)});
+    }
     if (member.outcome.unassignedTurns > 0) {
       records.push_back({member.name, "", "sin asignar", std::to_string(member.outcome.unassignedTurns)});
     }
-    if (held.empty() && member.outcome.unassignedTurns == 0) records.push_back({member.name, "", "", "0"});
+    if (held.empty() && member.fixed.empty() && member.outcome.unassignedTurns == 0)
+      records.push_back({member.name, "", "", "0"});
   }
   for (const CourseResult& course : results.courses) {
     if (course.uncoveredTurns > 0) {

@@ -22,6 +22,7 @@ struct CourseResult {
   long long turns = 0;     // the turns the course needs of this category
   std::vector<int> staff;  // as the report's line names them, one entry per turn
   long long uncoveredTurns = 0;
+  std::vector<int> fixedStaff;  // of them, the fixed ones: one entry per fixed turn
 };
 
 struct MemberResult {
@@ -29,6 +30,7 @@ struct MemberResult {
   std::string name;  // UTF-8
   int turns = 0;     // to cover; an empty cell counts 0
   MemberOutcome outcome;
+  FixedPlacements fixed;  // the member's fixed placements, with their reasons
 };
 
 // What the window shows of one generate; built from the session's own solution.
@@ -42,10 +44,12 @@ struct DistributionResults {
 [[nodiscard]] DistributionResults CollectResults(const CategoryProfile& profile, const InputLists& lists,
                                                  const PreferenceTable& table, const SolveOutcome& outcome);
 
-// "«Ana», «Beto» (2 turnos)": the members of a course, each once, with their turns there.
+// "«Ana», «Beto» (2 turnos)": the members of a course, each once, with their turns there;
+// a fixed member marked so: "«Ana» (fijado)".
 [[nodiscard]] std::string CoveringText(const InputLists& lists, const CourseResult& course);
 // "1ª opción: «Física I»; optativa: «Robótica»; 1 turno sin asignar", "sin turnos a cubrir",
-// "no eligió ninguna materia".
+// "no eligió ninguna materia"; a fixed placement first: "fijado en «Física I» (coordina la
+// materia)".
 [[nodiscard]] std::string OutcomeText(const InputLists& lists, const MemberResult& member);
 
 // The sheet: "Docente;Materia;Opción;Turnos", then per member in list order a row for each

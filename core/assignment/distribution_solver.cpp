@@ -19,12 +19,15 @@ SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass, F
 }
 
 Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
-                                       const PreferenceTable& table, const PassObserver& onPass) {
-  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table);
+                                       const PreferenceTable& table, const PassObserver& onPass,
+                                       const FixedPlacements& fixed) {
+  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table, fixed);
   if (!built) return built.error();
   FinalSolution solution;
   SolveOutcome outcome = RunEngine(built->flowNetwork(), onPass, solution);
   outcome.distribution = built->readDistribution(solution.flows);
+  outcome.totalCost += built->fixedCost();
+  outcome.fixed = fixed;
   return outcome;
 }
 

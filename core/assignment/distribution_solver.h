@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "assignment/fixed_placements.h"
 #include "data/category_profile.h"
 #include "data/distribution.h"
 #include "data/input_lists.h"
@@ -22,7 +23,8 @@ struct SolveOutcome {
   SolveStatus status = SolveStatus::Optimal;
   long long passCount = 0;
   long long zeroStepCount = 0;
-  CostValue totalCost = 0;
+  CostValue totalCost = 0;  // the fixed turns included, at the cost of their arcs
+  FixedPlacements fixed;    // the placements solved with, which the distribution holds
 };
 
 // Told of every pass event of the engine, in order (each pass starts, and each pass that
@@ -43,8 +45,11 @@ struct FinalSolution {
 [[nodiscard]] SolveOutcome RunEngine(const FlowNetwork& network, const PassObserver& onPass,
                                      FinalSolution& solution);
 
+// With fixed placements (which hold), the optimum of what they leave, and they in the
+// distribution (assignment/category_network.h).
 [[nodiscard]] Result<SolveOutcome> SolveDistribution(const CategoryProfile& profile, const InputLists& lists,
                                                      const PreferenceTable& table,
-                                                     const PassObserver& onPass = {});
+                                                     const PassObserver& onPass = {},
+                                                     const FixedPlacements& fixed = {});
 
 }  // namespace tarvelo

@@ -14,8 +14,22 @@ namespace tarvelo {
 namespace {
 
 MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& lists,
-                            const PreferenceTable& table, int row, const std::vector<int>& coursesGot) {
+                            const PreferenceTable& table, int row, std::vector<int> coursesGot,
+                            const std::vector<int>& fixedCourses) {
   const MemberChoices choices = ChosenCourses(profile, lists, table, row);
+  const auto rankOf = [&choices](int course) {
+    for (const ChosenCourse& chosen : choices) {
+      if (chosen.course == course) return chosen.bestRank();
+    }
+    return 0;
+  };
+  // The fixed turns are on the course's line as any other: each takes one entry out.
+  std::vector<Placement> fixed;
+  for (const int course : fixedCourses) {
+    if (const auto at = std::find(coursesGot.begin(), coursesGot.end(), course); at != coursesGot.end())
+      coursesGot.erase(at);
+    fixed.push_back({course, rankOf(course)});
+  }
   std::vector<Placement> got;
   std::map<int, std::size_t> turnsOnCourse;
   for (const int course : coursesGot) {
@@ -28,8 +42,15 @@ MemberOutcome MeasureMember(const CategoryProfile& profile, const InputLists& li
     got.push_back({course, columns[nth]});
   }
   const long long turns = table.turns(row);
-  const long long unassigned = std::max(0LL, turns - static_cast<long long>(got.size()));
-  return MemberOutcomeOf(std::move(got), unassigned, choices.firstChoiceRank());
+  const long long unassigned =
+      std::max(0LL, turns - static_cast<long long>(got.size()) - static_cast<long long>(fixed.size()));
+  auto outcome = MemberOutcomeOf(std::move(got), unassigned, choices.firstChoiceRank());
+  outcome.gotFirstChoice =
+      outcome.gotFirstChoice || std::any_of(fixed.begin(), fixed.end(), [&](const Placement& p) {
+        return p.rank != 0 && p.rank == outcome.firstChoiceRank;
+      });
+  outcome.fixed = std::move(fixed);
+  return outcome;
 }
 
 std::string Name(const std::string& bytes) { return Windows1252ToUtf8(bytes); }
@@ -48,6 +69,8 @@ std::string MemberLine(const InputLists& lists, const std::string& name, const M
       line += RankName(got.rank) + " (" + Name(lists.courses[static_cast<std::size_t>(got.course)]) + ")";
     }
   }
+  for (const auto& fixed : member.fixed)
+    line += "; fijado en " + Name(lists.courses[static_cast<std::size_t>(fixed.course)]);
   if (member.unassignedTurns > 0) line += "; " + TurnCount(member.unassignedTurns) + " sin asignar";
   return line + "\n";
 }
@@ -85,8 +108,15 @@ Satisfaction MeasureSatisfaction(const CategoryProfile& profile, const InputList
       coursesGot[static_cast<std::size_t>(staff)].push_back(static_cast<int>(c) + 1);
     satisfaction.uncoveredCourseTurns += courses[c].uncoveredTurns;
   }
+  std::vector<std::vector<int>> fixedCourses(static_cast<std::size_t>(lists.staffCount()));
+  for (const auto& placement : outcome.fixed) {
+    for (int turn = 0; turn < placement.turns; ++turn)
+      fixedCourses[static_cast<std::size_t>(placement.member)].push_back(placement.course);
+    satisfaction.fixedTurns += placement.turns;
+  }
   for (int row = 0; row < lists.staffCount(); ++row) {
-    auto member = MeasureMember(profile, lists, table, row, coursesGot[static_cast<std::size_t>(row)]);
+    auto member = MeasureMember(profile, lists, table, row, coursesGot[static_cast<std::size_t>(row)],
+                                fixedCourses[static_cast<std::size_t>(row)]);
     for (const auto& got : member.assignments) {
       if (got.rank == kOptionalCourseRank) {
         ++satisfaction.optionalCourseTurns;
@@ -110,6 +140,7 @@ std::vector<SatisfactionFigure> SatisfactionFigures(const CategoryProfile& profi
   if (profile.hasOptionalCourse) {
     figures.push_back({"Turnos asignados a la optativa no regular", satisfaction.optionalCourseTurns});
   }
+  if (satisfaction.fixedTurns > 0) figures.push_back({"Turnos fijados", satisfaction.fixedTurns});
   figures.push_back({"Turnos sin asignar", satisfaction.unassignedTurns});
   figures.push_back({"Turnos de materias sin cubrir", satisfaction.uncoveredCourseTurns});
   figures.push_back({"Costo total", satisfaction.totalCost, true});
@@ -127,7 +158,9 @@ std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists&
   std::string lines;
   for (int row = 0; row < lists.staffCount(); ++row) {
     const auto& member = satisfaction.members[static_cast<std::size_t>(row)];
-    if (table.turns(row) <= 0 || member.gotFirstChoice) continue;
+    // A member whose turns are all fixed got what was decided for it.
+    const auto fixedTurns = static_cast<int>(member.fixed.size());
+    if (table.turns(row) - fixedTurns <= 0 || member.gotFirstChoice) continue;
     lines += MemberLine(lists, lists.staff[static_cast<std::size_t>(row)], member);
   }
   if (lines.empty()) {
@@ -147,6 +180,8 @@ std::string FormatAssignmentsCsv(const InputLists& lists, const Satisfaction& sa
       sheet.add({name, Name(lists.courses[static_cast<std::size_t>(got.course)]),
                  got.rank == kOptionalCourseRank ? std::string("optativa") : std::to_string(got.rank)});
     }
+    for (const auto& fixed : satisfaction.members[row].fixed)
+      sheet.add({name, Name(lists.courses[static_cast<std::size_t>(fixed.course)]), "fijado"});
   }
   return sheet.bytes();
 }

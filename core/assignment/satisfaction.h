@@ -35,7 +35,10 @@ struct Placement {
 };
 
 struct MemberOutcome {
-  std::vector<Placement> assignments;  // by rank, then course
+  std::vector<Placement> assignments;  // by rank, then course; the fixed turns are not among them
+  // One entry per fixed turn (assignment/fixed_placements.h), in the order of the placements;
+  // rank is the member's rank of the course, 0 when it did not choose it.
+  std::vector<Placement> fixed;
   long long unassignedTurns = 0;
   int firstChoiceRank = 0;  // the best rank the member chose (0: chose no course)
   bool gotFirstChoice = false;
@@ -54,6 +57,7 @@ struct MemberOutcome {
 struct Satisfaction {
   std::array<long long, 4> turnsByOption{};  // [k - 1]: turns that went to an option of rank k
   long long optionalCourseTurns = 0;
+  long long fixedTurns = 0;  // counted apart, in none of the above
   long long unassignedTurns = 0;
   long long uncoveredCourseTurns = 0;
   CostValue totalCost = 0;
@@ -65,7 +69,8 @@ struct Satisfaction {
                                                const PreferenceTable& table, const SolveOutcome& outcome);
 
 // The profile's figures, in the order the command prints them: turns by option rank (and on
-// the optional course for professors), unassigned turns, uncovered course turns, the cost.
+// the optional course for professors), the fixed turns (only when there are any), unassigned
+// turns, uncovered course turns, the cost.
 struct SatisfactionFigure {
   std::string label;  // "Turnos asignados a la 1ª opción"
   long long value = 0;

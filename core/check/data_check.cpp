@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assignment/category_network.h"
+#include "assignment/fixed_placements.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/input_lists.h"
@@ -123,8 +124,15 @@ class Checker {
     }
     // The rows as loading places them, so each problem names the member the window would show.
     const auto& table = saved->table;
+    std::vector<Error> fixedProblems;
     for (auto& refused : CategoryTableErrors(m_profile, lists, table)) {
       problems.push_back(LocatedInStore(std::move(refused), m_profile, m_folder, saved->storedRowOf));
+    }
+    // The fixed placements that cannot hold stop generating as the store's problems do.
+    m_report.figures.fixedPlacements = static_cast<int>(saved->fixed.size());
+    for (auto& refused : FixedPlacementErrors(m_profile, lists, table, saved->fixed,
+                                              PathText(ResolveCategoryFiles(m_profile, m_folder).fixed))) {
+      fixedProblems.push_back(std::move(refused));
     }
     for (int member = 0; member < table.rows(); ++member) {
       const int row = saved->storedRowOf[static_cast<std::size_t>(member)];
@@ -139,6 +147,7 @@ class Checker {
     std::stable_sort(problems.begin(), problems.end(), byLine);
     std::stable_sort(warnings.begin(), warnings.end(), byLine);
     m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
+    m_report.problems.insert(m_report.problems.end(), fixedProblems.begin(), fixedProblems.end());
     m_report.warnings.insert(m_report.warnings.end(), warnings.begin(), warnings.end());
     for (auto& finding : SavedDataFindings(m_profile, m_folder, *saved))
       m_report.warnings.push_back(std::move(finding));
@@ -242,6 +251,7 @@ std::string FormatCheckReport(const CategoryProfile& profile, const CheckReport&
     AppendFigure(out, "Docentes con datos cargados", asLong(figures.membersRecorded));
   }
   AppendFigure(out, "Docentes con turnos y sin ninguna opción", asLong(figures.membersWithoutOption));
+  if (figures.fixedPlacements > 0) AppendFigure(out, "Asignaciones fijas", figures.fixedPlacements);
   out += "\n";
 
   const auto errors = static_cast<long long>(report.problems.size());

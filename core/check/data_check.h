@@ -29,6 +29,7 @@ struct CheckFigures {
   std::optional<int> membersRecorded;       // stored rows whose turns are filled in
   std::optional<int> membersWithoutOption;  // members with turns to cover and no course chosen
   bool storeMissing = false;                // nothing saved yet for the category
+  int fixedPlacements = 0;                  // fixed placements saved (shown only when there are any)
 };
 
 struct CheckReport {

@@ -229,6 +229,13 @@ CommandOutcome EntrySession::generate() {
   if (auto refused = CheckReplaceable(ResolveDataPath(m_appFolder, m_profile.reportFile)); !refused) {
     return failKeepingWork(refused.error());
   }
+  // A fixed placement that cannot hold is refused before anything is written.
+  auto fixed = fixedPlacementsToSolve();
+  if (!fixed) {
+    m_lastError = fixed.error();
+    message(Fill(kSolverRefusedTemplate, fixed.error().message()));
+    return CommandOutcome::Refused;
+  }
   if (auto saved = save(/*replacesReport=*/true); !saved) return saveFailed(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 
@@ -237,11 +244,14 @@ CommandOutcome EntrySession::generate() {
   struct StopSolving {};
   std::optional<Result<SolveOutcome>> solvedOrStopped;
   try {
-    solvedOrStopped = SolveDistribution(m_profile, m_lists, m_table, [this](PassEvent event) {
-      if (m_stopRequested.load()) throw StopSolving{};
-      m_toolkit.solverPassed(event);
-      if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
-    });
+    solvedOrStopped = SolveDistribution(
+        m_profile, m_lists, m_table,
+        [this](PassEvent event) {
+          if (m_stopRequested.load()) throw StopSolving{};
+          m_toolkit.solverPassed(event);
+          if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
+        },
+        *fixed);
   } catch (const StopSolving&) {
     return CommandOutcome::NotRun;
   }
@@ -366,7 +376,8 @@ bool EntrySession::askAboutRenames(const std::vector<std::pair<std::string, std:
   return renamed;
 }
 
-Status EntrySession::save(bool replacesReport, std::int16_t flag) {
+Status EntrySession::save(bool replacesReport, std::int16_t flag,
+                          std::optional<std::vector<FixedPlacementRecord>> fixed) {
   m_declined = false;
   if (m_access == SessionAccess::ReadsOnly) {
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
@@ -383,6 +394,7 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag) {
   }
   SaveRequest request{m_reloadPending, replacesReport, flag,
                       m_dropConfirmed, m_renames,      reading ? &*reading : nullptr};
+  request.fixed = std::move(fixed);
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
     const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());
@@ -453,6 +465,56 @@ std::string EntrySession::closingQuestion() const {
     names.push_back(Windows1252ToUtf8(m_lists.staff[static_cast<std::size_t>(member)]));
   return "¿Guardar lo cargado?\n\nLo cargado para " + NamesInOneLine(names) +
          " todavía no se guardó. «No guardar» cierra la ventana sin guardarlo.";
+}
+
+CommandOutcome EntrySession::fixMember(const FixRequest& request) {
+  return editFixed([&](const PreferenceTable& table, const std::vector<FixedPlacementRecord>& records) {
+    return AddFixedPlacement(m_profile, m_lists, table, records, request);
+  });
+}
+
+CommandOutcome EntrySession::unfixMember(std::string_view member, std::string_view course) {
+  return editFixed([&](const PreferenceTable&, const std::vector<FixedPlacementRecord>& records) {
+    return RemoveFixedPlacements(records, member, course);
+  });
+}
+
+CommandOutcome EntrySession::editFixed(
+    const std::function<Result<FixOutcome>(const PreferenceTable&, const std::vector<FixedPlacementRecord>&)>&
+        change) {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
+  if (!m_opened || stopping()) return CommandOutcome::NotRun;
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return failKeepingWork(loaded.error());
+  auto changed = change(m_reloadPending ? loaded->table : m_table, loaded->fixed);
+  if (!changed) {
+    m_lastError = changed.error();
+    message(changed.error().reason);
+    return CommandOutcome::Refused;
+  }
+  if (auto saved = save(/*replacesReport=*/false, /*flag=*/1, changed->records); !saved) {
+    return saveFailed(saved.error());
+  }
+  message(changed->done);
+  return CommandOutcome::Done;
+}
+
+Result<std::vector<std::string>> EntrySession::fixedPlacementLines() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return loaded.error();
+  return FixedPlacementLines(m_profile, m_lists, m_reloadPending ? loaded->table : m_table, loaded->fixed);
+}
+
+Result<FixedPlacements> EntrySession::fixedPlacementsToSolve() {
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return FixedPlacements{};  // the save says why it cannot read them
+  if (loaded->fixed.empty()) return FixedPlacements{};
+  auto resolved =
+      ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? loaded->table : m_table, loaded->fixed,
+                             PathText(ResolveCategoryFiles(m_profile, m_appFolder).fixed));
+  if (!resolved) return resolved.error();
+  return std::move(resolved).value();
 }
 
 CommandOutcome EntrySession::saveFailed(const Error& error) {

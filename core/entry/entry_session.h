@@ -23,12 +23,14 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "assignment/distribution_solver.h"
+#include "assignment/fixed_placements.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
@@ -180,6 +182,15 @@ class EntrySession {
   // the solver cannot take (a hand-edited store) is refused with the solver's message, which
   // names the staff member; the window stays open so the row can be recorded again.
   CommandOutcome generate();
+  // «Fijar en una materia…»: the member fixed on the course (assignment/fixed_placements.h:
+  // AddFixedPlacement, judged with the rows the window holds), saved with the table as it is
+  // in one commit, and the line that says so shown; refused with its message when it cannot
+  // hold. «Quitar fijación»: the member's placements (on `course`, or all when empty) taken
+  // back alike. The window stays open either way.
+  CommandOutcome fixMember(const FixRequest& request);
+  CommandOutcome unfixMember(std::string_view member, std::string_view course = {});
+  // The saved placements, one line each (FixedPlacementLines), for the window to list.
+  [[nodiscard]] Result<std::vector<std::string>> fixedPlacementLines();
 
   // Closing the window: the running command finishes the file it is writing (a save or a
   // reset is finished whole), writes nothing after it, shows no more messages and returns
@@ -254,7 +265,15 @@ class EntrySession {
   // Each failed check's message, in order; empty when the entries may be recorded.
   [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
   void store(const RecordingEntries& entries);
-  [[nodiscard]] Status save(bool replacesReport = false, std::int16_t flag = 1);
+  [[nodiscard]] Status save(bool replacesReport = false, std::int16_t flag = 1,
+                            std::optional<std::vector<FixedPlacementRecord>> fixed = std::nullopt);
+  // The edit of fixMember and unfixMember: `change` of the saved placements and the rows the
+  // window holds, then the save.
+  CommandOutcome editFixed(const std::function<Result<FixOutcome>(
+                               const PreferenceTable&, const std::vector<FixedPlacementRecord>&)>& change);
+  // The saved fixed placements for the table a generate solves (the saved rows while nothing
+  // was recorded), or the first that cannot hold.
+  [[nodiscard]] Result<FixedPlacements> fixedPlacementsToSolve();
   // Asks about each likely rename not yet decided; true when one was taken.
   bool askAboutRenames(const std::vector<std::pair<std::string, std::string>>& pairs);
   // The outcome of a command whose save failed: Refused when the clerk said no to a

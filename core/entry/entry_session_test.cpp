@@ -1003,3 +1003,62 @@ TEST_F(EntrySessionTest, AFolderThatTakesWritesOpensTheWindowsSessionForWriting)
 
 }  // namespace
 }  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// The window's «Fijar en una materia…» and «Quitar fijación»: judged with what the window
+// holds, saved with it in one commit, and honoured by the next generate.
+TEST_F(EntrySessionTest, AMemberFixedInTheWindowIsSavedWithItsRecordingsAndHonouredByGenerate) {
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+  ASSERT_EQ(opened.record(Entries(1, "0", {2, 1, 0, 0})), CommandOutcome::Done);
+  // Beto has no turns in the window: fixing him is refused with the reason, nothing written.
+  toolkit.messages.clear();
+  EXPECT_EQ(opened.fixMember({"beto", "quimica", 1, "coordina la materia", "12/03/2027"}),
+            CommandOutcome::Refused);
+  EXPECT_THAT(toolkit.messages, ElementsAre("No se puede fijar: \xC2\xAB"
+                                            "Beto\xC2\xBB tiene 0 turnos a cubrir y tendr\xC3\xAD"
+                                            "a 1 turno fijados."));
+  EXPECT_FALSE(folder.exists("DatosAux/FijadosProf.txt"));
+  EXPECT_FALSE(folder.exists("DatosAux/PrefProf.txt"));
+
+  // Ana, fixed on Química though she chose Algebra: the rows recorded are saved with it.
+  toolkit.messages.clear();
+  EXPECT_EQ(opened.fixMember({"ana", "quimica", 1, "coordina la materia", "12/03/2027"}),
+            CommandOutcome::Done);
+  EXPECT_THAT(toolkit.messages, ElementsAre("Se fij\xC3\xB3 a \xC2\xAB"
+                                            "Ana\xC2\xBB en \xC2\xAB"
+                                            "Quimica\xC2\xBB (1 turno): coordina "
+                                            "la materia."));
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "1,1,0,0,0,0\r\n0,2,1,0,0,0\r\n,,,,,\r\n");
+  EXPECT_EQ(folder.read("DatosAux/FijadosProf.txt"),
+            "Tarvelo, asignaciones fijas, 1\r\nDocente, Ana\r\nMateria, Quimica\r\nTurnos, 1\r\nDesde, "
+            "12/03/2027\r\nMotivo, coordina la materia\r\n");
+  auto lines = opened.fixedPlacementLines();
+  ASSERT_TRUE(lines.ok());
+  EXPECT_THAT(*lines, ElementsAre("\xC2\xAB"
+                                  "Ana\xC2\xBB en \xC2\xAB"
+                                  "Quimica\xC2\xBB, 1 turno, desde el "
+                                  "12/03/2027: coordina la materia"));
+
+  EXPECT_EQ(opened.generate(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DistProf.txt"),
+            "Algebra ..... Nadie\r\nFisica ..... Nadie\r\nQuimica ..... Ana\r\nLogica ..... Nadie\r\n"
+            "Etica ..... Nadie\r\n\r\n\r\nFalta asignar alguna materia a:\r\n\r\n----\r\n");
+  ASSERT_TRUE(opened.generated().has_value());
+  EXPECT_EQ(opened.generated()->fixed.size(), 1u);
+
+  // Taken back in a new window, the next generate is what it would have been.
+  auto& again = openSession(CategoryKey::Prof);
+  toolkit.messages.clear();
+  EXPECT_EQ(again.unfixMember("Ana"), CommandOutcome::Done);
+  EXPECT_THAT(toolkit.messages, ElementsAre("Se quit\xC3\xB3 la asignaci\xC3\xB3n fija de \xC2\xAB"
+                                            "Ana\xC2\xBB en \xC2\xAB"
+                                            "Quimica\xC2\xBB."));
+  EXPECT_EQ(again.generate(), CommandOutcome::Done);
+  EXPECT_THAT(folder.read("DistProf.txt"), StartsWith("Algebra ..... Ana\r\n"));
+}
+
+}  // namespace
+}  // namespace tarvelo

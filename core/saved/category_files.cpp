@@ -45,6 +45,10 @@ std::string RowNamesFile(const CategoryProfile& profile) {
   return "\\DatosAux\\Nombres" + std::string(profile.keyName) + ".txt";
 }
 
+std::string FixedPlacementsFileLiteral(const CategoryProfile& profile) {
+  return "\\DatosAux\\Fijados" + std::string(profile.keyName) + ".txt";
+}
+
 std::string LockFileLiteral(const CategoryProfile& profile) {
   return "\\DatosAux\\EnUso" + std::string(profile.keyName) + ".txt";
 }
@@ -59,6 +63,7 @@ CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::pat
   files.flag = ResolveDataPath(appFolder, profile.flagFileWritten);
   files.listing = ResolveDataPath(appFolder, profile.listingFile);
   files.names = ResolveDataPath(appFolder, RowNamesFile(profile));
+  files.fixed = ResolveDataPath(appFolder, FixedPlacementsFileLiteral(profile));
   files.report = ResolveDataPath(appFolder, profile.reportFile);
   files.flagRead = ResolveDataPath(appFolder, profile.flagFileRead);
   files.lock = ResolveDataPath(appFolder, LockFileLiteral(profile));
@@ -94,8 +99,8 @@ bool IsCategoryFile(const fs::path& appFolder, const fs::path& file) {
   for (const auto& profile : AllProfiles()) {
     const auto files = ResolveCategoryFiles(profile, appFolder);
     auto own = files.lists;
-    own.insert(own.end(), {files.store, files.flag, files.flagRead, files.listing, files.names, files.report,
-                           files.lock});
+    own.insert(own.end(), {files.store, files.flag, files.flagRead, files.listing, files.names, files.fixed,
+                           files.report, files.lock});
     if (std::any_of(own.begin(), own.end(), [&](const fs::path& f) { return SameFile(f, file); }))
       return true;
   }

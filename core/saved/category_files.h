@@ -16,6 +16,8 @@ namespace tarvelo {
 struct CategoryFiles {
   // What a save writes (the names file last: it records what the others hold).
   std::filesystem::path store, flag, listing, names;
+  // The fixed placements (written by the same save, before the names file, when there are any).
+  std::filesystem::path fixed;
   std::filesystem::path report;              // what a generate writes
   std::filesystem::path flagRead;            // the flag file as it is read (the same file, another spelling)
   std::filesystem::path lock;                // the one-writer lock
@@ -25,6 +27,8 @@ struct CategoryFiles {
 
 // The names file's literal: "\DatosAux\NombresProf.txt".
 [[nodiscard]] std::string RowNamesFile(const CategoryProfile& profile);
+// The fixed placements' literal: "\DatosAux\FijadosProf.txt".
+[[nodiscard]] std::string FixedPlacementsFileLiteral(const CategoryProfile& profile);
 // The lock file's literal: "\DatosAux\EnUsoProf.txt".
 [[nodiscard]] std::string LockFileLiteral(const CategoryProfile& profile);
 // The history folder's literal: "\DatosAux\Historial\Prof".

@@ -27,6 +27,7 @@
 #include "entry/bulk_entry.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
+#include "entry/fixed_placement_edits.h"
 #include "saved/saved_data.h"
 #include "saved/store_history.h"
 #include "testing/faulty_file_ops.h"
@@ -73,6 +74,10 @@ class ChangedDepartment {
     return saved.ok() ? ByName(lists, saved->table) : RowsByName{};
   }
   [[nodiscard]] std::int16_t flag() const { return *ReadSavedDataFlag(kProf, path()); }
+  [[nodiscard]] std::vector<FixedPlacementRecord> fixed() const {
+    auto saved = LoadSavedRows(kProf, path(), lists());
+    return saved.ok() ? saved->fixed : std::vector<FixedPlacementRecord>{};
+  }
 
  private:
   TempFolder m_folder;
@@ -89,9 +94,27 @@ bool Session(const fs::path& folder, const std::function<CommandOutcome(EntrySes
   return command(session) == CommandOutcome::Done;
 }
 
+bool Fix(const fs::path& folder) {
+  return FixMember(kProf, folder,
+                   {"Acosta Natalia", "F\xC3\xADsica I", 1, "coordina la materia", "01/03/2027"},
+                   {.program = "prueba", .confirmed = true})
+      .ok();
+}
+
+// Releasing what is no longer there is no failure: the state after a release is one.
+bool Release(const fs::path& folder) {
+  auto released = UnfixMember(kProf, folder, "Acosta Natalia", "", {.program = "prueba", .confirmed = true});
+  return released.ok() || released.error().reason.find("no tiene ninguna asignaci") != std::string::npos;
+}
+
+bool Generate(const fs::path& folder) {
+  return Session(folder, [](EntrySession& s) { return s.generate(); });
+}
+
 const struct {
   const char* name;
   SavingCommand run;
+  SavingCommand prepare = nullptr;  // what the department holds before the command
 } kCommands[] = {
     {"generate", [](const fs::path& f) { return Session(f, [](EntrySession& s) { return s.generate(); }); }},
     {"reset", [](const fs::path& f) { return Session(f, [](EntrySession& s) { return s.reset(); }); }},
@@ -118,7 +141,17 @@ const struct {
      [](const fs::path& f) {
        const auto generations = ListGenerations(kProf, f);
        return !generations.empty() && RestoreGeneration(kProf, f, generations.back()).ok();
-     }},
+     },
+     Generate},
+    {"fix a member", Fix},
+    {"release a member", Release, Fix},
+    {"generate with a member fixed", Generate, Fix},
+    {"restore the copy before a member was fixed",
+     [](const fs::path& f) {
+       const auto generations = ListGenerations(kProf, f);
+       return !generations.empty() && RestoreGeneration(kProf, f, generations.front()).ok();
+     },
+     [](const fs::path& f) { return Generate(f) && Fix(f); }},
 };
 
 // Runs `command` in a child killed just before its `nth` crash point. True when the child
@@ -144,35 +177,46 @@ TEST(Crash, EverySaveCutShortLeavesTheStateBeforeOrAfterByName) {
     // Before and after, from runs that are not cut short. Restoring needs a history: a
     // first generate makes one.
     ChangedDepartment reference;
-    const bool restoring = std::string(command.name) == "restore";
-    if (restoring) {
-      ASSERT_TRUE(kCommands[0].run(reference.path()));
+    if (command.prepare) {
+      ASSERT_TRUE(command.prepare(reference.path()));
     }
     const auto before = reference.rows();
     const auto flagBefore = reference.flag();
+    const auto fixedBefore = reference.fixed();
     ASSERT_TRUE(command.run(reference.path()));
     const auto after = reference.rows();
     const auto flagAfter = reference.flag();
+    const auto fixedAfter = reference.fixed();
+    const std::string name = command.name;
+    if (name == "fix a member" || name == "release a member" || name.rfind("restore the copy", 0) == 0) {
+      EXPECT_NE(fixedBefore, fixedAfter) << "the command changes the fixed placements";
+    }
 
     int points = 0;
     for (int nth = 1;; ++nth) {
       SCOPED_TRACE("killed before crash point " + std::to_string(nth));
       ChangedDepartment department;
-      if (restoring) {
-        ASSERT_TRUE(kCommands[0].run(department.path()));
+      if (command.prepare) {
+        ASSERT_TRUE(command.prepare(department.path()));
       }
       if (!KilledAt(command.run, department.path(), nth)) break;
       ++points;
       const auto rows = department.rows();
       const auto flag = department.flag();
-      const bool asBefore = rows == before && flag == flagBefore;
-      const bool asAfter = rows == after && flag == flagAfter;
+      const auto fixed = department.fixed();
+      const bool asBefore = rows == before && flag == flagBefore && fixed == fixedBefore;
+      const bool asAfter = rows == after && flag == flagAfter && fixed == fixedAfter;
       EXPECT_TRUE(asBefore || asAfter)
           << "flag " << flag << " (before " << flagBefore << ", after " << flagAfter
-          << "); rows as before: " << (rows == before) << ", as after: " << (rows == after);
+          << "); rows as before: " << (rows == before) << ", as after: " << (rows == after)
+          << "; fixed placements as before: " << (fixed == fixedBefore)
+          << ", as after: " << (fixed == fixedAfter);
       // And the next command works, from there.
       EXPECT_TRUE(command.run(department.path()));
       EXPECT_EQ(department.rows(), after);
+      if (name.rfind("restore", 0) != 0) {
+        EXPECT_EQ(department.fixed(), fixedAfter);
+      }
     }
     EXPECT_GE(points, 8) << "the command passed its renames and flushes";
   }

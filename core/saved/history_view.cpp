@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/fixed_placement_file.h"
 #include "data/input_lists.h"
 #include "saved/category_lock.h"
 #include "saved/saved_data.h"
@@ -13,11 +14,19 @@ std::string Count(int count, std::string_view singular, std::string_view plural)
   return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
 }
 
-std::string ChangeText(const GenerationChange& change) {
+// " y 2 asignaciones fijas" for files that hold any; nothing otherwise.
+std::string FixedPart(const CategorySnapshot& snapshot) {
+  if (!snapshot.fixed) return {};
+  const auto fixed = ParseFixedPlacements(*snapshot.fixed, "");
+  if (!fixed.ok() || fixed->empty()) return {};
+  return " y " + Count(static_cast<int>(fixed->size()), "asignación fija", "asignaciones fijas");
+}
+
+std::string ChangeText(const GenerationChange& change, const CategorySnapshot& copy) {
   if (!change.readable) return "sus datos no se pueden leer fila por fila";
-  return Count(change.membersWithData, "docente", "docentes") + " con datos; el guardado siguiente agregó " +
-         std::to_string(change.added) + ", cambió " + std::to_string(change.changed) + " y borró " +
-         std::to_string(change.cleared);
+  return Count(change.membersWithData, "docente", "docentes") + " con datos" + FixedPart(copy) +
+         "; el guardado siguiente agregó " + std::to_string(change.added) + ", cambió " +
+         std::to_string(change.changed) + " y borró " + std::to_string(change.cleared);
 }
 
 }  // namespace
@@ -29,6 +38,7 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
   if (!current.ok()) return current.error();
   CategoryHistory history;
   history.membersNow = MembersWithData(profile, *current);
+  history.fixedNow = FixedPart(*current);
   // The current lists name the rows of data saved before the names files, when they can.
   const auto lists = LoadInputLists(profile, appFolder);
   // Each copy is compared with the one saved after it, the newest with the files now.
@@ -40,7 +50,7 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
       history.copies.push_back({generation, text + "no se pudo leer (" + older.error().message() + ")"});
       continue;
     }
-    text += ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr));
+    text += ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr), *older);
     history.copies.push_back({generation, std::move(text)});
     newer = std::move(older.value());
   }
@@ -59,7 +69,8 @@ std::string HistoryCopyLine(std::size_t number, const HistoryCopy& copy) {
 
 std::string HistoryNowLine(const CategoryHistory& history) {
   if (!history.membersNow) return {};
-  return "Ahora: " + Count(*history.membersNow, "docente", "docentes") + " con datos.";
+  return "Ahora: " + Count(*history.membersNow, "docente", "docentes") + " con datos" + history.fixedNow +
+         ".";
 }
 
 Result<std::string> RestoreCopy(const CategoryProfile& profile, const std::filesystem::path& appFolder,

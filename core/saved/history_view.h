@@ -27,6 +27,7 @@ struct HistoryCopy {
 struct CategoryHistory {
   std::vector<HistoryCopy> copies;  // newest first: copy N is copies[N - 1]
   std::optional<int> membersNow;    // rows with data now; nullopt when the store is not rows
+  std::string fixedNow;             // " y 2 asignaciones fijas" when the files now hold any
 };
 
 // Reads every copy and the files as they are now; writes nothing and takes no lock.

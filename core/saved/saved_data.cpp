@@ -85,7 +85,8 @@ bool Describes(const SavedRecord& record, const CategorySnapshot& snapshot) {
   if (!record.written) return true;  // the older form says nothing of the files
   const auto& written = *record.written;
   return FileFingerprint(snapshot.store) == written.store && FileFingerprint(snapshot.flag) == written.flag &&
-         FileFingerprint(snapshot.listing) == written.listing;
+         FileFingerprint(snapshot.listing) == written.listing &&
+         FileFingerprint(snapshot.fixed) == written.fixed;
 }
 
 // Data saved before the names file recorded fingerprints get a record of what they are
@@ -102,7 +103,7 @@ Status Sealed(const CategoryFiles& files, CategorySnapshot& snapshot) {
     seal.staff = std::move(older->staff);
   }
   seal.written = SavedRecord::Written{FileFingerprint(snapshot.store), FileFingerprint(snapshot.flag),
-                                      FileFingerprint(snapshot.listing)};
+                                      FileFingerprint(snapshot.listing), FileFingerprint(snapshot.fixed)};
   auto bytes = FormatSavedRecord(seal);
   if (auto status = ReplaceFile(files.names, bytes); !status.ok()) return status;
   snapshot.names = std::move(bytes);
@@ -148,7 +149,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
     const bool interrupted =
         keptWhole && (kept->names == whole.snapshot.names ||
                       (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
-                       kept->listing == whole.snapshot.listing));
+                       kept->listing == whole.snapshot.listing && kept->fixed == whole.snapshot.fixed));
     if (interrupted) {
       const auto when = generations.front().when();
       whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
@@ -389,6 +390,14 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
     if (auto flag = ParseSavedDataFlag(*saved.snapshot.flag, PathText(files.flag)); flag.ok())
       saved.flag = *flag;
   }
+  if (saved.snapshot.fixed) {
+    auto fixed = ParseFixedPlacements(*saved.snapshot.fixed, PathText(files.fixed));
+    if (!fixed.ok()) {
+      if (!log.refuse(fixed.error())) return std::nullopt;
+    } else {
+      saved.fixed = std::move(fixed.value());
+    }
+  }
   if (!saved.snapshot.store) {
     if (auto folder = CheckFolderExists(files.store); !folder.ok()) {
       log.refuse(folder.error());
@@ -494,7 +503,7 @@ Status Commit(const std::vector<std::pair<fs::path, std::string>>& written,
 }
 
 Status Replaceable(const CategoryFiles& files, bool withReport) {
-  for (const auto* file : {&files.store, &files.flag, &files.listing, &files.names}) {
+  for (const auto* file : {&files.store, &files.flag, &files.listing, &files.fixed, &files.names}) {
     if (auto refused = CheckReplaceable(*file); !refused.ok()) return refused;
   }
   if (withReport) return CheckReplaceable(files.report);
@@ -502,9 +511,22 @@ Status Replaceable(const CategoryFiles& files, bool withReport) {
 }
 
 void RemoveLeftovers(const CategoryFiles& files) {
-  for (const auto* file : {&files.store, &files.flag, &files.listing, &files.names, &files.report}) {
+  for (const auto* file :
+       {&files.store, &files.flag, &files.listing, &files.fixed, &files.names, &files.report}) {
     RemoveLeftoverTemporaries(*file);
   }
+}
+
+// The fixed placements a save writes: the request's, or else the reading's as they were.
+// A category that never had any gets no file; one that has a file keeps one (perhaps with
+// no placement left), so that what the save leaves always matches its names file.
+std::optional<std::string> FixedPlacementsBytes(const SaveRequest& request, const SavedRows& saved,
+                                                const CategorySnapshot& was) {
+  std::optional<std::string> bytes = saved.snapshot.fixed;
+  if (request.fixed) bytes = FormatFixedPlacements(*request.fixed);
+  if (bytes && request.fixed && request.fixed->empty() && !was.fixed && !saved.snapshot.fixed) bytes.reset();
+  if (!bytes && was.fixed) bytes = FormatFixedPlacements({});
+  return bytes;
 }
 
 Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
@@ -621,18 +643,20 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   auto store = FormatPreferenceStore(table);
   auto flag = FormatSavedDataFlag(request.flag);
   auto listing = FormatPreferenceListing(profile, lists, table);
-  record.written = SavedRecord::Written{Fingerprint(store), Fingerprint(flag), Fingerprint(listing)};
-  if (auto status = Commit({{files.store, std::move(store)},
-                            {files.flag, std::move(flag)},
-                            {files.listing, std::move(listing)},
-                            {files.names, FormatSavedRecord(record)}},
-                           {{files.store, was.store},
-                            {files.flag, was.flag},
-                            {files.listing, was.listing},
-                            {files.names, was.names}});
-      !status.ok()) {
-    return status.error();
+  const auto fixed = FixedPlacementsBytes(request, *saved, was);
+  record.written = SavedRecord::Written{Fingerprint(store), Fingerprint(flag), Fingerprint(listing),
+                                        FileFingerprint(fixed)};
+  std::vector<std::pair<fs::path, std::string>> written{
+      {files.store, std::move(store)}, {files.flag, std::move(flag)}, {files.listing, std::move(listing)}};
+  std::vector<std::pair<fs::path, std::optional<std::string>>> before{
+      {files.store, was.store}, {files.flag, was.flag}, {files.listing, was.listing}};
+  if (fixed) {
+    written.emplace_back(files.fixed, *fixed);
+    before.emplace_back(files.fixed, was.fixed);
   }
+  written.emplace_back(files.names, FormatSavedRecord(record));
+  before.emplace_back(files.names, was.names);
+  if (auto status = Commit(written, before); !status.ok()) return status.error();
   return notices;
 }
 
@@ -660,7 +684,14 @@ Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
   add(files.flag, snapshot.flag, current->flag);
   add(files.listing, snapshot.listing, current->listing);
   add(files.report, snapshot.report, current->report);
+  add(files.fixed, snapshot.fixed, current->fixed);
   add(files.names, snapshot.names, current->names);
+  // Fixed placements the kept save did not have go first: until the names file is renamed,
+  // the one in place still records them, so a reading finds the restore unfinished and takes
+  // the copy just kept, which holds them.
+  if (!snapshot.fixed && current->fixed && CurrentFileOps().remove(files.fixed)) {
+    return Error{PathText(files.fixed), 0, "no se pudo borrar"};
+  }
   if (auto status = Commit(written, before); !status.ok()) return status;
   // What the kept save did not have goes last: until then the names file, if any, still
   // describes the files as they were, and a reading finds the restore unfinished.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "data/category_profile.h"
+#include "data/fixed_placement_file.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/problem_log.h"
@@ -57,6 +58,9 @@ struct SavedRows {
   bool uncertain = false;
   // A member who left and one who arrived whose names differ by a typo (Windows-1252).
   std::vector<std::pair<std::string, std::string>> likelyRenames;
+  // The fixed placements as saved (by name: data/fixed_placement_file.h); the solvers take
+  // them through assignment/fixed_placements.h, which says which of them no longer hold.
+  std::vector<FixedPlacementRecord> fixed;
   // The snapshot the table was read from (the history's when a cut save was found).
   CategorySnapshot snapshot;
   bool repaired = false;
@@ -102,6 +106,8 @@ struct SaveRequest {
   // The caller's reading of the saved data with these renames, made just before; read
   // again when null.
   const SavedRows* reading = nullptr;
+  // The fixed placements to save instead of the saved ones; nullopt keeps them as they are.
+  std::optional<std::vector<FixedPlacementRecord>> fixed = std::nullopt;
 };
 
 // A save that did not happen because the clerk must agree first (SaveRequest::confirmed).

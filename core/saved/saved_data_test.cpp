@@ -245,3 +245,84 @@ TEST(SalvarDatos, TheSampleDepartmentIsCopiedThroughUnchanged) {
 
 }  // namespace
 }  // namespace tarvelo
+
+namespace tarvelo {
+namespace {
+
+// ---- Fixed placements: part of the saved data, its commit and its history.
+
+class FixedPlacementsSaveTest : public SaveTest {
+ protected:
+  Status save(PreferenceTable& table, std::optional<std::vector<FixedPlacementRecord>> fixed) {
+    SaveRequest request;
+    request.reloadPending = false;
+    request.fixed = std::move(fixed);
+    auto saved = SaveCategory(kProf, folder.path(), ProfLists(), table, request);
+    if (!saved.ok()) return saved.error();
+    return Status::Ok();
+  }
+  std::string fixedFile() const { return read("\\DatosAux\\FijadosProf.txt"); }
+  bool fixedFileExists() const {
+    return fs::exists(ResolveDataPath(folder.path(), "\\DatosAux\\FijadosProf.txt"));
+  }
+};
+
+const FixedPlacementRecord kAnaOnFisica{"Ana", "F\xEDsica", 1, "12/03/2027", "coordina la materia", 2};
+
+TEST_F(FixedPlacementsSaveTest, AreWrittenByTheOneCommitReadBackAndKeptAsTheyAre) {
+  auto table = Table({{1, 2, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}});
+  ASSERT_TRUE(save(table, std::vector{kAnaOnFisica}).ok());
+  EXPECT_EQ(fixedFile(), FormatFixedPlacements({kAnaOnFisica}));
+  // The names file records them with the rest, so a save cut short among them is told apart.
+  EXPECT_NE(read("\\DatosAux\\NombresProf.txt").find("Fijados, "), std::string::npos);
+  auto loaded = LoadSavedRows(kProf, folder.path(), ProfLists());
+  ASSERT_TRUE(loaded.ok()) << loaded.error().message();
+  EXPECT_FALSE(loaded->repaired);
+  EXPECT_EQ(loaded->fixed, std::vector{kAnaOnFisica});
+
+  // A save that does not touch them writes them as they are; one that takes the last one out
+  // leaves the file with none, and the history keeps the one before.
+  ASSERT_TRUE(save(table, std::nullopt).ok());
+  EXPECT_EQ(fixedFile(), FormatFixedPlacements({kAnaOnFisica}));
+  ASSERT_TRUE(save(table, std::vector<FixedPlacementRecord>{}).ok());
+  EXPECT_EQ(fixedFile(), FormatFixedPlacements({}));
+  EXPECT_TRUE(LoadSavedRows(kProf, folder.path(), ProfLists())->fixed.empty());
+  const auto generations = ListGenerations(kProf, folder.path());
+  ASSERT_FALSE(generations.empty());
+  EXPECT_EQ(ReadGeneration(generations.front())->fixed, FormatFixedPlacements({kAnaOnFisica}));
+  ASSERT_TRUE(RestoreGeneration(kProf, folder.path(), generations.front()).ok());
+  EXPECT_EQ(LoadSavedRows(kProf, folder.path(), ProfLists())->fixed, std::vector{kAnaOnFisica});
+}
+
+TEST_F(FixedPlacementsSaveTest, ACategoryWithoutThemGetsNoFileAndRestoringACopyWithoutThemRemovesIt) {
+  auto table = Table({{1, 2, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}});
+  ASSERT_TRUE(save(table, std::vector<FixedPlacementRecord>{}).ok());
+  EXPECT_FALSE(fixedFileExists());
+  EXPECT_EQ(read("\\DatosAux\\NombresProf.txt").find("Fijados"), std::string::npos);
+  ASSERT_TRUE(save(table, std::vector{kAnaOnFisica}).ok());
+  ASSERT_TRUE(fixedFileExists());
+  const auto generations = ListGenerations(kProf, folder.path());
+  ASSERT_FALSE(generations.empty());
+  ASSERT_TRUE(RestoreGeneration(kProf, folder.path(), generations.front()).ok());
+  EXPECT_FALSE(fixedFileExists());
+  auto loaded = LoadSavedRows(kProf, folder.path(), ProfLists());
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_FALSE(loaded->repaired);
+  EXPECT_TRUE(loaded->fixed.empty());
+}
+
+TEST_F(FixedPlacementsSaveTest, AFileThatCannotBeReadStopsTheReadingAtItsLine) {
+  auto table = Table({{1, 2, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}});
+  ASSERT_TRUE(save(table, std::vector{kAnaOnFisica}).ok());
+  auto bytes = fixedFile();
+  bytes.replace(bytes.find("Turnos, 1"), 9, "Turnos, x");
+  folder.write("datosaux/FijadosProf.txt", bytes);
+  auto loaded = LoadSavedRows(kProf, folder.path(), ProfLists());
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error().line, 4);
+  // Nothing is saved over it.
+  EXPECT_FALSE(testing::SaveTable(kProf, folder.path(), ProfLists(), table, true).ok());
+}
+
+}  // namespace
+}  // namespace tarvelo

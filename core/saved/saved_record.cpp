@@ -78,6 +78,7 @@ std::string FormatSavedRecord(const SavedRecord& record) {
   Field(out, "Datos", Hex(written.store));
   Field(out, "Indicador", Hex(written.flag));
   Field(out, "Listado", Hex(written.listing));
+  if (written.fixed != 0) Field(out, "Fijados", Hex(written.fixed));
   if (record.staff) Section(out, "Docentes", *record.staff);
   if (record.courses) Section(out, "Materias", *record.courses);
   if (record.optionalCourses) Section(out, "Optativas", *record.optionalCourses);
@@ -110,6 +111,11 @@ Result<SavedRecord> ParseSavedRecord(std::string_view bytes, std::string_view fi
   auto listing = hex("Listado");
   if (!listing) return bad("la huella del listado");
   written = {*store, *flag, *listing};
+  if (FieldValue(lines, at, "Fijados")) {
+    auto fixed = hex("Fijados");
+    if (!fixed) return bad("la huella de las asignaciones fijas");
+    written.fixed = *fixed;
+  }
   record.written = written;
   const auto section = [&](std::string_view label) -> Result<std::optional<std::vector<std::string>>> {
     if (!FieldValue(lines, at, label)) return std::optional<std::vector<std::string>>();  // not recorded

@@ -11,6 +11,7 @@
 //   Datos, <16 hex digits>           the store's fingerprint
 //   Indicador, <16 hex digits>       the flag file's
 //   Listado, <16 hex digits>         the listing's
+//   Fijados, <16 hex digits>         the fixed placements' (only when the save wrote them)
 //   Docentes, N                      then N lines: row r's staff name
 //   Materias, K                      then K lines: the course of CourseList index 1 … K
 //   Optativas, M                     (Prof) then M lines: optional course 1 … M
@@ -45,6 +46,7 @@ struct SavedRecord {
   // The files the save wrote, as fingerprints; nullopt for the older form.
   struct Written {
     std::uint64_t store = 0, flag = 0, listing = 0;
+    std::uint64_t fixed = 0;  // the fixed placements' file; its line is written only when there is one
     friend bool operator==(const Written&, const Written&) = default;
   };
   std::optional<Written> written;

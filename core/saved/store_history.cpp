@@ -32,6 +32,7 @@ constexpr std::array kRoles = {
     Role{"Datos.txt", &CategorySnapshot::store, &CategoryFiles::store},
     Role{"Clave.txt", &CategorySnapshot::flag, &CategoryFiles::flag},
     Role{"Distribucion.txt", &CategorySnapshot::report, &CategoryFiles::report},
+    Role{"Fijados.txt", &CategorySnapshot::fixed, &CategoryFiles::fixed},
 };
 
 constexpr std::string_view kHalfWrittenPrefix = ".nueva-";
@@ -201,7 +202,8 @@ std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs
 Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
   auto current = ReadCurrentFiles(profile, appFolder, withReport);
   if (!current.ok()) return current.error();
-  if (!current->store && !current->flag && !current->listing && !current->names && !current->report) {
+  if (!current->store && !current->flag && !current->listing && !current->names && !current->report &&
+      !current->fixed) {
     return Status::Ok();
   }
   const auto folder = HistoryFolder(profile, appFolder);

@@ -24,6 +24,7 @@ inline constexpr int kHistoryGenerations = 30;
 // The bytes of a category's files at one moment; nullopt for a file that did not exist.
 struct CategorySnapshot {
   std::optional<std::string> store, flag, listing, names, report;
+  std::optional<std::string> fixed;  // the fixed placements
   friend bool operator==(const CategorySnapshot&, const CategorySnapshot&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "testing/flow_certificate.h"
 
 #include <cstddef>
+#include <limits>
 
 #ifdef TARVELO_HAVE_LEMON
 #include <lemon/network_simplex.h>
@@ -152,12 +153,49 @@ std::optional<CostValue> LemonNetwork::optimalCost(LemonPivotRule rule) const {
 
 bool LemonAvailable() { return true; }
 
+std::optional<CostValue> LemonOptimalCostWithLowerBounds(const FlowNetwork& network,
+                                                         std::span<const FlowValue> lowerBounds,
+                                                         const std::vector<ExactArc>& exact) {
+  using Graph = lemon::SmartDigraph;
+  using Simplex = lemon::NetworkSimplex<Graph, long long, long long>;
+  Graph graph;
+  Graph::ArcMap<long long> cost(graph), lower(graph), upper(graph);
+  Graph::NodeMap<long long> supply(graph);
+  std::vector<Graph::Node> nodes;
+  for (int v = 0; v < network.nodeCount; ++v) nodes.push_back(graph.addNode());
+  const long long unbounded = std::numeric_limits<long long>::max();  // LEMON: no upper bound
+  for (std::size_t a = 0; a < network.tail.size(); ++a) {
+    const auto arc = graph.addArc(nodes[static_cast<std::size_t>(network.tail[a])],
+                                  nodes[static_cast<std::size_t>(network.head[a])]);
+    cost[arc] = network.cost[a];
+    lower[arc] = a < lowerBounds.size() ? lowerBounds[a] : 0;
+    upper[arc] = unbounded;
+  }
+  for (const ExactArc& extra : exact) {
+    const auto arc = graph.addArc(nodes[static_cast<std::size_t>(extra.tail)],
+                                  nodes[static_cast<std::size_t>(extra.head)]);
+    cost[arc] = 0;
+    lower[arc] = extra.flow;
+    upper[arc] = extra.flow;
+  }
+  const std::vector<FlowValue> supplies = Supplies(network);
+  for (std::size_t v = 0; v < nodes.size(); ++v) supply[nodes[v]] = supplies[v];
+  Simplex simplex(graph);
+  simplex.costMap(cost).lowerMap(lower).upperMap(upper).supplyMap(supply);
+  if (simplex.run(Simplex::BLOCK_SEARCH) != Simplex::OPTIMAL) return std::nullopt;
+  return simplex.totalCost();
+}
+
 #else
 
 struct LemonNetwork::Impl {};
 LemonNetwork::LemonNetwork(const FlowNetwork&) : m_impl(std::make_unique<Impl>()) {}
 std::optional<CostValue> LemonNetwork::optimalCost(LemonPivotRule) const { return std::nullopt; }
 bool LemonAvailable() { return false; }
+std::optional<CostValue> LemonOptimalCostWithLowerBounds(const FlowNetwork&, std::span<const FlowValue>,
+                                                         const std::vector<ExactArc>&) {
+  return std::nullopt;
+}
 
 #endif
 

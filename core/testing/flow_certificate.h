@@ -64,4 +64,18 @@ class LemonNetwork {
 // Shorthand: LEMON's optimum of `network` with block search.
 [[nodiscard]] std::optional<CostValue> LemonOptimalCost(const FlowNetwork& network);
 
+// An arc added to a network that carries exactly `flow` units at no cost.
+struct ExactArc {
+  int tail = 0;
+  int head = 0;
+  FlowValue flow = 0;
+};
+
+// LEMON's optimum of `network` (supplies as its initial flow defines them) in which arc a
+// carries at least lowerBounds[a] units, plus the `exact` arcs; LEMON applies the bounds
+// itself. nullopt when LEMON finds no feasible flow (or is not available).
+[[nodiscard]] std::optional<CostValue> LemonOptimalCostWithLowerBounds(const FlowNetwork& network,
+                                                                       std::span<const FlowValue> lowerBounds,
+                                                                       const std::vector<ExactArc>& exact);
+
 }  // namespace tarvelo::testing

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "assignment/category_network.h"
 #include "assignment/distribution_solver.h"
 
 namespace tarvelo {
@@ -65,10 +66,37 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job)
 
 Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile& profile,
                                                            const InputLists& lists,
-                                                           const PreferenceTable& table) {
-  Result<ExplainedNetwork> built = BuildExplainedNetwork(profile, lists, table);
+                                                           const PreferenceTable& table,
+                                                           const FixedPlacements& fixed) {
+  if (fixed.empty()) {
+    Result<ExplainedNetwork> built = BuildExplainedNetwork(profile, lists, table);
+    if (!built) return built.error();
+    return DistributionExplainer(std::move(built).value());
+  }
+  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table, fixed);
   if (!built) return built.error();
-  return DistributionExplainer(std::move(built).value());
+  // The turns the network still has to place are those not fixed.
+  PreferenceTable left = table;
+  const auto fixedTurns = FixedTurnsOfMembers(fixed, table.rows());
+  for (int member = 0; member < table.rows(); ++member) {
+    if (fixedTurns[static_cast<std::size_t>(member)] == 0) continue;
+    left.cell(member, kTurnsField) =
+        static_cast<std::int16_t>(table.turns(member) - fixedTurns[static_cast<std::size_t>(member)]);
+  }
+  const CostValue fixedCost = built->fixedCost();
+  DistributionExplainer explainer(
+      ExplainNetwork(profile, lists, left, std::move(built->flowNetwork()), std::move(built->meanings())));
+  explainer.m_fixed = fixed;
+  explainer.m_totalCost += fixedCost;
+  return explainer;
+}
+
+std::vector<FixedPlacement> DistributionExplainer::fixedPlacements(int member) const {
+  std::vector<FixedPlacement> own;
+  for (const auto& placement : m_fixed) {
+    if (placement.member == member) own.push_back(placement);
+  }
+  return own;
 }
 
 DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_network(std::move(network)) {
@@ -156,6 +184,10 @@ std::vector<int> DistributionExplainer::uncoveredCourses() const {
 }
 
 bool DistributionExplainer::teaches(int member, int course) const {
+  if (std::any_of(m_fixed.begin(), m_fixed.end(),
+                  [&](const FixedPlacement& p) { return p.member == member && p.course == course; })) {
+    return true;
+  }
   const auto& got = placements(member);
   return std::any_of(got.begin(), got.end(), [course](const Placement& p) { return p.course == course; });
 }
@@ -259,9 +291,12 @@ ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& opt
   const auto answered = m_answered.find(arc);
   const auto cycle = answered != m_answered.end() ? answered->second : finderOfThisThread().cheapest(arc);
   if (!cycle) {
-    forced.impossibility = memberTurns(member) <= 0          ? Impossibility::MemberHasNoTurns
-                           : courseTurns(option.course) == 0 ? Impossibility::CourseNeedsNoTurns
-                                                             : Impossibility::NoWay;
+    const bool fixedThere = std::any_of(m_fixed.begin(), m_fixed.end(),
+                                        [&](const FixedPlacement& p) { return p.course == option.course; });
+    forced.impossibility = memberTurns(member) <= 0 ? Impossibility::MemberHasNoTurns
+                           : courseTurns(option.course) == 0
+                               ? (fixedThere ? Impossibility::CourseFixed : Impossibility::CourseNeedsNoTurns)
+                               : Impossibility::NoWay;
     return forced;
   }
   forced.increase = cycle->increase;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "assignment/explain/explained_network.h"
+#include "assignment/fixed_placements.h"
 #include "assignment/satisfaction.h"
 #include "data/category_profile.h"
 #include "data/input_lists.h"
@@ -46,6 +47,7 @@ enum class Impossibility {
   None,
   MemberHasNoTurns,    // the member supplies nothing
   CourseNeedsNoTurns,  // the course takes no turn of this category
+  CourseFixed,         // every turn of the course is fixed (assignment/fixed_placements.h)
   NoWay,               // no feasible distribution gives it
 };
 
@@ -64,9 +66,12 @@ struct ForcedOption {
 class DistributionExplainer {
  public:
   // Builds and solves the category's network; the builder's error for a value it cannot mean.
+  // With fixed placements (which hold), on what they leave (assignment/category_network.h):
+  // a member's turns are then those not fixed, and its fixed courses are not asked about.
   [[nodiscard]] static Result<DistributionExplainer> Solve(const CategoryProfile& profile,
                                                            const InputLists& lists,
-                                                           const PreferenceTable& table);
+                                                           const PreferenceTable& table,
+                                                           const FixedPlacements& fixed = {});
   // On a network already built (tests use it on hand-made and random instances).
   explicit DistributionExplainer(ExplainedNetwork network);
 
@@ -75,6 +80,8 @@ class DistributionExplainer {
   [[nodiscard]] const std::vector<FlowValue>& flows() const { return m_flows; }
 
   [[nodiscard]] int memberTurns(int member) const;
+  // The member's fixed placements, in the order they were made.
+  [[nodiscard]] std::vector<FixedPlacement> fixedPlacements(int member) const;
   // The turns the member teaches, by rank, then course.
   [[nodiscard]] const std::vector<Placement>& placements(int member) const;
   [[nodiscard]] long long unassignedTurns(int member) const;
@@ -121,6 +128,7 @@ class DistributionExplainer {
   };
 
   ExplainedNetwork m_network;
+  FixedPlacements m_fixed;
   std::vector<FlowValue> m_flows;
   CostValue m_totalCost = 0;
   std::vector<MemberOutcome> m_outcomes;         // [member], what the final flows give it

@@ -120,6 +120,9 @@ std::string ImpossibilityReason(const InputLists& lists, const ForcedOption& for
       return StaffName(lists, forced.member) + " no tiene turnos a cubrir";
     case Impossibility::CourseNeedsNoTurns:
       return CourseName(lists, forced.course) + " no necesita turnos de esta categoría";
+    case Impossibility::CourseFixed:
+      return CourseName(lists, forced.course) +
+             " tiene todos sus turnos fijados («tarvelo-cli fijados» muestra a quién y por qué)";
     case Impossibility::None:
     case Impossibility::NoWay:
       break;
@@ -258,7 +261,13 @@ std::string MemberHeadline(const DistributionExplainer& explainer, const InputLi
 }
 
 std::string MemberExplanation(const DistributionExplainer& explainer, const InputLists& lists, int member) {
-  std::string text = MemberHeadline(explainer, lists, member) + "\n";
+  // A fixed member is answered with the reason first; its other turns, if any, as any member's.
+  const auto fixed = explainer.fixedPlacements(member);
+  std::string reasons;
+  for (const auto& placement : fixed)
+    reasons += StaffName(lists, member) + ": " + FixedPlacementReasonText(lists, placement) + ".\n";
+  if (!fixed.empty() && explainer.memberTurns(member) <= 0) return reasons;
+  std::string text = reasons + MemberHeadline(explainer, lists, member) + "\n";
   if (explainer.memberTurns(member) <= 0 || explainer.options(member).empty()) return text;
   const auto better = explainer.betterOptions(member);
   if (better.empty()) return text + "  No eligió ninguna opción mejor que las que obtuvo.\n";

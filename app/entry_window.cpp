@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +20,10 @@
 #include <mutex>
 
 #include "data/windows1252.h"
+#include "data/wording.h"
+#include "entry/fixed_placement_edits.h"
 #include "entry/member_list.h"
+#include "fix_dialog.h"
 #include "look.h"
 #include "saved/category_lock.h"
 
@@ -108,6 +112,10 @@ constexpr int kHasDataRole = Qt::UserRole + 3;   // whether the member has data
 
 constexpr std::string_view kFilterHint = "Buscar por nombre";
 constexpr std::string_view kReadOnlyNote = "Solo lectura: en esta carpeta no se puede guardar nada.";
+constexpr std::string_view kFixButton = "Fijar en una materia…";
+constexpr std::string_view kUnfixButton = "Quitar fijación";
+constexpr std::string_view kChooseMemberFirst =
+    "Elija primero un docente, en la lista de la derecha o arriba en el formulario.";
 
 constexpr std::string_view kTurnsLabel = "Cant. de turnos a cubrir";
 constexpr std::string_view kTurnsHint = "(0, 1, 2, ...)";
@@ -488,6 +496,17 @@ QWidget* EntryWindow::createMemberPanel() {
   m_filterNote->setWordWrap(true);
   m_filterNote->hide();
   layout->addWidget(m_filterNote);
+
+  m_fix = new QPushButton(Text(kFixButton), panel);
+  m_fix->setObjectName(QStringLiteral("FijarMateria"));
+  m_unfix = new QPushButton(Text(kUnfixButton), panel);
+  m_unfix->setObjectName(QStringLiteral("QuitarFijacion"));
+  auto* fixing = new QHBoxLayout;
+  fixing->addWidget(m_fix);
+  fixing->addWidget(m_unfix);
+  layout->addLayout(fixing);
+  connect(m_fix, &QPushButton::clicked, this, &EntryWindow::askFixMember);
+  connect(m_unfix, &QPushButton::clicked, this, &EntryWindow::askUnfixMember);
   return panel;
 }
 
@@ -583,6 +602,36 @@ void EntryWindow::loadMember(int member) {
   if (m_optional != nullptr) m_optional->setCurrentIndex(entries.optionalCourse);
 }
 
+// The member in the staff selector, fixed on a course with the rows the window holds (its
+// recordings saved with it, in one commit).
+void EntryWindow::askFixMember() {
+  const int member = m_staff->currentIndex();
+  if (busy() || m_session.ended()) return;
+  if (member < 0) {
+    ShowMessage(this, Text(kChooseMemberFirst));
+    return;
+  }
+  const InputLists& lists = m_session.lists();
+  const auto choice = AskFixedPlacement(this, lists, member);
+  if (!choice) return;
+  FixRequest request{Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(member)]),
+                     Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(choice->course)]),
+                     choice->turns, choice->reason.toStdString(), TodayText()};
+  run([this, request = std::move(request)] { (void)m_session.fixMember(request); });
+}
+
+void EntryWindow::askUnfixMember() {
+  const int member = m_staff->currentIndex();
+  if (busy() || m_session.ended()) return;
+  if (member < 0) {
+    ShowMessage(this, Text(kChooseMemberFirst));
+    return;
+  }
+  const auto& name = m_session.lists().staff[static_cast<std::size_t>(member)];
+  if (!AskYesNo(this, Text("¿Quitar las asignaciones fijas de " + Quoted(name) + "?"))) return;
+  run([this, member = Windows1252ToUtf8(name)] { (void)m_session.unfixMember(member); });
+}
+
 void EntryWindow::stop() {
   m_stopped = true;
   m_session.requestStop();
@@ -655,7 +704,8 @@ void EntryWindow::finishCommand() {
 // reads only keeps them all disabled.
 void EntryWindow::setCommandsEnabled(bool enabled) {
   const bool on = enabled && m_session.writes();
-  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib}) button->setEnabled(on);
+  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib, m_fix, m_unfix})
+    button->setEnabled(on);
 }
 
 void EntryWindow::showProgress() { m_progressBar->setValue(m_bridge->progress()); }

@@ -69,6 +69,8 @@ class EntryWindow : public QWidget {
   // The list's selection on the member the staff selector shows, without loading anything.
   void followStaffSelector();
   void loadMember(int member);
+  void askFixMember();
+  void askUnfixMember();
   void showReadOnly();
   void fillSelectors();
   void clearEntries();
@@ -100,7 +102,9 @@ class EntryWindow : public QWidget {
   QLabel* m_count = nullptr;
   QLabel* m_filterNote = nullptr;
   QListWidget* m_members = nullptr;
-  MemberListing m_listing;  // as of the last command
+  QPushButton* m_fix = nullptr;    // «Fijar en una materia…», for the member in the selector
+  QPushButton* m_unfix = nullptr;  // «Quitar fijación»
+  MemberListing m_listing;         // as of the last command
 
   std::thread m_worker;  // joinable while a command runs
   std::function<void()> m_afterwards;

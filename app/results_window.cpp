@@ -43,6 +43,7 @@
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/fixed_placement_edits.h"
+#include "fix_dialog.h"
 #include "look.h"
 #include "saved/saved_data.h"
 
@@ -445,34 +446,9 @@ void ResultsWindow::askFixMember() {
     ShowMessage(this, Text(kChooseMemberFirst));
     return;
   }
-  const auto& lists = m_generated.lists;
-  QDialog dialog(this);
-  dialog.setObjectName(QStringLiteral("Fijar"));
-  dialog.setWindowTitle(QStringLiteral("Fijar en una materia"));
-  auto* form = new QFormLayout(&dialog);
-  form->addRow(QStringLiteral("Docente:"),
-               new QLabel(Text(Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(m_explainedMember)]))));
-  auto* course = new QComboBox;
-  course->setObjectName(QStringLiteral("Materia"));
-  for (int c = 1; c <= lists.lastCourseIndex(); ++c)
-    course->addItem(Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(c)])), c);
-  form->addRow(QStringLiteral("&Materia:"), course);
-  auto* turns = new QSpinBox;
-  turns->setObjectName(QStringLiteral("Turnos"));
-  turns->setRange(1, 32767);
-  form->addRow(QStringLiteral("&Turnos:"), turns);
-  auto* reason = new QLineEdit;
-  reason->setObjectName(QStringLiteral("Motivo"));
-  reason->setPlaceholderText(QStringLiteral("por ejemplo: coordina la materia"));
-  form->addRow(QStringLiteral("M&otivo:"), reason);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Fijar"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  form->addRow(buttons);
-  if (dialog.exec() != QDialog::Accepted) return;
-  (void)fixMember(m_explainedMember, course->currentData().toInt(), turns->value(), reason->text());
+  const auto choice = AskFixedPlacement(this, m_generated.lists, m_explainedMember);
+  if (!choice) return;
+  (void)fixMember(m_explainedMember, choice->course, choice->turns, choice->reason);
 }
 
 void ResultsWindow::askUnfixMember() {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "data/file_system.h"
 #include "gui_test_support.h"
@@ -642,6 +645,43 @@ TEST_F(EntryWindowTest, ChoosingAMemberLoadsTheirRowAndRecordingItAgainChangesOn
   EXPECT_EQ(MemberLines(*window)[2], "Carla\n    1 turno: Quimica, Algebra");
   press("SalvarSalir");
   EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n,,,,,\r\n1,3,1,0,0,0\r\n");
+}
+
+// «Fijar en una materia…» beside the list fixes the member in the selector, saving what the
+// window holds with it; «Quitar fijación» asks first and takes it back.
+TEST_F(EntryWindowTest, AMemberIsFixedAndReleasedFromTheEntryWindowWithItsRecordings) {
+  folder.setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  open(CategoryKey::Prof);
+  record(1, "1", {2, 0, 0, 0});  // Beto, not saved yet
+  messages.clear();
+  ChooseMember(*window, 0);
+  bool filled = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->objectName() != QStringLiteral("Fijar")) return;
+    auto* courses = dialog->findChild<QComboBox*>(QStringLiteral("Materia"));
+    courses->setCurrentIndex(courses->findText(QStringLiteral("Fisica")));
+    dialog->findChild<QLineEdit*>(QStringLiteral("Motivo"))->setText(U("coordina la materia"));
+    filled = true;
+    dialog->accept();
+  });
+  press("FijarMateria");
+  ASSERT_TRUE(filled);
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_TRUE(messages.texts()[0].contains(U("«Ana» en «Fisica» (1 turno): coordina la materia")))
+      << messages.texts()[0].toStdString();
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "2,1,0,0,0,1\r\n1,2,0,0,0,0\r\n1,3,2,0,0,0\r\n")
+      << "the recording is saved with the placement";
+  EXPECT_TRUE(folder.read("DatosAux/FijadosProf.txt").find("coordina la materia") != std::string::npos);
+
+  messages.clear();
+  messages.answerWith(U("Sí"));
+  press("QuitarFijacion");
+  ASSERT_EQ(messages.texts().size(), 2);
+  EXPECT_TRUE(messages.texts()[0].startsWith(U("¿Quitar las asignaciones fijas de «Ana»?")));
+  EXPECT_FALSE(folder.exists("DatosAux/FijadosProf.txt") &&
+               folder.read("DatosAux/FijadosProf.txt").find("coordina") != std::string::npos);
 }
 
 // The list marks the member the staff selector shows, and a recording clears the mark.

@@ -32,11 +32,13 @@ test=(
   libgtest-dev libgmock-dev              # the tests
   liblemon-dev                           # the independent optimality check (core/testing/)
   clang libclang-rt-dev                  # the clang leg; scripts/fuzz.sh: libFuzzer and sanitizers
+  lld                                    # the test command links its many test programs with it
   xvfb xdotool                           # the program in a real X window (app/tests/*.sh)
   desktop-file-utils lintian             # the .deb's checks (packaging/deb_test.sh)
 )
 windows=(
   g++-mingw-w64-x86-64-posix             # the Windows build (scripts/test_windows.sh)
+  lld                                    # which scripts/test_windows.sh links with
   wine64 fonts-wine                      # its tests and the installer's test, under wine
   libgtest-dev                           # GoogleTest's sources, compiled for Windows
   dpkg-dev                               # scripts/windows_gui.sh: dpkg-architecture

@@ -109,6 +109,10 @@ suite() {
     ctest --preset "$preset" -j "$jobs"
 }
 
+# lld links the many test programs in a fraction of the time of the GNU linker.
+linker=()
+if command -v ld.lld >/dev/null; then linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld); fi
+
 # clang_asan_suite: everything built with clang, warnings as errors, under the address and
 # undefined-behaviour sanitizers, and its CTest suite; the same build makes the fuzz targets. Light optimisation (what the
 # sanitizers advise) and line tables only (what their reports need): clang's warnings do
@@ -117,7 +121,7 @@ suite() {
 clang_asan_suite() {
   cmake -S . -B build/clang-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTARVELO_WERROR=ON -DTARVELO_TEST_INSTALL=OFF \
-    -DTARVELO_SANITIZERS="address;undefined" -DTARVELO_BUILD_FUZZERS=ON >/dev/null &&
+    -DTARVELO_SANITIZERS="address;undefined" -DTARVELO_BUILD_FUZZERS=ON "${linker[@]}" >/dev/null &&
     cmake --build build/clang-asan -j "$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir build/clang-asan -j "$jobs" --output-on-failure --no-tests=error
@@ -125,11 +129,14 @@ clang_asan_suite() {
 
 leg setup bash scripts/setup.sh test windows
 leg format bash scripts/check_format.sh
-# The dev build only runs the tests here, so it is made lighter than its preset: debug
-# information took about two fifths of each compile (a later `cmake --preset dev` puts the
-# preset's own flags back). The benchmarks are built once, by the clang leg, which checks
-# their warnings.
-leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+# The dev build only runs the tests here, so it is made lighter than its preset: no debug
+# information (it took about two fifths of each compile) and light optimisation (a fifth
+# less again; enough for the C library's buffer checks the .deb is checked for). A later
+# `cmake --preset dev` puts the preset's own flags back. The benchmarks and the window
+# tests are built once, by the clang leg, which checks their warnings and runs the window
+# tests under the sanitizers; this leg still runs the real program under Xvfb.
+leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_BUILD_WINDOW_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" "${linker[@]}"
 leg deb bash packaging/deb_test.sh build/dev
 leg clang-asan clang_asan_suite
 # The fuzz targets come from the clang leg's build (its library is instrumented for them).

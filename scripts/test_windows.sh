@@ -14,7 +14,10 @@ source scripts/wine_session.sh
 # second time, and so is a failed test; every test that failed at its first try is
 # named at the end. The Linux legs run the same tests once, so a fault of the program's
 # own that comes and goes still fails there.
-cmake --preset windows
+# lld links the many test programs in a fraction of the time of the GNU linker.
+linker=()
+if command -v ld.lld >/dev/null; then linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld); fi
+cmake --preset windows "${linker[@]}"
 if ! cmake --build --preset windows -j "$jobs"; then
   echo "The Windows build stopped; trying once more what did not finish (a test listing under wine may have failed to start)."
   cmake --build --preset windows -j "$jobs"

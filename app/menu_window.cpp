@@ -37,6 +37,7 @@ struct MenuCommand {
 };
 constexpr MenuCommand kFileCommands[] = {
     {"CambiarCarpeta", "Cambiar carpeta de datos…", &MenuWindow::changeFolderRequested},
+    {"Revisar", "Revisar los datos…", &MenuWindow::checkRequested},
     {"Historial", "Historial…", &MenuWindow::historyRequested},
     {"ImportarPlanilla", "Importar planilla…", &MenuWindow::importRequested},
     {"ExportarPlanilla", "Exportar planilla…", &MenuWindow::exportRequested},

@@ -34,6 +34,7 @@ class MenuWindow : public QWidget {
   void closed();
   // The menu bar's commands.
   void changeFolderRequested();
+  void checkRequested();
   void historyRequested();
   void importRequested();
   void exportRequested();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "check_dialog.h"
 #include "data/data_paths.h"
 #include "data/remembered_folder.h"
 #include "data_folder_chooser.h"
@@ -66,6 +67,7 @@ Program::Program(DataFolderSearch search, QObject* parent)
   connect(m_menu.get(), &MenuWindow::historyRequested, this, &Program::openHistory);
   connect(m_menu.get(), &MenuWindow::importRequested, this, &Program::openImport);
   connect(m_menu.get(), &MenuWindow::exportRequested, this, &Program::openExport);
+  connect(m_menu.get(), &MenuWindow::checkRequested, this, &Program::openCheck);
   connect(m_menu.get(), &MenuWindow::helpRequested, this, &Program::openHelp);
   connect(m_menu.get(), &MenuWindow::aboutRequested, this, &Program::showAbout);
 }
@@ -158,6 +160,14 @@ void Program::openHistory() {
 void Program::openImport() {
   if (m_ended || !m_dataFolder) return;
   auto* dialog = new ImportDialog(*m_dataFolder, m_menu.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
+  dialog->open();
+}
+
+void Program::openCheck() {
+  if (m_ended || !m_dataFolder) return;
+  auto* dialog = new CheckDialog(*m_dataFolder, m_menu.get());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   CentreOnScreen(*dialog);
   dialog->open();

@@ -84,6 +84,7 @@ class Program : public QObject {
   void openHistory();
   void openImport();
   void openExport();
+  void openCheck();
   void openHelp();
   void showAbout();
   // Where the program file is: the search's, else this process's.

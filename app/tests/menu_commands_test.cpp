@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 
+#include "check_dialog.h"
 #include "data/data_paths.h"
 #include "data/remembered_folder.h"
 #include "data_folder_chooser.h"
@@ -202,6 +203,28 @@ TEST_F(MenuCommandsTest, TheHistoryListsWhatTheCommandLineListsAndRestoresAsItDo
   EXPECT_NE(Contents(folder.path()), before);
   // The list follows: what was there before the restore is the newest copy now.
   EXPECT_EQ(copies->count(), 2);
+}
+
+// «Revisar los datos…» says what `revisar` says, for each category, and again after a list
+// was corrected.
+TEST_F(MenuCommandsTest, TheCheckDialogSaysWhatTheCommandLineSays) {
+  folder.write("Practicas.txt", folder.read("Practicas.txt") + "\r\n\r\nTaller,1\r\n");
+  start();
+  auto* dialog = Opened<CheckDialog>(menu(), "Revisar");
+  ASSERT_NE(dialog, nullptr);
+  for (int category = 0; category < 3; ++category) {
+    Choose(*dialog, "Categoria", category);
+    const auto key = std::string(AllProfiles()[static_cast<std::size_t>(category)].keyName);
+    const auto checked = RunCli(folder.path(), {QStringLiteral("revisar"), QString::fromStdString(key)});
+    EXPECT_EQ(Child<QPlainTextEdit>(*dialog, "Informe")->toPlainText().toStdString(), checked.out) << key;
+  }
+  EXPECT_THAT(Child<QPlainTextEdit>(*dialog, "Informe")->toPlainText().toStdString(),
+              HasSubstr("Practicas.txt"));
+
+  folder.write("Practicas.txt", copy.read("Practicas.txt"));
+  Click(*dialog, "RevisarDeNuevo");
+  EXPECT_EQ(Child<QPlainTextEdit>(*dialog, "Informe")->toPlainText().toStdString(),
+            RunCli(folder.path(), {QStringLiteral("revisar"), QStringLiteral("AySeg")}).out);
 }
 
 TEST_F(MenuCommandsTest, RestaurarIsRefusedWhileAWindowHoldsTheCategory) {

@@ -75,12 +75,13 @@ TEST_F(MenuWindowTest, TheMenuBarOffersTheCommandsInSpanish) {
     for (QAction* command : top->menu()->actions()) commands << command->objectName() + "=" + command->text();
   }
   EXPECT_EQ(menus, (QStringList{"&Archivo", "A&yuda"}));
-  EXPECT_EQ(commands,
-            (QStringList{QString::fromUtf8("CambiarCarpeta=Cambiar carpeta de datos…"),
-                         QString::fromUtf8("Historial=Historial…"),
-                         QString::fromUtf8("ImportarPlanilla=Importar planilla…"),
-                         QString::fromUtf8("ExportarPlanilla=Exportar planilla…"),
-                         QString::fromUtf8("Ayuda=Ayuda"), QString::fromUtf8("AcercaDe=Acerca de Tarvelo")}));
+  EXPECT_EQ(
+      commands,
+      (QStringList{QString::fromUtf8("CambiarCarpeta=Cambiar carpeta de datos…"),
+                   QString::fromUtf8("Revisar=Revisar los datos…"), QString::fromUtf8("Historial=Historial…"),
+                   QString::fromUtf8("ImportarPlanilla=Importar planilla…"),
+                   QString::fromUtf8("ExportarPlanilla=Exportar planilla…"), QString::fromUtf8("Ayuda=Ayuda"),
+                   QString::fromUtf8("AcercaDe=Acerca de Tarvelo")}));
 }
 
 TEST_F(MenuWindowTest, TabOrderStartsAtTheButtonThenTheOptions) {

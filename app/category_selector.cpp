@@ -1,6 +1,9 @@
 #include "category_selector.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 
 #include "look.h"
 
@@ -11,6 +14,27 @@ QComboBox* NewCategorySelector(QWidget* parent) {
   selector->setObjectName(QStringLiteral("Categoria"));
   for (const CategoryProfile& profile : AllProfiles()) selector->addItem(Text(profile.caption));
   return selector;
+}
+
+QHBoxLayout* CategoryRow(QWidget* dialog, QComboBox*& selector) {
+  auto* label = new QLabel(QStringLiteral("Categoría:"), dialog);
+  selector = NewCategorySelector(dialog);
+  label->setBuddy(selector);
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(selector, 1);
+  return row;
+}
+
+QPushButton* AddButtonRow(QWidget* dialog, QBoxLayout& layout, std::initializer_list<QPushButton*> buttons) {
+  auto* close = new QPushButton(QStringLiteral("Cerrar"), dialog);
+  close->setObjectName(QStringLiteral("Cerrar"));
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QPushButton* button : buttons) row->addWidget(button);
+  row->addWidget(close);
+  layout.addLayout(row);
+  return close;
 }
 
 const CategoryProfile& SelectedCategory(const QComboBox& selector) {

@@ -5,13 +5,25 @@
 
 #include "data/category_profile.h"
 
+#include <initializer_list>
+
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace tarvelo {
 
 // Named "Categoria", the first category selected.
 [[nodiscard]] QComboBox* NewCategorySelector(QWidget* parent);
+
+// The row that starts each of the menu's dialogs: «Categoría:» and a new selector, given
+// back in `selector`.
+[[nodiscard]] QHBoxLayout* CategoryRow(QWidget* dialog, QComboBox*& selector);
+// The row that ends them: `buttons` on the right, in order; the last one, «Cerrar», is made
+// here (named "Cerrar") and given back.
+QPushButton* AddButtonRow(QWidget* dialog, QBoxLayout& layout, std::initializer_list<QPushButton*> buttons);
 [[nodiscard]] const CategoryProfile& SelectedCategory(const QComboBox& selector);
 
 }  // namespace tarvelo

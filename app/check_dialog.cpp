@@ -16,9 +16,7 @@ namespace tarvelo {
 namespace {
 
 constexpr std::string_view kTitle = "Revisar los datos";
-constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kAgain = "Revisar de nuevo";
-constexpr std::string_view kClose = "Cerrar";
 
 }  // namespace
 
@@ -28,9 +26,7 @@ CheckDialog::CheckDialog(std::filesystem::path dataFolder, QWidget* parent)
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
 
-  auto* categoryLabel = new QLabel(Text(kCategoryLabel), this);
-  m_category = NewCategorySelector(this);
-  categoryLabel->setBuddy(m_category);
+  auto* top = CategoryRow(this, m_category);
   m_report = new QPlainTextEdit(this);
   m_report->setObjectName(QStringLiteral("Informe"));
   m_report->setReadOnly(true);
@@ -38,20 +34,11 @@ CheckDialog::CheckDialog(std::filesystem::path dataFolder, QWidget* parent)
   // The clerk may correct a list in an editor and look again without closing.
   auto* again = new QPushButton(Text(kAgain), this);
   again->setObjectName(QStringLiteral("RevisarDeNuevo"));
-  auto* close = new QPushButton(Text(kClose), this);
-  close->setObjectName(QStringLiteral("Cerrar"));
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(categoryLabel);
-  top->addWidget(m_category, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(again);
-  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(m_report, 1);
-  layout->addLayout(buttons);
+  auto* close = AddButtonRow(this, *layout, {again});
   resize(780, 520);
 
   connect(m_category, &QComboBox::currentIndexChanged, this, &CheckDialog::check);

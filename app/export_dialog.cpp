@@ -21,14 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTitle = "Exportar planilla";
-constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kExplanation =
     "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila (UTF-8 con "
     "BOM, "
     "separada por «;», como la abren Excel y LibreOffice en castellano). Se puede corregir allí y volver a "
     "cargar con «Importar planilla…».";
 constexpr std::string_view kExport = "Exportar...";
-constexpr std::string_view kClose = "Cerrar";
 constexpr std::string_view kFileDialogTitle = "Elija dónde guardar la planilla";
 constexpr std::string_view kFileFilter = "Planilla CSV (*.csv)";
 constexpr std::string_view kSaveButton = "Guardar";
@@ -42,28 +40,17 @@ ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
 
-  auto* categoryLabel = new QLabel(Text(kCategoryLabel), this);
-  m_category = NewCategorySelector(this);
-  categoryLabel->setBuddy(m_category);
+  auto* top = CategoryRow(this, m_category);
   auto* explanation = new QLabel(Text(kExplanation), this);
   explanation->setWordWrap(true);
   auto* exportButton = new QPushButton(Text(kExport), this);
   exportButton->setObjectName(QStringLiteral("Exportar"));
   exportButton->setDefault(true);
-  auto* close = new QPushButton(Text(kClose), this);
-  close->setObjectName(QStringLiteral("Cerrar"));
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(categoryLabel);
-  top->addWidget(m_category, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(exportButton);
-  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(explanation);
-  layout->addLayout(buttons);
+  auto* close = AddButtonRow(this, *layout, {exportButton});
   setFixedWidth(480);
 
   connect(exportButton, &QPushButton::clicked, this, &ExportDialog::chooseFile);

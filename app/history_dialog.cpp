@@ -16,7 +16,6 @@ namespace tarvelo {
 namespace {
 
 constexpr std::string_view kTitle = "Historial de los datos guardados";
-constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kHint =
     "Para volver a una copia, elíjala y pulse «Restaurar» (lo que hay ahora se guarda antes en el "
     "historial). Cierre antes la ventana de la categoría, si está abierta en otro equipo.";
@@ -25,7 +24,6 @@ constexpr std::string_view kCannotRestore =
     "En esta carpeta de datos no se puede guardar nada (%1): el historial se puede consultar, pero no "
     "restaurar.";
 constexpr std::string_view kRestore = "Restaurar";
-constexpr std::string_view kClose = "Cerrar";
 constexpr std::string_view kConfirm =
     "¿Restaurar los datos de %1 del %2? Lo que hay ahora se guarda antes en el historial, y se puede "
     "volver a ello de la misma manera.";
@@ -38,9 +36,7 @@ HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
 
-  auto* categoryLabel = new QLabel(Text(kCategoryLabel), this);
-  m_category = NewCategorySelector(this);
-  categoryLabel->setBuddy(m_category);
+  auto* top = CategoryRow(this, m_category);
   m_heading = new QLabel(this);
   m_heading->setObjectName(QStringLiteral("Encabezado"));
   m_heading->setWordWrap(true);
@@ -53,23 +49,14 @@ HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
   m_hint->setWordWrap(true);
   m_restore = new QPushButton(Text(kRestore), this);
   m_restore->setObjectName(QStringLiteral("Restaurar"));
-  auto* close = new QPushButton(Text(kClose), this);
-  close->setObjectName(QStringLiteral("Cerrar"));
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(categoryLabel);
-  top->addWidget(m_category, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(m_restore);
-  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(m_heading);
   layout->addWidget(m_copiesList, 1);
   layout->addWidget(m_now);
   layout->addWidget(m_hint);
-  layout->addLayout(buttons);
+  auto* close = AddButtonRow(this, *layout, {m_restore});
   resize(720, 440);
 
   connect(m_category, &QComboBox::currentIndexChanged, this, &HistoryDialog::showHistory);

@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTitle = "Importar planilla";
-constexpr std::string_view kCategoryLabel = "Categoría:";
 constexpr std::string_view kChooseFile = "Elegir archivo...";
 constexpr std::string_view kNoFile =
     "Elija la planilla a importar (CSV: UTF-8 o Windows-1252, separada por «;» o «,»).";
@@ -34,7 +33,6 @@ constexpr std::string_view kFileFilter = "Planillas (*.csv *.txt);;Todos los arc
 constexpr std::string_view kOpenButton = "Abrir";
 constexpr std::string_view kCancelButton = "Cancelar";
 constexpr std::string_view kApply = "Aplicar";
-constexpr std::string_view kClose = "Cerrar";
 constexpr std::string_view kApplyHint = "Para guardar estos cambios, pulse «Aplicar».";
 constexpr std::string_view kNotSaved = "No se guardó nada.";
 // Who holds the category while the sheet is saved, for another program's message.
@@ -55,9 +53,7 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
 
-  auto* categoryLabel = new QLabel(Text(kCategoryLabel), this);
-  m_category = NewCategorySelector(this);
-  categoryLabel->setBuddy(m_category);
+  auto* top = CategoryRow(this, m_category);
   auto* choose = new QPushButton(Text(kChooseFile), this);
   choose->setObjectName(QStringLiteral("ElegirArchivo"));
   m_fileLabel = new QLabel(Text(kNoFile), this);
@@ -70,22 +66,13 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
   m_apply = new QPushButton(Text(kApply), this);
   m_apply->setObjectName(QStringLiteral("Aplicar"));
   m_apply->setEnabled(false);
-  auto* close = new QPushButton(Text(kClose), this);
-  close->setObjectName(QStringLiteral("Cerrar"));
 
-  auto* top = new QHBoxLayout;
-  top->addWidget(categoryLabel);
-  top->addWidget(m_category, 1);
   top->addWidget(choose);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(m_apply);
-  buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(m_fileLabel);
   layout->addWidget(m_preview, 1);
-  layout->addLayout(buttons);
+  auto* close = AddButtonRow(this, *layout, {m_apply});
   resize(780, 520);
 
   connect(m_category, &QComboBox::currentIndexChanged, this, [this] {

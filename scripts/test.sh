@@ -111,7 +111,7 @@ suite() {
 
 # lld links the many test programs in a fraction of the time of the GNU linker.
 linker=()
-if command -v ld.lld >/dev/null; then linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld); fi
+if command -v ld.lld >/dev/null; then linker=(-DTARVELO_LINKER=lld); fi
 
 # clang_asan_suite: everything built with clang, warnings as errors, under the address and
 # undefined-behaviour sanitizers, and its CTest suite; the same build makes the fuzz targets. Light optimisation (what the
@@ -129,13 +129,17 @@ clang_asan_suite() {
 
 leg setup bash scripts/setup.sh test windows
 leg format bash scripts/check_format.sh
-# The dev build only runs the tests here, so it is made lighter than its preset: no debug
-# information (it took about two fifths of each compile) and light optimisation (a fifth
-# less again; enough for the C library's buffer checks the .deb is checked for). A later
-# `cmake --preset dev` puts the preset's own flags back. The benchmarks and the window
-# tests are built once, by the clang leg, which checks their warnings and runs the window
-# tests under the sanitizers; this leg still runs the real program under Xvfb.
-leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_BUILD_WINDOW_TESTS=OFF \
+# Each test program is built by two of the three builds (the machine may have only two
+# cores): the core's unit tests by the clang leg (under the sanitizers) and the Windows leg
+# (gcc), the window tests by the clang leg, the command line's tests by all three. The dev
+# leg is the gcc build of the programs themselves: their warnings, the command line's
+# end-to-end tests, the real program under Xvfb, the install test and the .deb. It is made
+# lighter than its preset: no debug information (two fifths of each compile) and light
+# optimisation (a fifth less again; still enough for gcc's flow warnings and for the C
+# library's buffer checks the .deb is checked for). A later `cmake --preset dev` puts the
+# preset's own flags back. The benchmarks are built by the clang leg, which checks their
+# warnings.
+leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_BUILD_CORE_TESTS=OFF -DTARVELO_BUILD_WINDOW_TESTS=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" "${linker[@]}"
 leg deb bash packaging/deb_test.sh build/dev
 leg clang-asan clang_asan_suite

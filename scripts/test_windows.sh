@@ -16,7 +16,7 @@ source scripts/wine_session.sh
 # own that comes and goes still fails there.
 # lld links the many test programs in a fraction of the time of the GNU linker.
 linker=()
-if command -v ld.lld >/dev/null; then linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld); fi
+if command -v ld.lld >/dev/null; then linker=(-DTARVELO_LINKER=lld); fi
 cmake --preset windows "${linker[@]}"
 if ! cmake --build --preset windows -j "$jobs"; then
   echo "The Windows build stopped; trying once more what did not finish (a test listing under wine may have failed to start)."

@@ -111,8 +111,7 @@ set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 
 include(CPack)
 
-# It runs the command line's tests again on the installed program, so it needs them built.
-if(TARVELO_BUILD_TESTS AND TARVELO_BUILD_CLI_TESTS AND TARVELO_TEST_INSTALL AND TARGET tarvelo AND UNIX)
+if(TARVELO_BUILD_TESTS AND TARVELO_TEST_INSTALL AND TARGET tarvelo AND UNIX)
   add_test(NAME installed_programs
     COMMAND bash "${PROJECT_SOURCE_DIR}/packaging/install_test.sh" "${PROJECT_BINARY_DIR}"
             "$<TARGET_FILE:tarvelo>" "$<TARGET_FILE:tarvelo-cli>" "${PROJECT_SOURCE_DIR}")

@@ -120,7 +120,7 @@ if command -v ld.lld >/dev/null; then linker=(-DTARVELO_LINKER=lld); fi
 # sanitizer build and a clang build took apart.
 clang_asan_suite() {
   cmake -S . -B build/clang-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTARVELO_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DTARVELO_WERROR=ON -DTARVELO_TEST_INSTALL=OFF \
     -DTARVELO_SANITIZERS="address;undefined" -DTARVELO_BUILD_FUZZERS=ON "${linker[@]}" >/dev/null &&
     cmake --build build/clang-asan -j "$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -129,18 +129,17 @@ clang_asan_suite() {
 
 leg setup bash scripts/setup.sh test windows
 leg format bash scripts/check_format.sh
-# Each test program is built by at most two of the three builds (the machine may have only
-# two cores): the core's unit tests and the command line's by the clang leg (under the
-# sanitizers) and the Windows leg (gcc), the window tests and the install test by the clang
-# leg. The dev leg is the gcc build of the programs themselves: their warnings, the real
-# program under Xvfb and the .deb. It is made
+# Each test program is built by two of the three builds (the machine may have only two
+# cores): the core's unit tests by the clang leg (under the sanitizers) and the Windows leg
+# (gcc), the window tests by the clang leg, the command line's tests by all three. The dev
+# leg is the gcc build of the programs themselves: their warnings, the command line's
+# end-to-end tests, the real program under Xvfb, the install test and the .deb. It is made
 # lighter than its preset: no debug information (two fifths of each compile) and light
 # optimisation (a fifth less again; still enough for gcc's flow warnings and for the C
 # library's buffer checks the .deb is checked for). A later `cmake --preset dev` puts the
 # preset's own flags back. The benchmarks are built by the clang leg, which checks their
 # warnings.
-leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_BUILD_CORE_TESTS=OFF -DTARVELO_BUILD_CLI_TESTS=OFF \
-  -DTARVELO_BUILD_WINDOW_TESTS=OFF \
+leg dev suite dev -DTARVELO_BUILD_BENCHMARKS=OFF -DTARVELO_BUILD_CORE_TESTS=OFF -DTARVELO_BUILD_WINDOW_TESTS=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" "${linker[@]}"
 leg deb bash packaging/deb_test.sh build/dev
 leg clang-asan clang_asan_suite

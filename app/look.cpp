@@ -182,14 +182,19 @@ void CentreOnScreen(QWidget& window) {
   window.move(frame.topLeft());
 }
 
-void ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(parent);
+// Every box of the program: its title and icon, the text as it is, over the whole program.
+static void PrepareBox(QMessageBox& box, const QString& text) {
   box.setWindowTitle(Text(kProgramTitle));
   box.setWindowIcon(ProgramIcon());
   box.setIcon(QMessageBox::NoIcon);
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setWindowModality(Qt::ApplicationModal);
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  PrepareBox(box, text);
   QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
@@ -198,12 +203,7 @@ void ShowMessage(QWidget* parent, const QString& text) {
 
 bool AskYesNo(QWidget* parent, const QString& text) {
   QMessageBox box(parent);
-  box.setWindowTitle(Text(kProgramTitle));
-  box.setWindowIcon(ProgramIcon());
-  box.setIcon(QMessageBox::NoIcon);
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  box.setWindowModality(Qt::ApplicationModal);
+  PrepareBox(box, text);
   QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
   box.setDefaultButton(no);
@@ -214,12 +214,7 @@ bool AskYesNo(QWidget* parent, const QString& text) {
 
 UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& text) {
   QMessageBox box(parent);
-  box.setWindowTitle(Text(kProgramTitle));
-  box.setWindowIcon(ProgramIcon());
-  box.setIcon(QMessageBox::NoIcon);
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  box.setWindowModality(Qt::ApplicationModal);
+  PrepareBox(box, text);
   QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
   QPushButton* discard = box.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
   QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);

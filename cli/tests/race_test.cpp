@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli_runner.h"
 #include "data/category_profile.h"
@@ -112,6 +113,29 @@ TEST(TwoWriters, TwoGeneratesEitherWorkOrAreTold) {
     EXPECT_EQ(ReadFileBytes(folder.path() / "DatosAux" / "PrefProf.txt"), store);
   }
   EXPECT_FALSE(fs::exists(folder.path() / "DatosAux" / "EnUsoProf.txt")) << "every lock released";
+}
+
+// A lock that cannot be made (a folder stands in its place): writers that come together all
+// stop before writing, each saying why, and nothing they would have written is there.
+TEST(TwoWriters, WritersThatCannotLockAllRefuseTogether) {
+  const TempFolder folder;
+  SmallDepartment(folder);
+  ASSERT_EQ(RunCli({"generar", "Prof", "--folder", folder.path().string()}).exitCode, 0) << "a copy to restore";
+  fs::create_directory(folder.path() / "DatosAux" / "EnUsoProf.txt");
+  const auto before = FolderContents(folder.path());
+  std::vector<std::future<RunResult>> runs;
+  for (const char* command : {"generar", "generar", "fijar", "restaurar"}) {
+    std::vector<std::string> arguments = {command, "Prof", "--folder", folder.path().string()};
+    if (std::string_view(command) == "fijar") arguments.insert(arguments.end(), {"Ana", "Algebra", "--motivo", "coordina"});
+    if (std::string_view(command) == "restaurar") arguments.emplace_back("1");
+    runs.push_back(std::async(std::launch::async, [arguments] { return RunCli(arguments); }));
+  }
+  for (auto& pending : runs) {
+    const auto run = pending.get();
+    EXPECT_NE(run.exitCode, 0) << run.out;
+    EXPECT_THAT(run.err, HasSubstr("EnUsoProf.txt: es una carpeta, no un archivo"));
+  }
+  EXPECT_EQ(FolderContents(folder.path()), before);
 }
 
 }  // namespace

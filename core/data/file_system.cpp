@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h>  // renameat2 (glibc, with _GNU_SOURCE)
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -115,6 +116,12 @@ std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
     Sleep(kBusyPauseMilliseconds);
   }
 }
+std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  return FromWin32(code);
+}
 // A file that another program is reading at this moment (a second writer looking at a
 // lock, an antivirus) cannot be deleted until it closes it: tried again, as a replacement is.
 std::error_code RemoveFileEntry(const fs::path& file) {
@@ -166,6 +173,17 @@ std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::rename(from, to, error);
   return error;
+}
+std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno == EINVAL || errno == ENOSYS) return std::make_error_code(std::errc::operation_not_supported);
+  return LastError();
+#else
+  (void)from;
+  (void)to;
+  return std::make_error_code(std::errc::operation_not_supported);
+#endif
 }
 std::error_code RemoveFileEntry(const fs::path& file) {
   std::error_code error;
@@ -258,6 +276,9 @@ class RealOps final : public FileOps {
   }
   std::error_code rename(const fs::path& from, const fs::path& to) override {
     return ReplaceByRename(from, to);
+  }
+  std::error_code renameNoReplace(const fs::path& from, const fs::path& to) override {
+    return RenameNoReplace(from, to);
   }
   std::error_code remove(const fs::path& file) override { return RemoveFileEntry(file); }
   void syncFolder(const fs::path& folder) override { SyncFolderToDisk(folder); }
@@ -469,19 +490,54 @@ void RemoveTree(const fs::path& path) {
 Result<bool> CreateExclusiveFile(const fs::path& file, std::string_view bytes) {
   if (auto missing = MissingFolder(file)) return *missing;
   auto& ops = CurrentFileOps();
-  std::unique_ptr<OutputFile> out;
-  if (auto error = ops.createNew(file, out)) {
+  const auto failed = [&file](std::string_view what, const std::error_code& error, std::string_view fallback) {
+    return FileError(file, std::string(what) + " (" + Cause(error, fallback) + ")");
+  };
+  // A temporary that vanishes before it is named (another writer clearing leftovers) is
+  // written again.
+  for (int attempt = 0;; ++attempt) {
+    fs::path temporary;
+    std::unique_ptr<OutputFile> out;
+    if (auto error = CreateTemporary(ops, file, temporary, out)) {
+      return failed("no se pudo crear", error, "error del sistema");
+    }
+    auto error = out->write(bytes);
+    if (!error) error = out->flush();
+    if (auto closed = out->close(); !error) error = closed;
+    if (error) {
+      (void)ops.remove(temporary);
+      return failed("no se pudo escribir", error, "disco lleno o sin permiso");
+    }
+    error = ops.link(temporary, file);
+    if (error && error != std::errc::file_exists) error = ops.renameNoReplace(temporary, file);
+    if (error == std::errc::operation_not_supported) {
+      // Neither step exists here (a rare network share): an exclusive create, which another
+      // writer may see empty for a moment (it then takes it for a lock being written).
+      (void)ops.remove(temporary);
+      std::unique_ptr<OutputFile> direct;
+      if (auto created = ops.createNew(file, direct)) {
+        if (created == std::errc::file_exists) return false;
+        return failed("no se pudo crear", created, "error del sistema");
+      }
+      error = direct->write(bytes);
+      if (!error) error = direct->flush();
+      if (auto closed = direct->close(); !error) error = closed;
+      if (error) {
+        (void)ops.remove(file);
+        return failed("no se pudo escribir", error, "disco lleno o sin permiso");
+      }
+      ops.syncFolder(FolderOf(file));
+      return true;
+    }
+    (void)ops.remove(temporary);  // after a link; after a rename there is nothing left to remove
+    if (!error) {
+      ops.syncFolder(FolderOf(file));
+      return true;
+    }
     if (error == std::errc::file_exists) return false;
-    return FileError(file, "no se pudo crear (" + Cause(error, "error del sistema") + ")");
+    if (error == std::errc::no_such_file_or_directory && attempt < 3) continue;
+    return failed("no se pudo crear", error, "error del sistema");
   }
-  auto error = out->write(bytes);
-  if (!error) error = out->flush();
-  if (auto closed = out->close(); !error) error = closed;
-  if (error) {
-    (void)ops.remove(file);
-    return FileError(file, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
-  }
-  return true;
 }
 
 LocalTime LocalTimeOf(std::time_t moment) {

@@ -71,8 +71,11 @@ void SyncFolder(const std::filesystem::path& folder);
 // Removes `path` and everything in it; best effort.
 void RemoveTree(const std::filesystem::path& path);
 
-// Creates `file` holding `bytes` only when no file of that name exists, in one exclusive
-// create (which holds on a shared network folder too). Gives false when it already exists.
+// Puts a file holding `bytes` at `file` only when nothing of that name exists (a file, a
+// folder, a link, even a broken one), whole: the bytes are written and flushed to a
+// temporary beside it first, which is then given the name in one step that fails when the
+// name is taken (a hard link, or where there are none a rename that does not replace), so
+// that nobody ever sees the file empty or half written. Gives false when the name is taken.
 [[nodiscard]] Result<bool> CreateExclusiveFile(const std::filesystem::path& file, std::string_view bytes);
 
 // This process, as a lock file names it.
@@ -133,6 +136,10 @@ class FileOps {
   virtual std::error_code createNew(const std::filesystem::path& file, std::unique_ptr<OutputFile>& out) = 0;
   // Renames `from` to `to`, replacing `to` when it exists.
   virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Renames `from` to `to` only when nothing is named `to`, in one step (failing with
+  // std::errc::file_exists otherwise); std::errc::operation_not_supported where the system
+  // cannot tell the two apart in one step.
+  virtual std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual std::error_code remove(const std::filesystem::path& file) = 0;
   // Creates the folder `folder`, failing with std::errc::file_exists when it is already there.
   virtual std::error_code createFolder(const std::filesystem::path& folder) = 0;

@@ -27,8 +27,7 @@ constexpr std::string_view kOtherWriterAdvice =
     ".\n\nSolo un programa a la vez puede guardar los datos de una categoría: "
     "espere a que termine, o ciérrelo, y vuelva a intentarlo.";
 constexpr std::string_view kUnlockedNotice =
-    ".\n\nOtro programa podría guardar estos mismos datos a la vez; mientras tanto, evite abrirlos en "
-    "otra ventana.";
+    ".\n\nLa ventana se abre solo para consultar: corrija el problema y vuelva a abrirla para guardar.";
 constexpr std::string_view kKeptWorkTemplate =
     "%1\n\nLo cargado en esta ventana sigue en ella: corrija el problema y vuelva a intentarlo.";
 // "%1" is the solver's message: the store's file and line, the staff member and the value.
@@ -141,9 +140,12 @@ CommandOutcome EntrySession::open() {
       if (!takenOver.empty()) m_toolkit.showNotice(takenOver);
     } else if (lock.error().file.empty()) {
       return fail(Error{{}, 0, lock.error().reason + std::string(kOtherWriterAdvice)});
-    } else {
-      // The lock file itself cannot be made (a read-only folder): saving will say why.
+    } else if (m_access == SessionAccess::WritesWhereAllowed) {
+      // The lock file itself cannot be made: the window reads only, as on a read-only folder.
+      m_readOnlyBecause = lock.error();
       m_toolkit.showNotice(lock.error().message() + std::string(kUnlockedNotice));
+    } else {
+      return fail(lock.error());
     }
   }
 

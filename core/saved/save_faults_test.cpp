@@ -227,8 +227,9 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
         status = SaveAndReport(files, department.path(), lists, table, reloadPending, &notices);
       }
       if (status.ok()) {
-        // Only a best-effort step failed: removing a temporary left by an earlier save.
-        EXPECT_EQ(step, Step::Remove) << failing;
+        // Only a best-effort step failed: removing a temporary left by an earlier save, or a
+        // hard link into the history, which a copy then stands in for.
+        EXPECT_TRUE(step == Step::Remove || step == Step::Link) << FileStepName(step) << " " << failing;
         for (const auto& [file, newBytes] : clean.newBytes)
           EXPECT_EQ(department.read(file), newBytes) << file;
         department.expectSameEntries();

@@ -6,7 +6,7 @@ namespace fs = std::filesystem;
 
 const char* FileStepName(FileStep step) {
   static const char* const kNames[] = {"read",  "create", "write",  "flush",
-                                       "close", "rename", "remove", "mkdir"};
+                                       "close", "rename", "remove", "mkdir", "link"};
   return kNames[static_cast<int>(step)];
 }
 
@@ -100,6 +100,13 @@ std::error_code FaultyFileOps::rename(const fs::path& from, const fs::path& to) 
   return RealFileOps().rename(from, to);
 }
 
+std::error_code FaultyFileOps::renameNoReplace(const fs::path& from, const fs::path& to) {
+  crashPoint();
+  m_temporaryTarget[from] = to;
+  if (fails(FileStep::Rename, to)) return std::make_error_code(m_error);
+  return RealFileOps().renameNoReplace(from, to);
+}
+
 std::error_code FaultyFileOps::remove(const fs::path& file) {
   if (fails(FileStep::Remove, file)) return std::make_error_code(m_error);
   return RealFileOps().remove(file);
@@ -113,6 +120,7 @@ void FaultyFileOps::syncFolder(const fs::path& folder) {
 std::error_code FaultyFileOps::link(const fs::path& from, const fs::path& to) {
   crashPoint();
   if (m_withoutLinks) return std::make_error_code(std::errc::operation_not_supported);
+  if (fails(FileStep::Link, to)) return std::make_error_code(m_error);
   return RealFileOps().link(from, to);
 }
 

@@ -18,7 +18,7 @@
 
 namespace tarvelo::testing {
 
-enum class FileStep { Read, Create, Write, Flush, Close, Rename, Remove, CreateFolder };
+enum class FileStep { Read, Create, Write, Flush, Close, Rename, Remove, CreateFolder, Link };
 
 // "read", "create", ... for test traces.
 [[nodiscard]] const char* FileStepName(FileStep step);
@@ -39,7 +39,7 @@ class FaultyFileOps final : public FileOps {
   FaultyFileOps& failNthOf(FileStep step, int nth, std::errc error);
   // Restricts the faults to files whose path contains `text`.
   FaultyFileOps& onlyFilesContaining(std::string text);
-  // Every hard link fails, as on a file system without them.
+  // Every hard link fails, as on a file system without them (not counted as a fault).
   FaultyFileOps& withoutLinks();
   // Runs `crash` (which does not return: it ends the process) just before the `nth`
   // (1-based) moment at which a crash could leave the disk half-changed: a rename, a flush
@@ -56,6 +56,7 @@ class FaultyFileOps final : public FileOps {
   std::error_code readAll(const std::filesystem::path& file, std::string& bytes) override;
   std::error_code createNew(const std::filesystem::path& file, std::unique_ptr<OutputFile>& out) override;
   std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
   std::error_code remove(const std::filesystem::path& file) override;
   void syncFolder(const std::filesystem::path& folder) override;
   std::error_code createFolder(const std::filesystem::path& folder) override;

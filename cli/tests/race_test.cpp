@@ -120,13 +120,15 @@ TEST(TwoWriters, TwoGeneratesEitherWorkOrAreTold) {
 TEST(TwoWriters, WritersThatCannotLockAllRefuseTogether) {
   const TempFolder folder;
   SmallDepartment(folder);
-  ASSERT_EQ(RunCli({"generar", "Prof", "--folder", folder.path().string()}).exitCode, 0) << "a copy to restore";
+  ASSERT_EQ(RunCli({"generar", "Prof", "--folder", folder.path().string()}).exitCode, 0)
+      << "a copy to restore";
   fs::create_directory(folder.path() / "DatosAux" / "EnUsoProf.txt");
   const auto before = FolderContents(folder.path());
   std::vector<std::future<RunResult>> runs;
   for (const char* command : {"generar", "generar", "fijar", "restaurar"}) {
     std::vector<std::string> arguments = {command, "Prof", "--folder", folder.path().string()};
-    if (std::string_view(command) == "fijar") arguments.insert(arguments.end(), {"Ana", "Algebra", "--motivo", "coordina"});
+    if (std::string_view(command) == "fijar")
+      arguments.insert(arguments.end(), {"Ana", "Algebra", "--motivo", "coordina"});
     if (std::string_view(command) == "restaurar") arguments.emplace_back("1");
     runs.push_back(std::async(std::launch::async, [arguments] { return RunCli(arguments); }));
   }

@@ -119,7 +119,8 @@ std::error_code ReplaceByRename(const fs::path& from, const fs::path& to) {
 std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
   const DWORD code = GetLastError();
-  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+    return std::make_error_code(std::errc::file_exists);
   return FromWin32(code);
 }
 // A file that another program is reading at this moment (a second writer looking at a
@@ -490,7 +491,8 @@ void RemoveTree(const fs::path& path) {
 Result<bool> CreateExclusiveFile(const fs::path& file, std::string_view bytes) {
   if (auto missing = MissingFolder(file)) return *missing;
   auto& ops = CurrentFileOps();
-  const auto failed = [&file](std::string_view what, const std::error_code& error, std::string_view fallback) {
+  const auto failed = [&file](std::string_view what, const std::error_code& error,
+                              std::string_view fallback) {
     return FileError(file, std::string(what) + " (" + Cause(error, fallback) + ")");
   };
   // A temporary that vanishes before it is named (another writer clearing leftovers) is

@@ -139,7 +139,8 @@ class FileOps {
   // Renames `from` to `to` only when nothing is named `to`, in one step (failing with
   // std::errc::file_exists otherwise); std::errc::operation_not_supported where the system
   // cannot tell the two apart in one step.
-  virtual std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual std::error_code renameNoReplace(const std::filesystem::path& from,
+                                          const std::filesystem::path& to) = 0;
   virtual std::error_code remove(const std::filesystem::path& file) = 0;
   // Creates the folder `folder`, failing with std::errc::file_exists when it is already there.
   virtual std::error_code createFolder(const std::filesystem::path& folder) = 0;

@@ -58,8 +58,8 @@ std::string Field(std::string_view label, const std::optional<std::string>& valu
 
 // "(equipo X, usuario Y, desde las 10:42)".
 std::string Who(const LockHolder& holder) {
-  return "(" + Field("equipo", holder.host) + ", " + Field("usuario", holder.user) + ", " + Clock(holder.since) +
-         ")";
+  return "(" + Field("equipo", holder.host) + ", " + Field("usuario", holder.user) + ", " +
+         Clock(holder.since) + ")";
 }
 
 bool WhollyReadable(const LockHolder& holder) {
@@ -86,8 +86,9 @@ std::string WhyStale(const std::optional<LockHolder>& holder, const ProcessIdent
 // A lock that cannot be made: the writer must not go on.
 Error CannotLock(const fs::path& file, const std::string& reason) {
   return Error{PathText(file), 0,
-               reason + "; sin ese archivo no se puede asegurar que ningún otro programa guarde estos datos a la "
-                        "vez, así que no se escribe nada"};
+               reason +
+                   "; sin ese archivo no se puede asegurar que ningún otro programa guarde estos datos a la "
+                   "vez, así que no se escribe nada"};
 }
 
 // Why `file` cannot serve as a lock, read or not: something other than a plain file.
@@ -163,7 +164,8 @@ Result<CategoryLock> CategoryLock::Acquire(const CategoryProfile& profile, const
     const auto holder = ParseLockHolder(*held);
     const auto why = WhyStale(holder, me, mine.since.value_or(0), ModificationTime(file));
     if (why.empty()) {
-      if (WhollyReadable(*holder) || *holder->host == me.host) return Error{{}, 0, HeldMessage(profile, *holder)};
+      if (WhollyReadable(*holder) || *holder->host == me.host)
+        return Error{{}, 0, HeldMessage(profile, *holder)};
       return Error{{},
                    0,
                    "Los datos de " + people + " figuran abiertos en otro programa " + Who(*holder) +
@@ -183,10 +185,11 @@ Result<CategoryLock> CategoryLock::Acquire(const CategoryProfile& profile, const
     }
     (void)CurrentFileOps().remove(aside);
     if (notice != nullptr) {
-      *notice = holder && holder->host
-                    ? "Se tomaron los datos de " + people + ", que figuraban " + why + " " + Who(*holder) + "."
-                    : "Se tomaron los datos de " + people + ": el archivo «" + PathText(file) + "»" +
-                          ", que dice quién los tiene abiertos, estaba vacío o dañado.";
+      *notice =
+          holder && holder->host
+              ? "Se tomaron los datos de " + people + ", que figuraban " + why + " " + Who(*holder) + "."
+              : "Se tomaron los datos de " + people + ": el archivo «" + PathText(file) + "»" +
+                    ", que dice quién los tiene abiertos, estaba vacío o dañado.";
     }
   }
   auto created = CreateExclusiveFile(file, bytes);

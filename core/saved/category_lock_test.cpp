@@ -7,10 +7,10 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <optional>
-#include <vector>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -86,38 +86,58 @@ TEST_F(LockTest, EachKindOfLockFoundIsTakenOverOrRefusedWithItsOwnMessage) {
     return [this, text] { folder.write("DatosAux/EnUsoProf.txt", text); };
   };
   const std::vector<Case> cases = {
-      {"empty (a writer stopped as it began)", bytes(""), Found::TakenOver,
+      {"empty (a writer stopped as it began)",
+       bytes(""),
+       Found::TakenOver,
        {"Se tomaron los datos de Profesores: el archivo «" + lockText + "»", "estaba vacío o dañado"}},
       {"garbage", bytes("\x01\x02zz\r\nno es un candado"), Found::TakenOver, {"estaba vacío o dañado"}},
-      {"a process of this computer that has ended", lockOf({me.host, "ana", 999999999, "ventana", now}),
+      {"a process of this computer that has ended",
+       lockOf({me.host, "ana", 999999999, "ventana", now}),
        Found::TakenOver,
-       {"que figuraban abiertos por un programa que ya terminó (equipo " + me.host + ", usuario ana, desde las "}},
+       {"que figuraban abiertos por un programa que ya terminó (equipo " + me.host +
+        ", usuario ana, desde las "}},
       {"a process of this computer that has ended, its time in the future",
-       lockOf({me.host, "ana", 999999999, "ventana", now + 400 * 24 * 3600}), Found::TakenOver,
+       lockOf({me.host, "ana", 999999999, "ventana", now + 400 * 24 * 3600}),
+       Found::TakenOver,
        {"que figuraban abiertos por un programa que ya terminó"}},
       {"this computer, its time and its user unreadable, the process ended",
-       bytes("equipo=" + me.host + "\r\nproceso=999999999\r\ndesde=ayer\r\n"), Found::TakenOver,
+       bytes("equipo=" + me.host + "\r\nproceso=999999999\r\ndesde=ayer\r\n"),
+       Found::TakenOver,
        {"(equipo " + me.host + ", usuario ilegible, desde una hora ilegible)"}},
       {"a live process, its time in the future, written a day and a half ago",
        [&] {
          writeLock({me.host, me.user, me.pid, "ventana", now + 400 * 24 * 3600});
          fs::last_write_time(lockFile(), dayAndAHalfAgo);
        },
-       Found::TakenOver, {"que figuraban abiertos desde hace más de un día"}},
+       Found::TakenOver,
+       {"que figuraban abiertos desde hace más de un día"}},
       {"a live process, its time in the future, written just now",
-       lockOf({me.host, me.user, me.pid, "ventana", now + 400 * 24 * 3600}), Found::Held,
+       lockOf({me.host, me.user, me.pid, "ventana", now + 400 * 24 * 3600}),
+       Found::Held,
        {"Los datos de Profesores están abiertos en otra ventana (equipo " + me.host}},
-      {"another computer, older than a day", lockOf({"otra-pc", "beto", 1, "ventana", now - 2 * 24 * 3600}),
-       Found::TakenOver, {"que figuraban abiertos desde hace más de un día (equipo otra-pc, usuario beto"}},
-      {"another computer, fresh", lockOf({"otra-pc", "beto", 1, "tarvelo-cli generar", now}), Found::Held,
-       {"Los datos de Profesores están abiertos en tarvelo-cli generar (equipo otra-pc, usuario beto, desde las "}},
-      {"another computer, the rest unreadable", bytes("equipo=otra-pc\r\nproceso=x\r\n"), Found::Held,
+      {"another computer, older than a day",
+       lockOf({"otra-pc", "beto", 1, "ventana", now - 2 * 24 * 3600}),
+       Found::TakenOver,
+       {"que figuraban abiertos desde hace más de un día (equipo otra-pc, usuario beto"}},
+      {"another computer, fresh",
+       lockOf({"otra-pc", "beto", 1, "tarvelo-cli generar", now}),
+       Found::Held,
+       {"Los datos de Profesores están abiertos en tarvelo-cli generar (equipo otra-pc, usuario beto, desde "
+        "las "}},
+      {"another computer, the rest unreadable",
+       bytes("equipo=otra-pc\r\nproceso=x\r\n"),
+       Found::Held,
        {"figuran abiertos en otro programa (equipo otra-pc, usuario ilegible, desde una hora ilegible)",
-        "el archivo «" + lockText + "» no se puede leer del todo: si nadie más está usando Tarvelo, puede borrarlo"}},
-      {"a folder", [this] { fs::create_directory(lockFile()); }, Found::CannotLock,
+        "el archivo «" + lockText +
+            "» no se puede leer del todo: si nadie más está usando Tarvelo, puede borrarlo"}},
+      {"a folder",
+       [this] { fs::create_directory(lockFile()); },
+       Found::CannotLock,
        {lockText + ": es una carpeta, no un archivo", "no se escribe nada"}},
 #ifndef _WIN32
-      {"a broken link", [this] { fs::create_symlink(folder.path() / "nada.txt", lockFile()); }, Found::CannotLock,
+      {"a broken link",
+       [this] { fs::create_symlink(folder.path() / "nada.txt", lockFile()); },
+       Found::CannotLock,
        {lockText + ": es un enlace, no un archivo", "no se escribe nada"}},
 #endif
   };
@@ -226,7 +246,8 @@ TEST_F(LockTest, ALockFileThatCannotBeMadeStopsEveryWrite) {
     SCOPED_TRACE(window ? "the window" : "a command");
     CollectingToolkit seen;
     testing::FaultyFileOps readOnly;
-    readOnly.failNthOf(testing::FileStep::Create, 0, std::errc::permission_denied).onlyFilesContaining("EnUso");
+    readOnly.failNthOf(testing::FileStep::Create, 0, std::errc::permission_denied)
+        .onlyFilesContaining("EnUso");
     ScopedFileOps scope(readOnly);
     EntrySession session(kProf, folder.path(), seen, "ventana", access);
     const auto reason = PathText(lockFile()) + ": no se pudo crear (sin permiso)";

@@ -5,8 +5,8 @@ namespace tarvelo::testing {
 namespace fs = std::filesystem;
 
 const char* FileStepName(FileStep step) {
-  static const char* const kNames[] = {"read",  "create", "write",  "flush",
-                                       "close", "rename", "remove", "mkdir", "link"};
+  static const char* const kNames[] = {"read",   "create", "write", "flush", "close",
+                                       "rename", "remove", "mkdir", "link"};
   return kNames[static_cast<int>(step)];
 }
 

@@ -56,7 +56,8 @@ class FaultyFileOps final : public FileOps {
   std::error_code readAll(const std::filesystem::path& file, std::string& bytes) override;
   std::error_code createNew(const std::filesystem::path& file, std::unique_ptr<OutputFile>& out) override;
   std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
-  std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  std::error_code renameNoReplace(const std::filesystem::path& from,
+                                  const std::filesystem::path& to) override;
   std::error_code remove(const std::filesystem::path& file) override;
   void syncFolder(const std::filesystem::path& folder) override;
   std::error_code createFolder(const std::filesystem::path& folder) override;

@@ -504,7 +504,6 @@ Result<bool> CreateExclusiveFile(const fs::path& file, std::string_view bytes) {
       return failed("no se pudo crear", error, "error del sistema");
     }
     auto error = out->write(bytes);
-    if (!error) error = out->flush();
     if (auto closed = out->close(); !error) error = closed;
     if (error) {
       (void)ops.remove(temporary);
@@ -522,20 +521,15 @@ Result<bool> CreateExclusiveFile(const fs::path& file, std::string_view bytes) {
         return failed("no se pudo crear", created, "error del sistema");
       }
       error = direct->write(bytes);
-      if (!error) error = direct->flush();
       if (auto closed = direct->close(); !error) error = closed;
       if (error) {
         (void)ops.remove(file);
         return failed("no se pudo escribir", error, "disco lleno o sin permiso");
       }
-      ops.syncFolder(FolderOf(file));
       return true;
     }
     (void)ops.remove(temporary);  // after a link; after a rename there is nothing left to remove
-    if (!error) {
-      ops.syncFolder(FolderOf(file));
-      return true;
-    }
+    if (!error) return true;
     if (error == std::errc::file_exists) return false;
     if (error == std::errc::no_such_file_or_directory && attempt < 3) continue;
     return failed("no se pudo crear", error, "error del sistema");
@@ -601,13 +595,19 @@ Status CheckReplaceable(const fs::path& file) {
 
 namespace {
 
-// A replacement written whole to its temporary, waiting for its rename.
+// A replacement written to its temporary, waiting for its flush and its rename.
 struct PreparedReplacement {
   fs::path file;  // as given, for messages
   fs::path target;
   fs::path temporary;
+  std::unique_ptr<OutputFile> out;  // open until flushed and closed
 };
 
+Error WriteFailed(const fs::path& file, const std::error_code& error) {
+  return FileError(file, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
+}
+
+// Writes `bytes` to a fresh temporary beside `file`, left open for its flush.
 Result<PreparedReplacement> Prepare(const fs::path& file, std::string_view bytes) {
   if (auto refused = CheckReplaceable(file); !refused.ok()) return refused.error();
   const auto target = WrittenFile(file);
@@ -615,66 +615,94 @@ Result<PreparedReplacement> Prepare(const fs::path& file, std::string_view bytes
   const auto oldStatus = fs::status(target, ignored);
 
   auto& ops = CurrentFileOps();
-  fs::path temporary;
-  std::unique_ptr<OutputFile> out;
-  if (auto error = CreateTemporary(ops, target, temporary, out)) {
+  PreparedReplacement prepared{file, target, {}, nullptr};
+  if (auto error = CreateTemporary(ops, target, prepared.temporary, prepared.out)) {
     return FileError(file, "no se pudo crear el archivo temporal en la carpeta «" +
                                PathText(FolderOf(target)) + "» (" + Cause(error, "error del sistema") + ")");
   }
-  if (fs::exists(oldStatus)) fs::permissions(temporary, oldStatus.permissions(), ignored);
-
-  auto writeFailed = [&](const std::error_code& error) -> Error {
-    (void)out->close();
-    (void)ops.remove(temporary);
-    return FileError(file, "no se pudo escribir (" + Cause(error, "disco lleno o sin permiso") + ")");
-  };
-  if (auto error = out->write(bytes)) return writeFailed(error);
-  if (auto error = out->flush()) return writeFailed(error);
-  if (auto error = out->close()) return writeFailed(error);
-  return PreparedReplacement{file, target, temporary};
+  if (fs::exists(oldStatus)) fs::permissions(prepared.temporary, oldStatus.permissions(), ignored);
+  if (auto error = prepared.out->write(bytes)) {
+    (void)prepared.out->close();
+    (void)ops.remove(prepared.temporary);
+    return WriteFailed(file, error);
+  }
+  return prepared;
 }
 
-Status Commit(const PreparedReplacement& prepared, bool syncFolder = true) {
-  auto& ops = CurrentFileOps();
-  if (auto error = ops.rename(prepared.temporary, prepared.target)) {
-    (void)ops.remove(prepared.temporary);
-    return FileError(prepared.file, "no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
-  }
-  if (syncFolder) ops.syncFolder(FolderOf(prepared.target));
+// Flushes and closes a prepared temporary: its bytes are on the disk before its rename.
+Status Finish(PreparedReplacement& prepared) {
+  auto error = prepared.out->flush();
+  if (auto closed = prepared.out->close(); !error) error = closed;
+  if (error) return WriteFailed(prepared.file, error);
   return Status::Ok();
+}
+
+void Discard(std::vector<PreparedReplacement>& prepared, std::size_t from) {
+  for (std::size_t i = from; i < prepared.size(); ++i) {
+    if (prepared[i].out) (void)prepared[i].out->close();
+    (void)CurrentFileOps().remove(prepared[i].temporary);
+  }
 }
 
 }  // namespace
 
 Status ReplaceFile(const fs::path& file, std::string_view bytes) {
-  auto prepared = Prepare(file, bytes);
-  if (!prepared.ok()) return prepared.error();
-  return Commit(*prepared);
+  return CommitFiles({{file, std::string(bytes)}});
 }
 
 Status ReplaceFiles(const std::vector<std::pair<fs::path, std::string>>& files) {
+  std::vector<FileChange> changes;
+  for (const auto& [file, bytes] : files) changes.emplace_back(file, bytes);
+  return CommitFiles(changes);
+}
+
+Status CommitFiles(const std::vector<FileChange>& changes) {
+  auto& ops = CurrentFileOps();
+  // Every new file written first, then all flushed: a failure meanwhile leaves every file
+  // as it was.
   std::vector<PreparedReplacement> prepared;
-  for (const auto& [file, bytes] : files) {
-    auto one = Prepare(file, bytes);
+  for (const auto& [file, bytes] : changes) {
+    if (!bytes) continue;
+    auto one = Prepare(file, *bytes);
     if (!one.ok()) {
-      for (const auto& done : prepared) (void)CurrentFileOps().remove(done.temporary);
+      Discard(prepared, 0);
       return one.error();
     }
     prepared.push_back(std::move(one.value()));
   }
-  std::vector<fs::path> folders;  // each synced once, after the last rename
-  const auto syncFolders = [&folders] {
-    for (const auto& folder : folders) CurrentFileOps().syncFolder(folder);
-  };
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    if (auto committed = Commit(prepared[i], /*syncFolder=*/false); !committed.ok()) {
-      for (std::size_t later = i + 1; later < prepared.size(); ++later) {
-        (void)CurrentFileOps().remove(prepared[later].temporary);
-      }
-      syncFolders();
-      return committed;
+  for (auto& one : prepared) {
+    if (auto finished = Finish(one); !finished.ok()) {
+      Discard(prepared, 0);
+      return finished;
     }
-    const auto folder = FolderOf(prepared[i].target);
+  }
+  // Then each put in place (or removed) in order, and each folder synced once at the end.
+  std::vector<fs::path> folders;
+  const auto syncFolders = [&folders, &ops] {
+    for (const auto& folder : folders) ops.syncFolder(folder);
+  };
+  std::size_t next = 0;  // the next prepared replacement
+  for (const auto& [file, bytes] : changes) {
+    fs::path done;
+    if (bytes) {
+      auto& one = prepared[next++];
+      if (auto error = ops.rename(one.temporary, one.target)) {
+        Discard(prepared, next - 1);
+        syncFolders();
+        return FileError(one.file, "no se pudo reemplazar (" + Cause(error, "error del sistema") + ")");
+      }
+      done = one.target;
+    } else {
+      std::error_code ignored;
+      if (!fs::exists(fs::symlink_status(file, ignored))) continue;
+      if (auto error = ops.remove(file)) {
+        Discard(prepared, next);
+        syncFolders();
+        return FileError(file, "no se pudo borrar (" + Cause(error, "error del sistema") + ")");
+      }
+      done = file;
+    }
+    const auto folder = FolderOf(done);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   syncFolders();

@@ -37,12 +37,19 @@ namespace tarvelo {
 // sin permiso)" (or the precise cause when known), "no se pudo reemplazar (...)".
 [[nodiscard]] Status ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
-// Replaces several files as ReplaceFile does, with the renames together at the end: every
-// file is first written whole to its temporary, so a failure while writing leaves all of
-// them as they were; then they are renamed in order, and each folder is synced once after
-// the last rename. A rename that fails leaves the files before it new and the others as
-// they were; the error names the file.
+// Replaces several files as ReplaceFile does, with the renames together at the end
+// (CommitFiles).
 [[nodiscard]] Status ReplaceFiles(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
+
+// A file and the bytes it is to hold; nullopt: it is to be removed.
+using FileChange = std::pair<std::filesystem::path, std::optional<std::string>>;
+// Makes several changes with as few syncs as they need: every new file is first written
+// whole to its temporary and then all of them are flushed, so a failure up to there leaves
+// every file as it was (and no temporary); then, in the order given, each is renamed into
+// place or removed, and each folder is synced once after the last. A step that fails there
+// leaves the changes before it made and the others not; the error names the file. A file to
+// be removed that does not exist is no step.
+[[nodiscard]] Status CommitFiles(const std::vector<FileChange>& changes);
 
 // Why `file` (followed through symbolic links) cannot be read or replaced as a data file:
 // "es una carpeta, no un archivo", "es una tubería (FIFO), no un archivo", "es un
@@ -72,7 +79,8 @@ void SyncFolder(const std::filesystem::path& folder);
 void RemoveTree(const std::filesystem::path& path);
 
 // Puts a file holding `bytes` at `file` only when nothing of that name exists (a file, a
-// folder, a link, even a broken one), whole: the bytes are written and flushed to a
+// folder, a link, even a broken one), whole (not durably: it is not synced, as a lock need
+// not outlive a power cut): the bytes are written and flushed to a
 // temporary beside it first, which is then given the name in one step that fails when the
 // name is taken (a hard link, or where there are none a rename that does not replace), so
 // that nobody ever sees the file empty or half written. Gives false when the name is taken.

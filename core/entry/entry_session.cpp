@@ -238,35 +238,38 @@ CommandOutcome EntrySession::generate() {
     message(Fill(kSolverRefusedTemplate, fixed.error().message()));
     return CommandOutcome::Refused;
   }
-  if (auto saved = save(/*replacesReport=*/true); !saved) return saveFailed(saved.error());
-  if (stopping()) return CommandOutcome::NotRun;
-
+  // The distribution is solved for the table about to be saved, and its report written by
+  // the same commit as the rows: a report that cannot be written saves nothing. A solve that
+  // is refused or stopped saves the rows without a report, as before the solve.
   // A stop request ends the solve at the next pass (a pass takes far less than a second even on
-  // the largest lists), not once the optimum is found: nothing is written after the save.
+  // the largest lists), not once the optimum is found.
   struct StopSolving {};
   std::optional<Result<SolveOutcome>> solvedOrStopped;
-  try {
-    solvedOrStopped = SolveDistribution(
-        m_profile, m_lists, m_table,
-        [this](PassEvent event) {
-          if (m_stopRequested.load()) throw StopSolving{};
-          m_toolkit.solverPassed(event);
-          if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
-        },
-        *fixed);
-  } catch (const StopSolving&) {
-    return CommandOutcome::NotRun;
+  const auto report = [&](const PreferenceTable& table) -> Result<std::optional<std::string>> {
+    try {
+      solvedOrStopped = SolveDistribution(
+          m_profile, m_lists, table,
+          [this](PassEvent event) {
+            if (m_stopRequested.load()) throw StopSolving{};
+            m_toolkit.solverPassed(event);
+            if (ProgressMovesOn(m_profile.solver, event)) advanceProgress();
+          },
+          *fixed);
+    } catch (const StopSolving&) {
+      return std::optional<std::string>();
+    }
+    if (!*solvedOrStopped) return std::optional<std::string>();
+    return std::optional<std::string>(
+        FormatDistributionReport(m_profile, m_lists, (*solvedOrStopped)->distribution));
+  };
+  if (auto saved = save(/*replacesReport=*/true, /*flag=*/1, std::nullopt, report); !saved) {
+    return saveFailed(saved.error());
   }
+  if (stopping() || !solvedOrStopped) return CommandOutcome::NotRun;
   auto& solved = *solvedOrStopped;
-  if (stopping()) return CommandOutcome::NotRun;
   if (!solved) {
     message(Fill(kSolverRefusedTemplate, LocatedInStore(solved.error(), m_profile, m_appFolder).message()));
     return CommandOutcome::Refused;
-  }
-
-  if (auto written = WriteDistributionReport(m_profile, m_appFolder, m_lists, solved->distribution);
-      !written) {
-    return failKeepingWork(written.error());
   }
   m_generated = std::move(solved).value();
   message(m_profile.completionMessage);
@@ -379,7 +382,8 @@ bool EntrySession::askAboutRenames(const std::vector<std::pair<std::string, std:
 }
 
 Status EntrySession::save(bool replacesReport, std::int16_t flag,
-                          std::optional<std::vector<FixedPlacementRecord>> fixed) {
+                          std::optional<std::vector<FixedPlacementRecord>> fixed,
+                          decltype(SaveRequest::report) report) {
   m_declined = false;
   if (m_access == SessionAccess::ReadsOnly) {
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
@@ -397,6 +401,7 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
   SaveRequest request{m_reloadPending, replacesReport, flag,
                       m_dropConfirmed, m_renames,      reading ? &*reading : nullptr};
   request.fixed = std::move(fixed);
+  request.report = std::move(report);
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
     const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());

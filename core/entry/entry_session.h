@@ -265,8 +265,10 @@ class EntrySession {
   // Each failed check's message, in order; empty when the entries may be recorded.
   [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
   void store(const RecordingEntries& entries);
+  // `report` (a generate) makes the report that the same commit writes (SaveRequest::report).
   [[nodiscard]] Status save(bool replacesReport = false, std::int16_t flag = 1,
-                            std::optional<std::vector<FixedPlacementRecord>> fixed = std::nullopt);
+                            std::optional<std::vector<FixedPlacementRecord>> fixed = std::nullopt,
+                            decltype(SaveRequest::report) report = nullptr);
   // The edit of fixMember and unfixMember: `change` of the saved placements and the rows the
   // window holds, then the save.
   CommandOutcome editFixed(const std::function<Result<FixOutcome>(

@@ -125,20 +125,20 @@ Distribution NobodyPlaced(const InputLists& lists) {
   return distribution;
 }
 
-// What the generate command does with the files: save, then write the report. `notices`
-// gets what the save had to tell.
+// What the generate command does with the files: save, with the report in the same commit.
+// `notices` gets what the save had to tell.
 Status SaveAndReport(const CategoryFiles& files, const fs::path& folder, const InputLists& lists,
                      PreferenceTable& table, bool reloadPending,
                      std::vector<std::string>* notices = nullptr) {
-  auto saved = SaveCategory(*files.profile, folder, lists, table,
-                            SaveRequest{.reloadPending = reloadPending,
-                                        .replacesReport = true,
-                                        .flag = 1,
-                                        .confirmed = false,
-                                        .renames = {}});
+  SaveRequest request{
+      .reloadPending = reloadPending, .replacesReport = true, .flag = 1, .confirmed = false, .renames = {}};
+  request.report = [&](const PreferenceTable&) -> Result<std::optional<std::string>> {
+    return std::optional<std::string>(FormatDistributionReport(*files.profile, lists, NobodyPlaced(lists)));
+  };
+  auto saved = SaveCategory(*files.profile, folder, lists, table, request);
   if (!saved.ok()) return saved.error();
   if (notices != nullptr) *notices = *saved;
-  return WriteDistributionReport(*files.profile, folder, lists, NobodyPlaced(lists));
+  return Status::Ok();
 }
 
 bool InHistory(const fs::path& file) { return file.generic_string().find("Historial") != std::string::npos; }
@@ -245,23 +245,19 @@ void FailEveryStep(const CategoryFiles& files, bool reloadPending) {
       }
       EXPECT_THAT(status.error().reason, HasSubstr(std::string("(") + CauseOf(error) + ")"));
 
-      // One save, one commit: the saved data are all as they were, or all new once the save
-      // went through and only the report failed; the report is new only once renamed.
-      // (The names file is renamed once before, too, when it first records fingerprints of
-      // data saved without them: the commit's own rename is the one after the store's.)
-      bool storeRenamed = false, saveDone = false, reportRenamed = false;
-      for (std::size_t earlier = 0; earlier + 1 < n; ++earlier) {
-        if (clean.steps[earlier].step != Step::Rename) continue;
-        if (clean.targets[earlier] == files.report) {
-          reportRenamed = true;
-        } else if (clean.targets[earlier] == files.store) {
-          storeRenamed = true;
-        } else if (storeRenamed && clean.targets[earlier].filename().string().rfind("Nombres", 0) == 0) {
-          saveDone = true;
+      // One save, one commit, the report in it: the files are all as they were, or all new
+      // once the commit's names file was renamed (the last rename of a names file: it is
+      // renamed once before, too, when it first records fingerprints of data saved without).
+      std::size_t commitDone = clean.steps.size();
+      for (std::size_t i = 0; i < clean.steps.size(); ++i) {
+        if (clean.steps[i].step == Step::Rename && !InHistory(clean.targets[i]) &&
+            clean.targets[i].filename().string().rfind("Nombres", 0) == 0) {
+          commitDone = i;
         }
       }
+      const bool saveDone = commitDone + 1 < n;
       for (const auto& [file, newBytes] : clean.newBytes) {
-        const bool isNew = file == files.report ? reportRenamed : saveDone;
+        const bool isNew = saveDone;
         std::string oldBytes(file == files.listing  ? kOldListing
                              : file == files.flag   ? kOldFlag
                              : file == files.report ? kOldReport
@@ -287,9 +283,9 @@ TEST(SaveFaults, EveryFailingStepOfASaveThatReloadsLeavesWholeFiles) {
   for (const auto& files : kCategories) FailEveryStep(files, /*reloadPending=*/true);
 }
 
-// The steps themselves: the store, the flag, the listing and the names file each written
-// whole to a temporary, then renamed over their files in that order, the names file last;
-// then the report. Reading the files and keeping the history come first (for data saved
+// The steps themselves: the store, the flag, the listing, the report and the names file
+// written whole to temporaries, then synced, then renamed over their files in that order,
+// the names file last. Reading the files and keeping the history come first (for data saved
 // without a names file, after the record of their fingerprints).
 TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
   for (const bool reloadPending : {false, true}) {
@@ -308,12 +304,19 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
     // The sample was saved without a names file: its fingerprints are recorded first.
     written("DatosAux/NombresProf.txt");
     expected.push_back("rename DatosAux/NombresProf.txt");
-    const char* saved[] = {"DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "PrefProf.txt",
-                           "DatosAux/NombresProf.txt"};
-    for (const char* file : saved) written(file);
-    for (const char* file : saved) expected.push_back("rename " + std::string(file));
-    written("DistProf.txt");
-    expected.push_back("rename DistProf.txt");
+    // The report in the same commit, the names file last. A file that already holds its new
+    // bytes is no step: reloaded, the store is written back as it was.
+    std::vector<std::string> saved = {"DatosAux/claveprof.txt", "PrefProf.txt", "DistProf.txt",
+                                      "DatosAux/NombresProf.txt"};
+    if (!reloadPending) saved.insert(saved.begin(), "DatosAux/PrefProf.txt");
+    // Written together, then synced together, then renamed.
+    for (const auto& file : saved) {
+      for (const char* step : {"create ", "write "}) expected.push_back(step + file);
+    }
+    for (const auto& file : saved) {
+      for (const char* step : {"flush ", "close "}) expected.push_back(step + file);
+    }
+    for (const auto& file : saved) expected.push_back("rename " + file);
 
     EXPECT_EQ(steps, expected);
   }

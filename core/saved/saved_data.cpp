@@ -93,14 +93,18 @@ bool Describes(const SavedRecord& record, const CategorySnapshot& snapshot) {
 // first (a seal: their fingerprints, and the staff names of an older names file), and the
 // history keeps it with them: so a save cut short after it can be told from a finished one
 // however far it got, as for any later save. Nothing to seal when nothing was saved yet.
-Status Sealed(const CategoryFiles& files, CategorySnapshot& snapshot) {
+// Files changed by hand since their save (`handChanged`: read as they are, not as a save cut
+// short) are sealed again, their record's names kept: every copy the history keeps is then
+// whole by its own record, and one that is not can be told damaged.
+Status Sealed(const CategoryFiles& files, CategorySnapshot& snapshot, bool handChanged) {
   if (!snapshot.store && !snapshot.flag && !snapshot.listing) return Status::Ok();
   SavedRecord seal;
   if (snapshot.names) {
     auto older = ParseSavedRecord(*snapshot.names, PathText(files.names));
     if (!older.ok()) return older.error();
-    if (older->written) return Status::Ok();  // already a record of its files
-    seal.staff = std::move(older->staff);
+    if (older->written && (!handChanged || Describes(*older, snapshot)))
+      return Status::Ok();  // already a record of its files
+    seal = std::move(older.value());
   }
   seal.written = SavedRecord::Written{FileFingerprint(snapshot.store), FileFingerprint(snapshot.flag),
                                       FileFingerprint(snapshot.listing), FileFingerprint(snapshot.fixed)};
@@ -140,9 +144,18 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   // it was, kept the files it found as the newest generation just before: either the names
   // file there is the one still in place (the save stopped before its last rename), or its
   // other files are (the last rename reached the disk before the others did).
+  // Only a whole copy counts: a damaged one (a file missing or not the one saved) is none.
   const auto generations = ListGenerations(profile, appFolder);
-  if (!generations.empty()) {
-    auto kept = ReadGeneration(generations.front());
+  std::optional<Generation> newestWhole;
+  Result<CategorySnapshot> kept = Error{};
+  for (const auto& generation : generations) {
+    kept = ReadGeneration(generation);
+    if (kept.ok() || !IsDamagedCopy(generation, kept.error())) {
+      newestWhole = generation;
+      break;
+    }
+  }
+  if (newestWhole) {
     auto keptRecord =
         kept.ok() && kept->names ? ParseSavedRecord(*kept->names, "") : Result<SavedRecord>(Error{});
     const bool keptWhole = kept.ok() && keptRecord.ok() && Describes(*keptRecord, *kept);
@@ -151,7 +164,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
                       (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
                        kept->listing == whole.snapshot.listing && kept->fixed == whole.snapshot.fixed));
     if (interrupted) {
-      const auto when = generations.front().when();
+      const auto when = newestWhole->when();
       whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +
                      " no llegó a terminar (el programa o la computadora se detuvo en medio): se usan los "
                      "datos del guardado anterior, del " +
@@ -476,30 +489,36 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
 
 // ---- The commit.
 
-// Puts back the files that a failed commit had already renamed into place.
-void PutBack(const std::vector<std::pair<fs::path, std::optional<std::string>>>& before,
-             const std::vector<std::pair<fs::path, std::string>>& written) {
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    const auto now = ReadWholeFile(written[i].first);
-    if (!now.ok() || *now != written[i].second) continue;  // not renamed: as it was
-    const auto& old = before[i].second;
-    if (old && *old == written[i].second) continue;
-    if (old) {
-      (void)ReplaceFile(written[i].first, *old);
-    } else {
-      (void)CurrentFileOps().remove(written[i].first);
-    }
-  }
+// The snapshot's member that holds `file` of the category.
+std::optional<std::string> CategorySnapshot::*RoleOf(const CategoryFiles& files, const fs::path& file) {
+  if (file == files.store) return &CategorySnapshot::store;
+  if (file == files.flag) return &CategorySnapshot::flag;
+  if (file == files.listing) return &CategorySnapshot::listing;
+  if (file == files.report) return &CategorySnapshot::report;
+  if (file == files.fixed) return &CategorySnapshot::fixed;
+  return &CategorySnapshot::names;
 }
 
-// Writes `written` (the names file last) as one commit over `current`.
-Status Commit(const std::vector<std::pair<fs::path, std::string>>& written,
-              const std::vector<std::pair<fs::path, std::optional<std::string>>>& before) {
-  if (auto status = ReplaceFiles(written); !status.ok()) {
-    PutBack(before, written);
-    return status;
+// Puts back what a failed commit had already changed: `was` holds each file as it was.
+void PutBack(const std::vector<FileChange>& changes, const CategorySnapshot& was,
+             const CategoryFiles& files) {
+  for (const auto& [file, bytes] : changes) {
+    const auto& old = was.*RoleOf(files, file);
+    if (old == bytes) continue;
+    std::error_code ignored;
+    const bool present = fs::exists(fs::symlink_status(file, ignored));
+    if (bytes) {
+      const auto now = ReadWholeFile(file);
+      if (!now.ok() || *now != *bytes) continue;  // not renamed: as it was
+    } else if (present) {
+      continue;  // not removed
+    }
+    if (old) {
+      (void)ReplaceFile(file, *old);
+    } else {
+      (void)CurrentFileOps().remove(file);
+    }
   }
-  return Status::Ok();
 }
 
 Status Replaceable(const CategoryFiles& files, bool withReport) {
@@ -529,12 +548,36 @@ std::optional<std::string> FixedPlacementsBytes(const SaveRequest& request, cons
   return bytes;
 }
 
-Status KeptFirst(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
+// The one commit of a category's files: each of `target`'s files put in place of `was` (a
+// file `target` lacks is removed; the report only ever replaced). Refused before anything is
+// written when a file cannot be replaced or the history cannot keep the files as they are;
+// then the files that change are written and synced together, renamed into place with the
+// names file last (the files `target` lacks removed just before it), and the folders synced once.
+// A failure at any step puts back what was changed and leaves no temporary.
+// `withReport`: the history keeps the report too (it is about to be replaced).
+Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder, CategorySnapshot was,
+                      bool handChanged, const CategorySnapshot& target, bool withReport,
+                      std::string_view nothingDone) {
+  const auto files = ResolveCategoryFiles(profile, appFolder);
+  if (auto refused = Replaceable(files, withReport); !refused.ok()) return refused;
+  std::vector<FileChange> changes;
+  for (const auto* file :
+       {&files.store, &files.flag, &files.listing, &files.report, &files.fixed, &files.names}) {
+    const auto& bytes = target.*RoleOf(files, *file);
+    if (file == &files.report && !bytes) continue;
+    // A file that already holds its bytes is no step: nothing to write, sync or rename.
+    if (bytes == was.*RoleOf(files, *file)) continue;
+    changes.emplace_back(*file, bytes);
+  }
+  if (changes.empty()) return Status::Ok();  // as saved already: nothing kept, nothing written
+  RemoveLeftovers(files);
+  if (auto sealed = Sealed(files, was, handChanged); !sealed.ok()) return sealed;
   if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
-    return Error{kept.error().file, kept.error().line,
-                 kept.error().reason +
-                     "; no se guardó nada: sin la copia de los datos anteriores en el historial no se podría "
-                     "volver atrás"};
+    return Error{kept.error().file, kept.error().line, kept.error().reason + std::string(nothingDone)};
+  }
+  if (auto status = CommitFiles(changes); !status.ok()) {
+    PutBack(changes, was, files);
+    return status;
   }
   return Status::Ok();
 }
@@ -632,79 +675,51 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
     if (!current.ok()) return current.error();
     was = std::move(current.value());
   }
-  RemoveLeftovers(files);
-  if (auto sealed = Sealed(files, was); !sealed.ok()) return sealed.error();
-  if (auto kept = KeptFirst(profile, appFolder, request.replacesReport); !kept.ok()) return kept.error();
 
+  CategorySnapshot target;
+  if (request.report) {
+    // Made before anything is written: a report that cannot be made saves nothing.
+    auto report = request.report(table);
+    if (!report.ok()) return report.error();
+    target.report = std::move(report.value());
+    if (target.report) {
+      auto current = ReadCurrentFiles(profile, appFolder, true);
+      if (!current.ok()) return current.error();
+      was.report = std::move(current->report);
+    }
+  }
   SavedRecord record;
   record.staff = lists.staff;
   record.courses = RegularCourses(lists);
   if (profile.hasOptionalCourse) record.optionalCourses = OptionalCourses(lists);
-  auto store = FormatPreferenceStore(table);
-  auto flag = FormatSavedDataFlag(request.flag);
-  auto listing = FormatPreferenceListing(profile, lists, table);
-  const auto fixed = FixedPlacementsBytes(request, *saved, was);
-  record.written = SavedRecord::Written{Fingerprint(store), Fingerprint(flag), Fingerprint(listing),
-                                        FileFingerprint(fixed)};
-  std::vector<std::pair<fs::path, std::string>> written{
-      {files.store, std::move(store)}, {files.flag, std::move(flag)}, {files.listing, std::move(listing)}};
-  std::vector<std::pair<fs::path, std::optional<std::string>>> before{
-      {files.store, was.store}, {files.flag, was.flag}, {files.listing, was.listing}};
-  if (fixed) {
-    written.emplace_back(files.fixed, *fixed);
-    before.emplace_back(files.fixed, was.fixed);
+  target.store = FormatPreferenceStore(table);
+  target.flag = FormatSavedDataFlag(request.flag);
+  target.listing = FormatPreferenceListing(profile, lists, table);
+  target.fixed = FixedPlacementsBytes(request, *saved, was);
+  record.written = SavedRecord::Written{Fingerprint(*target.store), Fingerprint(*target.flag),
+                                        Fingerprint(*target.listing), FileFingerprint(target.fixed)};
+  target.names = FormatSavedRecord(record);
+  const bool withReport = request.replacesReport || target.report.has_value();
+  if (auto status =
+          CommitCategory(profile, appFolder, std::move(was), !saved->repaired, target, withReport,
+                         "; no se guardó nada: sin la copia de los datos anteriores en el historial no se "
+                         "podría volver atrás");
+      !status.ok()) {
+    return status.error();
   }
-  written.emplace_back(files.names, FormatSavedRecord(record));
-  before.emplace_back(files.names, was.names);
-  if (auto status = Commit(written, before); !status.ok()) return status.error();
   return notices;
 }
 
 Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
                       const CategorySnapshot& snapshot) {
   const auto files = ResolveCategoryFiles(profile, appFolder);
-  if (auto refused = Replaceable(files, snapshot.report.has_value()); !refused.ok()) return refused;
+  auto whole = WholeSavedData(profile, appFolder, files);
+  if (!whole.ok()) return whole.error();
   auto current = ReadCurrentFiles(profile, appFolder, snapshot.report.has_value());
   if (!current.ok()) return current.error();
-  RemoveLeftovers(files);
-  if (auto sealed = Sealed(files, *current); !sealed.ok()) return sealed.error();
-  if (auto kept = KeepGeneration(profile, appFolder, snapshot.report.has_value()); !kept.ok()) {
-    return Error{kept.error().file, kept.error().line,
-                 kept.error().reason + "; no se restauró nada, para no perder los datos actuales"};
-  }
-  std::vector<std::pair<fs::path, std::string>> written;
-  std::vector<std::pair<fs::path, std::optional<std::string>>> before;
-  const auto add = [&](const fs::path& file, const std::optional<std::string>& bytes,
-                       const std::optional<std::string>& was) {
-    if (!bytes) return;
-    written.emplace_back(file, *bytes);
-    before.emplace_back(file, was);
-  };
-  add(files.store, snapshot.store, current->store);
-  add(files.flag, snapshot.flag, current->flag);
-  add(files.listing, snapshot.listing, current->listing);
-  add(files.report, snapshot.report, current->report);
-  add(files.fixed, snapshot.fixed, current->fixed);
-  add(files.names, snapshot.names, current->names);
-  // Fixed placements the kept save did not have go first: until the names file is renamed,
-  // the one in place still records them, so a reading finds the restore unfinished and takes
-  // the copy just kept, which holds them.
-  if (!snapshot.fixed && current->fixed && CurrentFileOps().remove(files.fixed)) {
-    return Error{PathText(files.fixed), 0, "no se pudo borrar"};
-  }
-  if (auto status = Commit(written, before); !status.ok()) return status;
-  // What the kept save did not have goes last: until then the names file, if any, still
-  // describes the files as they were, and a reading finds the restore unfinished.
-  for (const auto& [file, bytes] : {std::pair{files.names, snapshot.names},
-                                    {files.listing, snapshot.listing},
-                                    {files.store, snapshot.store}}) {
-    if (bytes) continue;
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(file, ignored)) && CurrentFileOps().remove(file)) {
-      return Error{PathText(file), 0, "no se pudo borrar"};
-    }
-  }
-  return Status::Ok();
+  return CommitCategory(profile, appFolder, std::move(current.value()), !whole->repaired, snapshot,
+                        snapshot.report.has_value(),
+                        "; no se restauró nada, para no perder los datos actuales");
 }
 
 Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder,

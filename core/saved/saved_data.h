@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -108,6 +109,10 @@ struct SaveRequest {
   const SavedRows* reading = nullptr;
   // The fixed placements to save instead of the saved ones; nullopt keeps them as they are.
   std::optional<std::vector<FixedPlacementRecord>> fixed = std::nullopt;
+  // A generate: the report's bytes for the table about to be saved, made before anything is
+  // written and then written by the same commit. An error saves nothing; nullopt saves the
+  // rows without a report (the solver refused the table, or was stopped).
+  std::function<Result<std::optional<std::string>>(const PreferenceTable&)> report = nullptr;
 };
 
 // A save that did not happen because the clerk must agree first (SaveRequest::confirmed).

@@ -14,6 +14,7 @@
 #include "data/file_system.h"
 #include "data/preference_store.h"
 #include "saved/row_names.h"
+#include "saved/saved_record.h"
 
 namespace tarvelo {
 namespace {
@@ -54,8 +55,51 @@ std::string Stamp(std::time_t moment) {
   return text;
 }
 
-bool IsGenerationName(const std::string& name) {
-  return name.size() >= 15 && name[0] >= '0' && name[0] <= '9';
+bool Digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "AAAAMMDD-HHMMSS", or with "-NNNN" for a later save of the same second: the only names a
+// copy is given. Anything else in the history folder is someone else's and left alone.
+bool IsGenerationName(std::string_view name) {
+  if (name.size() != 15 && name.size() != 20) return false;
+  if (!Digits(name.substr(0, 8)) || name[8] != '-' || !Digits(name.substr(9, 6))) return false;
+  return name.size() == 15 || (name[15] == '-' && Digits(name.substr(16)));
+}
+
+// What keeps a copy from being brought back: a file its record names that is missing, or
+// that is not the one saved; empty for a whole copy. Every copy holds the record (the names
+// file) of its files, which the save that kept it made first when they had none.
+std::string Damage(const CategorySnapshot& kept) {
+  if (!kept.names) return "le falta Nombres.txt";
+  const auto record = ParseSavedRecord(*kept.names, "");
+  if (!record.ok() || !record->written) return "Nombres.txt no dice qué archivos guardó";
+  const struct {
+    const char* fileName;
+    const std::optional<std::string>& bytes;
+    std::uint64_t recorded;
+  } files[] = {{"Datos.txt", kept.store, record->written->store},
+               {"Clave.txt", kept.flag, record->written->flag},
+               {"Listado.txt", kept.listing, record->written->listing},
+               {"Fijados.txt", kept.fixed, record->written->fixed}};
+  std::vector<std::string> missing, changed;
+  for (const auto& file : files) {
+    if (FileFingerprint(file.bytes) == file.recorded) continue;
+    (file.bytes || file.recorded == 0 ? changed : missing).emplace_back(file.fileName);
+  }
+  const auto joined = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == names.size() ? " y " : ", ") + names[i];
+    return text;
+  };
+  std::string damage;
+  if (!missing.empty()) damage = (missing.size() == 1 ? "le falta " : "le faltan ") + joined(missing);
+  if (!changed.empty()) {
+    damage += (damage.empty() ? "" : "; ") + joined(changed) +
+              (changed.size() == 1 ? " no es el que se guardó" : " no son los que se guardaron");
+  }
+  return damage;
 }
 
 std::string Token() {
@@ -186,7 +230,26 @@ Result<CategorySnapshot> ReadGeneration(const Generation& generation) {
     if (!bytes.ok()) return bytes.error();
     snapshot.*role.bytes = std::move(bytes.value());
   }
+  if (auto damage = Damage(snapshot); !damage.empty()) {
+    return Error{PathText(generation.folder), 0, std::string(kDamagedCopyPrefix) + damage};
+  }
   return snapshot;
+}
+
+bool IsDamagedCopy(const Generation& generation, const Error& error) {
+  return error.file == PathText(generation.folder) && error.reason.rfind(kDamagedCopyPrefix, 0) == 0;
+}
+
+std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile, const fs::path& appFolder) {
+  const auto folder = HistoryFolder(profile, appFolder);
+  std::vector<std::string> stray;
+  for (const auto& name : FolderEntries(folder)) {
+    if (name.rfind(kHalfWrittenPrefix, 0) == 0) continue;  // a copy being made, or one cut short
+    std::error_code ignored;
+    if (IsGenerationName(name) && fs::is_directory(fs::symlink_status(folder / name, ignored))) continue;
+    stray.push_back(name);
+  }
+  return stray;
 }
 
 std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs::path& appFolder) {
@@ -194,7 +257,9 @@ std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs
   std::vector<Generation> generations;
   const auto names = FolderEntries(folder);
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
-    if (IsGenerationName(*it)) generations.push_back({*it, folder / *it});
+    std::error_code ignored;
+    if (IsGenerationName(*it) && fs::is_directory(fs::symlink_status(folder / *it, ignored)))
+      generations.push_back({*it, folder / *it});
   }
   return generations;
 }

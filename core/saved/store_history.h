@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/category_profile.h"
@@ -46,10 +47,21 @@ struct Generation {
 [[nodiscard]] Status KeepGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
                                     bool withReport);
 
-// The generations, newest first.
+// The generations, newest first: the folders of the history named as a generation is, and
+// nothing else found there.
 [[nodiscard]] std::vector<Generation> ListGenerations(const CategoryProfile& profile,
                                                       const std::filesystem::path& appFolder);
+// A generation's files. A copy that lacks a file its names file records, or holds one that
+// is not the one recorded (or lacks the record itself), is damaged: an error naming its
+// folder, whose reason is kDamagedCopyPrefix and what is wrong ("le falta Datos.txt").
+inline constexpr std::string_view kDamagedCopyPrefix = "copia dañada: ";
 [[nodiscard]] Result<CategorySnapshot> ReadGeneration(const Generation& generation);
+// Whether `error`, from ReadGeneration(generation), says the copy is damaged.
+[[nodiscard]] bool IsDamagedCopy(const Generation& generation, const Error& error);
+// What else the history folder holds (files, folders not named as copies): left alone,
+// never taken for a copy; a check of the data names them.
+[[nodiscard]] std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile,
+                                                           const std::filesystem::path& appFolder);
 // The category's files as they are now. Errors: a file that exists and cannot be read.
 [[nodiscard]] Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile,
                                                         const std::filesystem::path& appFolder,

@@ -60,11 +60,14 @@ TEST_F(HistoryTest, EachSaveKeepsThePreviousFilesAndTheNewestThirtyStay) {
   EXPECT_EQ(*newest->flag, " 1 \r\n");
   EXPECT_EQ(testing::SavedNames(*newest->names), "Ana\r\nBeto\r\n");
   EXPECT_THAT(*newest->listing, HasSubstr("Ana, " + std::to_string(kHistoryGenerations + 1) + ", NINGUNA"));
-  // Saving the same again keeps that state once, never twice.
+  // Saving the same again replaces nothing, so it keeps nothing: a state is kept once, by
+  // the save that replaces it.
   saveAna(kHistoryGenerations + 2);
+  EXPECT_EQ(ListGenerations(kProf, folder.path()).front().id, generations.front().id);
+  saveAna(kHistoryGenerations + 3);
   const auto kept = ListGenerations(kProf, folder.path()).front().id;
   EXPECT_NE(kept, generations.front().id);
-  saveAna(kHistoryGenerations + 2);
+  saveAna(kHistoryGenerations + 3);
   EXPECT_EQ(ListGenerations(kProf, folder.path()).front().id, kept);
 }
 

@@ -47,7 +47,11 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
     auto older = ReadGeneration(generation);
     std::string text = generation.when() + ": ";
     if (!older.ok()) {
-      history.copies.push_back({generation, text + "no se pudo leer (" + older.error().message() + ")"});
+      // A damaged copy says what it lacks; it cannot be restored.
+      history.copies.push_back(
+          {generation, text + (IsDamagedCopy(generation, older.error())
+                                   ? older.error().reason + "; no se puede restaurar"
+                                   : "no se pudo leer (" + older.error().message() + ")")});
       continue;
     }
     text += ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr), *older);

@@ -725,7 +725,10 @@ Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
 Status RestoreGeneration(const CategoryProfile& profile, const fs::path& appFolder,
                          const Generation& generation) {
   auto restored = ReadGeneration(generation);
-  if (!restored.ok()) return restored.error();
+  if (!restored.ok()) {
+    return Error{restored.error().file, restored.error().line,
+                 restored.error().reason + "; no se restauró nada"};
+  }
   return CommitSnapshot(profile, appFolder, *restored);
 }
 

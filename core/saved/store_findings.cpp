@@ -12,6 +12,13 @@ std::vector<Error> SavedDataFindings(const CategoryProfile& profile, const std::
   const auto store = PathText(files.store);
   std::vector<Error> findings;
   for (const auto& notice : saved.notices) findings.push_back(Error{store, 0, notice});
+  const auto history = HistoryFolder(profile, appFolder);
+  for (const auto& stray : StrayHistoryEntries(profile, appFolder)) {
+    findings.push_back(
+        Error{PathText(history / stray), 0,
+              "no es una copia guardada por Tarvelo: el historial no la usa ni la borra (puede "
+              "sacarla de ahí)"});
+  }
   if (!saved.flag || *saved.flag == 1 || !saved.snapshot.store) return findings;
   const auto rows = ParseStoreRows(*saved.snapshot.store, profile.fieldsPerRow, store);
   if (!rows.ok()) return findings;

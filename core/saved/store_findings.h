@@ -4,7 +4,8 @@
 // reading that loading makes (saved/saved_data.h): rows placed by name, courses placed by
 // name, an unfinished save, what the next save would take out of the store, and a flag
 // that is not 1 over a store that holds recorded rows (the next window would start from an
-// empty table and its save would replace them). Reads, never writes.
+// empty table and its save would replace them), and what the history folder holds that is
+// no copy. Reads, never writes.
 
 #include <filesystem>
 #include <vector>

@@ -1,6 +1,12 @@
 #include "saved/store_history.h"
 #include "saved/saved_data.h"
 
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +14,8 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
+#include "saved/history_view.h"
+#include "saved/store_findings.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"
 #include "testing/temp_folder.h"
@@ -20,6 +28,11 @@ using ::testing::HasSubstr;
 using testing::TempFolder;
 
 const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
 
 class HistoryTest : public ::testing::Test {
  protected:
@@ -181,6 +194,124 @@ TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {
                                      "PrefProf.txt", "claveprof.txt"));
   EXPECT_FALSE(folder.exists(".PrefProf.txt.77-4.tmp"));
   EXPECT_FALSE(folder.exists(".DistProf.txt.77-7.tmp"));
+}
+
+// Whatever else lies in the history folder is no copy: never listed, never used to name the
+// next copy, left where it is, and named by the data check.
+TEST_F(HistoryTest, StrayEntriesInTheHistoryAreLeftAloneAndNamedByTheCheck) {
+  saveAna(3);
+  const auto history = HistoryFolder(kProf, folder.path());
+  const std::vector<std::string> strays = {"99999999 leeme.txt", "29991231-235959.txt", "notas",
+                                           "2026122-1042055"};
+  folder.write("DatosAux/Historial/Prof/99999999 leeme.txt", "apuntes\r\n");
+  folder.write("DatosAux/Historial/Prof/29991231-235959.txt", "un archivo, no una copia\r\n");
+  fs::create_directory(history / "notas");
+  fs::create_directory(history / "2026122-1042055");
+  const auto real = ListGenerations(kProf, folder.path());
+  ASSERT_EQ(real.size(), 1u);
+
+  saveAna(4);
+  saveAna(5);
+  const auto generations = ListGenerations(kProf, folder.path());
+  ASSERT_EQ(generations.size(), 3u);
+  for (const auto& generation : generations) {
+    SCOPED_TRACE(generation.id);
+    EXPECT_EQ(generation.id.size(), 15u + (generation.id.size() > 15 ? 5u : 0u));
+    EXPECT_TRUE(ReadGeneration(generation).ok());
+  }
+  EXPECT_EQ(*ReadGeneration(generations.front())->store, "4,,,,,\r\n,,,,,\r\n");
+  for (const auto& stray : strays) EXPECT_TRUE(fs::exists(history / stray)) << stray;
+
+  EXPECT_EQ(
+      StrayHistoryEntries(kProf, folder.path()),
+      (std::vector<std::string>{"2026122-1042055", "29991231-235959.txt", "99999999 leeme.txt", "notas"}));
+  const auto rows = LoadSavedRows(kProf, folder.path(), lists);
+  ASSERT_TRUE(rows.ok());
+  const auto findings = SavedDataFindings(kProf, folder.path(), *rows);
+  std::vector<std::string> named;
+  for (const auto& finding : findings) {
+    if (finding.reason.find("no es una copia guardada por Tarvelo") != std::string::npos)
+      named.push_back(fs::path(finding.file).filename().string());
+  }
+  EXPECT_EQ(named.size(), strays.size());
+}
+
+// A copy that lacks a file its record names, or holds one that is not the one saved, is
+// damaged: listed as such, never restored, never taken to recover a save cut short.
+TEST_F(HistoryTest, ADamagedCopyIsListedAsSuchAndNeverRestored) {
+  saveAna(3);
+  saveAna(4);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    const char* said;
+  } cases[] = {
+      {"its store deleted", [](const fs::path& copy) { fs::remove(copy / "Datos.txt"); },
+       "le falta Datos.txt"},
+      {"store and listing deleted",
+       [](const fs::path& copy) {
+         fs::remove(copy / "Datos.txt");
+         fs::remove(copy / "Listado.txt");
+       },
+       "le faltan Datos.txt y Listado.txt"},
+      {"its store changed",
+       [](const fs::path& copy) { WriteBytes(copy / "Datos.txt", "9,,,,,\r\n,,,,,\r\n"); },
+       "Datos.txt no es el que se guardó"},
+      {"its record deleted", [](const fs::path& copy) { fs::remove(copy / "Nombres.txt"); },
+       "le falta Nombres.txt"},
+  };
+  const auto newest = ListGenerations(kProf, folder.path()).front();
+  const auto whole = ReadGeneration(newest);
+  ASSERT_TRUE(whole.ok());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(newest.folder);
+    fs::create_directory(newest.folder);
+    for (const auto& [name, bytes] :
+         std::vector<std::pair<std::string, std::optional<std::string>>>{{"Datos.txt", whole->store},
+                                                                         {"Clave.txt", whole->flag},
+                                                                         {"Listado.txt", whole->listing},
+                                                                         {"Nombres.txt", whole->names}}) {
+      if (bytes) WriteBytes(newest.folder / name, *bytes);
+    }
+    c.damage(newest.folder);
+    const auto read = ReadGeneration(newest);
+    ASSERT_FALSE(read.ok());
+    EXPECT_TRUE(IsDamagedCopy(newest, read.error()));
+    EXPECT_THAT(read.error().reason, HasSubstr(c.said));
+
+    const auto history = ReadCategoryHistory(kProf, folder.path());
+    ASSERT_TRUE(history.ok());
+    ASSERT_EQ(history->copies.size(), 2u);
+    EXPECT_THAT(history->copies[0].text, HasSubstr(std::string(c.said) + "; no se puede restaurar"));
+
+    const auto store = folder.read("DatosAux/PrefProf.txt");
+    const auto restored = RestoreGeneration(kProf, folder.path(), newest);
+    ASSERT_FALSE(restored.ok());
+    EXPECT_THAT(restored.error().message(), HasSubstr(c.said));
+    EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), store) << "nothing restored";
+    EXPECT_EQ(ListGenerations(kProf, folder.path()).size(), 2u) << "nothing kept either";
+  }
+}
+
+// A save cut short after the history kept the files it found: the reading takes that copy,
+// the newest whole one, even when a damaged copy or stray entries look newer.
+TEST_F(HistoryTest, ASaveCutShortIsRecoveredFromTheNewestWholeCopyOnly) {
+  saveAna(3);
+  saveAna(4);  // keeps the files of the save of 3
+  // The save of 5 cut short before its names file was renamed: the names still say 4.
+  const auto namesOf4 = folder.read("DatosAux/NombresProf.txt");
+  saveAna(5);
+  folder.write("DatosAux/NombresProf.txt", namesOf4);
+  folder.write("DatosAux/Historial/Prof/99999999 leeme.txt", "apuntes\r\n");
+  folder.write("DatosAux/Historial/Prof/29991231-235959/Datos.txt", "9,,,,,\r\n,,,,,\r\n");
+
+  const auto rows = LoadSavedRows(kProf, folder.path(), lists);
+  ASSERT_TRUE(rows.ok()) << rows.error().message();
+  EXPECT_TRUE(rows->repaired);
+  EXPECT_EQ(rows->table.cell(0, kTurnsField), PreferenceCell{4});
+  ASSERT_FALSE(rows->notices.empty());
+  EXPECT_THAT(rows->notices.front(), HasSubstr("no llegó a terminar"));
 }
 
 }  // namespace

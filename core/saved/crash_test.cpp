@@ -17,7 +17,9 @@
 #include <csignal>
 #endif
 
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -220,6 +222,172 @@ TEST(Crash, EverySaveCutShortLeavesTheStateBeforeOrAfterByName) {
     }
     EXPECT_GE(points, 8) << "the command passed its renames and flushes";
   }
+}
+
+// ---- With a stray entry in the history and a course inserted as well
+
+// The changed department, with a theory course inserted at the top of its list and a file
+// of the clerk's own in the history folder, which no command may take for a copy.
+class StrayEntryDepartment : public ChangedDepartment {
+ public:
+  StrayEntryDepartment() {
+    const auto courses = testing::ReadFileBytes(path() / "Teoricas.txt");
+    WriteBytes(path() / "Teoricas.txt", "Aaa Materia Nueva\r\n" + courses);
+    fs::create_directories(HistoryFolder(kProf, path()));
+    WriteBytes(HistoryFolder(kProf, path()) / "99999999 leeme.txt", "apuntes del historial\r\n");
+  }
+  static void WriteBytes(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  // Every file outside the history, by its path, with its bytes: the live files, and any
+  // temporary a command left beside them.
+  [[nodiscard]] std::map<std::string, std::string> liveFiles() const {
+    auto files = testing::FolderFiles(path());
+    std::erase_if(files, [](const auto& file) { return file.first.find("Historial/") != std::string::npos; });
+    return files;
+  }
+  // What a clerk can tell apart: each member's row by name, the flag, the fixed placements,
+  // the report; and the history's copies, whose newest must be whole.
+  struct State {
+    RowsByName rows;
+    std::int16_t flag = 0;
+    std::vector<FixedPlacementRecord> fixed;
+    std::string report;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  [[nodiscard]] State state() const {
+    return {rows(), flag(), fixed(), testing::ReadFileBytes(path() / "DistProf.txt")};
+  }
+  // Temporaries and half-made copies anywhere in the folder.
+  [[nodiscard]] std::vector<std::string> leftovers() const {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(path())) {
+      const auto name = entry.path().filename().string();
+      if (name.rfind(".nueva-", 0) == 0 || (name.size() > 4 && name.substr(name.size() - 4) == ".tmp")) {
+        found.push_back(fs::relative(entry.path(), path()).generic_string());
+      }
+    }
+    return found;
+  }
+  [[nodiscard]] bool strayLeftAlone() const {
+    return testing::ReadFileBytes(HistoryFolder(kProf, path()) / "99999999 leeme.txt") ==
+           "apuntes del historial\r\n";
+  }
+};
+
+struct Reference {
+  StrayEntryDepartment::State before, after;
+};
+
+Reference ReferenceRun(const SavingCommand& run, const SavingCommand& prepare) {
+  StrayEntryDepartment department;
+  if (prepare) {
+    EXPECT_TRUE(prepare(department.path()));
+  }
+  Reference reference;
+  reference.before = department.state();
+  EXPECT_TRUE(run(department.path()));
+  reference.after = department.state();
+  return reference;
+}
+
+// The command run again from where the cut or failed one left: the state after. A restore
+// of the newest copy run again restores another one (the first run kept a copy), which
+// holds the same rows.
+void ExpectAfterRunningAgain(std::string_view name, const StrayEntryDepartment& department,
+                             const Reference& reference) {
+  if (name.rfind("restore the copy", 0) == 0) {
+    EXPECT_EQ(department.rows(), reference.after.rows);
+  } else {
+    EXPECT_EQ(department.state(), reference.after);
+  }
+}
+
+TEST(Crash, EverySaveCutShortWithAStrayHistoryEntryLeavesTheStateBeforeOrAfter) {
+  int total = 0;
+  for (const auto& command : kCommands) {
+    SCOPED_TRACE(command.name);
+    const auto reference = ReferenceRun(command.run, command.prepare);
+    int points = 0;
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE("killed before crash point " + std::to_string(nth));
+      StrayEntryDepartment department;
+      if (command.prepare) {
+        ASSERT_TRUE(command.prepare(department.path()));
+      }
+      if (!KilledAt(command.run, department.path(), nth)) break;
+      ++points;
+      const auto state = department.state();
+      EXPECT_TRUE(state == reference.before || state == reference.after)
+          << "rows as before: " << (state.rows == reference.before.rows)
+          << ", as after: " << (state.rows == reference.after.rows)
+          << "; report as before: " << (state.report == reference.before.report)
+          << ", as after: " << (state.report == reference.after.report);
+      EXPECT_TRUE(command.run(department.path()));
+      ExpectAfterRunningAgain(command.name, department, reference);
+      EXPECT_THAT(department.leftovers(), ::testing::IsEmpty());
+      EXPECT_TRUE(department.strayLeftAlone());
+    }
+    EXPECT_GE(points, 4);
+    total += points;
+    std::cout << command.name << ": " << points << " kill points\n";
+  }
+  std::cout << "kill points in all: " << total << "\n";
+}
+
+// A step that fails (a disk error, a full disk) at every write, sync, rename, link and
+// removal of each saving command: the command refuses and leaves every file outside the
+// history as it was, with no temporary, or (a best-effort step) it finishes.
+TEST(Crash, EveryFailingStepWithAStrayHistoryEntryLeavesEveryFileAsItWas) {
+  using testing::FileStep;
+  const struct {
+    FileStep step;
+    std::errc error;
+  } faults[] = {{FileStep::Write, std::errc::io_error}, {FileStep::Write, std::errc::no_space_on_device},
+                {FileStep::Flush, std::errc::io_error}, {FileStep::Rename, std::errc::io_error},
+                {FileStep::Link, std::errc::io_error},  {FileStep::Remove, std::errc::io_error}};
+  int total = 0;
+  for (const auto& command : kCommands) {
+    SCOPED_TRACE(command.name);
+    const auto reference = ReferenceRun(command.run, command.prepare);
+    int steps = 0;
+    for (const auto& fault : faults) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(std::string(testing::FileStepName(fault.step)) + " " + std::to_string(nth) + " fails, " +
+                     std::make_error_code(fault.error).message());
+        StrayEntryDepartment department;
+        if (command.prepare) {
+          ASSERT_TRUE(command.prepare(department.path()));
+        }
+        const auto filesBefore = department.liveFiles();
+        testing::FaultyFileOps ops;
+        ops.failNthOf(fault.step, nth, fault.error);
+        bool done = false;
+        {
+          ScopedFileOps scope(ops);
+          done = command.run(department.path());
+        }
+        if (ops.failures() == 0) break;
+        ++steps;
+        // A lock whose removal failed stays behind, as a process that ends would leave it:
+        // the next writer takes it over. In this one process it is taken away by hand.
+        fs::remove(department.path() / "DatosAux" / "EnUsoProf.txt");
+        EXPECT_THAT(department.leftovers(), ::testing::IsEmpty());
+        EXPECT_TRUE(department.strayLeftAlone());
+        if (done) {
+          EXPECT_EQ(department.state(), reference.after) << "finished, as if nothing failed";
+        } else {
+          EXPECT_EQ(department.liveFiles(), filesBefore) << "refused: every file as it was";
+        }
+        EXPECT_TRUE(command.run(department.path()));
+        ExpectAfterRunningAgain(command.name, department, reference);
+      }
+    }
+    total += steps;
+    std::cout << command.name << ": " << steps << " failing steps\n";
+  }
+  std::cout << "failing steps in all: " << total << "\n";
 }
 
 #endif

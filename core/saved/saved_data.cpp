@@ -569,15 +569,29 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
     if (bytes == was.*RoleOf(files, *file)) continue;
     changes.emplace_back(*file, bytes);
   }
-  if (changes.empty()) return Status::Ok();  // as saved already: nothing kept, nothing written
   RemoveLeftovers(files);
+  RemoveUnfinishedGenerations(profile, appFolder);
+  if (changes.empty()) return Status::Ok();  // as saved already: nothing kept, nothing written
+  // The seal, if one is made, goes again when the commit fails: every file as it was.
+  const auto unsealed = was.names;
+  const auto failed = [&](Error error) {
+    if (was.names != unsealed) {
+      if (unsealed) {
+        (void)ReplaceFile(files.names, *unsealed);
+      } else {
+        (void)CurrentFileOps().remove(files.names);
+      }
+    }
+    return error;
+  };
   if (auto sealed = Sealed(files, was, handChanged); !sealed.ok()) return sealed;
   if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
-    return Error{kept.error().file, kept.error().line, kept.error().reason + std::string(nothingDone)};
+    return failed(
+        Error{kept.error().file, kept.error().line, kept.error().reason + std::string(nothingDone)});
   }
   if (auto status = CommitFiles(changes); !status.ok()) {
     PutBack(changes, was, files);
-    return status;
+    return failed(status.error());
   }
   return Status::Ok();
 }

@@ -240,6 +240,13 @@ bool IsDamagedCopy(const Generation& generation, const Error& error) {
   return error.file == PathText(generation.folder) && error.reason.rfind(kDamagedCopyPrefix, 0) == 0;
 }
 
+void RemoveUnfinishedGenerations(const CategoryProfile& profile, const fs::path& appFolder) {
+  const auto folder = HistoryFolder(profile, appFolder);
+  for (const auto& name : FolderEntries(folder)) {
+    if (name.rfind(kHalfWrittenPrefix, 0) == 0) RemoveTree(folder / name);
+  }
+}
+
 std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile, const fs::path& appFolder) {
   const auto folder = HistoryFolder(profile, appFolder);
   std::vector<std::string> stray;
@@ -272,9 +279,7 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
     return Status::Ok();
   }
   const auto folder = HistoryFolder(profile, appFolder);
-  for (const auto& name : FolderEntries(folder)) {
-    if (name.rfind(kHalfWrittenPrefix, 0) == 0) RemoveTree(folder / name);
-  }
+  RemoveUnfinishedGenerations(profile, appFolder);
   auto generations = ListGenerations(profile, appFolder);
   if (!generations.empty()) {
     auto newest = ReadGeneration(generations.front());

@@ -58,6 +58,8 @@ inline constexpr std::string_view kDamagedCopyPrefix = "copia dañada: ";
 [[nodiscard]] Result<CategorySnapshot> ReadGeneration(const Generation& generation);
 // Whether `error`, from ReadGeneration(generation), says the copy is damaged.
 [[nodiscard]] bool IsDamagedCopy(const Generation& generation, const Error& error);
+// Removes the copies that a save stopped halfway left half made (hidden folders).
+void RemoveUnfinishedGenerations(const CategoryProfile& profile, const std::filesystem::path& appFolder);
 // What else the history folder holds (files, folders not named as copies): left alone,
 // never taken for a copy; a check of the data names them.
 [[nodiscard]] std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile,

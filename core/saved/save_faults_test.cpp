@@ -304,11 +304,9 @@ TEST(SaveFaults, ASaveReplacesEachFileThroughATemporary) {
     // The sample was saved without a names file: its fingerprints are recorded first.
     written("DatosAux/NombresProf.txt");
     expected.push_back("rename DatosAux/NombresProf.txt");
-    // The report in the same commit, the names file last. A file that already holds its new
-    // bytes is no step: reloaded, the store is written back as it was.
-    std::vector<std::string> saved = {"DatosAux/claveprof.txt", "PrefProf.txt", "DistProf.txt",
-                                      "DatosAux/NombresProf.txt"};
-    if (!reloadPending) saved.insert(saved.begin(), "DatosAux/PrefProf.txt");
+    // The report in the same commit, the names file last.
+    const std::vector<std::string> saved = {"DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "PrefProf.txt",
+                                            "DistProf.txt", "DatosAux/NombresProf.txt"};
     // Written together, then synced together, then renamed.
     for (const auto& file : saved) {
       for (const char* step : {"create ", "write "}) expected.push_back(step + file);

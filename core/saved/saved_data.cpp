@@ -118,6 +118,12 @@ std::string Shown(const std::string& name) {
   return name.empty() ? std::string("(sin nombre)") : Windows1252ToUtf8(name);
 }
 
+std::string UnreadableNamesNotice(const CategoryFiles& files, const std::string& why) {
+  return "No se pudo leer " + files.names.filename().string() + " (" + why +
+         "): no se sabe a qué docente corresponde cada fila guardada ni qué materia cada número, y se toman "
+         "como si ese archivo no estuviera.";
+}
+
 // The snapshot that a reading uses: the files as they are, or, when a save was cut short,
 // the newest whole generation of the history, with the notice that says so.
 struct WholeSnapshot {
@@ -135,7 +141,13 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   whole.snapshot = std::move(live.value());
   if (!whole.snapshot.names) return whole;
   auto record = ParseSavedRecord(*whole.snapshot.names, PathText(files.names));
-  if (!record.ok()) return record.error();
+  if (!record.ok()) {
+    // What it would have told is unknown: the rows are placed as without it (asked about
+    // when the staff list changed), and the clerk is told.
+    whole.notice = UnreadableNamesNotice(
+        files, "línea " + std::to_string(record.error().line) + ": " + record.error().reason);
+    return whole;
+  }
   if (Describes(*record, whole.snapshot)) {
     whole.record = std::move(record.value());
     return whole;
@@ -179,6 +191,34 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   // what the names file says of the rows and the courses still holds.
   whole.record = std::move(record.value());
   return whole;
+}
+
+// The fixed placements that `record` says its save wrote: the file when it matches, else the
+// newest whole copy of the history that holds them (with a notice), else an error naming the
+// file. A placements file cut short or changed by hand would otherwise drop or change
+// placements without a word.
+struct Placements {
+  std::optional<std::string> bytes;
+  std::string notice;  // empty: the file as it is
+};
+Result<Placements> RecordedPlacements(const CategoryProfile& profile, const fs::path& appFolder,
+                                      const CategoryFiles& files, const SavedRecord& record,
+                                      const std::optional<std::string>& now) {
+  if (!record.written || FileFingerprint(now) == record.written->fixed) return Placements{now, {}};
+  for (const auto& generation : ListGenerations(profile, appFolder)) {
+    const auto kept = ReadGeneration(generation);
+    if (!kept.ok() || FileFingerprint(kept->fixed) != record.written->fixed) continue;
+    return Placements{kept->fixed, "Las asignaciones fijas de " + files.fixed.filename().string() +
+                                       " no son las que guardó el programa (el archivo parece cortado o "
+                                       "cambiado a mano): se usan las de la copia del historial del " +
+                                       generation.when() + ", que el próximo guardado vuelve a escribir."};
+  }
+  return Error{PathText(files.fixed), 0,
+               std::string(now ? "no es el que guardó el programa (parece cortado o cambiado a mano)"
+                               : "falta, aunque el último guardado lo escribió") +
+                   " y el historial no tiene una copia de las asignaciones fijas guardadas; «tarvelo-cli "
+                   "historial " +
+                   std::string(profile.keyName) + "» muestra las copias anteriores"};
 }
 
 // ---- Courses by name.
@@ -403,14 +443,28 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
     if (auto flag = ParseSavedDataFlag(*saved.snapshot.flag, PathText(files.flag)); flag.ok())
       saved.flag = *flag;
   }
+  std::optional<Error> placementsMismatch;
+  if (whole->record) {
+    auto placements = RecordedPlacements(profile, appFolder, files, *whole->record, saved.snapshot.fixed);
+    if (!placements.ok()) {
+      placementsMismatch = placements.error();  // said unless the file cannot even be read
+    } else if (!placements->notice.empty()) {
+      // Taken from the history: what is on disk is no longer the snapshot (as after a cut save).
+      saved.snapshot.fixed = std::move(placements->bytes);
+      saved.notices.push_back(std::move(placements->notice));
+      saved.repaired = true;
+    }
+  }
   if (saved.snapshot.fixed) {
     auto fixed = ParseFixedPlacements(*saved.snapshot.fixed, PathText(files.fixed));
     if (!fixed.ok()) {
       if (!log.refuse(fixed.error())) return std::nullopt;
+      placementsMismatch.reset();
     } else {
       saved.fixed = std::move(fixed.value());
     }
   }
+  if (placementsMismatch && !log.refuse(*placementsMismatch)) return std::nullopt;
   if (!saved.snapshot.store) {
     if (auto folder = CheckFolderExists(files.store); !folder.ok()) {
       log.refuse(folder.error());
@@ -432,6 +486,12 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   if (whole->record) savedNames = whole->record->staff;  // nullopt for a seal of unnamed rows
   StoredNames names;
   names.listingFileName = files.listing.filename().string();
+  if (savedNames && static_cast<int>(savedNames->size()) < stored.rows()) {
+    saved.notices.push_back(UnreadableNamesNotice(
+        files, "nombra " + std::to_string(savedNames->size()) + " docentes y " +
+                   files.store.filename().string() + " tiene " + std::to_string(stored.rows()) + " filas"));
+    savedNames.reset();
+  }
   if (savedNames && static_cast<int>(savedNames->size()) == stored.rows()) {
     names.source = StoredNames::Source::NamesFile;
     names.names = *savedNames;
@@ -551,8 +611,8 @@ std::optional<std::string> FixedPlacementsBytes(const SaveRequest& request, cons
 // The one commit of a category's files: each of `target`'s files put in place of `was` (a
 // file `target` lacks is removed; the report only ever replaced). Refused before anything is
 // written when a file cannot be replaced or the history cannot keep the files as they are;
-// then the files that change are written and synced together, renamed into place with the
-// names file last (the files `target` lacks removed just before it), and the folders synced once.
+// then the files are written and synced together, renamed into place with the names file
+// last (the files `target` lacks removed just before it), and the folders synced once.
 // A failure at any step puts back what was changed and leaves no temporary.
 // `withReport`: the history keeps the report too (it is about to be replaced).
 Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder, CategorySnapshot was,
@@ -561,17 +621,21 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
   const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, withReport); !refused.ok()) return refused;
   std::vector<FileChange> changes;
+  bool changesAny = false;
   for (const auto* file :
        {&files.store, &files.flag, &files.listing, &files.report, &files.fixed, &files.names}) {
     const auto& bytes = target.*RoleOf(files, *file);
     if (file == &files.report && !bytes) continue;
-    // A file that already holds its bytes is no step: nothing to write, sync or rename.
-    if (bytes == was.*RoleOf(files, *file)) continue;
+    if (!bytes && !(was.*RoleOf(files, *file))) continue;
+    changesAny = changesAny || bytes != was.*RoleOf(files, *file);
     changes.emplace_back(*file, bytes);
   }
   RemoveLeftovers(files);
   RemoveUnfinishedGenerations(profile, appFolder);
-  if (changes.empty()) return Status::Ok();  // as saved already: nothing kept, nothing written
+  // Files that already hold what they are to hold need no step at all. Once one changes,
+  // every file is written anew, so that none of them stays a second name of the copy that
+  // the history keeps (a file edited in place would change the copy too).
+  if (!changesAny) return Status::Ok();
   // The seal, if one is made, goes again when the commit fails: every file as it was.
   const auto unsealed = was.names;
   const auto failed = [&](Error error) {

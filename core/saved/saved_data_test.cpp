@@ -324,5 +324,63 @@ TEST_F(FixedPlacementsSaveTest, AFileThatCannotBeReadStopsTheReadingAtItsLine) {
   EXPECT_FALSE(testing::SaveTable(kProf, folder.path(), ProfLists(), table, true).ok());
 }
 
+// A placements file that is not the one its save recorded (cut short inside the second
+// placement, say) loses no placement without a word: the history copy that holds the
+// recorded ones is taken, with a notice, and the next save writes them back; without one,
+// the reading stops naming the file, and nothing is saved over it.
+TEST_F(FixedPlacementsSaveTest, APlacementsFileCutShortIsTakenFromTheHistoryOrStopsTheReading) {
+  const FixedPlacementRecord joseOnAlgebra{"Mu\xF1oz, Jos\xE9", "Algebra",        1,
+                                           "12/03/2027",        "dirige el área", 0};
+  for (const bool copyInHistory : {true, false}) {
+    SCOPED_TRACE(copyInHistory ? "a copy holds them" : "no copy holds them");
+    fs::remove_all(folder.path() / "datosaux");
+    fs::create_directory(folder.path() / "datosaux");
+    auto table = Table({{1, 2, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}});
+    ASSERT_TRUE(save(table, std::vector{kAnaOnFisica}).ok());
+    const std::vector both{kAnaOnFisica, joseOnAlgebra};
+    ASSERT_TRUE(save(table, both).ok());
+    if (copyInHistory) {
+      table.cell(0, kTurnsField) = 2;  // a save that keeps them: its copy holds them
+      ASSERT_TRUE(save(table, std::nullopt).ok());
+    }
+    const auto whole = fixedFile();
+    folder.write("datosaux/FijadosProf.txt", whole.substr(0, whole.size() - 12));
+    const auto cut = fixedFile();
+
+    auto loaded = LoadSavedRows(kProf, folder.path(), ProfLists());
+    if (copyInHistory) {
+      ASSERT_TRUE(loaded.ok()) << loaded.error().message();
+      EXPECT_EQ(loaded->fixed, both);
+      ASSERT_EQ(loaded->notices.size(), 1u);
+      EXPECT_THAT(loaded->notices[0],
+                  ::testing::HasSubstr("Las asignaciones fijas de FijadosProf.txt no son las "
+                                       "que guardó el programa"));
+      ASSERT_TRUE(save(table, std::nullopt).ok());
+      EXPECT_EQ(fixedFile(), whole) << "written back";
+    } else {
+      ASSERT_FALSE(loaded.ok());
+      EXPECT_THAT(loaded.error().file, ::testing::HasSubstr("FijadosProf.txt"));
+      EXPECT_THAT(loaded.error().reason, ::testing::HasSubstr("no es el que guardó el programa"));
+      EXPECT_FALSE(save(table, std::nullopt).ok());
+      EXPECT_EQ(fixedFile(), cut) << "nothing saved over it";
+    }
+  }
+}
+
+// A names file that cannot be read is announced, and the rows are read as without it.
+TEST_F(FixedPlacementsSaveTest, ANamesFileThatCannotBeReadIsAnnounced) {
+  auto table = Table({{1, 2, 0, 0, 0, 0}, {3, 1, 0, 0, 0, 0}});
+  ASSERT_TRUE(save(table, std::nullopt).ok());
+  for (const char* names : {"\x01\x02 basura\r\n", "Tarvelo, datos guardados, 2\r\nDatos, zz\r\n"}) {
+    SCOPED_TRACE(names);
+    folder.write("datosaux/NombresProf.txt", names);
+    auto loaded = LoadSavedRows(kProf, folder.path(), ProfLists());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message();
+    ASSERT_EQ(loaded->notices.size(), 1u);
+    EXPECT_THAT(loaded->notices[0], ::testing::StartsWith("No se pudo leer NombresProf.txt ("));
+    EXPECT_EQ(loaded->table.cell(1, kTurnsField), PreferenceCell{3}) << "read by position";
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo

@@ -196,7 +196,7 @@ void DataFolderChooser::askForFolder(const QString& title, const std::function<v
 void DataFolderChooser::useFolder(const fs::path& folder) {
   // The installed sample is read-only on Linux and holds read-only files on Windows: the
   // clerk works on a copy of it.
-  if (m_sample && IsSameFolder(folder, *m_sample)) {
+  if (IsInstalledSample(folder, m_sample)) {
     ShowMessage(this, Text(kIsTheSample).arg(FolderText(folder)));
     return;
   }

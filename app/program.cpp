@@ -91,6 +91,12 @@ void Program::start() {
     m_exitCode = 1;
     return end();
   }
+  // The installed sample is never worked on: the chooser offers to copy it.
+  if (IsInstalledSample(chosen->folder, m_search.sample)) {
+    ShowMessage(nullptr, Text(InstalledSampleRefusal(chosen->folder) +
+                              " Elija en la ventana siguiente dónde copiarlo, o una carpeta de datos suya."));
+    return askForDataFolder(remembered);
+  }
   // A folder given on the command line is the one in use from now on, also for a later
   // start without it; not the program's own folder, which a portable copy finds by itself.
   if (chosen->source == DataFolderSource::CommandLine && HoldsDepartmentLists(chosen->folder) &&

@@ -278,6 +278,14 @@ class Program {
       std::cerr << checked.error().message() << "\n";
       return std::nullopt;
     }
+    if (const auto program = ProgramFolder(argv0);
+        IsInstalledSample(chosen->folder, program ? InstalledSampleDepartment(*program) : std::nullopt)) {
+      std::cerr
+          << InstalledSampleRefusal(chosen->folder)
+          << " Cópielo en una carpeta suya (en Tarvelo, con «Copiar el ejemplo», o con el explorador de "
+             "archivos) e indique esa carpeta con --folder.\n";
+      return std::nullopt;
+    }
     return chosen->folder;
   }
 

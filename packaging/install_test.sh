@@ -70,6 +70,12 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/tarvelo.desktop" || fail "the desktop file is not valid"
 fi
 "$root/usr/bin/tarvelo-cli" --help >/dev/null || fail "the installed tarvelo-cli --help failed"
+# The installed sample is never a data folder: refused, with the hint to copy it, and left as shipped.
+if "$root/usr/bin/tarvelo-cli" generar Prof --folder "$root/usr/share/tarvelo/ejemplo" >/dev/null 2>"$work/sample.err"; then
+  fail "the installed tarvelo-cli worked on the installed sample"
+fi
+grep -q "es el ejemplo que trae el programa" "$work/sample.err" || fail "the refusal of the installed sample does not say why"
+diff -r "$source/examples" "$root/usr/share/tarvelo/ejemplo" >/dev/null || fail "a command changed the installed sample"
 
 # ---- The installed tarvelo-cli writes what the build tree's writes.
 for category in Prof JtpAy1 AySeg; do

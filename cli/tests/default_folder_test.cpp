@@ -110,5 +110,39 @@ TEST_F(DataFolderRule, WithNoListsAndNothingRememberedItSaysToGiveAFolder) {
   }
 }
 
+// The sample that an installed program ships is never a data folder, for any command, in
+// either layout (beside the program as the Windows installer puts it, or in share/ as the
+// Linux package does): each refuses it, says how to copy it, and leaves it as it is.
+TEST(InstalledSample, EveryCommandRefusesItAndLeavesItAsItIs) {
+  const struct {
+    const char* layout;
+    fs::path programFolder, sample;  // relative to the installation
+  } layouts[] = {{"Windows", ".", "ejemplo"}, {"Linux", "bin", "share/tarvelo/ejemplo"}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.layout);
+    const TempFolder installation;
+    const auto programFolder = installation.path() / layout.programFolder;
+    fs::create_directories(programFolder);
+    const auto program = programFolder / CliProgram().filename();
+    fs::copy_file(CliProgram(), program);
+    const auto sample = installation.path() / layout.sample;
+    fs::create_directories(sample);
+    CopySampleDepartment(sample);
+    const auto shipped = FolderContents(sample);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"generar", "Prof"}, {"revisar", "JtpAy1"}, {"historial", "AySeg"}}) {
+      SCOPED_TRACE(command.front());
+      auto arguments = command;
+      arguments.insert(arguments.end(), {"--folder", sample.string()});
+      const auto run = RunProgram(program, arguments);
+      EXPECT_NE(run.exitCode, 0);
+      EXPECT_NE(run.err.find("es el ejemplo que trae el programa: se deja como está"), std::string::npos)
+          << run.err;
+      EXPECT_NE(run.err.find("Cópielo en una carpeta suya"), std::string::npos) << run.err;
+      EXPECT_EQ(FolderContents(sample), shipped);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvelo::cli::testing

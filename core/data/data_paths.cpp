@@ -189,6 +189,21 @@ std::optional<fs::path> InstalledSampleDepartment(const fs::path& programFolder)
   return std::nullopt;
 }
 
+bool IsInstalledSample(const fs::path& folder, const std::optional<fs::path>& installedSample) {
+  if (installedSample && IsSameFolder(folder, *installedSample)) return true;
+#ifndef _WIN32
+  const fs::path systemSample = "/usr/share/tarvelo/ejemplo";
+  std::error_code ignored;
+  if (fs::is_directory(systemSample, ignored) && IsSameFolder(folder, systemSample)) return true;
+#endif
+  return false;
+}
+
+std::string InstalledSampleRefusal(const fs::path& folder) {
+  return "La carpeta " + PathText(folder) +
+         " es el ejemplo que trae el programa: se deja como está, para poder copiarlo otra vez.";
+}
+
 Status CopySampleDepartment(const fs::path& sample, const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);

@@ -90,6 +90,17 @@ struct DataFolderChoice {
 [[nodiscard]] std::optional<std::filesystem::path> InstalledSampleDepartment(
     const std::filesystem::path& programFolder);
 
+// Whether `folder` is the sample department an installed program ships: `installedSample`
+// (InstalledSampleDepartment of the program's folder) or, on Linux, the system's
+// "/usr/share/tarvelo/ejemplo" whatever program runs. It is never a data folder, whoever
+// runs the program (root included, whom no permission stops): it stays as it was shipped,
+// to be copied again, and a package removal leaves nothing of the clerk's behind in it.
+[[nodiscard]] bool IsInstalledSample(const std::filesystem::path& folder,
+                                     const std::optional<std::filesystem::path>& installedSample);
+// "La carpeta <folder> es el ejemplo que trae el programa: se deja como está, para poder
+// copiarlo otra vez." Each program adds how to copy it.
+[[nodiscard]] std::string InstalledSampleRefusal(const std::filesystem::path& folder);
+
 // Copies every file and folder of `sample` into `folder` (created when missing), leaving
 // alone every file already there: a clerk's work is never overwritten. Errors name the
 // file that could not be copied.

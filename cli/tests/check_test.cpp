@@ -311,14 +311,27 @@ const BrokenCase kBrokenCases[] = {
                    "Aguirre H\xE9"
                    "ctor");
      },
-     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2)",
-      "Archivo <carpeta>/DatosAux/PrefProf.txt: La lista Profes.txt no coincide con los nombres del último "
-      "guardado, pero los datos se asignaron por posición porque hay nombres repetidos: la fila 5, que era "
-      "de "
-      "Díaz Jimena, es ahora de Aguirre Héctor. Revise los datos cargados; los anteriores quedan en el "
-      "historial "
-      "al guardar."},
-     kAsksFirst},
+     {"Archivo <carpeta>/Profes.txt, línea 5: «Aguirre Héctor» figura dos veces (también en la línea 2): "
+      "cada "
+      "fila de los datos guardados sigue al nombre de su docente, así que dos docentes no pueden tener el "
+      "mismo; distíngalos, por ejemplo con el segundo nombre"},
+     0},
+    {"StaffNameTwiceUnderTheNameRule",
+     "Prof",
+     [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 5, "aguirre\xA0 HECTOR"); },
+     {"Archivo <carpeta>/Profes.txt, línea 5: «aguirre\xC2\xA0 HECTOR» es el mismo nombre que «Aguirre "
+      "Héctor» "
+      "de la línea 2 (el programa no distingue mayúsculas, acentos ni espacios): cada fila de los datos "
+      "guardados sigue al nombre de su docente, así que dos docentes no pueden tener el mismo; distíngalos, "
+      "por ejemplo con el segundo nombre"},
+     0},
+    {"ByteOrderMarkInsideTheStaffList",
+     "Prof",
+     [](const fs::path& d) { ReplaceLine(d / "Profes.txt", 25, "\xEF\xBB\xBFZapata Ana"); },
+     {"Archivo <carpeta>/Profes.txt, línea 25: hay una marca de orden de bytes de UTF-8 (los bytes EF BB BF, "
+      "que se ven como «ï»¿» o no se ven) en medio del archivo, como cuando se pega dentro otro archivo: "
+      "bórrela con un editor de texto"},
+     0},
     {"OptionalCourseNamedLikeATheoreticalOne",
      "Prof",
      [](const fs::path& d) { ReplaceLine(d / "OptNoReg.txt", 2, "F\xEDsica I"); },

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/text_decoding.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -63,8 +64,13 @@ std::string FormatFixedPlacements(const std::vector<FixedPlacementRecord>& recor
 
 Result<std::vector<FixedPlacementRecord>> ParseFixedPlacements(std::string_view bytes,
                                                                std::string_view fileLabel) {
-  const auto lines = Lines(bytes);
   const std::string file(fileLabel);
+  // Read as every list is: a file saved again as UTF-8 is turned back into the program's
+  // text, and one that mixes encodings (or holds a byte order mark inside) is refused at its
+  // line, rather than its names read as «FÃ­sica I».
+  const auto decoded = DecodeText(bytes, file);
+  if (!decoded.ok()) return decoded.error();
+  const auto lines = Lines(decoded->text);
   if (lines.empty() || lines.front() != kFirstLine) {
     return Error{file, 1,
                  "no es un archivo de asignaciones fijas (la primera línea debe ser «" +

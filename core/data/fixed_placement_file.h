@@ -37,8 +37,9 @@ struct FixedPlacementRecord {
 };
 
 [[nodiscard]] std::string FormatFixedPlacements(const std::vector<FixedPlacementRecord>& records);
-// Errors name `fileLabel` and the line: a first line that is not the format's, a block cut
-// short, a line that is not the field expected, turns that are not a whole number from 1 to
+// The bytes are decoded as the lists are (data/text_decoding.h). Errors name `fileLabel` and
+// the line: what the decoding refuses (mixed encodings, UTF-16, ...), a first line that is not the format's,
+// a block cut short, a line that is not the field expected, turns that are not a whole number from 1 to
 // 32767, an empty reason, a date that is not DD/MM/AAAA.
 [[nodiscard]] Result<std::vector<FixedPlacementRecord>> ParseFixedPlacements(std::string_view bytes,
                                                                              std::string_view fileLabel);

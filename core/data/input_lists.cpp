@@ -10,6 +10,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/list_reader.h"
+#include "data/name_folding.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
@@ -421,13 +422,20 @@ class ListsReader {
       return std::nullopt;  // no window can open on it
     }
     std::vector<std::string> names;
+    std::map<std::string, const ListItem*> members;  // by the one rule's key: the first of each name
     for (auto& item : items) {
       if (names.size() == static_cast<std::size_t>(kMaxListEntries)) {
         m_log.refuse(Error{source.label, item.line, kTooManyEntries});
         break;
       }
-      noteName(source.label, kind, item);
-      names.push_back(std::move(item.text));
+      if (kind == ListKind::Staff && !item.text.empty()) {
+        const auto [first, inserted] = members.try_emplace(SameNameKey(item.text), &item);
+        if (!inserted && !m_log.refuse(SameMemberTwice(source.label, *first->second, item)))
+          return std::nullopt;
+      } else {
+        noteName(source.label, kind, item);
+      }
+      names.push_back(item.text);
     }
     return names;
   }
@@ -524,6 +532,21 @@ class ListsReader {
     std::string label;
     int line = 0;
   };
+
+  // A saved row follows its member's name (saved/row_names.h), so two members whose names
+  // are one under the one rule could not both keep theirs.
+  static Error SameMemberTwice(const std::string& label, const ListItem& first, const ListItem& second) {
+    const auto said = first.text == second.text
+                          ? Quoted(second.text) + " figura dos veces (también en la línea " +
+                                std::to_string(first.line) + ")"
+                          : Quoted(second.text) + " es el mismo nombre que " + Quoted(first.text) +
+                                " de la línea " + std::to_string(first.line) +
+                                " (el programa no distingue mayúsculas, acentos ni espacios)";
+    return Error{label, second.line,
+                 said +
+                     ": cada fila de los datos guardados sigue al nombre de su docente, así que dos docentes "
+                     "no pueden tener el mismo; distíngalos, por ejemplo con el segundo nombre"};
+  }
 
   static void SkipRestOfLine(ListReader& reader, int line) {
     while (!reader.atEnd() && reader.line() == line) {

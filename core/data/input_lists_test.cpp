@@ -37,6 +37,52 @@ TEST(ParseInputLists, ProfessorsGetTheirCoursesThenTheOptionalOnes) {
   EXPECT_TRUE(lists->courseTurns.empty());
 }
 
+// Two members whose names are one under the name rule, or a byte order mark inside the
+// file: the staff list is refused at the line of the second, saying why.
+TEST(ParseInputLists, ANameTwiceOrAByteOrderMarkInsideIsRefusedAtItsLine) {
+  const struct {
+    const char* name;
+    std::string staff;
+    int line;  // 0: accepted
+    const char* said;
+  } cases[] = {
+      {"the same bytes", "Ana\r\nBeto\r\nAna\r\n", 3, "«Ana» figura dos veces (también en la línea 1)"},
+      {"accents and case", "Gonz\xE1lez Agust\xEDn\r\nBeto\r\nGONZALEZ AGUSTIN\r\n", 3,
+       "«GONZALEZ AGUSTIN» es el mismo nombre que «González Agustín» de la línea 1"},
+      {"a no-break space and a run of blanks",
+       "Beto\r\nG\xF3mez  Ana\r\nG\xF3mez\xA0"
+       "Ana\r\n",
+       3, "es el mismo nombre que «Gómez  Ana» de la línea 2"},
+      {"two names on one line", "Ana,Beto\r\nbeto\r\n", 2, "es el mismo nombre que «Beto» de la línea 1"},
+      {"names that differ",
+       "Ana\r\nAna Mar\xED"
+       "a\r\n\"Ana, Mar\xED"
+       "a\"\r\n",
+       0, ""},
+      {"a byte order mark at the start",
+       "\xEF\xBB\xBF"
+       "Ana\r\nBeto\r\n",
+       0, ""},
+      {"a byte order mark inside, the rest Windows-1252", "Mu\xF1oz\r\nBeto\r\n\xEF\xBB\xBFZapata Ana\r\n", 3,
+       "hay una marca de orden de bytes de UTF-8"},
+      {"a byte order mark inside, the rest UTF-8", "\xEF\xBB\xBFMu\xC3\xB1oz\r\n\xEF\xBB\xBFZapata Ana\r\n",
+       2, "hay una marca de orden de bytes de UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lists = ParseInputLists(kProf, {c.staff, "Profes.txt"}, {"\xC1lgebra\r\n", "Teoricas.txt"},
+                                       {"", "OptNoReg.txt"});
+    if (c.line == 0) {
+      EXPECT_TRUE(lists.ok()) << lists.error().message();
+      continue;
+    }
+    ASSERT_FALSE(lists.ok());
+    EXPECT_EQ(lists.error().file, "Profes.txt");
+    EXPECT_EQ(lists.error().line, c.line);
+    EXPECT_THAT(lists.error().reason, ::testing::HasSubstr(c.said));
+  }
+}
+
 TEST(ParseInputLists, EmptyOptionalFileLeavesOnlyTheRegularCourses) {
   const auto lists = ParseInputLists(kProf, {"Ana", "p"}, {"A\r\nB\r\n", "t"}, {"", "o"});
   ASSERT_TRUE(lists.ok());

@@ -262,6 +262,15 @@ Result<ListText> DecodeText(std::string_view bytes, const std::string& fileLabel
     offset = kUtf8ByteOrderMark.size();
   }
   const auto body = bytes.substr(offset);
+  // Anywhere but at the start, a byte order mark is another file saved as UTF-8 pasted in:
+  // it would read as part of a name («ï»¿Zapata Ana»).
+  if (const auto mark = body.find(kUtf8ByteOrderMark); mark != std::string_view::npos) {
+    return Error{
+        fileLabel, LineAt(bytes, offset + mark),
+        "hay una marca de orden de bytes de UTF-8 (los bytes EF BB BF, que se ven como «ï»¿» o no se "
+        "ven) en medio del archivo, como cuando se pega dentro otro archivo: bórrela con un editor de "
+        "texto"};
+  }
   const auto invalid = FirstInvalidUtf8(body);
   if (invalid != std::string_view::npos) {
     // One verdict for the whole file: not UTF-8, so Windows-1252, unless some of it is UTF-8.

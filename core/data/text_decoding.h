@@ -4,7 +4,8 @@
 // store, the saved-data flag): the bytes as the clerk's editor or spreadsheet saved them,
 // turned into the program's Windows-1252 text, or refused with the cause.
 //
-// - A UTF-8 byte order mark at the start is dropped.
+// - A UTF-8 byte order mark at the start is dropped; one anywhere else is an error at its
+//   line (a file pasted inside another).
 // - UTF-16 (a byte order mark FF FE or FE FF, or NUL bytes in every other place as UTF-16
 //   text has them) is refused: the program reads 8-bit text only.
 // - Text that is valid UTF-8 and holds bytes beyond ASCII is read as UTF-8 and converted

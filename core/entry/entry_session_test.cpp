@@ -243,7 +243,8 @@ TEST_F(EntrySessionTest, ListWarningsAreShownOnceWhenTheWindowOpens) {
 
 TEST_F(EntrySessionTest, ManyListWarningsShowTheFirstTenAndCountTheRest) {
   std::string staff;
-  for (int i = 0; i < 12; ++i) staff += "Apellido" + std::to_string(i) + ",Nombre\r\n";
+  for (int i = 0; i < 12; ++i)
+    staff += "Apellido" + std::to_string(i) + ",Nombre" + std::to_string(i) + "\r\n";
   folder.write("Profes.txt", staff);
   openSession(CategoryKey::Prof);
   ASSERT_EQ(toolkit.messages.size(), 1u);

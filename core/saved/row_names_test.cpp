@@ -177,14 +177,16 @@ TEST(RowsFollowNames, AListingThatDoesNotBelongToTheStoreKeepsPositionsAndSaysWh
                         "de Aaron Nuevo"));
 }
 
-TEST(RowsFollowNames, RepeatedNamesKeepPositions) {
+// Rows follow names, so a staff list may not name one member twice: refused at the second.
+TEST(RowsFollowNames, ANameTwiceInTheStaffListIsRefusedAtTheSecond) {
   SampleCopy copy;
   auto staff = Lines(copy.read("Profes.txt"));
   staff.insert(staff.begin(), staff[4]);
   copy.write("Profes.txt", Joined(staff));
-  const auto saved = copy.load();
-  EXPECT_THAT(testing::Notices(saved), HasSubstr("por posición porque hay nombres repetidos: la fila 1"));
-  EXPECT_EQ(RowText(saved.table, 0), Lines(copy.read("DatosAux/PrefProf.txt"))[0]);
+  const auto lists = LoadInputLists(kProf, copy.path());
+  ASSERT_FALSE(lists.ok());
+  EXPECT_EQ(lists.error().line, 6);
+  EXPECT_THAT(lists.error().reason, HasSubstr("figura dos veces (también en la línea 1)"));
 }
 
 TEST(RowsFollowNames, TheUnchangedSampleSaysNothingAndSavesTheSameBytes) {

@@ -8,6 +8,7 @@
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "data/windows1252.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"
 #include "testing/small_lists.h"
@@ -380,6 +381,27 @@ TEST_F(FixedPlacementsSaveTest, ANamesFileThatCannotBeReadIsAnnounced) {
     EXPECT_THAT(loaded->notices[0], ::testing::StartsWith("No se pudo leer NombresProf.txt ("));
     EXPECT_EQ(loaded->table.cell(1, kTurnsField), PreferenceCell{3}) << "read by position";
   }
+}
+
+// A placements file saved again as UTF-8 reads as it was written; one that mixes UTF-8 and
+// Windows-1252 is refused at the line where the encoding changes, as a list is.
+TEST(FixedPlacementsFile, IsDecodedAsTheListsAre) {
+  const auto written = FormatFixedPlacements({kAnaOnFisica});
+  const auto utf8 = ParseFixedPlacements(Windows1252ToUtf8(written), "FijadosProf.txt");
+  ASSERT_TRUE(utf8.ok()) << utf8.error().message();
+  EXPECT_EQ(*utf8, std::vector{kAnaOnFisica});
+
+  auto mixed = written;
+  mixed.replace(mixed.find("F\xEDsica"), 7, "F\xC3\xADsica");  // the course in UTF-8, the rest not
+  mixed.replace(mixed.find("coordina"), 8, "coordin\xE1");
+  const auto refused = ParseFixedPlacements(mixed, "FijadosProf.txt");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().file, "FijadosProf.txt");
+  EXPECT_GT(refused.error().line, 1);
+
+  const auto withMark = ParseFixedPlacements(written + "\xEF\xBB\xBF", "FijadosProf.txt");
+  ASSERT_FALSE(withMark.ok());
+  EXPECT_THAT(withMark.error().reason, ::testing::HasSubstr("marca de orden de bytes"));
 }
 
 }  // namespace

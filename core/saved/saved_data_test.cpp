@@ -330,8 +330,8 @@ TEST_F(FixedPlacementsSaveTest, AFileThatCannotBeReadStopsTheReadingAtItsLine) {
 // recorded ones is taken, with a notice, and the next save writes them back; without one,
 // the reading stops naming the file, and nothing is saved over it.
 TEST_F(FixedPlacementsSaveTest, APlacementsFileCutShortIsTakenFromTheHistoryOrStopsTheReading) {
-  const FixedPlacementRecord joseOnAlgebra{"Mu\xF1oz, Jos\xE9", "Algebra",        1,
-                                           "12/03/2027",        "dirige el área", 0};
+  const FixedPlacementRecord joseOnAlgebra{"Mu\xF1oz, Jos\xE9", "Algebra",           1,
+                                           "12/03/2027",        "dirige el \xE1rea", 0};
   for (const bool copyInHistory : {true, false}) {
     SCOPED_TRACE(copyInHistory ? "a copy holds them" : "no copy holds them");
     fs::remove_all(folder.path() / "datosaux");
@@ -342,7 +342,8 @@ TEST_F(FixedPlacementsSaveTest, APlacementsFileCutShortIsTakenFromTheHistoryOrSt
     ASSERT_TRUE(save(table, both).ok());
     if (copyInHistory) {
       table.cell(0, kTurnsField) = 2;  // a save that keeps them: its copy holds them
-      ASSERT_TRUE(save(table, std::nullopt).ok());
+      const auto third = save(table, std::nullopt);
+      ASSERT_TRUE(third.ok()) << third.error().message();
     }
     const auto whole = fixedFile();
     folder.write("datosaux/FijadosProf.txt", whole.substr(0, whole.size() - 12));

@@ -124,12 +124,22 @@ TEST(TwoWriters, WritersThatCannotLockAllRefuseTogether) {
       << "a copy to restore";
   fs::create_directory(folder.path() / "DatosAux" / "EnUsoProf.txt");
   const auto before = FolderContents(folder.path());
+  const TempFolder sheets;
   std::vector<std::future<RunResult>> runs;
-  for (const char* command : {"generar", "generar", "fijar", "restaurar"}) {
+  for (const char* command :
+       {"generar", "importar", "importar", "importar", "importar", "fijar", "restaurar"}) {
+    const std::string_view name = command;
     std::vector<std::string> arguments = {command, "Prof", "--folder", folder.path().string()};
-    if (std::string_view(command) == "fijar")
-      arguments.insert(arguments.end(), {"Ana", "Algebra", "--motivo", "coordina"});
-    if (std::string_view(command) == "restaurar") arguments.emplace_back("1");
+    if (name == "fijar") arguments.insert(arguments.end(), {"Ana", "Algebra", "--motivo", "coordina"});
+    if (name == "restaurar") arguments.emplace_back("1");
+    if (name == "importar") {
+      // Imports of different members, as several clerks would run them at once.
+      const char* members[] = {"Ana", "Beto", "Carla"};
+      const auto sheet = sheets.write(
+          "hoja" + std::to_string(runs.size()) + ".csv",
+          "Docente;Turnos;Opci\xC3\xB3n 1\r\n" + std::string(members[runs.size() % 3]) + ";2;Fisica\r\n");
+      arguments.insert(arguments.end(), {sheet.string(), "--aplicar"});
+    }
     runs.push_back(std::async(std::launch::async, [arguments] { return RunCli(arguments); }));
   }
   for (auto& pending : runs) {

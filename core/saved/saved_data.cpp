@@ -171,10 +171,15 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
     auto keptRecord =
         kept.ok() && kept->names ? ParseSavedRecord(*kept->names, "") : Result<SavedRecord>(Error{});
     const bool keptWhole = kept.ok() && keptRecord.ok() && Describes(*keptRecord, *kept);
+    // The same files but the placements: those were changed since (RecordedPlacements).
+    const bool onlyPlacementsDiffer =
+        kept.ok() && kept->names == whole.snapshot.names && kept->store == whole.snapshot.store &&
+        kept->flag == whole.snapshot.flag && kept->listing == whole.snapshot.listing;
     const bool interrupted =
-        keptWhole && (kept->names == whole.snapshot.names ||
-                      (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
-                       kept->listing == whole.snapshot.listing && kept->fixed == whole.snapshot.fixed));
+        keptWhole && !onlyPlacementsDiffer &&
+        (kept->names == whole.snapshot.names ||
+         (kept->store == whole.snapshot.store && kept->flag == whole.snapshot.flag &&
+          kept->listing == whole.snapshot.listing && kept->fixed == whole.snapshot.fixed));
     if (interrupted) {
       const auto when = newestWhole->when();
       whole.notice = "El último guardado de los datos de " + std::string(profile.caption) +

@@ -41,7 +41,7 @@ std::optional<std::string> Value(std::string_view bytes, std::string_view key) {
 }
 
 std::optional<long long> WholeNumber(const std::optional<std::string>& text) {
-  if (!text || text->empty() || text->size() > 19) return std::nullopt;
+  if (!text || text->empty() || text->size() > 18) return std::nullopt;  // no overflow
   long long value = 0;
   for (std::size_t i = 0; i < text->size(); ++i) {
     const char c = (*text)[i];
@@ -74,7 +74,7 @@ std::string WhyStale(const std::optional<LockHolder>& holder, const ProcessIdent
   // Every writer puts the file in place whole: one with no computer in it was never a lock.
   if (!holder || !holder->host || holder->host->empty()) return "sin datos legibles";
   if (*holder->host == me.host) {
-    if (!holder->pid) return "sin datos legibles";
+    if (!holder->pid) return "abiertos en este equipo sin decir por qué programa";
     if (ProcessIsRunning(*holder->pid) == false) return "abiertos por un programa que ya terminó";
   }
   std::optional<std::time_t> taken = holder->since;

@@ -104,6 +104,11 @@ TEST_F(LockTest, EachKindOfLockFoundIsTakenOverOrRefusedWithItsOwnMessage) {
        bytes("equipo=" + me.host + "\r\nproceso=999999999\r\ndesde=ayer\r\n"),
        Found::TakenOver,
        {"(equipo " + me.host + ", usuario ilegible, desde una hora ilegible)"}},
+      {"this computer, its process unreadable",
+       bytes("equipo=" + me.host + "\r\nusuario=ana\r\nproceso=?\r\n"),
+       Found::TakenOver,
+       {"que figuraban abiertos en este equipo sin decir por qué programa (equipo " + me.host +
+        ", usuario ana"}},
       {"a live process, its time in the future, written a day and a half ago",
        [&] {
          writeLock({me.host, me.user, me.pid, "ventana", now + 400 * 24 * 3600});

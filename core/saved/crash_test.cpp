@@ -157,11 +157,13 @@ const struct {
 };
 
 // Runs `command` in a child killed just before its `nth` crash point. True when the child
-// was killed there; false when the command finished before reaching it.
-bool KilledAt(const SavingCommand& command, const fs::path& folder, int nth) {
+// was killed there; false when the command finished before reaching it. Without waiting
+// for the disk at each sync, the same: a killed process loses nothing that it wrote.
+bool KilledAt(const SavingCommand& command, const fs::path& folder, int nth, bool waitForDisk = true) {
   const pid_t child = fork();
   if (child == 0) {
     testing::FaultyFileOps ops;
+    if (!waitForDisk) ops.withoutDiskSyncs();
     ops.crashBefore(nth, [] { std::raise(SIGKILL); });
     ScopedFileOps scope(ops);
     std::_Exit(command(folder) ? 0 : 1);
@@ -316,7 +318,7 @@ TEST(Crash, EverySaveCutShortWithAStrayHistoryEntryLeavesTheStateBeforeOrAfter) 
       if (command.prepare) {
         ASSERT_TRUE(command.prepare(department.path()));
       }
-      if (!KilledAt(command.run, department.path(), nth)) break;
+      if (!KilledAt(command.run, department.path(), nth, /*waitForDisk=*/false)) break;
       ++points;
       const auto state = department.state();
       EXPECT_TRUE(state == reference.before || state == reference.after)
@@ -362,7 +364,7 @@ TEST(Crash, EveryFailingStepWithAStrayHistoryEntryLeavesEveryFileAsItWas) {
         }
         const auto filesBefore = department.liveFiles();
         testing::FaultyFileOps ops;
-        ops.failNthOf(fault.step, nth, fault.error);
+        ops.withoutDiskSyncs().failNthOf(fault.step, nth, fault.error);
         bool done = false;
         {
           ScopedFileOps scope(ops);

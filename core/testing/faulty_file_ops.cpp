@@ -23,7 +23,8 @@ class FaultyFileOps::File final : public OutputFile {
   }
   std::error_code flush() override {
     m_owner.crashPoint();
-    return m_owner.fails(FileStep::Flush, m_path) ? std::make_error_code(m_owner.m_error) : m_real->flush();
+    if (m_owner.fails(FileStep::Flush, m_path)) return std::make_error_code(m_owner.m_error);
+    return m_owner.m_withoutDiskSyncs ? std::error_code() : m_real->flush();
   }
   std::error_code close() override {
     auto error = m_real->close();
@@ -114,7 +115,12 @@ std::error_code FaultyFileOps::remove(const fs::path& file) {
 
 void FaultyFileOps::syncFolder(const fs::path& folder) {
   crashPoint();
-  RealFileOps().syncFolder(folder);
+  if (!m_withoutDiskSyncs) RealFileOps().syncFolder(folder);
+}
+
+FaultyFileOps& FaultyFileOps::withoutDiskSyncs() {
+  m_withoutDiskSyncs = true;
+  return *this;
 }
 
 std::error_code FaultyFileOps::link(const fs::path& from, const fs::path& to) {

@@ -41,6 +41,10 @@ class FaultyFileOps final : public FileOps {
   FaultyFileOps& onlyFilesContaining(std::string text);
   // Every hard link fails, as on a file system without them (not counted as a fault).
   FaultyFileOps& withoutLinks();
+  // Flushes and folder syncs still count (and fail or crash where told) but do not wait for
+  // the disk: for tests that stop a process or fail a step, where only the order of the
+  // steps matters, never a power cut.
+  FaultyFileOps& withoutDiskSyncs();
   // Runs `crash` (which does not return: it ends the process) just before the `nth`
   // (1-based) moment at which a crash could leave the disk half-changed: a rename, a flush
   // of a file or a folder, a link. Counted together; `crashPoints()` says how many passed.
@@ -80,6 +84,7 @@ class FaultyFileOps final : public FileOps {
   int m_allCount = 0;
   int m_failures = 0;
   bool m_withoutLinks = false;
+  bool m_withoutDiskSyncs = false;
   int m_crashAt = 0;  // 0: never
   int m_crashPoints = 0;
   std::function<void()> m_crash;

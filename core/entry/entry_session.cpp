@@ -460,6 +460,7 @@ void EntrySession::readSavedRowsAtOpening() {
     return;
   }
   for (const auto& notice : loaded->notices) savedDataNotice(notice);
+  m_fixed = loaded->fixed;
   m_openingRows = loaded->flag == 1 ? std::move(loaded->table)
                                     : PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow);
 }
@@ -481,7 +482,7 @@ MemberListing EntrySession::memberListing() const {
   const bool unread = current == nullptr;
   const PreferenceTable empty(m_lists.staffCount(), m_profile.fieldsPerRow);
   const PreferenceTable& rows = unread ? empty : *current;
-  listing.members = SummarizeMembers(m_profile, m_lists, rows);
+  listing.members = SummarizeMembers(m_profile, m_lists, rows, m_fixed);
   if (unread) {
     for (auto& member : listing.members) member.recorded = kUnreadRow;
     listing.count = Fill(kUnreadRowsTemplate, m_openingReadingError ? m_openingReadingError->message() : "");
@@ -541,6 +542,7 @@ CommandOutcome EntrySession::editFixed(
   if (auto saved = save(/*replacesReport=*/false, /*flag=*/1, changed->records); !saved) {
     return saveFailed(saved.error());
   }
+  m_fixed = std::move(changed->records);
   message(changed->done);
   return CommandOutcome::Done;
 }

@@ -322,6 +322,7 @@ class EntrySession {
   std::optional<PreferenceTable> m_openingRows;
   std::optional<Error> m_openingReadingError;
   std::vector<std::string> m_noticesShown;  // about the saved data, each shown once
+  std::vector<FixedPlacementRecord> m_fixed;  // the saved fixed placements, for the member list
   std::vector<int> m_unsaved;               // members recorded since the last save, sorted
   // What the last RESET replaced, while it can still be undone.
   struct ResetUndo {

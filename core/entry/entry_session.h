@@ -321,9 +321,9 @@ class EntrySession {
   // The opening's reading: the rows the first recording will start from, or why it failed.
   std::optional<PreferenceTable> m_openingRows;
   std::optional<Error> m_openingReadingError;
-  std::vector<std::string> m_noticesShown;  // about the saved data, each shown once
+  std::vector<std::string> m_noticesShown;    // about the saved data, each shown once
   std::vector<FixedPlacementRecord> m_fixed;  // the saved fixed placements, for the member list
-  std::vector<int> m_unsaved;               // members recorded since the last save, sorted
+  std::vector<int> m_unsaved;                 // members recorded since the last save, sorted
   // What the last RESET replaced, while it can still be undone.
   struct ResetUndo {
     CategorySnapshot files;  // as the reset's own commit found them

@@ -519,7 +519,9 @@ TEST_F(EntrySessionTest, AResetCanNoLongerBeUndoneOnceTheWindowMovesOn) {
   setFlag("claveprof.txt", " 1 \r\n");
   folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
   const std::function<CommandOutcome(EntrySession&)> nextCommands[] = {
-      [](EntrySession& s) { return s.record(Entries(1, "2", {3, 0, 0, 0})); },
+      [](EntrySession& s) {
+        return s.record(Entries(1, "2", {3, 0, 0, 0}));
+      },
       [](EntrySession& s) { return s.saveAndExit(); },
   };
   for (const auto& next : nextCommands) {

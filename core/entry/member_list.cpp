@@ -93,7 +93,8 @@ std::vector<MemberSummary> SummarizeMembers(const CategoryProfile& profile, cons
   }
   if (fixed.empty()) return members;
   std::unordered_map<std::string_view, int> byName;
-  for (int row = lists.staffCount() - 1; row >= 0; --row) byName[lists.staff[static_cast<std::size_t>(row)]] = row;
+  for (int row = lists.staffCount() - 1; row >= 0; --row)
+    byName[lists.staff[static_cast<std::size_t>(row)]] = row;
   for (const FixedPlacementRecord& record : fixed) {
     const auto found = byName.find(record.member);
     if (found == byName.end()) continue;  // a member no longer listed: the data check names it

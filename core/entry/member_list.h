@@ -42,10 +42,9 @@ inline constexpr std::string_view kWithoutData = "sin datos";
 // `fixed` that name them. A row whose option names no course of the lists (a hand-edited
 // store) says so rather than naming another.
 // \pre table.rows() == lists.staffCount()
-[[nodiscard]] std::vector<MemberSummary> SummarizeMembers(const CategoryProfile& profile,
-                                                          const InputLists& lists,
-                                                          const PreferenceTable& table,
-                                                          const std::vector<FixedPlacementRecord>& fixed = {});
+[[nodiscard]] std::vector<MemberSummary> SummarizeMembers(
+    const CategoryProfile& profile, const InputLists& lists, const PreferenceTable& table,
+    const std::vector<FixedPlacementRecord>& fixed = {});
 
 // Whether the form holds something other than `recorded` (the member's current row as
 // entries, MemberEntries): the turns as typed, each option, the optional course.

@@ -53,7 +53,8 @@ TEST(SummarizeMembers, MarksFixedMembersWithTheCourseAndTheReason) {
   EXPECT_EQ(members[0].fixed, "fijado en «Física»: coordina la materia");
   EXPECT_THAT(members[0].details, ::testing::EndsWith("\nFijado en «Física»: coordina la materia"));
   EXPECT_EQ(members[1].fixed, "");
-  EXPECT_EQ(members[3].fixed, "fijado en «Álgebra»: licencia de Ana; fijado en «Lógica»: la dicta desde 2020");
+  EXPECT_EQ(members[3].fixed,
+            "fijado en «Álgebra»: licencia de Ana; fijado en «Lógica»: la dicta desde 2020");
   EXPECT_FALSE(members[3].hasData) << "a placement is no row";
   EXPECT_EQ(members[3].recorded, "sin datos");
 }

@@ -123,11 +123,11 @@ int main(int argc, char* argv[]) {
   bool filtered = false;
   QObject::connect(&window, &EntryWindow::membersFiltered, [&filtered] { filtered = true; });
   meter.start();
-  for (const char key : std::string("docente 12")) {
+  for (const char key : std::string("1234")) {
     QTest::keyClick(filter, key);
     QTest::qWait(60);
   }
-  report("escribir en el filtro (10 teclas)", WaitFor([&] { return filtered; }));
+  report("escribir en el filtro (4 teclas)", WaitFor([&] { return filtered; }));
   filtered = false;
   meter.start();
   filter->clear();

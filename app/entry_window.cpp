@@ -417,6 +417,7 @@ QWidget* EntryWindow::createMemberPanel() {
   m_members->setObjectName(QStringLiteral("ListaDocentes"));
   m_members->setAccessibleName(Text(CategoryPeople(m_profile)));
   m_members->setUniformItemSizes(true);
+  m_members->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // each line is cut with "…"
   m_members->setSelectionMode(QAbstractItemView::SingleSelection);
   m_members->setAlternatingRowColors(true);
   m_members->setItemDelegate(new MemberDelegate(m_members));

@@ -281,8 +281,6 @@ void EntryWindow::createForm(QWidget& client, const EntryFormPlaces& places) {
     combo->setObjectName(Text(name));
     combo->setEditable(false);  // a selector always names an entry of its list, never -1 as a course
     combo->setGeometry(QRect(place, kSelectorSize));
-    // A list of tens of thousands opens without measuring every entry.
-    if (auto* entries = qobject_cast<QListView*>(combo->view())) entries->setUniformItemSizes(true);
     return combo;
   };
 

@@ -1,7 +1,8 @@
 // entry_window_bench FOLDER [CATEGORY]: the entry window's steps on a department's data folder
 // (tarvelo_make_department FOLDER max: 32,767 members per category), driven offscreen with
-// QTest as a clerk drives them, each step's longest stretch without a turn of the main
-// thread's event loop printed in milliseconds. CATEGORY is Prof (the default), JtpAy1 or AySeg.
+// QTest as a clerk drives them. For each step it prints in milliseconds the longest stretch
+// without a turn of the main thread's event loop and the main thread's work in all. CATEGORY
+// is Prof (the default), JtpAy1 or AySeg.
 //
 // The stretch is measured by a timer of interval 0, which fires at every turn of the event
 // loop: the longest gap between two of its firings while a step runs is the longest time the
@@ -33,25 +34,32 @@ namespace {
 
 using tarvelo::EntryWindow;
 
-// The longest gap between two turns of the event loop since start().
+// Since start(): the longest gap between two turns of the event loop, and the time of the
+// gaps longer than a millisecond added up (what the main thread spent on work).
 class StretchMeter {
  public:
   StretchMeter() {
     m_tick.setInterval(0);
-    QObject::connect(&m_tick, &QTimer::timeout,
-                     [this] { m_longest = std::max(m_longest, m_sinceLast.restart()); });
+    QObject::connect(&m_tick, &QTimer::timeout, [this] {
+      const qint64 gap = m_sinceLast.restart();
+      m_longest = std::max(m_longest, gap);
+      if (gap > 1) m_busy += gap;
+    });
     m_tick.start();
   }
   void start() {
     m_longest = 0;
+    m_busy = 0;
     m_sinceLast.restart();
   }
-  [[nodiscard]] qint64 longest() { return std::max(m_longest, m_sinceLast.elapsed()); }
+  [[nodiscard]] qint64 longest() const { return std::max(m_longest, m_sinceLast.elapsed()); }
+  [[nodiscard]] qint64 busy() const { return m_busy + m_sinceLast.elapsed(); }
 
  private:
   QTimer m_tick;
   QElapsedTimer m_sinceLast;
   qint64 m_longest = 0;
+  qint64 m_busy = 0;
 };
 
 // Runs the event loop until `done()`, for at most a minute; false when it never was.
@@ -99,7 +107,8 @@ int main(int argc, char* argv[]) {
   program.start();
   StretchMeter meter;
   const auto report = [&](const char* step, bool done) {
-    std::printf("%-46s %6lld ms%s\n", step, static_cast<long long>(meter.longest()),
+    std::printf("%-46s %5lld ms seguidos, %5lld ms en total%s\n", step,
+                static_cast<long long>(meter.longest()), static_cast<long long>(meter.busy()),
                 done ? "" : " (no terminó)");
     std::fflush(stdout);
   };

@@ -15,6 +15,12 @@ std::string RecordedLine(const MemberSummary& member) {
 }  // namespace
 
 void MemberListModel::setListing(MemberListing listing) {
+  // The same members with other rows (after a recording): the view keeps its place.
+  if (listing.members.size() == m_listing.members.size() && !m_listing.members.empty()) {
+    m_listing = std::move(listing);
+    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
+    return;
+  }
   beginResetModel();
   m_listing = std::move(listing);
   if (m_showAll) {

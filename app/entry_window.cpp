@@ -4,118 +4,57 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
+#include "category_windows.h"
+#include "command_bridge.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/fixed_placement_edits.h"
 #include "entry/member_list.h"
 #include "fix_dialog.h"
 #include "look.h"
-#include "saved/category_lock.h"
+#include "member_delegate.h"
+#include "member_list_model.h"
 
 namespace tarvelo {
 namespace {
 
-// Places of one window's controls (left, top), in pixels at 96 dots per inch.
-struct EntryLayout {
-  QRect frame;
-  QPoint reset;
-  QPoint resetLabel;
-  QPoint staff;
-  QPoint turns;
-  QPoint options[4];
-  QPoint optional;  // Prof only
-  QPoint siguiente;
-  QPoint salvarSalir;
-  QPoint progressBar;
-  QPoint distrib;
-};
-
-const EntryLayout& LayoutOf(CategoryKey key) {
-  static const EntryLayout kProf{.frame = {112, 24, 385, 57},
-                                 .reset = {80, 112},
-                                 .resetLabel = {200, 104},
-                                 .staff = {264, 192},
-                                 .turns = {264, 224},
-                                 .options = {{264, 256}, {264, 296}, {264, 336}, {264, 376}},
-                                 .optional = {264, 424},
-                                 .siguiente = {376, 464},
-                                 .salvarSalir = {312, 528},
-                                 .progressBar = {56, 592},
-                                 .distrib = {344, 584}};
-  static const EntryLayout kJtpAy1{.frame = {32, 16, 545, 65},
-                                   .reset = {72, 112},
-                                   .resetLabel = {184, 104},
-                                   .staff = {216, 176},
-                                   .turns = {216, 216},
-                                   .options = {{216, 248}, {216, 288}, {216, 328}, {216, 368}},
-                                   .optional = {},
-                                   .siguiente = {400, 416},
-                                   .salvarSalir = {328, 488},
-                                   .progressBar = {56, 568},
-                                   .distrib = {352, 560}};
-  static const EntryLayout kAySeg{.frame = {48, 16, 513, 65},
-                                  .reset = {80, 120},
-                                  .resetLabel = {192, 112},
-                                  .staff = {224, 200},
-                                  .turns = {224, 232},
-                                  .options = {{224, 264}, {224, 304}, {224, 344}, {224, 384}},
-                                  .optional = {},
-                                  .siguiente = {376, 440},
-                                  .salvarSalir = {304, 504},
-                                  .progressBar = {48, 576},
-                                  .distrib = {336, 568}};
-  switch (key) {
-    case CategoryKey::Prof:
-      return kProf;
-    case CategoryKey::JtpAy1:
-      return kJtpAy1;
-    case CategoryKey::AySeg:
-      return kAySeg;
-  }
-  return kProf;
-}
-
-constexpr QSize kSelectorSize{257, 21};
-constexpr QSize kTurnsSize{33, 21};
-constexpr QSize kResetSize{81, 25};
-constexpr QSize kSiguienteSize{129, 33};
-constexpr QSize kSalvarSalirSize{241, 33};
-constexpr QSize kProgressBarSize{240, 17};
-constexpr QSize kDistribSize{170, 33};
 constexpr int kLabelGap = 8;     // between a label and the control on its right
 constexpr int kLeftMargin = 12;  // of the labels that run to the window's left edge
 constexpr int kProgressRefreshMs = 40;
-// The member panel beside the form: its width where the screen has room, and the least it
-// takes where it has not (a 1366 x 768 screen at 150 %).
-constexpr int kMemberPanelWidth = 300;
-constexpr int kMemberPanelMinimumWidth = 220;
-// A list item's data, beside its text (the name and what the member has, on two lines).
-constexpr int kMemberRole = Qt::UserRole;        // the StaffList index
-constexpr int kNameRole = Qt::UserRole + 1;      // the name
-constexpr int kRecordedRole = Qt::UserRole + 2;  // what the member has, or «sin datos»
-constexpr int kHasDataRole = Qt::UserRole + 3;   // whether the member has data
+constexpr int kMemberPanelWidth = 300;  // the member panel beside the form
+// The compact form: its width, the labels' column and the rows' spacing.
+constexpr int kCompactWidth = 540;
+constexpr int kCompactMargin = 8;
+constexpr int kCompactFrameHeight = 44;
+constexpr int kCompactRowStep = 26;
+constexpr int kCompactGap = 6;
 
 constexpr std::string_view kFilterHint = "Buscar por nombre";
 constexpr std::string_view kReadOnlyNote = "Solo lectura: en esta carpeta no se puede guardar nada.";
 constexpr std::string_view kFixButton = "Fijar en una materia…";
 constexpr std::string_view kUnfixButton = "Quitar fijación";
+constexpr std::string_view kUndoButton = "&Deshacer";
 constexpr std::string_view kChooseMemberFirst =
     "Elija primero un docente, en la lista de la derecha o arriba en el formulario.";
+
+// The commands' texts with their accelerators: the letter after "&" is underlined and
+// pressed with Alt; the text the clerk reads is the literal one.
+constexpr std::string_view kResetText = "&RESET";
+constexpr std::string_view kSiguienteText = "&CARGAR DATOS";
+constexpr std::string_view kSalvarSalirText = "&SALVAR DATOS CARGADOS Y SALIR";
+constexpr std::string_view kDistribText = "&GENERAR DISTRIBUCION";
 
 constexpr std::string_view kTurnsLabel = "Cant. de turnos a cubrir";
 constexpr std::string_view kTurnsHint = "(0, 1, 2, ...)";
@@ -128,196 +67,164 @@ constexpr std::string_view kSaveLabel =
 QFont LabelFont() { return UiFont(FontFace::Sans, 9.75); }
 QFont LargeLabelFont() { return UiFont(FontFace::Sans, 12); }
 
-// A member of the list on two lines: the name in bold, then what the member has, indented and
-// wrapped under it, greyed when the member has no data.
-class MemberDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+// The height of `text` wrapped in `width` in `font`.
+int WrappedHeight(const QFont& font, std::string_view text, int width) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, Text(text)).height();
+}
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem item(option);
-    initStyleOption(&item, index);
-    item.text.clear();  // the background, the selection and the focus only
-    QStyle* style = item.widget != nullptr ? item.widget->style() : nullptr;
-    if (style != nullptr) style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+// A command button's explanation stands on its left, from the window's margin, wrapped and
+// centred on the button: its width.
+int ExplanationWidth(QPoint button) { return button.x() - kLabelGap - kLeftMargin; }
 
-    const bool selected = (item.state & QStyle::State_Selected) != 0;
-    const auto role = selected ? QPalette::HighlightedText : QPalette::Text;
-    const Lines lines = layOut(item, index);
-    painter->save();
-    painter->setPen(item.palette.color(QPalette::Active, role));
-    painter->setFont(nameFont(item.font));
-    painter->drawText(lines.name, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                      index.data(kNameRole).toString());
-    painter->setFont(item.font);
-    const bool hasData = index.data(kHasDataRole).toBool();
-    painter->setPen(item.palette.color(hasData || selected ? QPalette::Active : QPalette::Disabled, role));
-    painter->drawText(lines.recorded, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                      index.data(kRecordedRole).toString());
-    painter->restore();
-  }
+// The same controls as the literal form, closer together: one row after the other, each as
+// tall as it needs. Returns the places and the client's size.
+std::pair<EntryFormPlaces, QSize> CompactPlaces(const CategoryProfile& profile) {
+  EntryFormPlaces places;
+  const int right = kCompactWidth - kCompactMargin;
+  int y = kCompactMargin;
+  places.frame = QRect(kCompactMargin, y, kCompactWidth - 2 * kCompactMargin, kCompactFrameHeight);
+  y += kCompactFrameHeight + kCompactGap;
 
-  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem item(option);
-    initStyleOption(&item, index);
-    const Lines lines = layOut(item, index);
-    return {lines.recorded.right() + kPadding, lines.recorded.bottom() + kPadding - item.rect.top() + 1};
-  }
+  places.reset = QPoint(kLeftMargin, y);
+  places.resetLabel = QPoint(kLeftMargin + kResetSize.width() + kLabelGap, y);
+  const int resetLabelWidth = kCompactWidth - places.resetLabel.x() - kLeftMargin;
+  y += std::max(kResetSize.height(), WrappedHeight(LargeLabelFont(), profile.resetLabel, resetLabelWidth)) +
+       kCompactGap;
 
- private:
-  static constexpr int kPadding = 3;
-  static constexpr int kIndent = 14;
-
-  struct Lines {
-    QRect name, recorded;
+  int labels = QFontMetrics(LabelFont()).horizontalAdvance(Text(kTurnsLabel));
+  labels = std::max(labels, QFontMetrics(LabelFont()).horizontalAdvance(Text(profile.optionalLabel)));
+  const int column = kLeftMargin + labels + kLabelGap;
+  const auto nextRow = [&] {
+    const QPoint place(column, y);
+    y += kCompactRowStep;
+    return place;
   };
+  places.staff = nextRow();
+  places.turns = nextRow();
+  for (QPoint& option : places.options) option = nextRow();
+  if (profile.hasOptionalCourse) places.optional = nextRow();
+  y += kCompactGap;
 
-  static QFont nameFont(QFont font) {
-    font.setBold(true);
-    return font;
-  }
+  // A command row is as tall as its button or its explanation, the button centred on it.
+  const auto commandRow = [&](QSize button, std::string_view explanation) {
+    QPoint place(right - button.width(), y);
+    const int height =
+        std::max(button.height(), WrappedHeight(LargeLabelFont(), explanation, ExplanationWidth(place)));
+    place.ry() += (height - button.height()) / 2;
+    y += height + kCompactGap;
+    return place;
+  };
+  places.siguiente = commandRow(kSiguienteSize, kRecordLabel);
+  places.salvarSalir = commandRow(kSalvarSalirSize, kSaveLabel);
+  places.distrib = QPoint(right - kDistribSize.width(), y);
+  places.progressBar = QPoint(kLeftMargin, y + (kDistribSize.height() - kProgressBarSize.height()) / 2);
+  y += kDistribSize.height() + kCompactMargin;
+  return {places, QSize(kCompactWidth, y)};
+}
 
-  // Where the two lines go in the item's width (the list's, where it has one).
-  static Lines layOut(const QStyleOptionViewItem& item, const QModelIndex& index) {
-    int width = item.rect.width();
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(item.widget))
-      width = view->viewport()->width();
-    const QRect area(item.rect.left() + kPadding, item.rect.top() + kPadding,
-                     std::max(40, width - 2 * kPadding), 10000);
-    Lines lines;
-    lines.name = QFontMetrics(nameFont(item.font))
-                     .boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                   index.data(kNameRole).toString());
-    const QRect below(area.left() + kIndent, lines.name.bottom() + 1, area.width() - kIndent, 10000);
-    lines.recorded = QFontMetrics(item.font).boundingRect(
-        below, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, index.data(kRecordedRole).toString());
-    lines.name.setWidth(area.width());
-    lines.recorded.setWidth(below.width());
-    return lines;
-  }
-};
+// Whether the literal form and the member panel fit on the screen the window opens on.
+bool LiteralFormFits(const QWidget& window, QSize client) {
+  const QSize room = ScreenRoom(window);
+  return client.width() + kMemberPanelWidth <= room.width() && client.height() <= room.height();
+}
 
 }  // namespace
-
-// The session's toolkit, called on the worker thread: messages are shown on the window's
-// thread while the worker waits; progress goes through an atomic that a timer reads.
-class EntryWindow::Bridge : public EntryToolkit {
- public:
-  explicit Bridge(EntryWindow& window) : m_window(window) {}
-
-  void showMessage(std::string_view text) override {
-    auto answered = std::make_shared<bool>(false);
-    std::unique_lock lock(m_mutex);
-    if (m_stopping) return;
-    QMetaObject::invokeMethod(
-        &m_window,
-        [this, answered, message = Text(text)] {
-          if (!stopping()) ShowMessage(&m_window, message);
-          {
-            std::lock_guard done(m_mutex);
-            *answered = true;
-          }
-          m_answeredOrStopping.notify_all();
-        },
-        Qt::QueuedConnection);
-    m_answeredOrStopping.wait(lock, [&] { return *answered || m_stopping; });
-  }
-
-  bool confirm(Question, std::string_view text) override {
-    auto answered = std::make_shared<bool>(false);
-    auto yes = std::make_shared<bool>(false);
-    std::unique_lock lock(m_mutex);
-    if (m_stopping) return false;
-    QMetaObject::invokeMethod(
-        &m_window,
-        [this, answered, yes, question = Text(text)] {
-          const bool agreed = !stopping() && AskYesNo(&m_window, question);
-          {
-            std::lock_guard done(m_mutex);
-            *yes = agreed;
-            *answered = true;
-          }
-          m_answeredOrStopping.notify_all();
-        },
-        Qt::QueuedConnection);
-    m_answeredOrStopping.wait(lock, [&] { return *answered || m_stopping; });
-    return *yes && !m_stopping;
-  }
-
-  void setProgress(int value) override { m_progress.store(value); }
-
-  void clearEntries() override {
-    QMetaObject::invokeMethod(
-        &m_window, [this] { m_window.clearEntries(); }, Qt::QueuedConnection);
-  }
-
-  // A generate ends the session only once its report is written: then the results follow
-  // when the command has finished, instead of the end of the program.
-  void endProgram() override {
-    QMetaObject::invokeMethod(
-        &m_window,
-        [this] {
-          if (m_window.m_generating) {
-            m_window.m_wroteDistribution = true;
-          } else {
-            emit m_window.endRequested();
-          }
-        },
-        Qt::QueuedConnection);
-  }
-
-  [[nodiscard]] int progress() const { return m_progress.load(); }
-
-  void stop() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_stopping = true;
-    }
-    m_answeredOrStopping.notify_all();
-  }
-
- private:
-  [[nodiscard]] bool stopping() {
-    std::lock_guard lock(m_mutex);
-    return m_stopping;
-  }
-
-  EntryWindow& m_window;
-  std::atomic<int> m_progress{0};
-  std::mutex m_mutex;
-  std::condition_variable m_answeredOrStopping;
-  bool m_stopping = false;  // guarded by m_mutex
-};
 
 EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path appFolder, QWidget* parent)
     : QWidget(parent),
       m_profile(profile),
-      m_bridge(std::make_unique<Bridge>(*this)),
+      m_bridge(std::make_unique<CommandBridge>(
+          *this, [this] { clearEntries(); },
+          [this] {
+            // A generate ends the session only once its report is written: then the results
+            // follow when the command has finished, instead of the end of the program.
+            if (m_generating) {
+              m_wroteDistribution = true;
+            } else {
+              emit endRequested();
+            }
+          })),
       m_session(profile, std::move(appFolder), *m_bridge, "ventana", SessionAccess::WritesWhereAllowed) {
   const CategoryWindowLook& look = WindowLookOf(profile.key);
   setObjectName(Text(look.entryWindow));
-  SetUpWindow(*this, Text(profile.caption), look.clientSize.width(), look.clientSize.height());
-  createControls();
+  setFont(LabelFont());
+
+  m_compact = !LiteralFormFits(*this, look.clientSize);
+  const auto [places, clientSize] =
+      m_compact ? CompactPlaces(profile) : std::pair<EntryFormPlaces, QSize>{look.places, look.clientSize};
+  SetUpWindow(*this, Text(profile.caption), clientSize.width() + kMemberPanelWidth, clientSize.height());
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Cliente"));
+  client->setFixedSize(clientSize);
+  layout->addWidget(client);
+  QWidget* panel = createMemberPanel();
+  panel->setFixedWidth(kMemberPanelWidth);
+  layout->addWidget(panel);
+  createForm(*client, places);
 
   m_progressTimer = new QTimer(this);
   m_progressTimer->setInterval(kProgressRefreshMs);
+  m_filterPause = new QTimer(this);
+  m_filterPause->setSingleShot(true);
+  m_filterPause->setInterval(kFilterPauseMs);
+  connectControls();
+}
+
+EntryWindow::~EntryWindow() {
+  stop();
+  if (m_worker.joinable()) m_worker.join();
+}
+
+void EntryWindow::connectControls() {
   connect(m_progressTimer, &QTimer::timeout, this, &EntryWindow::showProgress);
-  connect(m_filter, &QLineEdit::textChanged, this, [this] {
-    if (!busy() && m_opened && !m_session.ended()) showFilteredMembers();
-  });
-  // Choosing a member, with the mouse or the keys; a click also puts the clerk in the turns box.
-  connect(m_members, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (item != nullptr) loadMember(item->data(kMemberRole).toInt());
-  });
-  connect(m_members, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    loadMember(item->data(kMemberRole).toInt());
+  connect(m_filter, &QLineEdit::textChanged, m_filterPause, qOverload<>(&QTimer::start));
+  connect(m_filterPause, &QTimer::timeout, this, &EntryWindow::filterMembers);
+  // Enter in the filter chooses the member the list shows first (or the one marked in it).
+  connect(m_filter, &QLineEdit::returnPressed, this, [this] {
+    if (m_filterPause->isActive()) {
+      m_filterPause->stop();
+      filterMembers();
+    }
+    if (m_model->rowCount() == 0) return;
+    const QModelIndex current = m_members->currentIndex();
+    chooseMember(m_model->memberAt(current.isValid() ? current.row() : 0));
     m_turns->setFocus();
     m_turns->selectAll();
   });
-  connect(m_staff, &QComboBox::currentIndexChanged, this, [this] { followStaffSelector(); });
+  // Choosing a member with the mouse or the keys in the list; a click also puts the clerk in
+  // the turns box.
+  connect(m_members->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (current.isValid()) chooseMember(m_model->memberAt(current.row()));
+          });
+  connect(m_members, &QListView::clicked, this, [this](const QModelIndex& index) {
+    chooseMember(m_model->memberAt(index.row()));
+    m_turns->setFocus();
+    m_turns->selectAll();
+  });
+  // Choosing a member in the staff selector, with the mouse or the keys.
+  connect(m_staff, &QComboBox::currentIndexChanged, this, [this](int member) {
+    if (m_fillingForm) return;
+    if (member >= 0) {
+      chooseMember(member);
+    } else {
+      followStaffSelector();
+    }
+  });
+  connect(m_turns, &QLineEdit::textChanged, this, &EntryWindow::showFormState);
+  for (QComboBox* option : m_options)
+    connect(option, &QComboBox::currentIndexChanged, this, &EntryWindow::showFormState);
+  if (m_optional != nullptr)
+    connect(m_optional, &QComboBox::currentIndexChanged, this, &EntryWindow::showFormState);
+
   connect(m_siguiente, &QPushButton::clicked, this,
           [this] { run([this, entries = entries()] { (void)m_session.record(entries); }); });
   connect(m_reset, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.reset(); }); });
+  connect(m_undo, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.undoReset(); }); });
   connect(m_salvarSalir, &QPushButton::clicked, this,
           [this] { run([this] { (void)m_session.saveAndExit(); }); });
   connect(m_distrib, &QPushButton::clicked, this, [this] {
@@ -329,128 +236,132 @@ EntryWindow::EntryWindow(const CategoryProfile& profile, std::filesystem::path a
           if (std::exchange(m_wroteDistribution, false) && !m_stopped) emit distributionWritten();
         });
   });
+  connect(m_fix, &QPushButton::clicked, this, &EntryWindow::askFixMember);
+  connect(m_unfix, &QPushButton::clicked, this, &EntryWindow::askUnfixMember);
 }
 
-EntryWindow::~EntryWindow() {
-  stop();
-  if (m_worker.joinable()) m_worker.join();
-}
-
-void EntryWindow::createControls() {
-  const EntryLayout& layout = LayoutOf(m_profile.key);
-  setFont(LabelFont());
-  // The controls keep their places on the client, which scrolls on a screen too small for it;
-  // the member panel stands on its right.
-  QWidget* client =
-      ScrollingClient(*this, {createMemberPanel(), kMemberPanelWidth, kMemberPanelMinimumWidth});
-
-  auto* frame = new QGroupBox(client);
+void EntryWindow::createForm(QWidget& client, const EntryFormPlaces& places) {
+  auto* frame = new QGroupBox(&client);
   frame->setObjectName(QStringLiteral("Frame1"));
-  frame->setGeometry(layout.frame);
+  frame->setGeometry(places.frame);
   auto* heading = new QLabel(Text(m_profile.heading), frame);
   heading->setObjectName(QStringLiteral("Heading"));
   heading->setAlignment(Qt::AlignCenter);
-  heading->setGeometry(4, 4, layout.frame.width() - 8, layout.frame.height() - 8);
+  heading->setGeometry(4, 4, places.frame.width() - 8, places.frame.height() - 8);
   heading->setFont(FittedFont(UiFont(FontFace::Sans, 18, true), heading->text(), heading->width() - 8));
 
-  m_reset = new QPushButton(QStringLiteral("RESET"), client);
-  m_reset->setObjectName(QStringLiteral("Reset"));
-  m_reset->setGeometry(QRect(layout.reset, kResetSize));
-  auto* resetLabel = new QLabel(Text(m_profile.resetLabel), client);
+  // Enter presses a command button that has the focus, as in every Windows program.
+  const auto commandButton = [&client](std::string_view text, const QString& name) {
+    auto* button = new QPushButton(Text(text), &client);
+    button->setObjectName(name);
+    button->setAutoDefault(true);
+    return button;
+  };
+  m_reset = commandButton(kResetText, QStringLiteral("Reset"));
+  m_reset->setGeometry(QRect(places.reset, kResetSize));
+  auto* resetLabel = new QLabel(Text(m_profile.resetLabel), &client);
   resetLabel->setObjectName(QStringLiteral("ResetLabel"));
   resetLabel->setFont(LargeLabelFont());
   resetLabel->setWordWrap(true);
   resetLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  const int resetLabelWidth = client->width() - layout.resetLabel.x() - kLeftMargin;
+  const int resetLabelWidth = client.width() - places.resetLabel.x() - kLeftMargin;
   resetLabel->setGeometry(
-      QRect(layout.resetLabel, QSize(resetLabelWidth, resetLabel->heightForWidth(resetLabelWidth))));
+      QRect(places.resetLabel, QSize(resetLabelWidth, resetLabel->heightForWidth(resetLabelWidth))));
 
   // A label on the left of `control`, right-aligned against it, naming it for screen readers.
-  const auto labelFor = [client](QWidget* control, std::string_view text, const QString& name) {
-    auto* label = new QLabel(Text(text), client);
+  const auto labelFor = [&client](QWidget* control, std::string_view text, const QString& name) {
+    auto* label = new QLabel(Text(text), &client);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(kLeftMargin, control->y(), control->x() - kLabelGap - kLeftMargin, control->height());
     label->setBuddy(control);
   };
-  const auto selector = [client](QPoint place, std::string_view name) {
-    auto* combo = new QComboBox(client);
+  const auto selector = [&client](QPoint place, std::string_view name) {
+    auto* combo = new QComboBox(&client);
     combo->setObjectName(Text(name));
     combo->setEditable(false);  // a selector always names an entry of its list, never -1 as a course
     combo->setGeometry(QRect(place, kSelectorSize));
     return combo;
   };
 
-  m_staff = selector(layout.staff, WindowLookOf(m_profile.key).staffSelector);
+  const CategoryWindowLook& look = WindowLookOf(m_profile.key);
+  m_staff = selector(places.staff, look.staffSelector);
   labelFor(m_staff, m_profile.staffLabel, QStringLiteral("StaffLabel"));
 
-  m_turns = new QLineEdit(client);
+  m_turns = new QLineEdit(&client);
   m_turns->setObjectName(QStringLiteral("Text1"));
-  m_turns->setGeometry(QRect(layout.turns, kTurnsSize));
+  m_turns->setGeometry(QRect(places.turns, kTurnsSize));
   labelFor(m_turns, kTurnsLabel, QStringLiteral("TurnsLabel"));
-  auto* hint = new QLabel(Text(kTurnsHint), client);
+  auto* hint = new QLabel(Text(kTurnsHint), &client);
   hint->setObjectName(QStringLiteral("TurnsHint"));
   hint->setGeometry(m_turns->geometry().right() + 1 + kLabelGap, m_turns->y(), 120, m_turns->height());
 
   for (int k = 0; k < 4; ++k) {
-    m_options[k] = selector(layout.options[k], "Combo" + std::to_string(k + 2));
+    m_options[k] = selector(places.options[k], "Combo" + std::to_string(k + 2));
     labelFor(m_options[k], kOptionLabels[k], QStringLiteral("Option%1Label").arg(k + 1));
   }
   if (m_profile.hasOptionalCourse) {
-    m_optional = selector(layout.optional, WindowLookOf(m_profile.key).optionalSelector);
+    m_optional = selector(places.optional, look.optionalSelector);
     labelFor(m_optional, m_profile.optionalLabel, QStringLiteral("OptionalLabel"));
   }
 
   // A command button with its explanation on the left, wrapped and centred on the button.
-  const auto command = [client](QPoint place, QSize size, std::string_view text, const QString& name,
-                                std::string_view explanation) {
-    auto* button = new QPushButton(Text(text), client);
-    button->setObjectName(name);
+  const auto command = [&](QPoint place, QSize size, std::string_view text, const QString& name,
+                           std::string_view explanation) {
+    QPushButton* button = commandButton(text, name);
     button->setGeometry(QRect(place, size));
     if (!explanation.empty()) {
-      auto* label = new QLabel(Text(explanation), client);
+      auto* label = new QLabel(Text(explanation), &client);
       label->setObjectName(name + QStringLiteral("Label"));
       label->setFont(LargeLabelFont());
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      const int labelWidth = place.x() - kLabelGap - kLeftMargin;
+      const int labelWidth = ExplanationWidth(place);
       const int labelHeight = std::max(size.height(), label->heightForWidth(labelWidth));
       label->setGeometry(kLeftMargin, place.y() + (size.height() - labelHeight) / 2, labelWidth, labelHeight);
     }
     return button;
   };
   m_siguiente =
-      command(layout.siguiente, kSiguienteSize, "CARGAR DATOS", QStringLiteral("Siguiente"), kRecordLabel);
-  m_salvarSalir = command(layout.salvarSalir, kSalvarSalirSize, "SALVAR DATOS CARGADOS Y SALIR",
+      command(places.siguiente, kSiguienteSize, kSiguienteText, QStringLiteral("Siguiente"), kRecordLabel);
+  m_salvarSalir = command(places.salvarSalir, kSalvarSalirSize, kSalvarSalirText,
                           QStringLiteral("SalvarSalir"), kSaveLabel);
-  m_distrib = command(layout.distrib, kDistribSize, "GENERAR DISTRIBUCION", QStringLiteral("Distrib"), {});
+  m_distrib = command(places.distrib, kDistribSize, kDistribText, QStringLiteral("Distrib"), {});
 
-  m_progressBar = new QProgressBar(client);
+  m_progressBar = new QProgressBar(&client);
   m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
-  m_progressBar->setGeometry(QRect(layout.progressBar, kProgressBarSize));
+  m_progressBar->setGeometry(QRect(places.progressBar, kProgressBarSize));
   m_progressBar->setRange(0, EntrySession::kProgressMaximum);
   m_progressBar->setValue(0);
   m_progressBar->setTextVisible(false);
 
   // The clerk's path through one staff member, then the commands; RESET, which clears
-  // everything, comes last so that it is never one Tab away from the entries.
+  // everything, comes last so that it is never one Tab away from the entries. The member
+  // panel follows.
   QWidget* order[] = {m_staff,    m_turns,     m_options[0],  m_options[1], m_options[2], m_options[3],
-                      m_optional, m_siguiente, m_salvarSalir, m_distrib,    m_reset};
+                      m_optional, m_siguiente, m_salvarSalir, m_distrib,    m_reset,      m_filter,
+                      m_members,  m_undo,      m_fix,         m_unfix};
   QWidget* previous = nullptr;
   for (QWidget* widget : order) {
     if (widget == nullptr) continue;
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
   }
+  for (QWidget* entry :
+       {static_cast<QWidget*>(m_staff), static_cast<QWidget*>(m_turns), static_cast<QWidget*>(m_options[0]),
+        static_cast<QWidget*>(m_options[1]), static_cast<QWidget*>(m_options[2]),
+        static_cast<QWidget*>(m_options[3]), static_cast<QWidget*>(m_optional)}) {
+    if (entry != nullptr) entry->installEventFilter(this);
+  }
   setCommandsEnabled(false);  // until the opening sequence has run
 }
 
 QWidget* EntryWindow::createMemberPanel() {
-  auto* panel = new QWidget;
+  auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("PanelDocentes"));
   auto* layout = new QVBoxLayout(panel);
-  layout->setContentsMargins(8, 16, 12, 12);
-  layout->setSpacing(6);
+  layout->setContentsMargins(8, m_compact ? 8 : 16, 12, m_compact ? 8 : 12);
+  layout->setSpacing(m_compact ? 4 : 6);
 
   auto* title = new QLabel(Text(CategoryPeople(m_profile)), panel);
   title->setObjectName(QStringLiteral("TituloDocentes"));
@@ -458,15 +369,20 @@ QWidget* EntryWindow::createMemberPanel() {
   title->setWordWrap(true);
   layout->addWidget(title);
 
-  m_readOnlyNote = new QLabel(Text(kReadOnlyNote), panel);
-  m_readOnlyNote->setObjectName(QStringLiteral("SoloLectura"));
-  m_readOnlyNote->setWordWrap(true);
-  m_readOnlyNote->setFont(UiFont(FontFace::Sans, 9.75, true));
-  QPalette warning = m_readOnlyNote->palette();
-  warning.setColor(QPalette::WindowText, QColor(0xa0, 0, 0));
-  m_readOnlyNote->setPalette(warning);
-  m_readOnlyNote->hide();
-  layout->addWidget(m_readOnlyNote);
+  const auto note = [panel, layout](const QString& name, const QColor& colour) {
+    auto* label = new QLabel(panel);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFont(UiFont(FontFace::Sans, 9.75, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->hide();
+    layout->addWidget(label);
+    return label;
+  };
+  m_readOnlyNote = note(QStringLiteral("SoloLectura"), QColor(0xa0, 0, 0));
+  m_readOnlyNote->setText(Text(kReadOnlyNote));
 
   m_filter = new QLineEdit(panel);
   m_filter->setObjectName(QStringLiteral("FiltroDocentes"));
@@ -480,15 +396,30 @@ QWidget* EntryWindow::createMemberPanel() {
   m_count->setWordWrap(true);
   layout->addWidget(m_count);
 
-  m_members = new QListWidget(panel);
+  m_formState = note(QStringLiteral("EstadoFormulario"), QColor(0x80, 0x50, 0));
+
+  // After a RESET: what it cleared, and the button that brings it back.
+  m_undoNote = note(QStringLiteral("NotaReset"), QColor(0xa0, 0, 0));
+  m_undo = new QPushButton(Text(kUndoButton), panel);
+  m_undo->setObjectName(QStringLiteral("Deshacer"));
+  m_undo->setAutoDefault(true);
+  m_undo->hide();
+  auto* undoRow = new QHBoxLayout;
+  undoRow->addWidget(m_undoNote, 1);
+  undoRow->addWidget(m_undo, 0, Qt::AlignVCenter);
+  layout->removeWidget(m_undoNote);
+  layout->addLayout(undoRow);
+
+  m_model = new MemberListModel(panel);
+  m_members = new QListView(panel);
   m_members->setObjectName(QStringLiteral("ListaDocentes"));
   m_members->setAccessibleName(Text(CategoryPeople(m_profile)));
-  m_members->setWordWrap(true);
-  m_members->setUniformItemSizes(false);
+  m_members->setUniformItemSizes(true);
+  m_members->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // each line is cut with "…"
   m_members->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_members->setResizeMode(QListView::Adjust);
   m_members->setAlternatingRowColors(true);
   m_members->setItemDelegate(new MemberDelegate(m_members));
+  m_members->setModel(m_model);
   layout->addWidget(m_members, 1);
 
   m_filterNote = new QLabel(panel);
@@ -499,14 +430,14 @@ QWidget* EntryWindow::createMemberPanel() {
 
   m_fix = new QPushButton(Text(kFixButton), panel);
   m_fix->setObjectName(QStringLiteral("FijarMateria"));
+  m_fix->setAutoDefault(true);
   m_unfix = new QPushButton(Text(kUnfixButton), panel);
   m_unfix->setObjectName(QStringLiteral("QuitarFijacion"));
+  m_unfix->setAutoDefault(true);
   auto* fixing = new QHBoxLayout;
   fixing->addWidget(m_fix);
   fixing->addWidget(m_unfix);
   layout->addLayout(fixing);
-  connect(m_fix, &QPushButton::clicked, this, &EntryWindow::askFixMember);
-  connect(m_unfix, &QPushButton::clicked, this, &EntryWindow::askUnfixMember);
   return panel;
 }
 
@@ -519,7 +450,7 @@ void EntryWindow::showEvent(QShowEvent* event) {
         if (m_session.ended()) return;
         fillSelectors();
         showReadOnly();
-        m_turns->setFocus();
+        m_staff->setFocus();
       });
 }
 
@@ -545,6 +476,19 @@ void EntryWindow::closeEvent(QCloseEvent* event) {
   emit endRequested();
 }
 
+// Enter in a selector or the turns box moves on as Tab does (a selector's open list takes
+// its own Enter; a button's Enter presses it).
+bool EntryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void EntryWindow::showReadOnly() {
   const auto& refused = m_session.readOnlyBecause();
   if (!refused) return;
@@ -554,52 +498,76 @@ void EntryWindow::showReadOnly() {
 }
 
 void EntryWindow::showMembers() {
-  m_listing = m_session.memberListing();
-  m_count->setText(Text(m_listing.count));
-  showFilteredMembers();
+  MemberListing listing = m_session.memberListing();
+  m_count->setText(Text(listing.count));
+  m_model->setListing(std::move(listing));
+  followStaffSelector();
+  showFormState();
+  showUndo();
 }
 
-void EntryWindow::showFilteredMembers() {
+void EntryWindow::filterMembers() {
+  if (!m_opened || m_session.ended()) return;
+  if (busy()) {
+    m_filterPause->start();  // the lists are the command's until it is done
+    return;
+  }
   const std::string typed = m_filter->text().toStdString();
   const auto shown = MembersMatching(m_session.lists(), typed);
-  {
-    const QSignalBlocker quiet(m_members);
-    m_members->clear();
-    for (const int member : shown) {
-      const MemberSummary& summary = m_listing.members[static_cast<std::size_t>(member)];
-      auto* item = new QListWidgetItem(Text(summary.name + "\n    " + summary.recorded), m_members);
-      item->setData(kMemberRole, member);
-      item->setData(kNameRole, Text(summary.name));
-      item->setData(kRecordedRole, Text(summary.recorded));
-      item->setData(kHasDataRole, summary.hasData);
-      if (!summary.details.empty()) item->setToolTip(Text(summary.details));
-    }
-  }
+  m_model->setShown(shown);
   const auto note = FilterText(typed, static_cast<int>(shown.size()), m_session.lists().staffCount());
   m_filterNote->setText(Text(note));
   m_filterNote->setVisible(!note.empty());
   followStaffSelector();
+  emit membersFiltered();
 }
 
 void EntryWindow::followStaffSelector() {
-  const QSignalBlocker quiet(m_members);
-  const int member = m_staff->currentIndex();
-  m_members->setCurrentItem(nullptr);
-  for (int row = 0; row < m_members->count(); ++row) {
-    if (m_members->item(row)->data(kMemberRole).toInt() == member) m_members->setCurrentRow(row);
+  const QSignalBlocker quiet(m_members->selectionModel());
+  const int row = m_model->rowOf(m_staff->currentIndex());
+  if (row < 0) {
+    m_members->selectionModel()->clear();
+    return;
   }
+  const QModelIndex index = m_model->index(row);
+  m_members->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  m_members->scrollTo(index);
 }
 
-void EntryWindow::loadMember(int member) {
-  if (busy() || m_session.ended() || member < 0 || member >= m_staff->count()) return;
+void EntryWindow::chooseMember(int member) {
+  if (m_session.ended() || member < 0 || member >= m_staff->count()) return;
+  if (busy()) {
+    m_memberToLoad = member;  // the table is the command's until it is done
+    return;
+  }
   const RecordingEntries entries = m_session.entriesOf(member);
   {
-    const QSignalBlocker quiet(m_staff);
+    const QScopedValueRollback filling(m_fillingForm, true);
     m_staff->setCurrentIndex(entries.staff);
+    m_turns->setText(Text(entries.turnsText));
+    for (std::size_t k = 0; k < 4; ++k) m_options[k]->setCurrentIndex(entries.options[k]);
+    if (m_optional != nullptr) m_optional->setCurrentIndex(entries.optionalCourse);
   }
-  m_turns->setText(Text(entries.turnsText));
-  for (std::size_t k = 0; k < 4; ++k) m_options[k]->setCurrentIndex(entries.options[k]);
-  if (m_optional != nullptr) m_optional->setCurrentIndex(entries.optionalCourse);
+  followStaffSelector();
+  showFormState();
+}
+
+void EntryWindow::showFormState() {
+  if (m_fillingForm || busy() || !m_opened || m_session.ended()) return;
+  const int member = m_staff->currentIndex();
+  const bool differs = member >= 0 && FormDiffers(entries(), m_session.entriesOf(member));
+  if (differs) {
+    m_formState->setText(
+        Text(FormDiffersText(Windows1252ToUtf8(m_session.lists().staff[static_cast<std::size_t>(member)]))));
+  }
+  m_formState->setVisible(differs);
+}
+
+void EntryWindow::showUndo() {
+  const auto cleared = m_session.undoableReset();
+  m_undoNote->setText(cleared ? Text(*cleared) : QString());
+  m_undoNote->setVisible(cleared.has_value());
+  m_undo->setVisible(cleared.has_value());
 }
 
 // The member in the staff selector, fixed on a course with the rows the window holds (its
@@ -642,17 +610,23 @@ void EntryWindow::stop() {
 
 void EntryWindow::fillSelectors() {
   const InputLists& lists = m_session.lists();
-  for (const auto& name : lists.staff) m_staff->addItem(Text(Windows1252ToUtf8(name)));
-  for (QComboBox* option : m_options) {
-    for (int c = 0; c <= lists.regularCourseCount; ++c) {
-      option->addItem(Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(c)])));
-    }
-  }
+  const QScopedValueRollback filling(m_fillingForm, true);
+  const auto names = [&](int first, int last) {
+    QStringList entries;
+    entries.reserve(last - first + 1);
+    for (int i = first; i <= last; ++i)
+      entries << Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(i)]));
+    return entries;
+  };
+  QStringList staff;
+  staff.reserve(lists.staffCount());
+  for (const auto& name : lists.staff) staff << Text(Windows1252ToUtf8(name));
+  m_staff->addItems(staff);
+  const QStringList courses = names(0, lists.regularCourseCount);
+  for (QComboBox* option : m_options) option->addItems(courses);
   if (m_optional != nullptr) {
     m_optional->addItem(Text(kNoCourse));
-    for (int c = lists.regularCourseCount + 1; c <= lists.lastCourseIndex(); ++c) {
-      m_optional->addItem(Text(Windows1252ToUtf8(lists.courses[static_cast<std::size_t>(c)])));
-    }
+    m_optional->addItems(names(lists.regularCourseCount + 1, lists.lastCourseIndex()));
   }
   m_staff->setCurrentIndex(-1);
   for (QComboBox* option : m_options) option->setCurrentIndex(0);
@@ -660,10 +634,14 @@ void EntryWindow::fillSelectors() {
 }
 
 void EntryWindow::clearEntries() {
-  m_staff->setCurrentIndex(-1);
-  m_turns->clear();
-  for (QComboBox* option : m_options) option->setCurrentIndex(0);
-  if (m_optional != nullptr) m_optional->setCurrentIndex(0);
+  {
+    const QScopedValueRollback filling(m_fillingForm, true);
+    m_staff->setCurrentIndex(-1);
+    m_turns->clear();
+    for (QComboBox* option : m_options) option->setCurrentIndex(0);
+    if (m_optional != nullptr) m_optional->setCurrentIndex(0);
+  }
+  m_memberToLoad = -1;
   m_staff->setFocus();
 }
 
@@ -696,6 +674,7 @@ void EntryWindow::finishCommand() {
   if (!m_session.ended()) {
     setCommandsEnabled(true);
     showMembers();  // every recording, reset or failed save shows at once
+    if (const int member = std::exchange(m_memberToLoad, -1); member >= 0) chooseMember(member);
   }
   emit commandFinished();
 }
@@ -704,7 +683,7 @@ void EntryWindow::finishCommand() {
 // reads only keeps them all disabled.
 void EntryWindow::setCommandsEnabled(bool enabled) {
   const bool on = enabled && m_session.writes();
-  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib, m_fix, m_unfix})
+  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib, m_fix, m_unfix, m_undo})
     button->setEnabled(on);
 }
 

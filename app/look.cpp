@@ -35,28 +35,6 @@ QString FamilyFor(FontFace face) {
 
 }  // namespace
 
-const CategoryWindowLook& WindowLookOf(CategoryKey key) {
-  // In the order of CategoryKey: Prof, JtpAy1, AySeg.
-  static const std::array<CategoryWindowLook, 3> kLooks = {{
-      {.menuOption = "Option1",
-       .entryWindow = "Form2",
-       .clientSize = {600, 643},
-       .staffSelector = "Combo6",
-       .optionalSelector = "Combo1"},
-      {.menuOption = "Option2",
-       .entryWindow = "Form3",
-       .clientSize = {600, 635},
-       .staffSelector = "Combo1",
-       .optionalSelector = {}},
-      {.menuOption = "Option3",
-       .entryWindow = "Form4",
-       .clientSize = {600, 635},
-       .staffSelector = "Combo1",
-       .optionalSelector = {}},
-  }};
-  return kLooks.at(static_cast<std::size_t>(key));
-}
-
 QFont UiFont(FontFace face, double pointSize, bool bold) {
   QFont font(FamilyFor(face));
   font.setPointSizeF(pointSize);
@@ -100,10 +78,6 @@ void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int c
 
 namespace {
 
-constexpr const char* kClientSizeProperty = "tarveloClientSize";  // the side panel included
-constexpr const char* kSidePanelProperty = "tarveloSidePanel";
-constexpr const char* kSideWidthProperty = "tarveloSideWidth";
-constexpr const char* kSideMinimumWidthProperty = "tarveloSideMinimumWidth";
 // Room left for the title bar and borders that the window system adds around a window not
 // yet shown (a Windows title bar is about 31 pixels, its borders 8).
 constexpr QSize kFrameRoom{16, 40};
@@ -114,60 +88,14 @@ const QScreen* ScreenOf(const QWidget& window) {
 
 }  // namespace
 
-QWidget* ScrollingClient(QWidget& window, SidePanel side) {
-  const QSize clientSize = window.size();
-  if (side.widget == nullptr) side.width = 0;
-  window.setFixedSize(clientSize.width() + side.width, clientSize.height());
-  window.setProperty(kClientSizeProperty, window.size());
-  auto* layout = new QHBoxLayout(&window);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto* scroll = new QScrollArea(&window);
-  scroll->setObjectName(QStringLiteral("Desplazamiento"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(false);
-  layout->addWidget(scroll, 1);
-  if (side.widget != nullptr) {
-    side.widget->setParent(&window);
-    side.widget->setFixedWidth(side.width);
-    layout->addWidget(side.widget, 0);
-    window.setProperty(kSidePanelProperty, QVariant::fromValue<QObject*>(side.widget));
-    window.setProperty(kSideWidthProperty, side.width);
-    window.setProperty(kSideMinimumWidthProperty, std::min(side.minimumWidth, side.width));
-  }
-  auto* client = new QWidget;
-  client->setObjectName(QStringLiteral("Cliente"));
-  client->setFixedSize(clientSize);
-  scroll->setWidget(client);
-  return client;
+QSize ScreenRoom(const QWidget& window) {
+  const QScreen* screen = ScreenOf(window);
+  if (screen == nullptr) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  return screen->availableGeometry().size() - frame.expandedTo(kFrameRoom);
 }
 
-void FitOnScreen(QWidget& window) {
-  const QScreen* screen = ScreenOf(window);
-  if (screen == nullptr) return;
-  const QSize frame = window.frameGeometry().size() - window.geometry().size();
-  const QSize room = screen->availableGeometry().size() - frame.expandedTo(kFrameRoom);
-  const QVariant wanted = window.property(kClientSizeProperty);
-  if (!wanted.isValid()) {
-    window.resize(window.size().boundedTo(room));
-    return;
-  }
-  QSize size = wanted.toSize();
-  // A scroll bar along one side takes room from the other.
-  const int bar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
-  if (size.height() > room.height()) size.rwidth() += bar;
-  // The side panel gives up width before the client scrolls sideways.
-  auto* side = qobject_cast<QWidget*>(window.property(kSidePanelProperty).value<QObject*>());
-  if (side != nullptr) {
-    const int sideWidth = window.property(kSideWidthProperty).toInt();
-    const int spare = sideWidth - window.property(kSideMinimumWidthProperty).toInt();
-    const int given = std::clamp(size.width() - room.width(), 0, spare);
-    side->setFixedWidth(sideWidth - given);
-    size.rwidth() -= given;
-  }
-  if (size.width() > room.width()) size.rheight() += bar;
-  window.setFixedSize(size.boundedTo(room));
-}
+void FitOnScreen(QWidget& window) { window.resize(window.size().boundedTo(ScreenRoom(window))); }
 
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = ScreenOf(window);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "category_windows.h"  // the entry windows' table, which every window names
 #include "data/category_profile.h"
 
 class QWidget;
@@ -17,17 +18,6 @@ class QWidget;
 namespace tarvelo {
 
 enum class FontFace { Sans, Serif };
-
-// How the desktop program sizes one category's entry window and names its objects (the
-// names the menu's option buttons, the window and its selectors go by).
-struct CategoryWindowLook {
-  std::string_view menuOption;        // the menu's option button: "Option1", "Option2", "Option3"
-  std::string_view entryWindow;       // "Form2", "Form3", "Form4"
-  QSize clientSize;                   // at 96 dots per inch
-  std::string_view staffSelector;     // "Combo6" (Prof) or "Combo1"
-  std::string_view optionalSelector;  // "Combo1" (Prof); empty for the assistants
-};
-[[nodiscard]] const CategoryWindowLook& WindowLookOf(CategoryKey key);
 
 // The named face ("MS Sans Serif", on Windows "Microsoft Sans Serif" first; "Times New
 // Roman") when the system has it, otherwise its metric-compatible stand-in ("Liberation
@@ -49,22 +39,10 @@ struct CategoryWindowLook {
 // A top-level window of the program: `caption`, the program's icon, a fixed client size,
 // a close and a minimize button but no maximize button.
 void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int clientHeight);
-// The widget of the window's whole client size (SetUpWindow's) on which its controls take
-// their places. It sits in a scroll area filling the window: on a screen smaller than the
-// window (a 1366 x 768 laptop at 125 %), the window takes what the screen has and the client
-// scrolls, every control where it always is.
-// A panel beside the client, outside its scroll area.
-struct SidePanel {
-  QWidget* widget = nullptr;
-  int width = 0;         // while the screen has room for it
-  int minimumWidth = 0;  // where it has not
-};
-// With a side panel, the window grows by its width to the client's right, where the panel
-// stands as tall as the window: where the screen has too little room for both, the panel
-// gives up width first, down to its minimum width, and then the client scrolls.
-[[nodiscard]] QWidget* ScrollingClient(QWidget& window, SidePanel side = {});
-// Makes the window no larger than its screen's available area, less room for its frame:
-// a window with a ScrollingClient takes the screen's size and scrolls; any other is resized.
+// The room for the window's client on its screen (the primary one before it is shown): the
+// screen's available area less the window's frame, or room for a title bar and borders.
+[[nodiscard]] QSize ScreenRoom(const QWidget& window);
+// Makes the window no larger than its screen's available area, less room for its frame.
 void FitOnScreen(QWidget& window);
 // Fits the window on its screen, then places it in the centre of the screen's available area.
 void CentreOnScreen(QWidget& window);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,9 @@
 
 #include "data/data_paths.h"
 #include "look.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace tarvelo {
 namespace {
@@ -87,6 +91,7 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
     option->setObjectName(Text(WindowLookOf(profiles[i].key).menuOption));
     option->setFont(UiFont(FontFace::Sans, 9.75));
     option->setGeometry(kOptionPlaces[i]);
+    option->installEventFilter(this);
     m_options[i] = option;
   }
 
@@ -152,6 +157,25 @@ void MenuWindow::cargarDatos() {
     }
   }
   ShowMessage(this, Text(kNoOptionSelected));
+}
+
+// The arrow keys choose the category, as in a Windows group of option buttons: the next
+// option (the previous one with Up and Left, round the ends) is selected and takes the focus.
+bool MenuWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int step = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right ? 1
+                   : key->key() == Qt::Key_Up || key->key() == Qt::Key_Left  ? -1
+                                                                             : 0;
+  const auto at = std::find(std::begin(m_options), std::end(m_options), watched);
+  if (step == 0 || at == std::end(m_options) || key->modifiers() != Qt::NoModifier) {
+    return QWidget::eventFilter(watched, event);
+  }
+  const int count = static_cast<int>(std::size(m_options));
+  QRadioButton* next = m_options[(static_cast<int>(at - std::begin(m_options)) + step + count) % count];
+  next->setChecked(true);
+  next->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void MenuWindow::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@
 #include "look.h"
 #include "menu_window.h"
 #include "results_window.h"
+#include "wheel_guard.h"
 
 namespace tarvelo {
 
@@ -61,6 +62,7 @@ Program::Program(fs::path dataFolder, QObject* parent) : Program(DataFolderSearc
 
 Program::Program(DataFolderSearch search, QObject* parent)
     : QObject(parent), m_search(std::move(search)), m_menu(std::make_unique<MenuWindow>()) {
+  InstallWheelGuard();  // before any window polishes its fields
   connect(m_menu.get(), &MenuWindow::categoryChosen, this, &Program::openEntryWindow);
   connect(m_menu.get(), &MenuWindow::closed, this, &Program::end);
   connect(m_menu.get(), &MenuWindow::changeFolderRequested, this, &Program::changeDataFolder);

@@ -15,11 +15,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "data/file_system.h"
 #include "gui_test_support.h"
@@ -33,6 +38,12 @@ namespace tarvelo::testing {
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A button's text as the clerk reads it: the accelerator's "&" marks the underlined letter.
+QString Visible(const QAbstractButton* button) {
+  QString text = button->text();
+  return text.remove(QLatin1Char('&'));
+}
 
 QStringList Entries(const QComboBox& combo) {
   QStringList entries;
@@ -134,7 +145,9 @@ TEST_F(EntryWindowTest, EachCategoryOpensWithItsOwnCaptionsLabelsAndLists) {
     EXPECT_EQ(opened->objectName(), look.objectName);
     EXPECT_EQ(opened->windowTitle(), U(look.caption));
     EXPECT_FALSE(opened->windowIcon().isNull());
-    EXPECT_EQ(opened->findChild<QWidget*>("Cliente")->size(), look.clientSize) << "the form, as always";
+    if (!opened->compact()) {
+      EXPECT_EQ(opened->findChild<QWidget*>("Cliente")->size(), look.clientSize) << "the form, as always";
+    }
     EXPECT_EQ(opened->minimumSize(), opened->maximumSize());
     EXPECT_FALSE(opened->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(program.program().menu().isVisible());
@@ -160,7 +173,7 @@ TEST_F(EntryWindowTest, EachCategoryOpensWithItsOwnCaptionsLabelsAndLists) {
     const auto* turns = opened->findChild<QLineEdit*>("Text1");
     ASSERT_NE(turns, nullptr);
     EXPECT_TRUE(turns->text().isEmpty());
-    EXPECT_TRUE(turns->hasFocus()) << "the turns box has the focus when the window opens";
+    EXPECT_TRUE(staff->hasFocus()) << "the form starts with the member";
     EXPECT_EQ(opened->findChild<QLabel*>("TurnsHint")->text(), "(0, 1, 2, ...)");
 
     const bool professors = look.key == CategoryKey::Prof;
@@ -182,6 +195,7 @@ TEST_F(EntryWindowTest, EachCategoryOpensWithItsOwnCaptionsLabelsAndLists) {
 
 TEST_F(EntryWindowTest, ProfessorsWindowHasItsPlacesButtonsAndTabOrder) {
   open(CategoryKey::Prof);
+  if (window->compact()) GTEST_SKIP() << "a screen too small for the literal form";
   EXPECT_EQ(window->findChild<QGroupBox*>("Frame1")->geometry(), QRect(112, 24, 385, 57));
   EXPECT_EQ(combo("Combo6")->geometry(), QRect(264, 192, 257, 21));
   EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->geometry(), QRect(264, 224, 33, 21));
@@ -197,7 +211,7 @@ TEST_F(EntryWindowTest, ProfessorsWindowHasItsPlacesButtonsAndTabOrder) {
                  {"Distrib", "GENERAR DISTRIBUCION", {344, 584, 170, 33}}};
   for (const auto& button : buttons) {
     const auto* widget = window->findChild<QPushButton*>(button.name);
-    EXPECT_EQ(widget->text(), button.text);
+    EXPECT_EQ(Visible(widget), button.text);
     EXPECT_EQ(widget->geometry(), button.place) << button.name;
   }
   EXPECT_EQ(window->findChild<QProgressBar*>("ProgressBar1")->geometry(), QRect(56, 592, 240, 17));
@@ -280,7 +294,10 @@ TEST_F(EntryWindowTest, RecordingClearsTheEntriesAndASecondRecordingReplacesTheF
   EXPECT_EQ(table.value(1, 2), 1);
   EXPECT_EQ(table.value(1, 5), 2);
 
-  record(1, "1", {3, 0, 0, 0});
+  // Choosing him again brings his row into the form; what the form then shows is recorded.
+  Choose(*window, "Combo6", 1);
+  EXPECT_EQ(combo("Combo1")->currentIndex(), 2);
+  record(-1, "1", {3, 0, 0, 0}, 0);
   EXPECT_EQ(window->session().table().value(1, 0), 1);
   EXPECT_EQ(window->session().table().value(1, 1), 3);
   EXPECT_EQ(window->session().table().value(1, 2), 0) << "nothing of the first recording is kept";
@@ -577,19 +594,38 @@ TEST_F(EntryWindowTest, AMissingListFileIsReportedAndEndsTheProgram) {
 
 // A click on a member of the list, as the clerk chooses one.
 void ChooseMember(EntryWindow& window, int row) {
-  auto* list = window.findChild<QListWidget*>("ListaDocentes");
+  auto* list = window.findChild<QListView*>("ListaDocentes");
   ASSERT_NE(list, nullptr);
-  ASSERT_LT(row, list->count());
-  QListWidgetItem* item = list->item(row);
-  list->scrollToItem(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+  ASSERT_LT(row, list->model()->rowCount());
+  const QModelIndex item = list->model()->index(row, 0);
+  list->scrollTo(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(item).center());
 }
 
 QStringList MemberLines(const EntryWindow& window) {
   QStringList lines;
-  const auto* list = window.findChild<QListWidget*>("ListaDocentes");
-  for (int row = 0; row < list->count(); ++row) lines << list->item(row)->text();
+  const auto* list = window.findChild<QListView*>("ListaDocentes");
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    lines << list->model()->index(row, 0).data().toString();
   return lines;
+}
+
+// The list's current line, or nothing.
+QString CurrentLine(const EntryWindow& window) {
+  const auto* list = window.findChild<QListView*>("ListaDocentes");
+  return list->currentIndex().isValid() && list->selectionModel()->isSelected(list->currentIndex())
+             ? list->currentIndex().data().toString()
+             : QString();
+}
+
+// Types in the filter and waits for the pause after typing to have narrowed the list.
+void Filter(EntryWindow& window, const QString& text) {
+  bool filtered = false;
+  const auto connection =
+      QObject::connect(&window, &EntryWindow::membersFiltered, [&filtered] { filtered = true; });
+  Type(window, "FiltroDocentes", text);
+  EXPECT_TRUE(WaitFor([&] { return filtered; }));
+  QObject::disconnect(connection);
 }
 
 QString CountText(const EntryWindow& window) { return window.findChild<QLabel*>("CuentaDocentes")->text(); }
@@ -687,14 +723,11 @@ TEST_F(EntryWindowTest, AMemberIsFixedAndReleasedFromTheEntryWindowWithItsRecord
 // The list marks the member the staff selector shows, and a recording clears the mark.
 TEST_F(EntryWindowTest, TheListFollowsTheStaffSelector) {
   open(CategoryKey::AySeg);
-  auto* list = window->findChild<QListWidget*>("ListaDocentes");
   Choose(*window, "Combo1", 1);
-  ASSERT_NE(list->currentItem(), nullptr);
-  EXPECT_EQ(list->currentItem()->text(), "Hugo\n    sin datos");
-  EXPECT_EQ(window->findChild<QLineEdit*>("Text1")->text(), "") << "choosing in the selector loads nothing";
+  EXPECT_EQ(CurrentLine(*window), "Hugo\n    sin datos");
   Type(*window, "Text1", "2");
   press("Siguiente");
-  EXPECT_EQ(list->currentItem(), nullptr);
+  EXPECT_EQ(CurrentLine(*window), "");
   EXPECT_EQ(MemberLines(*window)[1], "Hugo\n    2 turnos: ninguna opción");
   EXPECT_EQ(CountText(*window), "1 de 3 docentes con datos");
 }
@@ -706,23 +739,310 @@ TEST_F(EntryWindowTest, TheFilterFindsMembersWithoutRegardToCaseOrAccents) {
   open(CategoryKey::Prof);
   auto* note = window->findChild<QLabel*>("NotaFiltro");
   EXPECT_FALSE(note->isVisible());
-  Type(*window, "FiltroDocentes", "MUNOZ");
+  Filter(*window, "MUNOZ");
   EXPECT_EQ(MemberLines(*window), QStringList{U("Muñoz, José\n    sin datos")});
   EXPECT_EQ(note->text(), U("1 de 3 docentes coincide con «MUNOZ»"));
   EXPECT_TRUE(note->isVisible());
-  Type(*window, "FiltroDocentes", "ana");
+  Filter(*window, "ana");
   EXPECT_EQ(MemberLines(*window), QStringList({U("Peña, Ana\n    sin datos"), U("Paz Ana\n    sin datos")}));
 
   ChooseMember(*window, 1);  // the list's second line is the third member
   EXPECT_EQ(combo("Combo6")->currentIndex(), 2);
 
-  Type(*window, "FiltroDocentes", "zz");
+  Filter(*window, "zz");
   EXPECT_TRUE(MemberLines(*window).isEmpty());
   EXPECT_EQ(note->text(), U("Ningún docente coincide con «zz»"));
-  Type(*window, "FiltroDocentes", "");
+  Filter(*window, "");
   EXPECT_EQ(MemberLines(*window).size(), 3);
   EXPECT_FALSE(note->isVisible());
   EXPECT_EQ(CountText(*window), "0 de 3 docentes con datos") << "the count is the whole category's";
+}
+
+// ---- One member in the form, whichever way the clerk chooses them
+
+// A category's saved rows, and the row of its third member as the form shows it.
+struct SavedCategory {
+  CategoryKey key;
+  const char* storeFile;
+  const char* flagFile;
+  std::string stored;
+  const char* thirdMember;
+  QString turns;
+  std::array<int, 4> options;
+  int optional;  // -1: no optional selector
+};
+
+const SavedCategory kSavedCategories[] = {
+    {CategoryKey::Prof,
+     "DatosAux/PrefProf.txt",
+     "claveprof.txt",
+     "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,2\r\n",
+     "Carla",
+     "1",
+     {3, 2, 0, 0},
+     2},
+    {CategoryKey::JtpAy1,
+     "DatosAux/PrefJtpAy1.txt",
+     "clavejtpay1.txt",
+     "2,1,0,0,0\r\n,,,,\r\n1,2,1,0,0\r\n",
+     "Felisa",
+     "1",
+     {2, 1, 0, 0},
+     -1},
+    {CategoryKey::AySeg,
+     "DatosAux/PrefAySeg.txt",
+     "claveay2.txt",
+     "2,1,0,0,0\r\n,,,,\r\n3,2,0,1,0\r\n",
+     "Iris",
+     "3",
+     {2, 0, 1, 0},
+     -1},
+};
+
+class EachCategory : public EntryWindowTest, public ::testing::WithParamInterface<SavedCategory> {
+ protected:
+  void SetUp() override {
+    folder.setFlag(GetParam().flagFile, " 1 \r\n");
+    folder.write(GetParam().storeFile, GetParam().stored);
+    open(GetParam().key);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+
+  // The form's turns, options and optional course.
+  [[nodiscard]] std::tuple<QString, std::array<int, 4>, int> form() const {
+    std::array<int, 4> options{};
+    for (int k = 0; k < 4; ++k)
+      options[static_cast<std::size_t>(k)] = combo(QStringLiteral("Combo%1").arg(k + 2))->currentIndex();
+    const bool professors = GetParam().key == CategoryKey::Prof;
+    return {window->findChild<QLineEdit*>("Text1")->text(), options,
+            professors ? combo("Combo1")->currentIndex() : -1};
+  }
+  [[nodiscard]] std::tuple<QString, std::array<int, 4>, int> thirdMembersRow() const {
+    return {GetParam().turns, GetParam().options, GetParam().optional};
+  }
+  [[nodiscard]] std::tuple<QString, std::array<int, 4>, int> emptyRow() const {
+    return {QString(), {0, 0, 0, 0}, GetParam().key == CategoryKey::Prof ? 0 : -1};
+  }
+};
+
+// The selector by keyboard (a letter, the arrows) and by mouse, the list, and Enter in the
+// filter all bring the same row into the form, and the list and the selector show the same
+// member; recording the row unchanged leaves the store byte for byte as it was.
+TEST_P(EachCategory, EveryWayOfChoosingAMemberLoadsTheirRow) {
+  const SavedCategory& category = GetParam();
+  QComboBox* staff = combo(staffSelector());
+  const QString third = U(category.thirdMember);
+  const auto expectThird = [&](const char* how) {
+    EXPECT_EQ(staff->currentIndex(), 2) << how;
+    EXPECT_EQ(form(), thirdMembersRow()) << how;
+    EXPECT_TRUE(CurrentLine(*window).startsWith(third + "\n")) << how;
+    EXPECT_FALSE(window->findChild<QLabel*>("EstadoFormulario")->isVisible()) << how;
+  };
+  const auto chooseSecond = [&] {
+    Choose(*window, staffSelector(), 1);  // a member without data empties the form
+    EXPECT_EQ(form(), emptyRow());
+  };
+
+  ASSERT_TRUE(staff->hasFocus());
+  QTest::keyClicks(staff, third.left(1));
+  expectThird("a letter in the selector");
+  QTest::keyClick(staff, Qt::Key_Up);
+  EXPECT_EQ(staff->currentIndex(), 1);
+  EXPECT_EQ(form(), emptyRow()) << "the arrows choose too";
+  QTest::keyClick(staff, Qt::Key_Down);
+  expectThird("the arrow down");
+
+  chooseSecond();
+  Choose(*window, staffSelector(), 2);
+  expectThird("the mouse in the selector");
+
+  chooseSecond();
+  ChooseMember(*window, 2);
+  expectThird("a click in the list");
+
+  chooseSecond();
+  Filter(*window, third);
+  QTest::keyClick(window->findChild<QLineEdit*>("FiltroDocentes"), Qt::Key_Return);
+  expectThird("Enter in the filter");
+  EXPECT_EQ(window->focusWidget(), window->findChild<QLineEdit*>("Text1")) << "ready for the turns";
+
+  // A change shows; recording it unchanged changes no byte.
+  Type(*window, "Text1", "7");
+  EXPECT_TRUE(window->findChild<QLabel*>("EstadoFormulario")->isVisible());
+  EXPECT_TRUE(window->findChild<QLabel*>("EstadoFormulario")->text().contains(third));
+  Type(*window, "Text1", category.turns);
+  EXPECT_FALSE(window->findChild<QLabel*>("EstadoFormulario")->isVisible());
+  press("Siguiente");
+  EXPECT_TRUE(messages.seen().empty());
+  press("SalvarSalir");
+  EXPECT_EQ(folder.read(category.storeFile), category.stored);
+}
+
+QWheelEvent WheelTurn(QWidget& widget, int notches) {
+  const QPointF centre = QRectF(widget.rect()).center();
+  return QWheelEvent(centre, widget.mapToGlobal(centre), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+}
+
+void TurnWheel(QWidget& widget, int notches) {
+  QWheelEvent turn = WheelTurn(widget, notches);
+  QApplication::sendEvent(&widget, &turn);
+}
+
+// The wheel over a selector that does not have the focus changes nothing; over the one that
+// has it, it moves as always.
+TEST_P(EachCategory, TheWheelChangesNoSelectorWithoutTheFocus) {
+  Choose(*window, staffSelector(), 0);
+  auto* turns = window->findChild<QLineEdit*>("Text1");
+  const auto before = form();
+  for (QComboBox* selector : window->findChildren<QComboBox*>()) {
+    SCOPED_TRACE(selector->objectName().toStdString());
+    turns->setFocus();
+    const int was = selector->currentIndex();
+    TurnWheel(*selector, 1);
+    TurnWheel(*selector, -1);
+    TurnWheel(*selector, 1);
+    EXPECT_EQ(selector->currentIndex(), was);
+    EXPECT_FALSE(selector->hasFocus()) << "the wheel gives no focus";
+  }
+  EXPECT_EQ(form(), before);
+  EXPECT_EQ(combo(staffSelector())->currentIndex(), 0);
+
+  QComboBox* first = combo("Combo2");
+  first->setFocus();
+  const int was = first->currentIndex();
+  TurnWheel(*first, 1);
+  EXPECT_EQ(first->currentIndex(), was + 1) << "the focused selector takes the wheel";
+}
+
+// Keyboard only: Enter in a selector or the turns box moves on as Tab; Enter on a button
+// presses it; Alt and the underlined letter run a command.
+TEST_P(EachCategory, TheKeyboardMovesThroughTheFormAndPressesTheCommands) {
+  QComboBox* staff = combo(staffSelector());
+  ASSERT_TRUE(staff->hasFocus());
+  QTest::keyClicks(staff, U(GetParam().thirdMember).left(1));
+  QTest::keyClick(staff, Qt::Key_Return);
+  auto* turns = window->findChild<QLineEdit*>("Text1");
+  EXPECT_TRUE(turns->hasFocus()) << "Enter in the selector moves on";
+  QTest::keyClick(turns, Qt::Key_Return);
+  EXPECT_TRUE(combo("Combo2")->hasFocus()) << "Enter in the turns box moves on";
+  auto* siguiente = window->findChild<QPushButton*>("Siguiente");
+  siguiente->setFocus();
+  QTest::keyClick(siguiente, Qt::Key_Return);
+  ASSERT_TRUE(started.waitUntilIdle());
+  EXPECT_EQ(staff->currentIndex(), -1) << "Enter pressed «CARGAR DATOS»: recorded, the form cleared";
+  EXPECT_TRUE(staff->hasFocus()) << "ready for the next member";
+
+  for (const char* name : {"Reset", "Siguiente", "SalvarSalir", "Distrib"}) {
+    const QString text = window->findChild<QPushButton*>(name)->text();
+    EXPECT_EQ(text.count(QLatin1Char('&')), 1) << name << ": an accelerator";
+  }
+  QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);  // «CARGAR DATOS» with nobody chosen
+  ASSERT_TRUE(WaitFor([&] { return !messages.seen().empty(); }));
+  ASSERT_TRUE(started.waitUntilIdle());
+  EXPECT_EQ(messages.texts().first(), GetParam().key == CategoryKey::Prof ? "Debe seleccionar un Profesor"
+                                                                          : "Debe seleccionar un Docente");
+}
+
+// RESET clears everything in one click; «Deshacer» beside the list brings every row back:
+// the store, the flag, the listing and the names record are byte for byte as before, and the
+// list shows what it showed.
+TEST_P(EachCategory, ResetIsUndoneInOneClick) {
+  press("SalvarSalir");  // an earlier run saved the rows, with their names record
+  ASSERT_TRUE(started.ended());
+  const SavedCategory& category = GetParam();
+  const std::string key(ProfileOf(category.key).keyName);
+  const auto files = [&] {
+    return std::vector<std::string>{
+        folder.read(category.storeFile), folder.read(std::string("DatosAux/") + category.flagFile),
+        folder.read("Pref" + key + ".txt"), folder.read("DatosAux/Nombres" + key + ".txt")};
+  };
+  const auto before = files();
+
+  StartedProgram again(folder.path());
+  window = again.openCategory(category.key);
+  ASSERT_NE(window, nullptr);
+  const QStringList lines = MemberLines(*window);
+  auto* note = window->findChild<QLabel*>("NotaReset");
+  auto* undo = window->findChild<QPushButton*>("Deshacer");
+  EXPECT_FALSE(undo->isVisible());
+  Click(*window, "Reset");
+  ASSERT_TRUE(again.waitUntilIdle());
+  EXPECT_TRUE(messages.seen().empty()) << "RESET keeps its one click";
+  EXPECT_EQ(CountText(*window), "0 de 3 docentes con datos");
+  EXPECT_TRUE(note->isVisible());
+  EXPECT_EQ(note->text(), "Se borraron los datos de 2 docentes.");
+  ASSERT_TRUE(undo->isVisible());
+  EXPECT_EQ(Visible(undo), "Deshacer");
+
+  Click(*window, "Deshacer");
+  ASSERT_TRUE(again.waitUntilIdle());
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(MemberLines(*window), lines);
+  EXPECT_FALSE(undo->isVisible());
+  EXPECT_FALSE(note->isVisible());
+  window = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, EachCategory, ::testing::ValuesIn(kSavedCategories),
+                         [](const auto& param) { return std::string(ProfileOf(param.param.key).keyName); });
+
+// The guard is the program's: in any window, the wheel over a field without the focus goes
+// to what holds it, so a scrolling form scrolls instead.
+TEST_F(EntryWindowTest, OverAScrollingFormTheWheelScrollsInsteadOfChangingAField) {
+  QScrollArea area;
+  auto* form = new QWidget;
+  auto* layout = new QVBoxLayout(form);
+  auto* number = new QSpinBox;
+  auto* choice = new QComboBox;
+  choice->addItems({"NINGUNA", "Algebra", "Fisica"});
+  auto* other = new QLineEdit;
+  layout->addWidget(other);
+  layout->addWidget(number);
+  layout->addWidget(choice);
+  layout->addSpacing(2000);
+  area.setWidget(form);
+  area.resize(200, 150);
+  area.show();
+  area.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+  other->setFocus();
+  for (QWidget* field : std::initializer_list<QWidget*>{number, choice}) {
+    const int scrolled = area.verticalScrollBar()->value();
+    TurnWheel(*field, 1);
+    EXPECT_GT(area.verticalScrollBar()->value(), scrolled) << "the form scrolled";
+  }
+  EXPECT_EQ(number->value(), 0);
+  EXPECT_EQ(choice->currentIndex(), 0);
+}
+
+// A fixed member says so in the list, with the course and the reason.
+TEST_F(EntryWindowTest, TheListMarksFixedMembers) {
+  folder.write("DatosAux/FijadosProf.txt",
+               "Tarvelo, asignaciones fijas, 1\r\nDocente, Beto\r\nMateria, Fisica\r\nTurnos, 1\r\nDesde, "
+               "12/03/2027\r\nMotivo, coordina la materia\r\n");
+  open(CategoryKey::Prof);
+  EXPECT_EQ(MemberLines(*window)[1], U("Beto\n    sin datos; fijado en «Fisica»: coordina la materia"));
+  EXPECT_EQ(MemberLines(*window)[0], "Ana\n    sin datos");
+}
+
+// Esc closes a dialog of the window without doing anything.
+TEST_F(EntryWindowTest, EscClosesTheFixDialog) {
+  open(CategoryKey::Prof);
+  Choose(*window, "Combo6", 0);
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    closed = !dialog->isVisible();
+  });
+  press("FijarMateria");
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(messages.seen().empty());
+  EXPECT_FALSE(folder.exists("DatosAux/FijadosProf.txt"));
 }
 
 // ---- A data folder where nothing can be written

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +129,36 @@ TEST_F(MenuWindowTest, ClosingTheMenuEndsTheProgramWithoutAnEntryWindow) {
   EXPECT_EQ(started.program().entryWindow(), nullptr);
   EXPECT_FALSE(menu.isVisible());
   EXPECT_TRUE(messages.seen().empty());
+}
+
+// The keyboard alone: Tab to the options, the arrow keys choose one (round the ends), Tab
+// back to «CARGAR DATOS» and Enter opens the chosen category.
+TEST_F(MenuWindowTest, TheArrowKeysChooseTheCategoryAndEnterOpensIt) {
+  menu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+  auto* cargar = menu.findChild<QPushButton*>("CargarDatos");
+  cargar->setFocus();
+  QTest::keyClick(cargar, Qt::Key_Tab);
+  auto* first = menu.findChild<QRadioButton*>("Option1");
+  ASSERT_TRUE(first->hasFocus());
+  const struct {
+    Qt::Key key;
+    const char* chosen;
+  } steps[] = {{Qt::Key_Down, "Option2"}, {Qt::Key_Down, "Option3"}, {Qt::Key_Down, "Option1"},
+               {Qt::Key_Up, "Option3"},   {Qt::Key_Left, "Option2"}, {Qt::Key_Right, "Option3"}};
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    auto* chosen = menu.findChild<QRadioButton*>(step.chosen);
+    EXPECT_TRUE(chosen->isChecked()) << step.chosen;
+    EXPECT_TRUE(chosen->hasFocus()) << step.chosen;
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(cargar->hasFocus());
+  QTest::keyClick(cargar, Qt::Key_Return);
+  ASSERT_TRUE(started.waitUntilIdle());
+  EXPECT_TRUE(messages.seen().empty()) << "no «Debe seleccionar una opción»";
+  ASSERT_NE(started.program().entryWindow(), nullptr);
+  EXPECT_EQ(started.program().entryWindow()->objectName(), "Form4");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 # Takes a screenshot of each of the program's windows under Xvfb (needs xvfb, xdotool and
 # imagemagick: scripts/setup.sh --extras): Form1.png to Form4.png in the folder given, and
 # each pane of the professors' results window after a generate: Resultado-Distribucion.png,
-# Resultado-Docentes.png, Resultado-Resumen.png, Resultado-PorQue.png, Resultado-Cambios.png.
+# Resultado-Docentes.png, Resultado-Resumen.png, Resultado-PorQue.png, Resultado-Cambios.png;
+# and the professors' window on a 1366 x 768 screen at 100, 125 and 150 % (Form2-100.png,
+# Form2-125.png, Form2-150.png), opened with the keyboard.
 #   app/tests/take_screenshots.sh build/dev/app/tarvelo examples /tmp/shots
 set -euo pipefail
 program=$(realpath "$1") data=$(realpath "$2") out=$3
@@ -77,4 +79,22 @@ results_shots() {
   rm -rf "$stage"
 }
 results_shots
+
+# The professors' window at each scale, on a laptop's screen.
+kill "$XVFB_PID" 2>/dev/null || true
+XVFB_SCREEN=1366x768x24 start_xvfb
+for scale in 100:1 125:1.25 150:1.5; do
+  stage=$(stage_program "$program" "$data")
+  QT_SCALE_FACTOR=${scale#*:} start_program "$stage"
+  menu=$(find_window '^Tarvelo$')
+  sleep 0.5
+  xdotool windowfocus --sync "$menu" 2>/dev/null || true
+  xdotool key --delay 80 Tab Down Up shift+Tab Return
+  entry=$(find_window 'Distribuci.+n de Profesores$')
+  sleep 0.8
+  import -window "$entry" "$out/Form2-${scale%%:*}.png"
+  kill "$PROGRAM_PID" 2>/dev/null || true
+  wait "$PROGRAM_PID" 2>/dev/null || true
+  rm -rf "$stage"
+done
 echo "Screenshots in $out"

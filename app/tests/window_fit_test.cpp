@@ -1,14 +1,18 @@
 // Every window of the program on a 1366 x 768 screen at the scaling the environment sets
 // (QT_SCALE_FACTOR 1, 1.25, 1.5: the test runs once per factor, on an offscreen screen of
 // that size): the window lies within the screen, and every button can be reached, scrolled
-// into view where the window is smaller than its content. The entry windows keep their
-// controls where they always are.
+// into view where the window is smaller than its content. The entry windows show every
+// control without scrolling.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -99,29 +103,53 @@ TEST_F(WindowFit, TheMenusDialogs) {
   }
 }
 
-TEST_F(WindowFit, EachEntryWindowKeepsItsControlsInPlace) {
+// The whole entry window on the screen of a laptop with a taskbar (768 - 40 device pixels
+// for the window, title bar included), every control inside it with nothing to scroll: the
+// literal form where it fits (at 100 %), the compact one where it does not.
+TEST_F(WindowFit, EachEntryWindowShowsEveryControlWithoutScrolling) {
+  const double scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+  constexpr int kTaskbar = 40;  // device pixels
   for (const CategoryProfile& profile : AllProfiles()) {
     StartedProgram started(folder.path());
     EntryWindow* entry = started.openCategory(profile.key);
     ASSERT_NE(entry, nullptr);
-    const std::string label(profile.keyName);
-    ExpectFitsAndEveryButtonReachable(*entry, label);
-    auto* client = entry->findChild<QWidget*>(QStringLiteral("Cliente"));
-    ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->size(), WindowLookOf(profile.key).clientSize) << label;
-    EXPECT_EQ(entry->findChild<QPushButton*>(QStringLiteral("Distrib"))->parentWidget(), client) << label;
+    const std::string label = std::string(profile.keyName) + " at " + std::to_string(scale);
+    ASSERT_TRUE(WaitFor([&] { return entry->isVisible(); })) << label;
+    const QRect frame = entry->frameGeometry();
+    EXPECT_LE(frame.height() * scale, 768 - kTaskbar + 1) << label << ": " << Describe(frame);
+    EXPECT_TRUE(entry->screen()->availableGeometry().contains(frame)) << label << ": " << Describe(frame);
+    EXPECT_EQ(entry->compact(), scale > 1) << label;
+    if (!entry->compact()) {
+      EXPECT_EQ(entry->findChild<QWidget*>(QStringLiteral("Cliente"))->size(),
+                WindowLookOf(profile.key).clientSize)
+          << label;
+    }
+    EXPECT_TRUE(entry->findChildren<QScrollArea*>().isEmpty()) << label << ": nothing scrolls but the list";
 
-    // The member panel on the form's right, whole within the window, with room for names.
+    // Every control that shows, whole inside the window.
+    int controls = 0;
+    for (QWidget* control : entry->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(entry) || control->parentWidget() == nullptr) continue;
+      if (qobject_cast<QAbstractButton*>(control) == nullptr &&
+          qobject_cast<QComboBox*>(control) == nullptr && qobject_cast<QLineEdit*>(control) == nullptr &&
+          qobject_cast<QLabel*>(control) == nullptr && qobject_cast<QProgressBar*>(control) == nullptr) {
+        continue;
+      }
+      if (qobject_cast<QLineEdit*>(control) != nullptr && qobject_cast<QComboBox*>(control->parentWidget()))
+        continue;
+      ++controls;
+      const QRect place(control->mapTo(entry, QPoint(0, 0)), control->size());
+      EXPECT_TRUE(entry->rect().contains(place))
+          << label << ": " << control->objectName().toStdString() << " at " << Describe(place) << " in "
+          << Describe(entry->rect());
+    }
+    EXPECT_GE(controls, 20) << label;
+
     auto* panel = entry->findChild<QWidget*>(QStringLiteral("PanelDocentes"));
     ASSERT_NE(panel, nullptr) << label;
-    const QRect place(panel->mapTo(entry, QPoint(0, 0)), panel->size());
-    EXPECT_TRUE(entry->rect().contains(place)) << label << ": panel at " << Describe(place);
     EXPECT_GE(panel->width(), 220) << label;
-    EXPECT_LE(panel->width(), 300) << label;
-    EXPECT_GE(place.left(), entry->findChild<QScrollArea*>()->geometry().right()) << label;
-    auto* list = entry->findChild<QWidget*>(QStringLiteral("ListaDocentes"));
-    ASSERT_NE(list, nullptr) << label;
-    EXPECT_GE(list->height(), 150) << label << ": the list shows a few members at least";
+    EXPECT_GE(entry->findChild<QWidget*>(QStringLiteral("ListaDocentes"))->height(), 150)
+        << label << ": the list shows a few members at least";
   }
 }
 

@@ -23,7 +23,8 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; the server is stopped on exit. A
+# Starts Xvfb (a screen of XVFB_SCREEN, 1280x1024x24 unless set) on a free display and exports
+# DISPLAY; the server is stopped on exit. A
 # server started at the same moment elsewhere may take the display this one was given, and
 # this one then ends at once: it is started again, on the next free display. -noreset:
 # by default the server starts itself over whenever its last client leaves (an xdotool
@@ -41,7 +42,7 @@ start_one_xvfb() {
   local display_file tries=0 log=/dev/null
   [[ -n "${WORK_FOLDER:-}" ]] && log=$WORK_FOLDER/xvfb.log
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" 2>>"$log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$display_file" 2>>"$log" &
   XVFB_PID=$!
   while [[ ! -s "$display_file" ]] && ((tries < 100)) && kill -0 "$XVFB_PID" 2>/dev/null; do
     sleep 0.1

@@ -13,6 +13,8 @@
 #include "data/windows1252.h"
 #include "saved/category_files.h"
 #include "saved/category_lock.h"
+#include "saved/row_names.h"
+#include "saved/store_history.h"
 #include "saved/table_location.h"
 
 namespace tarvelo {
@@ -65,6 +67,12 @@ std::string NamesInOneLine(const std::vector<std::string>& names) {
   }
   if (names.size() > shown) text += " y " + std::to_string(names.size() - shown) + " más";
   return text;
+}
+
+int CountRowsWithData(const PreferenceTable& table) {
+  int count = 0;
+  for (int row = 0; row < table.rows(); ++row) count += RowHoldsData(table, row) ? 1 : 0;
+  return count;
 }
 
 }  // namespace
@@ -170,6 +178,7 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
   if (!failed.empty()) return CommandOutcome::Refused;
 
   store(entries);
+  m_resetUndo.reset();
   if (!std::binary_search(m_unsaved.begin(), m_unsaved.end(), entries.staff)) {
     m_unsaved.insert(std::upper_bound(m_unsaved.begin(), m_unsaved.end(), entries.staff), entries.staff);
   }
@@ -199,6 +208,15 @@ CommandOutcome EntrySession::reset() {
       return saveFailed(saved.error());
     }
   }
+  // The files as the zero rows' commit finds them: what «Deshacer» puts back.
+  auto found = ReadCurrentFiles(m_profile, m_appFolder, /*withReport=*/false);
+  if (!found) {
+    m_dropConfirmed = dropConfirmed;
+    return failKeepingWork(found.error());
+  }
+  const PreferenceTable* shown = currentRows();
+  ResetUndo undo{std::move(found).value(), m_table, m_reloadPending, m_savedDataFlag,
+                 shown != nullptr ? CountRowsWithData(*shown) : 0};
   auto before =
       std::exchange(m_table, PreferenceTable::Filled(m_lists.staffCount(), m_profile.fieldsPerRow, 0));
   const bool reloadPendingBefore = std::exchange(m_reloadPending, false);
@@ -212,7 +230,27 @@ CommandOutcome EntrySession::reset() {
     m_reloadPending = reloadPendingBefore;
     return saveFailed(saved.error());
   }
+  m_resetUndo = std::move(undo);
   return CommandOutcome::Done;
+}
+
+CommandOutcome EntrySession::undoReset() {
+  const ScopedPathLookups lookups;  // each folder listed once in the command
+  if (!m_opened || stopping() || !m_resetUndo) return CommandOutcome::NotRun;
+  if (auto restored = CommitSnapshot(m_profile, m_appFolder, m_resetUndo->files); !restored) {
+    return failKeepingWork(restored.error());
+  }
+  m_table = std::move(m_resetUndo->table);
+  m_reloadPending = m_resetUndo->reloadPending;
+  m_savedDataFlag = m_resetUndo->savedDataFlag;
+  m_resetUndo.reset();
+  return CommandOutcome::Done;
+}
+
+std::optional<std::string> EntrySession::undoableReset() const {
+  if (!m_resetUndo) return std::nullopt;
+  const int cleared = m_resetUndo->membersCleared;
+  return "Se borraron los datos de " + std::to_string(cleared) + (cleared == 1 ? " docente." : " docentes.");
 }
 
 CommandOutcome EntrySession::saveAndExit() {
@@ -413,6 +451,7 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
     saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   }
   if (!saved) return saved.error();
+  m_resetUndo.reset();  // the files have moved on: a reset before this save is for the history
   m_unsaved.clear();
   for (const auto& notice : *saved) savedDataNotice(notice);
   return Status::Ok();
@@ -428,6 +467,7 @@ void EntrySession::readSavedRowsAtOpening() {
     return;
   }
   for (const auto& notice : loaded->notices) savedDataNotice(notice);
+  m_fixed = loaded->fixed;
   m_openingRows = loaded->flag == 1 ? std::move(loaded->table)
                                     : PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow);
 }
@@ -438,12 +478,18 @@ void EntrySession::savedDataNotice(const std::string& text) {
   m_toolkit.showNotice(text);
 }
 
+const PreferenceTable* EntrySession::currentRows() const {
+  if (!m_reloadPending) return &m_table;
+  return m_openingRows ? &*m_openingRows : nullptr;
+}
+
 MemberListing EntrySession::memberListing() const {
   MemberListing listing;
-  const bool unread = m_reloadPending && !m_openingRows;
+  const PreferenceTable* current = currentRows();
+  const bool unread = current == nullptr;
   const PreferenceTable empty(m_lists.staffCount(), m_profile.fieldsPerRow);
-  const PreferenceTable& rows = unread ? empty : m_reloadPending ? *m_openingRows : m_table;
-  listing.members = SummarizeMembers(m_profile, m_lists, rows);
+  const PreferenceTable& rows = unread ? empty : *current;
+  listing.members = SummarizeMembers(m_profile, m_lists, rows, m_fixed);
   if (unread) {
     for (auto& member : listing.members) member.recorded = kUnreadRow;
     listing.count = Fill(kUnreadRowsTemplate, m_openingReadingError ? m_openingReadingError->message() : "");
@@ -457,12 +503,13 @@ MemberListing EntrySession::memberListing() const {
 }
 
 RecordingEntries EntrySession::entriesOf(int member) const {
-  if (m_reloadPending && !m_openingRows) {
+  const PreferenceTable* current = currentRows();
+  if (current == nullptr) {
     RecordingEntries entries;
     entries.staff = member;
     return entries;
   }
-  return MemberEntries(m_profile, m_lists, m_reloadPending ? *m_openingRows : m_table, member);
+  return MemberEntries(m_profile, m_lists, *current, member);
 }
 
 std::string EntrySession::closingQuestion() const {
@@ -502,6 +549,7 @@ CommandOutcome EntrySession::editFixed(
   if (auto saved = save(/*replacesReport=*/false, /*flag=*/1, changed->records); !saved) {
     return saveFailed(saved.error());
   }
+  m_fixed = std::move(changed->records);
   message(changed->done);
   return CommandOutcome::Done;
 }

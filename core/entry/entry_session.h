@@ -173,8 +173,18 @@ class EntrySession {
   CommandOutcome useTable();
   // "RESET": the table as it is (recordings not yet saved included) saved first, so that the
   // history keeps it; then every cell 0, ReloadPending cleared, the table saved with the
-  // flag -1, in one commit.
+  // flag -1, in one commit. Until the next command that changes the table or the files,
+  // undoReset() can take it back.
   CommandOutcome reset();
+  // «Deshacer» after a RESET: the files put back, in one commit, byte for byte as the reset
+  // found them once the window's rows were saved (the generation the reset kept in the
+  // history: every row as it was, recordings not yet saved included, the flag as it was),
+  // and the window's table, ReloadPending and flag as they were. NotRun when there is no
+  // reset to undo; a failed commit is reported and leaves the reset as it is, still undoable.
+  CommandOutcome undoReset();
+  // After a RESET, until a recording, a save, a generate, another reset or its undo:
+  // «Se borraron los datos de 3 docentes.»; nullopt otherwise.
+  [[nodiscard]] std::optional<std::string> undoableReset() const;
   // "SALVAR DATOS CARGADOS Y SALIR": the table saved, then the program ends.
   CommandOutcome saveAndExit();
   // "GENERAR DISTRIBUCION": the table saved, the distribution solved with the progress bar
@@ -262,6 +272,9 @@ class EntrySession {
   void savedDataNotice(const std::string& text);
   // The first press's reload: after it ReloadPending is clear.
   [[nodiscard]] Status useTableFirstTime();
+  // The rows the member list and the form show: the table once in use, until then what the
+  // first recording will start from; null when the saved rows could not be read.
+  [[nodiscard]] const PreferenceTable* currentRows() const;
   // Each failed check's message, in order; empty when the entries may be recorded.
   [[nodiscard]] std::vector<std::string_view> failedChecks(const RecordingEntries& entries) const;
   void store(const RecordingEntries& entries);
@@ -310,8 +323,18 @@ class EntrySession {
   // The opening's reading: the rows the first recording will start from, or why it failed.
   std::optional<PreferenceTable> m_openingRows;
   std::optional<Error> m_openingReadingError;
-  std::vector<std::string> m_noticesShown;  // about the saved data, each shown once
-  std::vector<int> m_unsaved;               // members recorded since the last save, sorted
+  std::vector<std::string> m_noticesShown;    // about the saved data, each shown once
+  std::vector<FixedPlacementRecord> m_fixed;  // the saved fixed placements, for the member list
+  std::vector<int> m_unsaved;                 // members recorded since the last save, sorted
+  // What the last RESET replaced, while it can still be undone.
+  struct ResetUndo {
+    CategorySnapshot files;  // as the reset's own commit found them
+    PreferenceTable table;
+    bool reloadPending = false;
+    std::int16_t savedDataFlag = 0;
+    int membersCleared = 0;
+  };
+  std::optional<ResetUndo> m_resetUndo;
 };
 
 }  // namespace tarvelo

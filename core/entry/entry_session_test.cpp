@@ -439,6 +439,111 @@ TEST_F(EntrySessionTest, ResetKeepsWhatTheWindowHeldInTheHistory) {
   EXPECT_EQ(folder.read("DatosAux/claveprof.txt"), " 1 \r\n");
 }
 
+// «Deshacer» after RESET puts back, in one commit, every file the reset's own commit found:
+// saved by an earlier window (store, flag, listing, names record, fixed placements) they come
+// back byte for byte; with recordings not yet saved they come back as saved just before the
+// reset. The window's table, ReloadPending and flag are as they were.
+TEST_F(EntrySessionTest, UndoingAResetBringsBackEveryFileAndTheWindowAsTheResetFoundThem) {
+  const struct {
+    CategoryKey key;
+    const char* store;
+    const char* flagFile;
+    const char* listing;
+    const char* names;
+    std::string saved;  // by the earlier window
+    bool recordFirst;   // a recording not yet saved when RESET is pressed
+    std::string afterUndo;
+  } cases[] = {
+      {CategoryKey::Prof, "DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "PrefProf.txt",
+       "DatosAux/NombresProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n", false,
+       "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n"},
+      {CategoryKey::Prof, "DatosAux/PrefProf.txt", "DatosAux/claveprof.txt", "PrefProf.txt",
+       "DatosAux/NombresProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n", true,
+       "2,1,0,0,0,1\r\n4,2,3,0,0,0\r\n1,3,2,0,0,0\r\n"},
+      {CategoryKey::JtpAy1, "DatosAux/PrefJtpAy1.txt", "DatosAux/clavejtpay1.txt", "PrefJtpAy1.txt",
+       "DatosAux/NombresJtpAy1.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n", false,
+       "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n"},
+      {CategoryKey::AySeg, "DatosAux/PrefAySeg.txt", "DatosAux/claveay2.txt", "PrefAySeg.txt",
+       "DatosAux/NombresAySeg.txt", "2,1,0,0,0\r\n,,,,\r\n1,2,0,0,0\r\n", true,
+       "2,1,0,0,0\r\n4,2,0,0,0\r\n1,2,0,0,0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(ProfileOf(c.key).keyName) + (c.recordFirst ? ", with a recording" : ""));
+    // An earlier window saved the rows (with their names record) and fixed a member.
+    folder.write(c.store, c.saved);
+    folder.write(c.flagFile, " 1 \r\n");
+    ASSERT_EQ(openSession(c.key).saveAndExit(), CommandOutcome::Done);
+    const auto files = [&] {
+      return std::vector<std::string>{folder.read(c.store), folder.read(c.flagFile), folder.read(c.listing),
+                                      folder.read(c.names)};
+    };
+    const auto before = files();
+
+    auto& opened = openSession(c.key);
+    const auto listingBefore = opened.memberListing();
+    if (c.recordFirst) {
+      const auto options = c.key == CategoryKey::Prof ? std::array{2, 3, 0, 0} : std::array{2, 0, 0, 0};
+      ASSERT_EQ(opened.record(Entries(1, "4", options)), CommandOutcome::Done);
+    }
+    const PreferenceTable tableBefore = opened.table();
+    const bool reloadPendingBefore = opened.reloadPending();
+    EXPECT_EQ(opened.undoableReset(), std::nullopt);
+    EXPECT_EQ(opened.undoReset(), CommandOutcome::NotRun) << "nothing to undo yet";
+
+    ASSERT_EQ(opened.reset(), CommandOutcome::Done);
+    EXPECT_EQ(opened.undoableReset(),
+              std::optional<std::string>(c.recordFirst ? "Se borraron los datos de 3 docentes."
+                                                       : "Se borraron los datos de 2 docentes."));
+    EXPECT_NE(folder.read(c.store), c.afterUndo);
+    ASSERT_EQ(opened.undoReset(), CommandOutcome::Done);
+    EXPECT_THAT(toolkit.messages, IsEmpty());
+    EXPECT_EQ(folder.read(c.store), c.afterUndo);
+    if (!c.recordFirst) {
+      EXPECT_EQ(files(), before) << "store, flag, listing and names record byte for byte";
+      EXPECT_EQ(opened.memberListing().count, listingBefore.count);
+    }
+    EXPECT_EQ(folder.read(c.flagFile), " 1 \r\n");
+    EXPECT_EQ(opened.table(), tableBefore);
+    EXPECT_EQ(opened.reloadPending(), reloadPendingBefore);
+    EXPECT_EQ(opened.undoableReset(), std::nullopt) << "one undo";
+    EXPECT_EQ(opened.undoReset(), CommandOutcome::NotRun);
+
+    // What the window does next starts from the rows that came back.
+    ASSERT_EQ(opened.record(Entries(0, "1", {1, 0, 0, 0})), CommandOutcome::Done);
+    EXPECT_EQ(opened.table().value(2, 0), 1) << "the third member's saved row is there";
+    session.reset();
+  }
+}
+
+// An undo is offered until the next change: a recording or a save.
+TEST_F(EntrySessionTest, AResetCanNoLongerBeUndoneOnceTheWindowMovesOn) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "2,1,0,0,0,1\r\n,,,,,\r\n1,3,2,0,0,0\r\n");
+  const std::function<CommandOutcome(EntrySession&)> nextCommands[] = {
+      [](EntrySession& s) {
+        return s.record(Entries(1, "2", {3, 0, 0, 0}));
+      },
+      [](EntrySession& s) { return s.saveAndExit(); },
+  };
+  for (const auto& next : nextCommands) {
+    auto& opened = openSession(CategoryKey::Prof);
+    ASSERT_EQ(opened.reset(), CommandOutcome::Done);
+    ASSERT_TRUE(opened.undoableReset().has_value());
+    ASSERT_EQ(next(opened), CommandOutcome::Done);
+    EXPECT_EQ(opened.undoableReset(), std::nullopt);
+    EXPECT_EQ(opened.undoReset(), CommandOutcome::NotRun);
+    toolkit.messages.clear();
+  }
+  // A refused press records nothing: the undo stays.
+  auto& opened = openSession(CategoryKey::Prof);
+  ASSERT_EQ(opened.reset(), CommandOutcome::Done);
+  EXPECT_EQ(opened.record(Entries(-1, "", {0, 0, 0, 0})), CommandOutcome::Refused);
+  EXPECT_TRUE(opened.undoableReset().has_value());
+  // A second reset is undone on its own: back to the zeros of the first.
+  ASSERT_EQ(opened.reset(), CommandOutcome::Done);
+  EXPECT_EQ(opened.undoableReset(), std::optional<std::string>("Se borraron los datos de 0 docentes."));
+}
+
 // Saved rows of a member who left the list leave the store only once the clerk agrees: a
 // no keeps the window open with nothing written and the recordings in memory; a yes saves,
 // and the history keeps the rows.

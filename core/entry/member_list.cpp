@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include "data/name_folding.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 #include "entry/entry_session.h"
 #include "saved/row_names.h"
 
@@ -71,7 +73,8 @@ std::string Details(const CategoryProfile& profile, const InputLists& lists, con
 }  // namespace
 
 std::vector<MemberSummary> SummarizeMembers(const CategoryProfile& profile, const InputLists& lists,
-                                            const PreferenceTable& table) {
+                                            const PreferenceTable& table,
+                                            const std::vector<FixedPlacementRecord>& fixed) {
   assert(table.rows() == lists.staffCount());
   std::vector<MemberSummary> members;
   members.reserve(static_cast<std::size_t>(lists.staffCount()));
@@ -80,14 +83,37 @@ std::vector<MemberSummary> SummarizeMembers(const CategoryProfile& profile, cons
                          .name = Windows1252ToUtf8(lists.staff[static_cast<std::size_t>(row)]),
                          .hasData = RowHoldsData(table, row),
                          .recorded = std::string(kWithoutData),
-                         .details = {}};
+                         .details = {},
+                         .fixed = {}};
     if (member.hasData) {
       member.recorded = Recorded(profile, lists, table, row);
       member.details = Details(profile, lists, table, row);
     }
     members.push_back(std::move(member));
   }
+  if (fixed.empty()) return members;
+  std::unordered_map<std::string_view, int> byName;
+  for (int row = lists.staffCount() - 1; row >= 0; --row)
+    byName[lists.staff[static_cast<std::size_t>(row)]] = row;
+  for (const FixedPlacementRecord& record : fixed) {
+    const auto found = byName.find(record.member);
+    if (found == byName.end()) continue;  // a member no longer listed: the data check names it
+    MemberSummary& member = members[static_cast<std::size_t>(found->second)];
+    const std::string line = "fijado en " + Quoted(record.course) + ": " + Windows1252ToUtf8(record.reason);
+    member.fixed += (member.fixed.empty() ? "" : "; ") + line;
+    member.details += (member.details.empty() ? "" : "\n") + ("F" + line.substr(1));
+  }
   return members;
+}
+
+bool FormDiffers(const RecordingEntries& form, const RecordingEntries& recorded) {
+  return form.turnsText != recorded.turnsText || form.options != recorded.options ||
+         form.optionalCourse != recorded.optionalCourse;
+}
+
+std::string FormDiffersText(std::string_view memberUtf8) {
+  return "El formulario tiene cambios para " + QuotedUtf8(memberUtf8) +
+         " que no se cargaron: «CARGAR DATOS» los registra.";
 }
 
 std::string MembersWithDataText(int withData, int members) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/category_profile.h"
+#include "data/fixed_placement_file.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 
@@ -30,16 +31,27 @@ struct MemberSummary {
   // One line per field, for a tooltip: "Cant. de turnos a cubrir: 2", "Primera opción:
   // Algebra", ...; empty for a member without data.
   std::string details;
+  // The member's fixed placements: "fijado en «Física I»: coordina la materia", several
+  // joined by "; "; empty when there are none.
+  std::string fixed;
 };
 
 inline constexpr std::string_view kWithoutData = "sin datos";
 
-// Every member of `lists`, in StaffList order, with their row of `table`. A row whose option
-// names no course of the lists (a hand-edited store) says so rather than naming another.
+// Every member of `lists`, in StaffList order, with their row of `table` and the placements of
+// `fixed` that name them. A row whose option names no course of the lists (a hand-edited
+// store) says so rather than naming another.
 // \pre table.rows() == lists.staffCount()
-[[nodiscard]] std::vector<MemberSummary> SummarizeMembers(const CategoryProfile& profile,
-                                                          const InputLists& lists,
-                                                          const PreferenceTable& table);
+[[nodiscard]] std::vector<MemberSummary> SummarizeMembers(
+    const CategoryProfile& profile, const InputLists& lists, const PreferenceTable& table,
+    const std::vector<FixedPlacementRecord>& fixed = {});
+
+// Whether the form holds something other than `recorded` (the member's current row as
+// entries, MemberEntries): the turns as typed, each option, the optional course.
+[[nodiscard]] bool FormDiffers(const RecordingEntries& form, const RecordingEntries& recorded);
+// Beside the list while the form differs from what the member has: "El formulario tiene
+// cambios para «Ana» que no se cargaron: «CARGAR DATOS» los registra."
+[[nodiscard]] std::string FormDiffersText(std::string_view memberUtf8);
 
 // "18 de 25 docentes con datos" ("1 de 1 docente con datos").
 [[nodiscard]] std::string MembersWithDataText(int withData, int members);

@@ -37,6 +37,44 @@ PreferenceTable TableWith(std::vector<std::vector<PreferenceCell>> rows) {
 
 const CategoryProfile& Prof() { return ProfileOf(CategoryKey::Prof); }
 
+// A fixed member says where and why, with or without a row of their own; a placement of a
+// member no longer listed names nobody.
+TEST(SummarizeMembers, MarksFixedMembersWithTheCourseAndTheReason) {
+  const auto lists = ProfessorLists();
+  const auto table = TableWith({{2, 1, 0, 3, 0, 2}, {}, {}, {}});
+  const std::vector<FixedPlacementRecord> fixed = {
+      {"Gonz\xE1lez Agust\xEDn", "F\xEDsica", 1, "12/03/2027", "coordina la materia", 0},
+      {"Paz Ana", "\xC1lgebra", 1, "12/03/2027", "licencia de Ana", 0},
+      {"Paz Ana", "L\xF3gica", 1, "12/03/2027", "la dicta desde 2020", 0},
+      {"Nadie Listado", "F\xEDsica", 1, "12/03/2027", "se fue", 0},
+  };
+  const auto members = SummarizeMembers(Prof(), lists, table, fixed);
+  ASSERT_EQ(members.size(), 4u);
+  EXPECT_EQ(members[0].fixed, "fijado en «Física»: coordina la materia");
+  EXPECT_THAT(members[0].details, ::testing::EndsWith("\nFijado en «Física»: coordina la materia"));
+  EXPECT_EQ(members[1].fixed, "");
+  EXPECT_EQ(members[3].fixed,
+            "fijado en «Álgebra»: licencia de Ana; fijado en «Lógica»: la dicta desde 2020");
+  EXPECT_FALSE(members[3].hasData) << "a placement is no row";
+  EXPECT_EQ(members[3].recorded, "sin datos");
+}
+
+TEST(FormDiffers, ComparesEveryEntryWithTheMembersRow) {
+  const RecordingEntries recorded{.staff = 1, .turnsText = "2", .options = {1, 3, 0, 0}, .optionalCourse = 2};
+  EXPECT_FALSE(FormDiffers(recorded, recorded));
+  auto form = recorded;
+  form.turnsText = "02";
+  EXPECT_TRUE(FormDiffers(form, recorded)) << "the turns as typed";
+  form = recorded;
+  form.options[3] = 2;
+  EXPECT_TRUE(FormDiffers(form, recorded));
+  form = recorded;
+  form.optionalCourse = 0;
+  EXPECT_TRUE(FormDiffers(form, recorded));
+  EXPECT_EQ(FormDiffersText("Ana"),
+            "El formulario tiene cambios para «Ana» que no se cargaron: «CARGAR DATOS» los registra.");
+}
+
 TEST(SummarizeMembers, SaysWhatEachRowHoldsOrSinDatos) {
   const auto lists = ProfessorLists();
   const auto table = TableWith({

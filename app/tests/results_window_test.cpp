@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -61,9 +61,8 @@ class UrlCatcher : public QObject {
   void open(const QUrl& url) { opened.push_back(url); }
 };
 
-QString Cell(QTableWidget& table, int row, int column) {
-  const auto* item = table.item(row, column);
-  return item != nullptr ? item->text() : QString();
+QString Cell(QTableView& table, int row, int column, int role = Qt::DisplayRole) {
+  return table.model()->index(row, column).data(role).toString();
 }
 
 // The members of a report line as the pane writes them: each once, with its turns there.
@@ -74,7 +73,7 @@ QString Covering(const ReportCourseLine& line) {
     if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
     shown.push_back(name);
     const auto turns = std::count(line.staff.begin(), line.staff.end(), name);
-    QString text = Text(Quoted(name));
+    QString text = Text(Windows1252ToUtf8(name));
     if (turns > 1) text += QStringLiteral(" (%1 turnos)").arg(turns);
     names << text;
   }
@@ -136,9 +135,9 @@ TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
   ASSERT_TRUE(lists.ok());
   const auto read = ReadDistributionReport(profile(), folder.read(report.filename()), *lists, "informe");
   ASSERT_TRUE(read.ok());
-  auto& courses = *Child<QTableWidget>(*window, "Distribucion");
-  ASSERT_EQ(courses.rowCount(), static_cast<int>(read->courses.size()));
-  for (int row = 0; row < courses.rowCount(); ++row) {
+  auto& courses = *Child<QTableView>(*window, "Distribucion");
+  ASSERT_EQ(courses.model()->rowCount(), static_cast<int>(read->courses.size()));
+  for (int row = 0; row < courses.model()->rowCount(); ++row) {
     const auto& line = read->courses[static_cast<std::size_t>(row)];
     EXPECT_EQ(Cell(courses, row, 0), Text(Windows1252ToUtf8(line.course)));
     EXPECT_EQ(Cell(courses, row, 2), Covering(line)) << line.course;
@@ -152,7 +151,7 @@ TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
   EXPECT_EQ(Child<QLabel>(*window, "Cifras")->text(), Figures(summary));
 
   // ¿Por qué?: explain's answer for a member who missed their first choice.
-  auto& members = *Child<QTableWidget>(*window, "Docentes");
+  auto& members = *Child<QTableView>(*window, "Docentes");
   int chosen = -1;
   for (const auto& member : window->results().members) {
     if (member.turns > 0 && !member.outcome.gotFirstChoice && member.outcome.firstChoiceRank > 0) {
@@ -238,7 +237,7 @@ TEST_P(ResultsWindowTest, ItsCommandsOpenTheReportAndWriteOnlyTheFileChosen) {
     EXPECT_THAT(sheet, ::testing::HasSubstr("\r\n" + member.name + ";")) << "every member has a row";
   }
 
-  ASSERT_TRUE(window->savePdf(Text(PathText(elsewhere.path() / "resultado.pdf"))));
+  ASSERT_TRUE(window->savePdf(elsewhere.path() / "resultado.pdf"));
   EXPECT_EQ(elsewhere.read("resultado.pdf").substr(0, 5), "%PDF-");
 
   for (const int pane : {0, 1, 2, 3, 4}) Child<QTabWidget>(*window, "Paneles")->setCurrentIndex(pane);
@@ -255,13 +254,14 @@ TEST_P(ResultsWindowTest, TheFilterShowsTheMembersWhoseNameHoldsWhatIsTyped) {
   typed = typed.normalized(QString::NormalizationForm_D);
   typed.remove(QRegularExpression(QStringLiteral("\\p{Mn}")));
   Type(*window, QStringLiteral("Filtro"), typed);
-  auto& members = *Child<QTableWidget>(*window, "Docentes");
-  EXPECT_FALSE(members.isRowHidden(members.rowCount() - 1));
-  int shown = 0;
-  for (int row = 0; row < members.rowCount(); ++row) shown += members.isRowHidden(row) ? 0 : 1;
-  EXPECT_LT(shown, members.rowCount());
+  auto& members = *Child<QTableView>(*window, "Docentes");
+  const int all = static_cast<int>(window->results().members.size());
+  const int shown = members.model()->rowCount();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, all);
+  EXPECT_EQ(Cell(members, shown - 1, 0), Text(target.name)) << "the last member is among them";
   Type(*window, QStringLiteral("Filtro"), QString());
-  for (int row = 0; row < members.rowCount(); ++row) EXPECT_FALSE(members.isRowHidden(row));
+  EXPECT_EQ(members.model()->rowCount(), all);
 }
 
 TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAndExplainedUntilTakenBack) {
@@ -302,14 +302,13 @@ TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAn
   ASSERT_TRUE(WaitFor([this] { return started.program().menu().isVisible(); }));
   ResultsWindow* second = generate();
   ASSERT_NE(second, nullptr);
-  auto& courses = *Child<QTableWidget>(*second, "Distribucion");
-  EXPECT_THAT(Cell(courses, course - 1, 2).toStdString(),
-              ::testing::HasSubstr("«" + memberName + "» (fijado)"));
-  EXPECT_THAT(courses.item(course - 1, 2)->toolTip().toStdString(),
+  auto& courses = *Child<QTableView>(*second, "Distribucion");
+  EXPECT_THAT(Cell(courses, course - 1, 2).toStdString(), ::testing::HasSubstr(memberName + " (fijado)"));
+  EXPECT_THAT(Cell(courses, course - 1, 2, Qt::ToolTipRole).toStdString(),
               ::testing::HasSubstr("Fijado en " + courseName + ": coordina la materia (desde el "));
-  auto& members = *Child<QTableWidget>(*second, "Docentes");
+  auto& members = *Child<QTableView>(*second, "Docentes");
   EXPECT_THAT(Cell(members, member, 2).toStdString(),
-              ::testing::StartsWith("fijado en «" + courseName + "» (coordina la materia)"));
+              ::testing::StartsWith("fijado en " + courseName + " (coordina la materia)"));
   members.selectRow(member);
   Child<QTabWidget>(*second, "Paneles")->setCurrentIndex(3);
   EXPECT_THAT(
@@ -336,7 +335,7 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
     }
   }
   ASSERT_GE(member, 0);
-  Child<QTableWidget>(*window, "Docentes")->selectRow(member);
+  Child<QTableView>(*window, "Docentes")->selectRow(member);
   int course = -1;
   for (const auto& c : window->results().courses) {
     if (c.turns > 0) course = c.course;

@@ -9,9 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <string>
 
 #include "data_folder_chooser.h"
@@ -39,7 +41,7 @@ void ExpectFitsAndEveryButtonReachable(QWidget& window, const std::string& label
   const auto buttons = window.findChildren<QPushButton*>();
   EXPECT_FALSE(buttons.isEmpty()) << label;
   for (QPushButton* button : buttons) {
-    if (button->isHidden()) continue;
+    if (!button->isVisibleTo(&window)) continue;  // hidden, or on a pane not shown
     for (QWidget* up = button->parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
       if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(button, 0, 0);
     }
@@ -48,6 +50,27 @@ void ExpectFitsAndEveryButtonReachable(QWidget& window, const std::string& label
     EXPECT_TRUE(window.rect().contains(place))
         << label << ": " << button->objectName().toStdString() << " at " << Describe(place) << " in "
         << Describe(window.rect());
+  }
+}
+
+// Every label shown whole (a wrapped one as tall as its lines at its width, any other as wide
+// as its text) and every button at least as large as its text asks.
+void ExpectEveryTextWhole(QWidget& window, const std::string& label) {
+  QCoreApplication::processEvents();
+  for (QLabel* text : window.findChildren<QLabel*>()) {
+    if (!text->isVisibleTo(&window) || text->text().isEmpty()) continue;
+    const std::string what = label + ": «" + text->text().left(40).toStdString() + "»";
+    if (text->wordWrap()) {
+      EXPECT_GE(text->height(), text->heightForWidth(text->width())) << what << " is cut short";
+    } else {
+      EXPECT_GE(text->width(), text->minimumSizeHint().width()) << what << " is cut off";
+    }
+  }
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window)) continue;
+    const std::string what = label + ": " + button->text().toStdString();
+    EXPECT_GE(button->height(), button->sizeHint().height()) << what << " is too low";
+    EXPECT_GE(button->width(), button->minimumSizeHint().width()) << what << " is too narrow";
   }
 }
 
@@ -81,7 +104,7 @@ TEST_F(WindowFit, TheMenusDialogs) {
   StartedProgram started(folder.path());
   MenuWindow& menu = started.program().menu();
   for (const char* command :
-       {"CambiarCarpeta", "Historial", "ImportarPlanilla", "ExportarPlanilla", "Ayuda"}) {
+       {"CambiarCarpeta", "Revisar", "Historial", "ImportarPlanilla", "ExportarPlanilla", "Ayuda"}) {
     menu.findChild<QAction*>(QString::fromLatin1(command))->trigger();
     QWidget* window = nullptr;
     ASSERT_TRUE(WaitFor([&] {
@@ -93,6 +116,7 @@ TEST_F(WindowFit, TheMenusDialogs) {
     const QRect screen = window->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(window->frameGeometry()))
         << command << ": window " << Describe(window->frameGeometry()) << ", screen " << Describe(screen);
+    ExpectEveryTextWhole(*window, command);
     window->close();
     ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
     QCoreApplication::processEvents();
@@ -132,7 +156,15 @@ TEST_F(WindowFit, EachResultsWindow) {
     ASSERT_NE(entry, nullptr);
     Click(*entry, QStringLiteral("Distrib"));
     ASSERT_TRUE(WaitFor([&] { return started.program().resultsWindow() != nullptr; }));
-    ExpectFitsAndEveryButtonReachable(*started.program().resultsWindow(), std::string(profile.keyName));
+    ResultsWindow& results = *started.program().resultsWindow();
+    auto* panes = results.findChild<QTabWidget*>(QStringLiteral("Paneles"));
+    ASSERT_NE(panes, nullptr);
+    for (int pane = 0; pane < panes->count(); ++pane) {
+      panes->setCurrentIndex(pane);
+      const std::string label = std::string(profile.keyName) + ", " + panes->tabText(pane).toStdString();
+      ExpectFitsAndEveryButtonReachable(results, label);
+      ExpectEveryTextWhole(results, label);
+    }
   }
 }
 

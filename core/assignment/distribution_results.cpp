@@ -57,7 +57,8 @@ DistributionResults CollectResults(const CategoryProfile& profile, const InputLi
                                {}});
   }
   results.withoutData = MembersWithoutData(table);
-  for (const int member : results.withoutData) results.members[static_cast<std::size_t>(member)].hasData = false;
+  for (const int member : results.withoutData)
+    results.members[static_cast<std::size_t>(member)].hasData = false;
   for (const FixedPlacement& placement : outcome.fixed) {
     auto& fixedStaff = results.courses[static_cast<std::size_t>(placement.course - 1)].fixedStaff;
     fixedStaff.insert(fixedStaff.end(), static_cast<std::size_t>(placement.turns), placement.member);

@@ -27,8 +27,8 @@ struct CourseResult {
 
 struct MemberResult {
   int member = 0;
-  std::string name;  // UTF-8
-  int turns = 0;     // to cover; an empty cell counts 0
+  std::string name;     // UTF-8
+  int turns = 0;        // to cover; an empty cell counts 0
   bool hasData = true;  // false: the row holds nothing (never entered, or cleared)
   MemberOutcome outcome;
   FixedPlacements fixed;  // the member's fixed placements, with their reasons

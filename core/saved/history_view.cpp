@@ -51,8 +51,8 @@ std::string FixedChangeText(const CategorySnapshot& older, const CategorySnapsho
   }
   for (const auto& placement : before) removed += find(after, placement) == after.end() ? 1 : 0;
   if (added + changed + removed == 0) return {};
-  return "; de las asignaciones fijas agregó " + std::to_string(added) + ", cambió " + std::to_string(changed) +
-         " y quitó " + std::to_string(removed);
+  return "; de las asignaciones fijas agregó " + std::to_string(added) + ", cambió " +
+         std::to_string(changed) + " y quitó " + std::to_string(removed);
 }
 
 std::string ChangeText(const GenerationChange& change, const CategorySnapshot& copy,
@@ -92,8 +92,8 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
       history.copies.push_back({generation, text + "no se pudo leer (" + older.error().message() + ")"});
       continue;
     }
-    text += ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr), *older,
-                       newer);
+    text +=
+        ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr), *older, newer);
     if (SameData(*older, now)) text += kInUseNow;
     history.copies.push_back({generation, std::move(text)});
     newer = std::move(older.value());

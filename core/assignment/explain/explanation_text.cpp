@@ -236,7 +236,8 @@ std::string ForcedOptionSentence(const DistributionExplainer& explainer, const I
   const std::string option = Option(lists, forced.rank, forced.course);
   const std::string name = StaffName(lists, forced.member);
   if (!forced.increase)
-    return "Darle a " + name + " " + option + " es imposible: " + ImpossibilityReason(lists, forced, reader) + ".";
+    return "Darle a " + name + " " + option + " es imposible: " + ImpossibilityReason(lists, forced, reader) +
+           ".";
   const auto clauses = ChainClauses(explainer, lists, forced);
   if (*forced.increase == 0) {
     // Several options count the same, so the distribution is one of several equally good.

@@ -3,18 +3,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -30,6 +41,7 @@
 #include "data/wording.h"
 #include "entry_window.h"
 #include "gui_test_support.h"
+#include "history_dialog.h"
 #include "look.h"
 #include "menu_window.h"
 #include "testing/temp_folder.h"
@@ -300,6 +312,17 @@ TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAn
 
   Click(*first, QStringLiteral("VolverAlMenu"));
   ASSERT_TRUE(WaitFor([this] { return started.program().menu().isVisible(); }));
+  // The history's newest copy says what the save of the placement changed: only that.
+  started.program().menu().findChild<QAction*>(QStringLiteral("Historial"))->trigger();
+  auto* history = started.program().menu().findChild<HistoryDialog*>();
+  ASSERT_NE(history, nullptr);
+  Choose(*history, QStringLiteral("Categoria"), static_cast<int>(GetParam()));
+  auto* copies = Child<QListWidget>(*history, "Copias");
+  ASSERT_GT(copies->count(), 0);
+  EXPECT_THAT(copies->item(0)->text().toStdString(),
+              ::testing::EndsWith("; el guardado siguiente agregó 0, cambió 0 y borró 0; de las asignaciones "
+                                  "fijas agregó 1, cambió 0 y quitó 0"));
+  history->close();
   ResultsWindow* second = generate();
   ASSERT_NE(second, nullptr);
   auto& courses = *Child<QTableView>(*second, "Distribucion");
@@ -369,11 +392,204 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
               ::testing::HasSubstr(": dicta la cátedra\n"));
 }
 
+// A member never entered is «sin datos», not «0 turnos»: in «Docentes», and counted and named
+// in the header as `resumen` says it, a click away from the entry window.
+TEST_P(ResultsWindowTest, MembersWithoutDataAreSaidSoAndCountedInTheHeader) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  const auto& without = window->results().withoutData;
+  ASSERT_FALSE(without.empty()) << "the sample leaves some members out in each category";
+  auto& members = *Child<QTableView>(*window, "Docentes");
+  for (const auto& member : window->results().members) {
+    const bool none = std::find(without.begin(), without.end(), member.member) != without.end();
+    EXPECT_EQ(Cell(members, member.member, 2) == QStringLiteral("sin datos"), none) << member.name;
+    if (none) {
+      EXPECT_EQ(Cell(members, member.member, 1), QString()) << member.name << ": no turns entered";
+    }
+  }
+  const std::string summary =
+      CommandLine(folder.path(), {QStringLiteral("resumen"), Text(profile().keyName)});
+  const auto* header = Child<QLabel>(*window, "SinDatos");
+  ASSERT_NE(header, nullptr);
+  const QString line = QTextDocumentFragment::fromHtml(header->text()).toPlainText();
+  const QString said = line.left(line.lastIndexOf(QStringLiteral(" Cargar sus datos…")));
+  EXPECT_THAT(said.toStdString(), ::testing::StartsWith(std::to_string(without.size()) + " de "));
+  EXPECT_THAT(summary, ::testing::HasSubstr("\n" + said.toStdString() + "\n")) << "the same line as resumen";
+
+  // The link leads to the category's entry window, with the members to enter in its list.
+  QMetaObject::invokeMethod(const_cast<QLabel*>(header), "linkActivated",
+                            Q_ARG(QString, QStringLiteral("cargar")));
+  ASSERT_TRUE(WaitFor([this] { return started.program().entryWindow() != nullptr; }));
+  EXPECT_TRUE(WaitFor([this] { return started.program().entryWindow()->isVisible(); }));
+  EXPECT_EQ(started.program().resultsWindow(), nullptr);
+  EXPECT_FALSE(started.program().menu().isVisible());
+  EXPECT_EQ(&started.program().entryWindow()->session().profile(), &profile());
+}
+
+// Where the system has no program for the report or the folder, the clerk is told where it
+// is and can copy its path.
+TEST_P(ResultsWindowTest, OpeningWhatTheSystemCannotOpenSaysWhereItIsAndCopiesThePath) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  // The offscreen platform opens nothing, as a system without a program for .txt files.
+  for (const auto& [button, path] : {std::pair{QStringLiteral("AbrirInforme"), window->reportPath()},
+                                     std::pair{QStringLiteral("AbrirCarpeta"), folder.path()}}) {
+    messages.clear();
+    QGuiApplication::clipboard()->clear();
+    messages.answerWith(QStringLiteral("Copiar la ruta"));
+    Click(*window, button);
+    ASSERT_EQ(messages.seen().size(), 1U) << button.toStdString();
+    const auto& seen = messages.seen().front();
+    QStringList buttons = seen.buttons;
+    buttons.sort();  // in the platform's order
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Aceptar"), QStringLiteral("Copiar la ruta")}));
+    const QString native = QDir::toNativeSeparators(Text(PathText(path)));
+    if (button == QStringLiteral("AbrirInforme")) {
+      EXPECT_THAT(seen.text.toStdString(),
+                  ::testing::HasSubstr(Text(PathText(path.filename())).toStdString()));
+      EXPECT_THAT(
+          seen.text.toStdString(),
+          ::testing::HasSubstr(QDir::toNativeSeparators(Text(PathText(path.parent_path()))).toStdString()));
+    } else {
+      EXPECT_THAT(seen.text.toStdString(), ::testing::HasSubstr(native.toStdString()));
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), native);
+  }
+  messages.answerWith(QString());
+}
+
+// «Exportar a planilla…» and «Guardar como PDF…» start in the data folder; each then where
+// its kind of file was last written.
+TEST_P(ResultsWindowTest, ItsFileDialogsStartInTheDataFolderThenWhereTheirKindWasLastWritten) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  const auto shown = [window] { return PathFromQt(window->fileDialog()->directory().absolutePath()); };
+  TempFolder elsewhere;
+  Click(*window, QStringLiteral("Exportar"));
+  ASSERT_NE(window->fileDialog(), nullptr);
+  EXPECT_EQ(shown(), folder.path());
+  EXPECT_EQ(window->fileDialog()->selectedFiles().value(0).section(QLatin1Char('/'), -1),
+            QFileInfo(Text(profile().reportFile).remove(QLatin1Char('\\'))).completeBaseName() + ".csv");
+  window->fileDialog()->setDirectory(Text(PathText(elsewhere.path())));
+  window->fileDialog()->selectFile(QStringLiteral("resultado"));
+  QTest::mouseClick(window->fileDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
+                    Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([window] { return window->fileDialog() == nullptr; }));
+  EXPECT_FALSE(elsewhere.read("resultado.csv").empty()) << "written, as a .csv";
+
+  Click(*window, QStringLiteral("GuardarPdf"));
+  ASSERT_NE(window->fileDialog(), nullptr);
+  EXPECT_EQ(shown(), folder.path()) << "a PDF is another kind of file";
+  window->fileDialog()->reject();
+  ASSERT_TRUE(WaitFor([window] { return window->fileDialog() == nullptr; }));
+
+  Click(*window, QStringLiteral("Exportar"));
+  ASSERT_NE(window->fileDialog(), nullptr);
+  EXPECT_EQ(shown(), elsewhere.path());
+  window->fileDialog()->reject();
+}
+
 INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,
                          ::testing::Values(CategoryKey::Prof, CategoryKey::JtpAy1, CategoryKey::AySeg),
                          [](const ::testing::TestParamInfo<CategoryKey>& param) {
                            return std::string(ProfileOf(param.param).keyName);
                          });
+
+// «¿Por qué?» speaks to a clerk: the cost scale once, above the answer, in `explicar`'s words;
+// a member chosen in the pane itself; and where an answer points to the fixed placements, the
+// button that shows them, never a command line.
+TEST(WhyPane, HoldsTheScaleChoosesItsMemberAndOffersTheFixedPlacementsInsteadOfACommand) {
+  TempFolder folder;
+  CopyFolderInto(SourceDir() / "examples", folder.path());
+  MessageCollector messages;
+  const CategoryProfile& prof = ProfileOf(CategoryKey::Prof);
+  const auto lists = LoadInputLists(prof, folder.path());
+  ASSERT_TRUE(lists.ok());
+  // A member who missed their first choice, and someone else fixed on that course: the course
+  // has all its turns fixed, which the answer must point to.
+  int asker = -1;
+  int course = 0;
+  {
+    StartedProgram started(folder.path());
+    EntryWindow* entry = started.openCategory(CategoryKey::Prof);
+    ASSERT_NE(entry, nullptr);
+    Click(*entry, QStringLiteral("Distrib"));
+    ASSERT_TRUE(WaitFor([&] { return started.program().resultsWindow() != nullptr; }));
+    ResultsWindow* window = started.program().resultsWindow();
+    for (const auto& member : window->results().members) {
+      if (member.turns > 0 && !member.outcome.gotFirstChoice && member.outcome.firstChoiceRank == 1) {
+        asker = member.member;
+        break;
+      }
+    }
+    ASSERT_GE(asker, 0);
+    const auto table = window->results();
+    // The course of the asker's first option.
+    const auto explained =
+        CommandLine(folder.path(), {QStringLiteral("explain"), QStringLiteral("Prof"),
+                                    Text(Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(asker)]))});
+    for (int c = 1; c <= lists->lastCourseIndex() && course == 0; ++c) {
+      if (explained.find("1ª opción («" + Windows1252ToUtf8(lists->courses[static_cast<std::size_t>(c)]) +
+                         "»)") != std::string::npos)
+        course = c;
+    }
+    ASSERT_GT(course, 0);
+    int other = -1;
+    for (const auto& member : window->results().members) {
+      if (member.turns > 0 && member.member != asker) {
+        other = member.member;
+        break;
+      }
+    }
+    ASSERT_TRUE(window->fixMember(other, course, 1, QStringLiteral("coordina la materia")));
+    window->close();
+  }
+
+  StartedProgram started(folder.path());
+  EntryWindow* entry = started.openCategory(CategoryKey::Prof);
+  ASSERT_NE(entry, nullptr);
+  Click(*entry, QStringLiteral("Distrib"));
+  ASSERT_TRUE(WaitFor([&] { return started.program().resultsWindow() != nullptr; }));
+  ResultsWindow* window = started.program().resultsWindow();
+  Child<QTabWidget>(*window, "Paneles")->setCurrentIndex(3);
+  const std::string name = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(asker)]);
+  const std::string explain =
+      CommandLine(folder.path(), {QStringLiteral("explain"), QStringLiteral("Prof"), Text(name)});
+
+  const QString scale = Child<QLabel>(*window, "Escala")->text();
+  EXPECT_TRUE(scale.startsWith(QStringLiteral("Escala de costos: ")));
+  EXPECT_THAT(explain, ::testing::HasSubstr("\n" + scale.toStdString() + "\n")) << "explicar's own words";
+
+  // Chosen in the pane's own selector; «Docentes» follows.
+  Choose(*window, QStringLiteral("DocenteExplicado"), asker);
+  const QString answer = Child<QPlainTextEdit>(*window, "PorQue")->toPlainText();
+  EXPECT_THAT(
+      answer.toStdString(),
+      ::testing::HasSubstr("tiene todos sus turnos fijados (a quién y por qué: «Ver asignaciones fijas…»)"));
+  EXPECT_EQ(Child<QTableView>(*window, "Docentes")->selectionModel()->selectedRows().value(0).row(), asker);
+  // The rest as explicar says it.
+  QString cli = MemberPart(explain);
+  cli.replace(QStringLiteral("(«tarvelo-cli fijados» muestra a quién y por qué)"),
+              QStringLiteral("(a quién y por qué: «Ver asignaciones fijas…»)"));
+  EXPECT_EQ(answer.trimmed(), cli);
+
+  // No text of the window names a command line.
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    QString text = widget->toolTip();
+    if (auto* label = qobject_cast<QLabel*>(widget)) text += label->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) text += edit->toPlainText();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) text += button->text();
+    EXPECT_FALSE(text.contains(QStringLiteral("tarvelo-cli"))) << widget->objectName().toStdString();
+  }
+
+  messages.clear();
+  Click(*window, QStringLiteral("VerFijadas"));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::HasSubstr(": Fijado en " +
+                                   Windows1252ToUtf8(lists->courses[static_cast<std::size_t>(course)]) +
+                                   ": coordina la materia"));
+}
 
 }  // namespace
 }  // namespace tarvelo::testing

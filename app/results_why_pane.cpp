@@ -1,12 +1,13 @@
 #include "results_why_pane.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "assignment/explain/explanation_text.h"
 #include "assignment/fixed_placements.h"
@@ -16,6 +17,8 @@
 namespace tarvelo {
 namespace {
 
+constexpr std::string_view kSolving = "Calculando la explicación…";
+constexpr int kSolvingPollMs = 20;
 constexpr std::string_view kChooseMember =
     "Elija un docente aquí arriba o en «Docentes» para ver por qué obtuvo lo que obtuvo y qué costaría "
     "darle una opción mejor.";
@@ -24,6 +27,13 @@ constexpr std::string_view kChooseMember =
 
 WhyPane::WhyPane(const ResultsContext& context, QAbstractItemModel* members, QWidget* parent)
     : QWidget(parent), m_context(context) {
+  // The thread works on copies of its own: nothing it reads goes away with the window.
+  m_solving = std::async(
+      std::launch::async, [&profile = context.profile, lists = context.generated.lists,
+                           table = context.generated.table, fixed = context.generated.outcome.fixed] {
+        auto solved = DistributionExplainer::Solve(profile, lists, table, fixed);
+        return solved ? std::optional<DistributionExplainer>(std::move(solved).value()) : std::nullopt;
+      });
   auto* layout = new QVBoxLayout(this);
   auto* scale = new QLabel(Text(CostScaleText(context.profile)));
   scale->setObjectName(QStringLiteral("Escala"));
@@ -83,17 +93,20 @@ void WhyPane::explain() {
     return;
   }
   const auto& generated = m_context.generated;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!m_explainer) {
-    auto solved = DistributionExplainer::Solve(m_context.profile, generated.lists, generated.table,
-                                               generated.outcome.fixed);
-    // The table was solved moments ago, so the builder takes it.
-    if (solved) m_explainer.emplace(std::move(solved).value());
+  if (!m_explainer && m_solving.valid()) {
+    if (m_solving.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      m_text->setPlainText(Text(kSolving));
+      m_explained = -2;  // asked again when the solution is ready
+      QTimer::singleShot(kSolvingPollMs, this, [this] {
+        if (isVisible()) explain();
+      });
+      return;
+    }
+    m_explainer = m_solving.get();
   }
   m_text->setPlainText(m_explainer ? Text(MemberExplanation(*m_explainer, generated.lists, m_member,
                                                             ExplanationReader::Window))
                                    : QString());
-  QApplication::restoreOverrideCursor();
 }
 
 // The placements this distribution was made with, each with its member and reason.

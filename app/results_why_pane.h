@@ -6,6 +6,7 @@
 // «Ver asignaciones fijas…» shows them.
 
 #include <QWidget>
+#include <future>
 #include <optional>
 
 #include "assignment/explain/distribution_explainer.h"
@@ -40,7 +41,10 @@ class WhyPane : public QWidget {
   void showFixedPlacements();
 
   const ResultsContext& m_context;
-  std::optional<DistributionExplainer> m_explainer;  // solved at the first question
+  // Solved on a thread of its own from the moment the window opens (a department at the
+  // lists' limit takes a tenth of a second), taken at the first question once ready.
+  std::future<std::optional<DistributionExplainer>> m_solving;
+  std::optional<DistributionExplainer> m_explainer;
   int m_member = -1;
   int m_explained = -2;  // the member whose answer the text holds
   QComboBox* m_selector = nullptr;

@@ -154,6 +154,8 @@ ResultsWindow::ResultsWindow(const CategoryProfile& profile, GeneratedDistributi
 
 ResultsWindow::~ResultsWindow() = default;
 
+QFileDialog* ResultsWindow::fileDialog() const { return m_fileDialog; }
+
 std::filesystem::path ResultsWindow::reportPath() const {
   return ResolveDataPath(m_generated.appFolder, m_profile.reportFile);
 }

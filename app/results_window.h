@@ -40,7 +40,7 @@ class ResultsWindow : public QWidget {
   [[nodiscard]] std::filesystem::path reportPath() const;
   [[nodiscard]] const DistributionResults& results() const { return m_results; }
   // The file dialog of «Exportar a planilla…» or «Guardar como PDF…» on screen, or null.
-  [[nodiscard]] QFileDialog* fileDialog() const { return m_fileDialog; }
+  [[nodiscard]] QFileDialog* fileDialog() const;
 
   // The commands behind the buttons once a file is chosen; false after saying why it failed.
   bool exportSpreadsheet(const std::filesystem::path& file);

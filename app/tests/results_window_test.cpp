@@ -112,6 +112,13 @@ QString MemberPart(const std::string& explain) {
   return text.mid(start, text.indexOf(QStringLiteral("\n\n"), start) - start);
 }
 
+// «¿Por qué?»'s answer, once the explanation, solved beside the window, is ready.
+QString WhyText(QWidget& window) {
+  auto* text = Child<QPlainTextEdit>(window, "PorQue");
+  EXPECT_TRUE(WaitFor([text] { return !text->toPlainText().startsWith(QStringLiteral("Calculando")); }));
+  return text->toPlainText();
+}
+
 class ResultsWindowTest : public ::testing::TestWithParam<CategoryKey> {
  protected:
   ResultsWindowTest() { CopyFolderInto(SourceDir() / "examples", folder.path()); }
@@ -178,7 +185,7 @@ TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
   const std::string name = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(chosen)]);
   const std::string explain =
       CommandLine(folder.path(), {QStringLiteral("explain"), Text(profile().keyName), Text(name)});
-  EXPECT_EQ(Child<QPlainTextEdit>(*window, "PorQue")->toPlainText().trimmed(), MemberPart(explain));
+  EXPECT_EQ(WhyText(*window).trimmed(), MemberPart(explain));
 
   // Cambios: the first distribution has none before it.
   EXPECT_EQ(Child<QPlainTextEdit>(*window, "Cambios")->toPlainText(),
@@ -334,9 +341,8 @@ TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAn
               ::testing::StartsWith("fijado en " + courseName + " (coordina la materia)"));
   members.selectRow(member);
   Child<QTabWidget>(*second, "Paneles")->setCurrentIndex(3);
-  EXPECT_THAT(
-      Child<QPlainTextEdit>(*second, "PorQue")->toPlainText().toStdString(),
-      ::testing::StartsWith("«" + memberName + "»: Fijado en " + courseName + ": coordina la materia"));
+  EXPECT_THAT(WhyText(*second).toStdString(), ::testing::StartsWith("«" + memberName + "»: Fijado en " +
+                                                                    courseName + ": coordina la materia"));
 
   messages.clear();
   ASSERT_TRUE(second->unfixMember(member));
@@ -562,7 +568,7 @@ TEST(WhyPane, HoldsTheScaleChoosesItsMemberAndOffersTheFixedPlacementsInsteadOfA
 
   // Chosen in the pane's own selector; «Docentes» follows.
   Choose(*window, QStringLiteral("DocenteExplicado"), asker);
-  const QString answer = Child<QPlainTextEdit>(*window, "PorQue")->toPlainText();
+  const QString answer = WhyText(*window);
   EXPECT_THAT(
       answer.toStdString(),
       ::testing::HasSubstr("tiene todos sus turnos fijados (a quién y por qué: «Ver asignaciones fijas…»)"));

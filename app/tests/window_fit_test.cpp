@@ -13,18 +13,26 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <filesystem>
 #include <string>
 
+#include "data/data_paths.h"
 #include "data_folder_chooser.h"
 #include "entry_window.h"
 #include "gui_test_support.h"
+#include "help_window.h"
 #include "look.h"
 #include "menu_window.h"
 #include "results_window.h"
 
 namespace tarvelo::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Describe(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
@@ -120,6 +128,23 @@ TEST_F(WindowFit, TheMenusDialogs) {
     window->close();
     ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
     QCoreApplication::processEvents();
+  }
+}
+
+// Every page of the guide in the help window, as it opens: no sideways scrolling, the
+// pictures of whole windows and the lines of commands included.
+TEST_F(WindowFit, EachPageOfTheGuideWithoutScrollingSideways) {
+  TempFolder program;
+  CopyFolderInto(SourceDir() / "docs" / "guia", program.path() / "guia");
+  HelpWindow help(program.path());
+  CentreOnScreen(help);
+  help.show();
+  ASSERT_TRUE(WaitFor([&] { return help.isVisible(); }));
+  for (const auto& page : fs::directory_iterator(program.path() / "guia")) {
+    if (page.path().extension() != ".html") continue;
+    help.browser().setSource(QUrl::fromLocalFile(Text(PathText(page.path()))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help.browser().horizontalScrollBar()->maximum(), 0) << page.path().filename().string();
   }
 }
 

@@ -4,12 +4,25 @@
 # each pane of the professors' results window after a generate: Resultado-Distribucion.png,
 # Resultado-Docentes.png, Resultado-Resumen.png, Resultado-PorQue.png, Resultado-Cambios.png.
 #   app/tests/take_screenshots.sh build/dev/app/tarvelo examples /tmp/shots
+# With CLERK_HOME set, each shot works in "$CLERK_HOME/Tarvelo" (emptied first), the program's
+# home and settings there too, so that the pictures show a clerk's folder and not a temporary
+# one (scripts/guide_pictures.sh sets it to a home folder of its own).
 set -euo pipefail
-program=$(realpath "$1") data=$(realpath "$2") out=$3
+program=$(realpath "$1") data=$(realpath "$2") out=$(realpath -m "$3")
 mkdir -p "$out"
 source "$(dirname "$0")/xvfb_common.sh"
 start_xvfb
 trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+if [[ -n "${CLERK_HOME:-}" ]]; then
+  export HOME=$CLERK_HOME XDG_CONFIG_HOME=$CLERK_HOME/.config
+  stage_program() {  # the department, and the program beside it, in the clerk's folder
+    local stage=$CLERK_HOME/Tarvelo
+    rm -rf "$stage" "$XDG_CONFIG_HOME" && mkdir -p "$stage"
+    cp -r "$2"/. "$stage"/
+    cp "$1" "$stage/tarvelo"
+    echo "$stage"
+  }
+fi
 
 shoot() {  # shoot <option y> <entry title> <file>
   local stage menu entry
@@ -51,6 +64,8 @@ generate_professors() {  # generate_professors <menu>; prints the results window
   xdotool key Return
   find_window '^Resultado: '
 }
+# The first distribution's panes, then «Cambios» after a second one, the first professor's
+# turns set to 0 in between (the guide says so).
 results_shots() {
   local stage menu results pane
   stage=$(stage_program "$program" "$data")
@@ -58,7 +73,13 @@ results_shots() {
   menu=$(find_window '^Tarvelo$')
   sleep 0.5
   results=$(generate_professors "$menu")
-  sleep 0.5
+  sleep 0.8
+  for pane in d:Distribucion o:Docentes r:Resumen q:PorQue; do
+    xdotool windowfocus --sync "$results" 2>/dev/null || true
+    xdotool key "alt+${pane%%:*}"
+    sleep 0.5
+    import -window "$results" "$out/Resultado-${pane#*:}.png"
+  done
   xdotool windowfocus --sync "$results" 2>/dev/null || true
   xdotool key alt+v
   menu=$(find_window '^Tarvelo$')
@@ -66,12 +87,10 @@ results_shots() {
   sleep 0.5
   results=$(generate_professors "$menu")
   sleep 0.8
-  for pane in d:Distribucion o:Docentes r:Resumen q:PorQue b:Cambios; do
-    xdotool windowfocus --sync "$results" 2>/dev/null || true
-    xdotool key "alt+${pane%%:*}"
-    sleep 0.5
-    import -window "$results" "$out/Resultado-${pane#*:}.png"
-  done
+  xdotool windowfocus --sync "$results" 2>/dev/null || true
+  xdotool key alt+b
+  sleep 0.5
+  import -window "$results" "$out/Resultado-Cambios.png"
   kill "$PROGRAM_PID" 2>/dev/null || true
   wait "$PROGRAM_PID" 2>/dev/null || true
   rm -rf "$stage"

@@ -10,9 +10,11 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -111,5 +113,19 @@ int main(int argc, char* argv[]) {
               static_cast<double>(waited.elapsed()));
   met &= Measure("«¿Por qué?»: elegir otro docente", 100,
                  [&] { window->explainMember(session.lists().staffCount() / 3); });
+  // «Fijar en una materia…»: its dialog, every course in its list, up to the moment it is shown.
+  QElapsedTimer opening;
+  double shownAfter = -1;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = QApplication::activeModalWidget()) {
+      shownAfter = static_cast<double>(opening.nsecsElapsed()) / 1e6;
+      dialog->close();
+    }
+  });
+  opening.start();
+  QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("FijarMateria")), Qt::LeftButton);
+  std::printf("%-44s %9.1f ms  (objetivo %5.0f ms, %4.2f)%s\n", "«Fijar en una materia…»: el diálogo",
+              shownAfter, 300.0, shownAfter / 300, shownAfter > 300 ? "  MAS DEL OBJETIVO" : "");
+  met &= shownAfter >= 0 && shownAfter <= 300;
   return met ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <string>
@@ -190,6 +192,19 @@ TEST_F(WindowFit, EachResultsWindow) {
       ExpectFitsAndEveryButtonReachable(results, label);
       ExpectEveryTextWhole(results, label);
     }
+    // «Fijar en una materia…»'s dialog, for the member chosen.
+    results.explainMember(0);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      seen = true;
+      ExpectEveryTextWhole(*dialog, std::string(profile.keyName) + ", Fijar");
+      EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+      dialog->reject();
+    });
+    Click(results, QStringLiteral("FijarMateria"));
+    EXPECT_TRUE(seen) << profile.keyName;
   }
 }
 

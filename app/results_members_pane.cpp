@@ -102,7 +102,7 @@ class NameFilter final : public QSortFilterProxyModel {
 MembersPane::MembersPane(const ResultsContext& context, QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* filterRow = new QHBoxLayout;
-  auto* filterLabel = new QLabel(QStringLiteral("&Buscar:"));
+  auto* filterLabel = new QLabel(QStringLiteral("Buscar:"));
   m_filter = new QLineEdit;
   m_filter->setObjectName(QStringLiteral("Filtro"));
   m_filter->setPlaceholderText(QStringLiteral("parte del nombre, sin importar mayúsculas ni acentos"));

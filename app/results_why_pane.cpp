@@ -42,7 +42,7 @@ WhyPane::WhyPane(const ResultsContext& context, QAbstractItemModel* members, QWi
   layout->addWidget(scale);
 
   auto* row = new QHBoxLayout;
-  auto* label = new QLabel(QStringLiteral("Do&cente:"));
+  auto* label = new QLabel(QStringLiteral("Docen&te:"));
   m_selector = new QComboBox;
   m_selector->setObjectName(QStringLiteral("DocenteExplicado"));
   // Its size from a name's usual length, not from every name of the list.

@@ -495,6 +495,29 @@ TEST_P(ResultsWindowTest, ItsFileDialogsStartInTheDataFolderThenWhereTheirKindWa
   window->fileDialog()->reject();
 }
 
+// Alt and a letter lead to one thing only: a button, a pane or the box a label names.
+TEST_P(ResultsWindowTest, EachAltLetterLeadsToOneThing) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  QStringList texts;
+  for (auto* button : window->findChildren<QPushButton*>()) texts << button->text();
+  for (auto* label : window->findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) texts << label->text();
+  }
+  auto* panes = Child<QTabWidget>(*window, "Paneles");
+  for (int pane = 0; pane < panes->count(); ++pane) texts << panes->tabText(pane);
+  std::map<QChar, QString> letters;
+  const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+  for (const QString& text : texts) {
+    const auto match = mnemonic.match(text);
+    if (!match.hasMatch()) continue;
+    const QChar letter = match.captured(1).at(0).toLower();
+    EXPECT_TRUE(letters.emplace(letter, text).second)
+        << "Alt+" << QString(letter).toStdString() << ": «" << letters[letter].toStdString() << "» and «"
+        << text.toStdString() << "»";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,
                          ::testing::Values(CategoryKey::Prof, CategoryKey::JtpAy1, CategoryKey::AySeg),
                          [](const ::testing::TestParamInfo<CategoryKey>& param) {

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #ifdef TARVELO_HAS_PRINTING
 #include <QPrintDialog>
@@ -24,6 +25,7 @@
 #include "assignment/satisfaction.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "data/name_folding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/fixed_placement_edits.h"
@@ -274,7 +276,17 @@ void ResultsWindow::askUnfixMember() {
     ShowMessage(this, Text(kChooseMemberFirst));
     return;
   }
-  const auto name = Quoted(m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)]);
+  const auto& staff = m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)];
+  const auto name = Quoted(staff);
+  // Said here, in the window's words: the edit's own refusal points to the command line.
+  if (const auto saved = LoadSavedRows(m_profile, m_generated.appFolder, m_generated.lists);
+      saved &&
+      std::none_of(saved->fixed.begin(), saved->fixed.end(), [&](const FixedPlacementRecord& record) {
+        return SameNameKey(record.member) == SameNameKey(staff);
+      })) {
+    ShowMessage(this, Text(name + " no tiene ninguna asignación fija."));
+    return;
+  }
   if (!AskYesNo(this, Text("¿Quitar las asignaciones fijas de " + name + "?"))) return;
   (void)unfixMember(m_explainedMember);
 }

@@ -387,6 +387,26 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
   EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
               ::testing::HasSubstr(": dicta la cátedra\n"));
 
+  // «Quitar fijación» of a member without fixed placements says so, in the window's words.
+  int unfixed = -1;
+  for (const auto& m : window->results().members) {
+    if (m.member != member) {
+      unfixed = m.member;
+      break;
+    }
+  }
+  window->explainMember(unfixed);
+  messages.clear();
+  Click(*window, QStringLiteral("QuitarFijacion"));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_EQ(
+      messages.texts().front(),
+      Text(Quoted(window->results().members[static_cast<std::size_t>(unfixed)].name.empty()
+                      ? std::string()
+                      : LoadInputLists(profile(), folder.path())->staff[static_cast<std::size_t>(unfixed)]) +
+           " no tiene ninguna asignación fija."));
+  window->explainMember(member);
+
   // «Quitar fijación» asks first; «No» keeps it.
   messages.clear();
   messages.answerWith(QStringLiteral("No"));

@@ -399,12 +399,10 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
   messages.clear();
   Click(*window, QStringLiteral("QuitarFijacion"));
   ASSERT_EQ(messages.texts().size(), 1);
-  EXPECT_EQ(
-      messages.texts().front(),
-      Text(Quoted(window->results().members[static_cast<std::size_t>(unfixed)].name.empty()
-                      ? std::string()
-                      : LoadInputLists(profile(), folder.path())->staff[static_cast<std::size_t>(unfixed)]) +
-           " no tiene ninguna asignación fija."));
+  const auto lists = LoadInputLists(profile(), folder.path());
+  ASSERT_TRUE(lists.ok());
+  EXPECT_EQ(messages.texts().front(), Text(Quoted(lists->staff[static_cast<std::size_t>(unfixed)]) +
+                                           " no tiene ninguna asignación fija."));
   window->explainMember(member);
 
   // «Quitar fijación» asks first; «No» keeps it.

@@ -25,6 +25,11 @@ constexpr std::string_view kHeading = "Elija la carpeta con las listas del depar
 constexpr std::string_view kExplanation =
     "Junto al programa no están las listas del departamento (%1). Elija la carpeta que las tiene: Tarvelo "
     "guarda allí lo que se carga y escribe allí las distribuciones, y la recordará la próxima vez.";
+// An installed program keeps its sample beside it, and the lists never: nothing to say of them.
+constexpr std::string_view kInstalledExplanation =
+    "Tarvelo necesita una carpeta con las listas del departamento (%1). Elija la carpeta que las tiene, o "
+    "empiece con una copia del departamento de ejemplo: Tarvelo guarda allí lo que se carga y escribe allí "
+    "las distribuciones, y la recordará la próxima vez.";
 constexpr std::string_view kChangeExplanation =
     "Tarvelo trabaja ahora en la carpeta %1. Elija otra carpeta con las listas del departamento (%2): "
     "Tarvelo guardará allí lo que se cargue y escribirá allí las distribuciones, y la recordará la "
@@ -95,9 +100,10 @@ DataFolderChooser::DataFolderChooser(DataFolderChoosing choosing, QWidget* paren
   QStringList lists;
   for (const auto file : DepartmentListFiles()) lists << Text(file);
   const QString listNames = lists.join(QStringLiteral(", "));
+  const std::string_view firstExplanation = m_sample ? kInstalledExplanation : kExplanation;
   auto* explanation =
       new QLabel(choosing.current ? Text(kChangeExplanation).arg(FolderText(*choosing.current), listNames)
-                                  : Text(kExplanation).arg(listNames),
+                                  : Text(firstExplanation).arg(listNames),
                  this);
   explanation->setObjectName(QStringLiteral("Explicacion"));
   explanation->setWordWrap(true);

@@ -1,18 +1,17 @@
 #include "export_dialog.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <string>
 
 #include "category_selector.h"
 #include "data/data_paths.h"
 #include "entry/bulk_entry.h"
+#include "file_dialogs.h"
 #include "look.h"
 
 namespace tarvelo {
@@ -29,8 +28,6 @@ constexpr std::string_view kExplanation =
 constexpr std::string_view kExport = "Exportar...";
 constexpr std::string_view kFileDialogTitle = "Elija dónde guardar la planilla";
 constexpr std::string_view kFileFilter = "Planilla CSV (*.csv)";
-constexpr std::string_view kSaveButton = "Guardar";
-constexpr std::string_view kCancelButton = "Cancelar";
 
 }  // namespace
 
@@ -51,7 +48,10 @@ ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(explanation);
   auto* close = AddButtonRow(this, *layout, {exportButton});
-  setFixedWidth(480);
+  // As wide as a line of some 70 characters, as tall as its text then takes; never narrower,
+  // so that the explanation never wraps into a box too low for it.
+  explanation->setMinimumWidth(explanation->fontMetrics().averageCharWidth() * 70);
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 
   connect(exportButton, &QPushButton::clicked, this, &ExportDialog::chooseFile);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -60,21 +60,14 @@ ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
 void ExportDialog::chooseFile() {
   if (m_fileDialog) return;
   const CategoryProfile& profile = SelectedCategory(*m_category);
-  QString startIn = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (startIn.isEmpty() || !QDir(startIn).exists()) startIn = QDir::homePath();
-  auto* dialog = new QFileDialog(this, Text(kFileDialogTitle), startIn, Text(kFileFilter));
-  dialog->setObjectName(QStringLiteral("DialogoDeArchivos"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setDefaultSuffix(QStringLiteral("csv"));
-  dialog->selectFile(QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)));
-  dialog->setLabelText(QFileDialog::Accept, Text(kSaveButton));
-  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
-  connect(dialog, &QFileDialog::fileSelected, this,
-          [this](const QString& file) { exportTo(PathFromQt(file)); });
-  m_fileDialog = dialog;
-  dialog->open();
+  m_fileDialog = AskForFile(this, m_folder,
+                            {.kind = FileKind::Sheet,
+                             .title = Text(kFileDialogTitle),
+                             .filter = Text(kFileFilter),
+                             .suggestedName = QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)),
+                             .suffix = QStringLiteral("csv"),
+                             .save = true},
+                            [this](const fs::path& file) { exportTo(file); });
 }
 
 void ExportDialog::exportTo(const fs::path& file) {

@@ -1,6 +1,7 @@
 #include "help_window.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -17,6 +18,26 @@ constexpr std::string_view kNotFound =
     "<p>La guía viene con el programa, pero no está en ninguno de los lugares donde se buscó:</p><ul>%1</ul>"
     "<p>Vuelva a instalar Tarvelo, o copie la carpeta <b>guia</b> del paquete junto al programa.</p>";
 
+// The guide's pictures are of whole windows, some wider than the guide's window: shown no wider
+// than this, they and the text never make it scroll sideways.
+constexpr int kWidestPicture = 720;
+// Lines of commands and of what they print wrap rather than run past the window's edge.
+constexpr std::string_view kGuideStyle = "pre { white-space: pre-wrap; }";
+
+class GuideBrowser final : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    QVariant resource = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::ImageResource) return resource;
+    QImage picture = resource.typeId() == QMetaType::QImage ? resource.value<QImage>()
+                                                            : QImage::fromData(resource.toByteArray());
+    if (picture.isNull() || picture.width() <= kWidestPicture) return resource;
+    return picture.scaledToWidth(kWidestPicture, Qt::SmoothTransformation);
+  }
+};
+
 }  // namespace
 
 HelpWindow::HelpWindow(const std::filesystem::path& programFolder, QWidget* parent) : QWidget(parent) {
@@ -24,7 +45,8 @@ HelpWindow::HelpWindow(const std::filesystem::path& programFolder, QWidget* pare
   setWindowFlag(Qt::Window);
   setWindowTitle(Text(kTitle));
   setWindowIcon(ProgramIcon());
-  m_browser = new QTextBrowser(this);
+  m_browser = new GuideBrowser(this);
+  m_browser->document()->setDefaultStyleSheet(Text(kGuideStyle));
   m_browser->setObjectName(QStringLiteral("Guia"));
   m_browser->setOpenExternalLinks(
       true);  // a web address goes to the browser; the guide's own pages stay here

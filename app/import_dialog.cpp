@@ -15,6 +15,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "entry/bulk_entry.h"
+#include "file_dialogs.h"
 #include "look.h"
 #include "saved/category_files.h"
 
@@ -30,8 +31,6 @@ constexpr std::string_view kNoFile =
 constexpr std::string_view kFileLine = "Planilla: %1";
 constexpr std::string_view kFileDialogTitle = "Elija la planilla a importar";
 constexpr std::string_view kFileFilter = "Planillas (*.csv *.txt);;Todos los archivos (*)";
-constexpr std::string_view kOpenButton = "Abrir";
-constexpr std::string_view kCancelButton = "Cancelar";
 constexpr std::string_view kApply = "Aplicar";
 constexpr std::string_view kApplyHint = "Para guardar estos cambios, pulse «Aplicar».";
 constexpr std::string_view kNotSaved = "No se guardó nada.";
@@ -85,18 +84,14 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
 
 void ImportDialog::chooseFile() {
   if (m_fileDialog) return;
-  const QString startIn = m_file ? Text(PathText(m_file->parent_path())) : QDir::homePath();
-  auto* dialog = new QFileDialog(this, Text(kFileDialogTitle), startIn, Text(kFileFilter));
-  dialog->setObjectName(QStringLiteral("DialogoDeArchivos"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setFileMode(QFileDialog::ExistingFile);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  dialog->setLabelText(QFileDialog::Accept, Text(kOpenButton));
-  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
-  connect(dialog, &QFileDialog::fileSelected, this,
-          [this](const QString& file) { previewFile(PathFromQt(file)); });
-  m_fileDialog = dialog;
-  dialog->open();
+  m_fileDialog = AskForFile(this, m_folder,
+                            {.kind = FileKind::Sheet,
+                             .title = Text(kFileDialogTitle),
+                             .filter = Text(kFileFilter),
+                             .suggestedName = {},
+                             .suffix = {},
+                             .save = false},
+                            [this](const fs::path& file) { previewFile(file); });
 }
 
 void ImportDialog::previewFile(const fs::path& file) {

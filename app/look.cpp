@@ -1,15 +1,19 @@
 #include "look.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTranslator>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -34,6 +38,20 @@ QString FamilyFor(FontFace face) {
 }
 
 }  // namespace
+
+void SpeakSpanish() {
+  const QLocale spanish(QLocale::Spanish, QLocale::Argentina);
+  QLocale::setDefault(spanish);
+  // qtbase_es.qm holds every text of the widgets the program uses.
+  static QTranslator qtTexts;
+  for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+    if (qtTexts.load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(&qtTexts);
+      return;
+    }
+  }
+}
 
 QFont UiFont(FontFace face, double pointSize, bool bold) {
   QFont font(FamilyFor(face));
@@ -95,7 +113,11 @@ QSize ScreenRoom(const QWidget& window) {
   return screen->availableGeometry().size() - frame.expandedTo(kFrameRoom);
 }
 
-void FitOnScreen(QWidget& window) { window.resize(window.size().boundedTo(ScreenRoom(window))); }
+void FitOnScreen(QWidget& window) {
+  // A window not sized yet takes the size its content asks, its wrapped texts whole.
+  if (!window.testAttribute(Qt::WA_Resized)) window.adjustSize();
+  window.resize(window.size().boundedTo(ScreenRoom(window)));
+}
 
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = ScreenOf(window);
@@ -127,6 +149,17 @@ void ShowMessage(QWidget* parent, const QString& text) {
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   box.exec();
+}
+
+bool ShowMessageOffering(QWidget* parent, const QString& text, const QString& offer) {
+  QMessageBox box(parent);
+  PrepareBox(box, text);
+  QPushButton* offered = box.addButton(offer, QMessageBox::ActionRole);
+  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+  return box.clickedButton() == offered;
 }
 
 bool AskYesNo(QWidget* parent, const QString& text) {

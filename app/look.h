@@ -28,6 +28,11 @@ enum class FontFace { Sans, Serif };
 // keeps its face and weight on a system whose stand-in face runs wider.
 [[nodiscard]] QFont FittedFont(QFont font, const QString& text, int width);
 
+// Qt's own texts in Spanish (the file dialogs, the context menus of text boxes) and its
+// dates and numbers as Spanish writes them, from Qt's translations where the program's Qt
+// keeps them or, installed on Windows, from the "translations" folder beside the program.
+void SpeakSpanish();
+
 // UTF-8 text for a widget.
 [[nodiscard]] QString Text(std::string_view utf8);
 
@@ -53,6 +58,9 @@ void CentreOnScreen(QWidget& window);
 // A modal message box titled "Tarvelo", with no icon and one "Aceptar" button, a child of
 // `parent`; returns when it is closed.
 void ShowMessage(QWidget* parent, const QString& text);
+// The same box with a button of `offer` («Copiar la ruta») beside «Aceptar»; true when the
+// clerk pressed it.
+[[nodiscard]] bool ShowMessageOffering(QWidget* parent, const QString& text, const QString& offer);
 // The same box with «Sí» and «No» (No by default, and for Escape); true for «Sí».
 [[nodiscard]] bool AskYesNo(QWidget* parent, const QString& text);
 // What to do with work not yet saved, as a window closes.

@@ -1,8 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "data/data_paths.h"
 #include "data/remembered_folder.h"
@@ -19,12 +16,7 @@ int main(int argc, char* argv[]) {
   // The program ends only through Program::end, also when its last window closes.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  // Qt's own texts (the turns box's context menu, for one) in Spanish.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTexts);
-  }
+  tarvelo::SpeakSpanish();
 
   const auto commandLine = tarvelo::ReadCommandLine(QCoreApplication::arguments().mid(1));
   if (!commandLine.valid) {

@@ -27,8 +27,9 @@ constexpr std::string_view kHeading = "   Distribución de Docentes";
 constexpr std::string_view kCargarDatos = "CARGAR DATOS";
 constexpr std::string_view kDataFolderLine = "Carpeta de datos: %1";
 constexpr std::string_view kCredits =
-    "Tarvelo reparte los turnos de los docentes entre las materias según sus preferencias: "
-    "un problema de flujo de costo mínimo, resuelto con el método simplex de redes.";
+    "Tarvelo reparte los turnos de los docentes entre las materias según sus preferencias, de modo que "
+    "la mayor cantidad posible obtenga sus primeras opciones y queden cubiertas todas las materias que se "
+    "puedan.";
 
 constexpr std::string_view kFileMenu = "&Archivo";
 constexpr std::string_view kHelpMenu = "A&yuda";

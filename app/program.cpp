@@ -11,6 +11,7 @@
 #include "data_folder_chooser.h"
 #include "entry_window.h"
 #include "export_dialog.h"
+#include "file_dialogs.h"
 #include "help_window.h"
 #include "history_dialog.h"
 #include "import_dialog.h"
@@ -83,6 +84,7 @@ Program::~Program() {
 }
 
 void Program::start() {
+  RememberFoldersIn(m_search.settingsFile);  // the file dialogs' folders, beside the data folder's
   if (m_dataFolder) return showMenu(*m_dataFolder);
   std::optional<fs::path> remembered;
   if (m_search.settingsFile) remembered = ReadRememberedFolder(*m_search.settingsFile);
@@ -241,6 +243,11 @@ void Program::openResultsWindow() {
       GeneratedDistribution{session.appFolder(), session.lists(), session.table(), *session.generated()});
   connect(m_results.get(), &ResultsWindow::closed, this, &Program::end);
   connect(m_results.get(), &ResultsWindow::backToMenu, this, &Program::backToMenu);
+  connect(m_results.get(), &ResultsWindow::enterData, this, [this, &profile = session.profile()] {
+    backToMenu();
+    m_menu->hide();
+    openEntryWindow(profile);
+  });
   m_entry->hide();  // kept, hidden, until the menu comes back
   CentreOnScreen(*m_results);
   m_results->show();

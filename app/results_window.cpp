@@ -1,31 +1,18 @@
 #include "results_window.h"
 
 #include <QApplication>
-#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSpinBox>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTextDocument>
+#include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -35,372 +22,60 @@
 #include <QPrinter>
 #endif
 
-#include "assignment/distribution_changes.h"
-#include "assignment/explain/explanation_text.h"
+#include "assignment/satisfaction.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/name_folding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/fixed_placement_edits.h"
+#include "file_dialogs.h"
 #include "fix_dialog.h"
 #include "look.h"
+#include "results_changes_pane.h"
+#include "results_distribution_pane.h"
+#include "results_members_pane.h"
+#include "results_printout.h"
+#include "results_summary_pane.h"
+#include "results_why_pane.h"
 #include "saved/saved_data.h"
 
 namespace tarvelo {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kCaptionPrefix = "Resultado: ";
 constexpr std::string_view kReportLine = "Informe: %1";
-constexpr std::string_view kChooseMember =
-    "Elija un docente en «Docentes» para ver por qué obtuvo lo que obtuvo y qué costaría darle una opción "
-    "mejor.";
 constexpr QSize kPreferredSize{860, 600};
-const QColor kUncoveredBackground(255, 221, 204);
-const QColor kFixedBackground(214, 234, 248);
 constexpr std::string_view kChooseMemberFirst = "Elija primero un docente en «Docentes».";
 constexpr std::string_view kFixedLater =
     "\n\nLa distribución que se muestra es la ya generada: el cambio vale desde la próxima vez que se "
     "genere.";
+constexpr std::string_view kEnterData = "Cargar sus datos…";
+// %1 the file or folder, %2 its folder.
+constexpr std::string_view kCannotOpenFile =
+    "El sistema no tiene un programa para abrir %1.\n\nEl archivo está en la carpeta %2; puede abrirlo desde "
+    "allí, o copiar su ruta y pegarla donde lo necesite.";
+constexpr std::string_view kCannotOpenFolder =
+    "El sistema no pudo abrir la carpeta %1.\n\nPuede copiar su ruta y pegarla en el explorador de archivos.";
+constexpr std::string_view kCopyPath = "Copiar la ruta";
 
-QTableWidgetItem* Cell(const QString& text, bool number = false) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
+QString Native(const fs::path& path) { return QDir::toNativeSeparators(Text(PathText(path))); }
+
+// A name for the file to write: "DistProf.csv".
+QString SuggestedFile(const CategoryProfile& profile, const QString& suffix) {
+  QString base = Text(profile.reportFile);
+  base.remove(QLatin1Char('\\'));
+  return QFileInfo(base).completeBaseName() + suffix;
 }
 
-QTableWidget* Table(const QStringList& headers, int rows, const QString& name) {
-  auto* table = new QTableWidget(rows, static_cast<int>(headers.size()));
-  table->setObjectName(name);
-  table->setHorizontalHeaderLabels(headers);
-  table->verticalHeader()->setVisible(false);
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setWordWrap(true);
-  table->horizontalHeader()->setStretchLastSection(true);
-  return table;
+// Always of its own kind (".csv", ".pdf"): never one of the data files, which are .txt.
+fs::path WithSuffix(fs::path file, const char* suffix) {
+  if (!QString::fromStdString(file.extension().string()).endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+    file += suffix;
+  return file;
 }
-
-QString Html(const QString& text) { return text.toHtmlEscaped(); }
-
-// The summary's turn figures as horizontal bars, drawn with the window's own painting.
-class SatisfactionChart : public QWidget {
- public:
-  explicit SatisfactionChart(std::vector<SatisfactionFigure> figures) {
-    setObjectName(QStringLiteral("Grafico"));
-    for (auto& figure : figures) {
-      if (!figure.isCost) m_figures.push_back(std::move(figure));
-    }
-    setMinimumSize(320, 40 + 30 * static_cast<int>(m_figures.size()));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics metrics(font());
-    int labelWidth = 0;
-    long long largest = 1;
-    for (const auto& figure : m_figures) {
-      labelWidth = std::max(labelWidth, metrics.horizontalAdvance(ShortLabel(figure)));
-      largest = std::max(largest, figure.value);
-    }
-    const int valueWidth = metrics.horizontalAdvance(QStringLiteral("00000"));
-    const int left = 8 + labelWidth + 8;
-    const int barSpace = std::max(10, width() - left - valueWidth - 16);
-    const int rowHeight =
-        std::max(metrics.height() + 10, (height() - 16) / std::max(1, static_cast<int>(m_figures.size())));
-    int y = 8;
-    for (std::size_t i = 0; i < m_figures.size(); ++i) {
-      const auto& figure = m_figures[i];
-      const QRect labelBox(8, y, labelWidth, rowHeight);
-      painter.setPen(palette().color(QPalette::WindowText));
-      painter.drawText(labelBox, Qt::AlignRight | Qt::AlignVCenter, ShortLabel(figure));
-      const int barWidth = static_cast<int>(barSpace * figure.value / largest);
-      const QRect bar(left, y + 4, std::max(barWidth, figure.value > 0 ? 2 : 0), rowHeight - 8);
-      painter.fillRect(bar, BarColour(i));
-      painter.drawText(QRect(bar.right() + 6, y, valueWidth + 8, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::number(figure.value));
-      y += rowHeight;
-    }
-  }
-
- private:
-  // "1ª opción", "Optativa", "Sin asignar", "Sin cubrir": the summary's label after "Turnos ".
-  static QString ShortLabel(const SatisfactionFigure& figure) {
-    QString label = Text(figure.label);
-    for (const char* prefix : {"Turnos asignados a la ", "Turnos de materias ", "Turnos "}) {
-      if (label.startsWith(QString::fromUtf8(prefix))) {
-        label = label.mid(QString::fromUtf8(prefix).size());
-        break;
-      }
-    }
-    if (!label.isEmpty()) label[0] = label[0].toUpper();
-    return label;
-  }
-  // The options in blue, darker as they get worse; what went to nobody in orange.
-  QColor BarColour(std::size_t i) const {
-    const auto& label = m_figures[i].label;
-    if (label.find("sin") != std::string::npos) return {217, 95, 2};
-    return QColor(49, 130, 189).darker(100 + 15 * static_cast<int>(i));
-  }
-
-  std::vector<SatisfactionFigure> m_figures;
-};
-
-}  // namespace
-
-ResultsWindow::ResultsWindow(const CategoryProfile& profile, GeneratedDistribution generated, QWidget* parent)
-    : QWidget(parent),
-      m_profile(profile),
-      m_generated(std::move(generated)),
-      m_results(CollectResults(profile, m_generated.lists, m_generated.table, m_generated.outcome)) {
-  setObjectName(QStringLiteral("Resultado"));
-  setWindowTitle(Text(kCaptionPrefix) + Text(profile.caption));
-  setWindowIcon(ProgramIcon());
-  setAttribute(Qt::WA_DeleteOnClose, false);
-
-  // Everything in a scroll area: on a screen smaller than the window's least size, it scrolls.
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("Desplazamiento"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  outer->addWidget(scroll);
-  auto* content = new QWidget;
-  scroll->setWidget(content);
-  auto* layout = new QVBoxLayout(content);
-
-  auto* heading = new QLabel(Text(profile.caption));
-  heading->setObjectName(QStringLiteral("Heading"));
-  heading->setFont(UiFont(FontFace::Sans, 14, true));
-  layout->addWidget(heading);
-  auto* path = new QLabel(Text(kReportLine).arg(QDir::toNativeSeparators(Text(PathText(reportPath())))));
-  path->setObjectName(QStringLiteral("Informe"));
-  path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  path->setWordWrap(true);
-  layout->addWidget(path);
-
-  m_panes = new QTabWidget;
-  m_panes->setObjectName(QStringLiteral("Paneles"));
-  m_panes->addTab(distributionPane(), QStringLiteral("&Distribución"));
-  m_panes->addTab(membersPane(), QStringLiteral("D&ocentes"));
-  m_panes->addTab(summaryPane(), QStringLiteral("&Resumen"));
-  m_panes->addTab(whyPane(), QStringLiteral("¿Por &qué?"));
-  m_panes->addTab(changesPane(), QStringLiteral("Cam&bios"));
-  // Alt and the underlined letter show each pane, as they press each button.
-  layout->addWidget(m_panes, 1);
-  layout->addWidget(actionsRow());
-  connect(m_panes, &QTabWidget::currentChanged, this, [this] {
-    if (m_panes->currentWidget() == m_whyPane) showWhy();
-  });
-
-  // «¿Por qué?» starts on the first member who missed their first choice, the usual question.
-  for (const MemberResult& member : m_results.members) {
-    if (member.turns > 0 && !member.outcome.gotFirstChoice) {
-      m_members->selectRow(member.member);
-      break;
-    }
-  }
-  content->setMinimumSize(560, 360);
-  resize(kPreferredSize);
-}
-
-ResultsWindow::~ResultsWindow() = default;
-
-std::filesystem::path ResultsWindow::reportPath() const {
-  return ResolveDataPath(m_generated.appFolder, m_profile.reportFile);
-}
-
-QWidget* ResultsWindow::distributionPane() {
-  const auto& lists = m_generated.lists;
-  auto* table = Table({QStringLiteral("Materia"), QStringLiteral("Turnos"), QStringLiteral("Docentes"),
-                       QStringLiteral("Sin cubrir")},
-                      static_cast<int>(m_results.courses.size()), QStringLiteral("Distribucion"));
-  for (int row = 0; row < table->rowCount(); ++row) {
-    const CourseResult& course = m_results.courses[static_cast<std::size_t>(row)];
-    table->setItem(row, 0, Cell(Text(course.name)));
-    table->setItem(row, 1, Cell(QString::number(course.turns), true));
-    table->setItem(row, 2, Cell(Text(CoveringText(lists, course))));
-    table->setItem(
-        row, 3, Cell(course.uncoveredTurns > 0 ? QString::number(course.uncoveredTurns) : QString(), true));
-    if (!course.fixedStaff.empty()) {
-      QStringList reasons;
-      for (const FixedPlacement& placement : m_generated.outcome.fixed) {
-        if (placement.course == course.course)
-          reasons << Text(Quoted(lists.staff[static_cast<std::size_t>(placement.member)]) + ": " +
-                          FixedPlacementReasonText(lists, placement));
-      }
-      table->item(row, 2)->setBackground(kFixedBackground);
-      table->item(row, 2)->setToolTip(reasons.join(QLatin1Char('\n')));
-    }
-    if (course.uncoveredTurns > 0) {
-      for (int column = 0; column < table->columnCount(); ++column) {
-        auto* item = table->item(row, column);
-        item->setBackground(kUncoveredBackground);
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-      }
-    }
-  }
-  table->resizeColumnsToContents();
-  table->setColumnWidth(0, std::min(table->columnWidth(0), 280));
-  table->resizeRowsToContents();
-  return table;
-}
-
-QWidget* ResultsWindow::membersPane() {
-  auto* pane = new QWidget;
-  auto* layout = new QVBoxLayout(pane);
-  auto* filterRow = new QHBoxLayout;
-  auto* filterLabel = new QLabel(QStringLiteral("Buscar:"));
-  m_filter = new QLineEdit;
-  m_filter->setObjectName(QStringLiteral("Filtro"));
-  m_filter->setPlaceholderText(QStringLiteral("parte del nombre, sin importar mayúsculas ni acentos"));
-  m_filter->setClearButtonEnabled(true);
-  filterLabel->setBuddy(m_filter);
-  filterRow->addWidget(filterLabel);
-  filterRow->addWidget(m_filter, 1);
-  layout->addLayout(filterRow);
-
-  const auto& lists = m_generated.lists;
-  m_members = Table({QStringLiteral("Docente"), QStringLiteral("Turnos"), QStringLiteral("Obtuvo")},
-                    static_cast<int>(m_results.members.size()), QStringLiteral("Docentes"));
-  for (int row = 0; row < m_members->rowCount(); ++row) {
-    const MemberResult& member = m_results.members[static_cast<std::size_t>(row)];
-    m_members->setItem(row, 0, Cell(Text(member.name)));
-    m_members->setItem(row, 1, Cell(QString::number(member.turns), true));
-    m_members->setItem(row, 2, Cell(Text(OutcomeText(lists, member))));
-    const bool missed = member.turns > 0 && !member.outcome.gotFirstChoice;
-    if (missed || member.outcome.unassignedTurns > 0)
-      m_members->item(row, 2)->setBackground(kUncoveredBackground);
-    if (!member.fixed.empty()) {
-      QStringList reasons;
-      for (const FixedPlacement& placement : member.fixed)
-        reasons << Text(FixedPlacementReasonText(lists, placement));
-      m_members->item(row, 2)->setBackground(kFixedBackground);
-      m_members->item(row, 2)->setToolTip(reasons.join(QLatin1Char('\n')));
-    }
-  }
-  m_members->resizeColumnsToContents();
-  m_members->setColumnWidth(0, std::min(m_members->columnWidth(0), 260));
-  m_members->resizeRowsToContents();
-  layout->addWidget(m_members, 1);
-  auto* hint = new QLabel(QStringLiteral("Doble clic en un docente: «¿Por qué?» explica lo que obtuvo."));
-  layout->addWidget(hint);
-
-  connect(m_filter, &QLineEdit::textChanged, this, &ResultsWindow::filterMembers);
-  connect(m_members, &QTableWidget::itemSelectionChanged, this, [this] {
-    const auto rows = m_members->selectionModel()->selectedRows();
-    if (!rows.isEmpty()) explainMember(rows.front().row());
-  });
-  connect(m_members, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-    explainMember(row);
-    m_panes->setCurrentWidget(m_whyPane);
-  });
-  return pane;
-}
-
-void ResultsWindow::filterMembers(const QString& text) {
-  const std::string wanted = FoldName(text.toStdString());
-  for (int row = 0; row < m_members->rowCount(); ++row) {
-    const std::string name = FoldName(m_results.members[static_cast<std::size_t>(row)].name);
-    m_members->setRowHidden(row, name.find(wanted) == std::string::npos);
-  }
-}
-
-QWidget* ResultsWindow::summaryPane() {
-  auto* pane = new QWidget;
-  auto* layout = new QHBoxLayout(pane);
-  const auto figures = SatisfactionFigures(m_profile, m_results.satisfaction);
-  layout->addWidget(new SatisfactionChart(figures), 3);
-  QString lines;
-  for (const auto& figure : figures)
-    lines += Text(figure.label) + ": " + QString::number(figure.value) + "\n";
-  auto* numbers = new QLabel(lines.trimmed());
-  numbers->setObjectName(QStringLiteral("Cifras"));
-  numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  numbers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(numbers, 2);
-  return pane;
-}
-
-QWidget* ResultsWindow::whyPane() {
-  m_whyPane = new QWidget;
-  auto* layout = new QVBoxLayout(m_whyPane);
-  m_why = new QPlainTextEdit;
-  m_why->setObjectName(QStringLiteral("PorQue"));
-  m_why->setReadOnly(true);
-  m_why->setPlainText(Text(kChooseMember));
-  layout->addWidget(m_why);
-  return m_whyPane;
-}
-
-void ResultsWindow::explainMember(int member) {
-  m_explainedMember = member;
-  if (m_panes->currentWidget() == m_whyPane) showWhy();
-}
-
-void ResultsWindow::showWhy() {
-  if (m_explainedMember < 0) {
-    m_why->setPlainText(Text(kChooseMember));
-    return;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  if (!m_explainer) {
-    auto solved = DistributionExplainer::Solve(m_profile, m_generated.lists, m_generated.table,
-                                               m_generated.outcome.fixed);
-    // The table was solved moments ago, so the builder takes it.
-    if (solved) m_explainer.emplace(std::move(solved).value());
-  }
-  m_why->setPlainText(
-      m_explainer ? Text(MemberExplanation(*m_explainer, m_generated.lists, m_explainedMember)) : QString());
-  QApplication::restoreOverrideCursor();
-}
-
-QWidget* ResultsWindow::changesPane() {
-  auto* text = new QPlainTextEdit;
-  text->setObjectName(QStringLiteral("Cambios"));
-  text->setReadOnly(true);
-  const auto changes = DescribeDistributionChanges(m_profile, m_generated.appFolder, m_generated.lists);
-  text->setPlainText(Text(changes ? *changes : changes.error().message()));
-  return text;
-}
-
-QWidget* ResultsWindow::actionsRow() {
-  auto* row = new QWidget;
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  const auto button = [&](const QString& text, const QString& name, auto slot) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    connect(b, &QPushButton::clicked, this, slot);
-    layout->addWidget(b);
-    return b;
-  };
-  button(QStringLiteral("Abrir el &informe"), QStringLiteral("AbrirInforme"),
-         [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(Text(PathText(reportPath())))); });
-  button(QStringLiteral("Abrir la &carpeta"), QStringLiteral("AbrirCarpeta"),
-         [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(Text(PathText(m_generated.appFolder)))); });
-  button(QStringLiteral("&Exportar a planilla…"), QStringLiteral("Exportar"), [this] { askExportFile(); });
-  button(QStringLiteral("Guardar como &PDF…"), QStringLiteral("GuardarPdf"), [this] { askPdfFile(); });
-#ifdef TARVELO_HAS_PRINTING
-  button(QStringLiteral("I&mprimir…"), QStringLiteral("Imprimir"), [this] { print(); });
-#endif
-  button(QStringLiteral("&Fijar en una materia…"), QStringLiteral("FijarMateria"),
-         [this] { askFixMember(); });
-  button(QStringLiteral("Quitar fi&jación"), QStringLiteral("QuitarFijacion"), [this] { askUnfixMember(); });
-  layout->addStretch(1);
-  // Alt and the underlined letter press each button.
-  button(QStringLiteral("&Volver al menú"), QStringLiteral("VolverAlMenu"), [this] { emit backToMenu(); });
-  return row;
-}
-
-namespace {
 
 // Runs an edit, asking first when its save would take something out of the saved data.
 template <class Edit>
@@ -421,6 +96,151 @@ bool RunEdit(QWidget* parent, const Edit& edit) {
 }
 
 }  // namespace
+
+ResultsWindow::ResultsWindow(const CategoryProfile& profile, GeneratedDistribution generated, QWidget* parent)
+    : QWidget(parent),
+      m_profile(profile),
+      m_generated(std::move(generated)),
+      m_results(CollectResults(profile, m_generated.lists, m_generated.table, m_generated.outcome)),
+      m_context{m_profile, m_generated, m_results} {
+  setObjectName(QStringLiteral("Resultado"));
+  setWindowTitle(Text(kCaptionPrefix) + Text(profile.caption));
+  setWindowIcon(ProgramIcon());
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  const QFileInfo report(Text(PathText(reportPath())));
+  m_generatedAt = report.exists() ? report.lastModified() : QDateTime::currentDateTime();
+
+  // Everything in a scroll area: on a screen smaller than the window's least size, it scrolls.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("Desplazamiento"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* content = new QWidget;
+  scroll->setWidget(content);
+  auto* layout = new QVBoxLayout(content);
+  layout->addWidget(header());
+
+  m_members = new MembersPane(m_context);
+  m_why = new WhyPane(m_context, m_members->members());
+  m_panes = new QTabWidget;
+  m_panes->setObjectName(QStringLiteral("Paneles"));
+  // Alt and the underlined letter show each pane, as they press each button.
+  m_panes->addTab(DistributionPane(m_context), QStringLiteral("&Distribución"));
+  m_panes->addTab(m_members, QStringLiteral("D&ocentes"));
+  m_panes->addTab(SummaryPane(m_context), QStringLiteral("&Resumen"));
+  m_panes->addTab(m_why, QStringLiteral("¿Por &qué?"));
+  m_panes->addTab(ChangesPane(m_context), QStringLiteral("Cam&bios"));
+  layout->addWidget(m_panes, 1);
+  layout->addWidget(actionsRow());
+
+  connect(m_members, &MembersPane::memberChosen, this, &ResultsWindow::explainMember);
+  connect(m_members, &MembersPane::memberActivated, this, [this](int member) {
+    explainMember(member);
+    m_panes->setCurrentWidget(m_why);
+  });
+  connect(m_why, &WhyPane::memberChosen, this, &ResultsWindow::explainMember);
+
+  // «¿Por qué?» starts on the first member who missed their first choice, the usual question.
+  for (const MemberResult& member : m_results.members) {
+    if (member.turns > 0 && !member.outcome.gotFirstChoice) {
+      explainMember(member.member);
+      break;
+    }
+  }
+  content->setMinimumSize(560, 360);
+  resize(kPreferredSize);
+}
+
+ResultsWindow::~ResultsWindow() = default;
+
+QFileDialog* ResultsWindow::fileDialog() const { return m_fileDialog; }
+
+std::filesystem::path ResultsWindow::reportPath() const {
+  return ResolveDataPath(m_generated.appFolder, m_profile.reportFile);
+}
+
+QString ResultsWindow::reportLine() const { return Text(kReportLine).arg(Native(reportPath())); }
+
+// The caption, the report's place and, when some members have no data, how many and who.
+QWidget* ResultsWindow::header() {
+  auto* header = new QWidget;
+  auto* layout = new QVBoxLayout(header);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* heading = new QLabel(Text(m_profile.caption));
+  heading->setObjectName(QStringLiteral("Heading"));
+  heading->setFont(UiFont(FontFace::Sans, 14, true));
+  layout->addWidget(heading);
+  auto* path = new QLabel(reportLine());
+  path->setObjectName(QStringLiteral("Informe"));
+  path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  path->setWordWrap(true);
+  layout->addWidget(path);
+  if (const auto without = WithoutDataLine(m_generated.lists, m_results.withoutData); !without.empty()) {
+    auto* line = new QLabel(QStringLiteral("%1 <a href=\"cargar\">%2</a>")
+                                .arg(Text(without).toHtmlEscaped(), Text(kEnterData).toHtmlEscaped()));
+    line->setObjectName(QStringLiteral("SinDatos"));
+    line->setTextFormat(Qt::RichText);
+    line->setWordWrap(true);
+    connect(line, &QLabel::linkActivated, this, [this] { emit enterData(); });
+    layout->addWidget(line);
+  }
+  return header;
+}
+
+void ResultsWindow::explainMember(int member) {
+  m_explainedMember = member;
+  m_members->selectMember(member);
+  m_why->setMember(member);
+}
+
+// Two rows of buttons: what to do with the report, then with the member chosen and the window.
+QWidget* ResultsWindow::actionsRow() {
+  auto* rows = new QWidget;
+  auto* column = new QVBoxLayout(rows);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* layout = new QHBoxLayout;
+  column->addLayout(layout);
+  const auto button = [&](const QString& text, const QString& name, auto slot) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, slot);
+    layout->addWidget(b);
+    return b;
+  };
+  // Alt and the underlined letter press each button.
+  button(QStringLiteral("Abrir el &informe"), QStringLiteral("AbrirInforme"),
+         [this] { (void)openInSystem(reportPath()); });
+  button(QStringLiteral("Abrir la &carpeta"), QStringLiteral("AbrirCarpeta"),
+         [this] { (void)openInSystem(m_generated.appFolder); });
+  button(QStringLiteral("&Exportar a planilla…"), QStringLiteral("Exportar"), [this] { askExportFile(); });
+  button(QStringLiteral("Guardar como &PDF…"), QStringLiteral("GuardarPdf"), [this] { askPdfFile(); });
+#ifdef TARVELO_HAS_PRINTING
+  button(QStringLiteral("I&mprimir…"), QStringLiteral("Imprimir"), [this] { print(); });
+#endif
+  layout->addStretch(1);
+  layout = new QHBoxLayout;
+  column->addLayout(layout);
+  button(QStringLiteral("&Fijar en una materia…"), QStringLiteral("FijarMateria"),
+         [this] { askFixMember(); });
+  button(QStringLiteral("Quitar fi&jación"), QStringLiteral("QuitarFijacion"), [this] { askUnfixMember(); });
+  layout->addStretch(1);
+  button(QStringLiteral("&Volver al menú"), QStringLiteral("VolverAlMenu"), [this] { emit backToMenu(); });
+  return rows;
+}
+
+bool ResultsWindow::openInSystem(const fs::path& path) {
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(Text(PathText(path))))) return true;
+  std::error_code error;
+  const bool folder = fs::is_directory(path, error);
+  const QString text = folder
+                           ? Text(kCannotOpenFolder).arg(Native(path))
+                           : Text(kCannotOpenFile).arg(Native(path.filename()), Native(path.parent_path()));
+  if (ShowMessageOffering(this, text, Text(kCopyPath))) QGuiApplication::clipboard()->setText(Native(path));
+  return false;
+}
 
 bool ResultsWindow::fixMember(int member, int course, int turns, const QString& reason) {
   const auto& lists = m_generated.lists;
@@ -456,100 +276,68 @@ void ResultsWindow::askUnfixMember() {
     ShowMessage(this, Text(kChooseMemberFirst));
     return;
   }
-  const auto name = Quoted(m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)]);
+  const auto& staff = m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)];
+  const auto name = Quoted(staff);
+  // Said here, in the window's words: the edit's own refusal points to the command line.
+  if (const auto saved = LoadSavedRows(m_profile, m_generated.appFolder, m_generated.lists);
+      saved &&
+      std::none_of(saved->fixed.begin(), saved->fixed.end(), [&](const FixedPlacementRecord& record) {
+        return SameNameKey(record.member) == SameNameKey(staff);
+      })) {
+    ShowMessage(this, Text(name + " no tiene ninguna asignación fija."));
+    return;
+  }
   if (!AskYesNo(this, Text("¿Quitar las asignaciones fijas de " + name + "?"))) return;
   (void)unfixMember(m_explainedMember);
 }
 
-// A name for the file to write, offered in the clerk's documents: "DistProf.csv".
-static QString SuggestedFile(const CategoryProfile& profile, const QString& suffix) {
-  QString base = Text(profile.reportFile);
-  base.remove(QLatin1Char('\\'));
-  base = QFileInfo(base).completeBaseName() + suffix;
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(base);
-}
-
 void ResultsWindow::askExportFile() {
-  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar a planilla"),
-                                              SuggestedFile(m_profile, QStringLiteral(".csv")),
-                                              QStringLiteral("Planilla CSV (*.csv)"));
-  if (file.isEmpty()) return;
-  // Always a .csv: never one of the data files, which are .txt.
-  if (!file.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) file += QStringLiteral(".csv");
-  if (exportSpreadsheet(PathFromQt(file))) {
-    ShowMessage(this, QStringLiteral("La planilla quedó en %1.").arg(QDir::toNativeSeparators(file)));
-  }
+  if (m_fileDialog) return;
+  m_fileDialog =
+      AskForFile(this, m_generated.appFolder,
+                 {.kind = FileKind::Sheet,
+                  .title = QStringLiteral("Exportar a planilla"),
+                  .filter = QStringLiteral("Planilla CSV (*.csv)"),
+                  .suggestedName = SuggestedFile(m_profile, QStringLiteral(".csv")),
+                  .suffix = QStringLiteral("csv"),
+                  .save = true},
+                 [this](const fs::path& chosen) {
+                   const fs::path file = WithSuffix(chosen, ".csv");
+                   if (exportSpreadsheet(file))
+                     ShowMessage(this, QStringLiteral("La planilla quedó en %1.").arg(Native(file)));
+                 });
 }
 
-bool ResultsWindow::exportSpreadsheet(const std::filesystem::path& file) {
-  if (auto written = ReplaceFile(file, FormatResultsSpreadsheet(m_generated.lists, m_results)); !written) {
+bool ResultsWindow::exportSpreadsheet(const fs::path& file) {
+  if (auto written = WriteResultsSheet(m_context, file); !written) {
     ShowMessage(this, Text(written.error().message()));
     return false;
   }
   return true;
 }
 
-std::unique_ptr<QTextDocument> ResultsWindow::document() const {
-  const auto& lists = m_generated.lists;
-  QString html =
-      QStringLiteral("<h2>%1</h2><p>%2</p>")
-          .arg(Html(Text(m_profile.caption)),
-               Html(Text(kReportLine).arg(QDir::toNativeSeparators(Text(PathText(reportPath()))))));
-  html += QStringLiteral(
-      "<h3>Distribución</h3><table border='1' cellspacing='0' cellpadding='3' width='100%'>"
-      "<tr><th>Materia</th><th>Turnos</th><th>Docentes</th><th>Sin cubrir</th></tr>");
-  for (const CourseResult& course : m_results.courses) {
-    html +=
-        QStringLiteral("<tr%1><td>%2</td><td align='right'>%3</td><td>%4</td><td align='right'>%5</td></tr>")
-            .arg(course.uncoveredTurns > 0 ? QStringLiteral(" bgcolor='#ffddcc'") : QString(),
-                 Html(Text(course.name)), QString::number(course.turns),
-                 Html(Text(CoveringText(lists, course))),
-                 course.uncoveredTurns > 0 ? QString::number(course.uncoveredTurns) : QString());
-  }
-  html += QStringLiteral(
-      "</table><h3>Docentes</h3><table border='1' cellspacing='0' cellpadding='3' width='100%'>"
-      "<tr><th>Docente</th><th>Turnos</th><th>Obtuvo</th></tr>");
-  for (const MemberResult& member : m_results.members) {
-    html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td><td>%3</td></tr>")
-                .arg(Html(Text(member.name)), QString::number(member.turns),
-                     Html(Text(OutcomeText(lists, member))));
-  }
-  html += QStringLiteral("</table><h3>Resumen</h3><p>");
-  for (const auto& figure : SatisfactionFigures(m_profile, m_results.satisfaction)) {
-    html += Html(Text(figure.label)) + QStringLiteral(": ") + QString::number(figure.value) +
-            QStringLiteral("<br>");
-  }
-  html += QStringLiteral("</p>");
-  auto doc = std::make_unique<QTextDocument>();
-  doc->setDefaultFont(UiFont(FontFace::Sans, 9));
-  doc->setHtml(html);
-  return doc;
-}
-
 void ResultsWindow::askPdfFile() {
-  QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar como PDF"),
-                                              SuggestedFile(m_profile, QStringLiteral(".pdf")),
-                                              QStringLiteral("Documento PDF (*.pdf)"));
-  if (file.isEmpty()) return;
-  if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-  if (savePdf(file))
-    ShowMessage(this, QStringLiteral("El PDF quedó en %1.").arg(QDir::toNativeSeparators(file)));
+  if (m_fileDialog) return;
+  m_fileDialog = AskForFile(this, m_generated.appFolder,
+                            {.kind = FileKind::Document,
+                             .title = QStringLiteral("Guardar como PDF"),
+                             .filter = QStringLiteral("Documento PDF (*.pdf)"),
+                             .suggestedName = SuggestedFile(m_profile, QStringLiteral(".pdf")),
+                             .suffix = QStringLiteral("pdf"),
+                             .save = true},
+                            [this](const fs::path& chosen) {
+                              const fs::path file = WithSuffix(chosen, ".pdf");
+                              if (savePdf(file))
+                                ShowMessage(this, QStringLiteral("El PDF quedó en %1.").arg(Native(file)));
+                            });
 }
 
-bool ResultsWindow::savePdf(const QString& file) {
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&pdf);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setTitle(windowTitle());
-    writer.setCreator(Text(kProgramTitle));
-    document()->print(&writer);
-  }
+bool ResultsWindow::savePdf(const fs::path& file) {
+  const QByteArray bytes =
+      ResultsPdf(ResultsForPrinting(m_context, reportLine(), m_generatedAt), windowTitle());
   // Replaced whole, like every file the program writes.
-  const QByteArray& bytes = pdf.data();
-  if (auto written = ReplaceFile(PathFromQt(file),
-                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (auto written =
+          ReplaceFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
       !written) {
     ShowMessage(this, Text(written.error().message()));
     return false;
@@ -564,7 +352,7 @@ void ResultsWindow::print() {
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(QStringLiteral("Imprimir"));
   if (dialog.exec() != QDialog::Accepted) return;
-  document()->print(&printer);
+  PrintResults(ResultsForPrinting(m_context, reportLine(), m_generatedAt), printer);
 #endif
 }
 

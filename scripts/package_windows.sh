@@ -85,7 +85,7 @@ find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && LC_ALL=C.UTF-8 unzip -q "$work/$zip_name")
-for file in LÉAME.txt guia/index.html Profes.txt; do
+for file in LÉAME.txt guia/index.html Profes.txt translations/qtbase_es.qm; do
   [[ -f "$work/unzipped/Tarvelo/$file" ]] || fail "the zip has no Tarvelo/$file"
 done
 (cd "$work/unzipped/Tarvelo" && "$wine" tarvelo-cli.exe generar Prof >/dev/null) ||
@@ -137,7 +137,8 @@ installed=$work/instalado
 install_there() { "$wine" "$work/$installer_name" /S "/D=$(windows_path "$installed")" || fail "the installer failed ($1)"; }
 
 install_there "first install"
-for file in tarvelo.exe tarvelo-cli.exe Qt6Widgets.dll plugins/platforms/qwindows.dll "Desinstalar Tarvelo.exe" \
+for file in tarvelo.exe tarvelo-cli.exe Qt6Widgets.dll plugins/platforms/qwindows.dll translations/qtbase_es.qm \
+  "Desinstalar Tarvelo.exe" \
   guia/index.html ejemplo/Profes.txt ejemplo/DatosAux/PrefProf.txt; do
   [[ -f "$installed/$file" ]] || fail "not installed: $file"
 done

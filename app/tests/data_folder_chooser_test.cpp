@@ -2,6 +2,7 @@
 // chooser that appears when there is none (offscreen), remembering the choice in a settings
 // file of the test's own, and a command-line folder that is not there.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -103,6 +104,9 @@ TEST_F(ChooserTest, WithNoListsAndNothingRememberedTheChooserAppearsAndTheSample
   ASSERT_NE(heading, nullptr);
   EXPECT_EQ(heading->text(), QString::fromUtf8("Elija la carpeta con las listas del departamento"));
   EXPECT_FALSE(program->chooser()->findChild<QLabel*>("CarpetaAnterior")->isVisible());
+  // An installed program (its sample beside it) has no lists beside it to speak of.
+  EXPECT_THAT(program->chooser()->findChild<QLabel*>("Explicacion")->text().toStdString(),
+              ::testing::StartsWith("Tarvelo necesita una carpeta con las listas del departamento ("));
 
   pick(*program, "ElegirCarpeta", department);
 

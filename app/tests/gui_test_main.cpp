@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QString>
 
+#include "look.h"
+
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
@@ -26,5 +28,6 @@ int main(int argc, char* argv[]) {
   qtHandler = qInstallMessageHandler(QuietOffscreenNotes);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  tarvelo::SpeakSpanish();  // as the program does
   return RUN_ALL_TESTS();
 }

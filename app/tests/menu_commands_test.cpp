@@ -10,11 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -433,6 +435,36 @@ TEST_F(MenuCommandsTest, TheExportDialogWritesTheCommandLinesSheetAndRefusesTheD
   EXPECT_TRUE(dialog->isVisible());
 }
 
+// The folder a file dialog shows, as the platform names it.
+fs::path ShownFolder(QFileDialog* dialog) {
+  EXPECT_NE(dialog, nullptr);
+  return dialog == nullptr ? fs::path() : PathFromQt(dialog->directory().absolutePath());
+}
+
+// The sheets' dialogs start in the data folder, then where the last sheet was chosen; each in
+// Spanish, Qt's own texts and its dates included.
+TEST_F(MenuCommandsTest, TheSheetsFileDialogsStartInTheDataFolderThenWhereTheLastSheetWas) {
+  start();
+  auto* exporting = Opened<ExportDialog>(menu(), "ExportarPlanilla");
+  ASSERT_NE(exporting, nullptr);
+  Click(*exporting, "Exportar");
+  QFileDialog* dialog = exporting->fileDialog();
+  EXPECT_EQ(ShownFolder(dialog), folder.path());
+  EXPECT_EQ(dialog->labelText(QFileDialog::LookIn), QCoreApplication::translate("QFileDialog", "Look in:"));
+  EXPECT_NE(dialog->labelText(QFileDialog::LookIn), QStringLiteral("Look in:")) << "Qt's texts in Spanish";
+  EXPECT_EQ(QLocale().language(), QLocale::Spanish) << "and its dates";
+  EXPECT_EQ(QLocale().toString(QDate(2027, 1, 4), QLocale::LongFormat).contains(QStringLiteral("enero")),
+            true);
+  AcceptFile(dialog, elsewhere.path() / "prof.csv");
+  ASSERT_TRUE(WaitFor([&] { return menu().findChild<ExportDialog*>() == nullptr; }));
+
+  auto* importing = Opened<ImportDialog>(menu(), "ImportarPlanilla");
+  ASSERT_NE(importing, nullptr);
+  Click(*importing, "ElegirArchivo");
+  EXPECT_EQ(ShownFolder(importing->fileDialog()), elsewhere.path()) << "where the last sheet went";
+  importing->fileDialog()->reject();
+}
+
 class DataFolderChangeTest : public ::testing::Test {
  protected:
   TempFolder programFolder, settings;
@@ -494,6 +526,26 @@ TEST_F(DataFolderChangeTest, TheFolderChangedFromTheMenuIsInUseAndRememberedAcro
   auto again = started(std::nullopt);
   EXPECT_EQ(again->dataFolder(), second.path());
   EXPECT_TRUE(again->menu().isVisible());
+}
+
+// The folder of the last sheet is remembered with the data folder, for the next start.
+TEST_F(DataFolderChangeTest, TheLastSheetsFolderIsRememberedAcrossARestart) {
+  {
+    auto program = started(first.path());
+    program->menu().findChild<QAction*>("ExportarPlanilla")->trigger();
+    auto* exporting = program->menu().findChild<ExportDialog*>();
+    ASSERT_NE(exporting, nullptr);
+    Click(*exporting, "Exportar");
+    AcceptFile(exporting->fileDialog(), second.path() / "prof.csv");
+    ASSERT_TRUE(fs::exists(second.path() / "prof.csv"));
+  }
+  auto again = started(std::nullopt);
+  again->menu().findChild<QAction*>("ImportarPlanilla")->trigger();
+  auto* importing = again->menu().findChild<ImportDialog*>();
+  ASSERT_NE(importing, nullptr);
+  Click(*importing, "ElegirArchivo");
+  EXPECT_EQ(ShownFolder(importing->fileDialog()), second.path());
+  importing->fileDialog()->reject();
 }
 
 // A copy of the program kept beside its lists starts there whatever was chosen: the clerk

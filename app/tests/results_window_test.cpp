@@ -3,18 +3,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -30,6 +41,7 @@
 #include "data/wording.h"
 #include "entry_window.h"
 #include "gui_test_support.h"
+#include "history_dialog.h"
 #include "look.h"
 #include "menu_window.h"
 #include "testing/temp_folder.h"
@@ -61,9 +73,8 @@ class UrlCatcher : public QObject {
   void open(const QUrl& url) { opened.push_back(url); }
 };
 
-QString Cell(QTableWidget& table, int row, int column) {
-  const auto* item = table.item(row, column);
-  return item != nullptr ? item->text() : QString();
+QString Cell(QTableView& table, int row, int column, int role = Qt::DisplayRole) {
+  return table.model()->index(row, column).data(role).toString();
 }
 
 // The members of a report line as the pane writes them: each once, with its turns there.
@@ -74,7 +85,7 @@ QString Covering(const ReportCourseLine& line) {
     if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
     shown.push_back(name);
     const auto turns = std::count(line.staff.begin(), line.staff.end(), name);
-    QString text = Text(Quoted(name));
+    QString text = Text(Windows1252ToUtf8(name));
     if (turns > 1) text += QStringLiteral(" (%1 turnos)").arg(turns);
     names << text;
   }
@@ -99,6 +110,13 @@ QString MemberPart(const std::string& explain) {
   const QString text = Text(explain);
   const auto start = text.indexOf(QStringLiteral("\n\n")) + 2;
   return text.mid(start, text.indexOf(QStringLiteral("\n\n"), start) - start);
+}
+
+// «¿Por qué?»'s answer, once the explanation, solved beside the window, is ready.
+QString WhyText(QWidget& window) {
+  auto* text = Child<QPlainTextEdit>(window, "PorQue");
+  EXPECT_TRUE(WaitFor([text] { return !text->toPlainText().startsWith(QStringLiteral("Calculando")); }));
+  return text->toPlainText();
 }
 
 class ResultsWindowTest : public ::testing::TestWithParam<CategoryKey> {
@@ -136,9 +154,9 @@ TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
   ASSERT_TRUE(lists.ok());
   const auto read = ReadDistributionReport(profile(), folder.read(report.filename()), *lists, "informe");
   ASSERT_TRUE(read.ok());
-  auto& courses = *Child<QTableWidget>(*window, "Distribucion");
-  ASSERT_EQ(courses.rowCount(), static_cast<int>(read->courses.size()));
-  for (int row = 0; row < courses.rowCount(); ++row) {
+  auto& courses = *Child<QTableView>(*window, "Distribucion");
+  ASSERT_EQ(courses.model()->rowCount(), static_cast<int>(read->courses.size()));
+  for (int row = 0; row < courses.model()->rowCount(); ++row) {
     const auto& line = read->courses[static_cast<std::size_t>(row)];
     EXPECT_EQ(Cell(courses, row, 0), Text(Windows1252ToUtf8(line.course)));
     EXPECT_EQ(Cell(courses, row, 2), Covering(line)) << line.course;
@@ -152,7 +170,7 @@ TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
   EXPECT_EQ(Child<QLabel>(*window, "Cifras")->text(), Figures(summary));
 
   // ¿Por qué?: explain's answer for a member who missed their first choice.
-  auto& members = *Child<QTableWidget>(*window, "Docentes");
+  auto& members = *Child<QTableView>(*window, "Docentes");
   int chosen = -1;
   for (const auto& member : window->results().members) {
     if (member.turns > 0 && !member.outcome.gotFirstChoice && member.outcome.firstChoiceRank > 0) {
@@ -167,7 +185,7 @@ TEST_P(ResultsWindowTest, EachPaneSaysWhatTheCommandLineSays) {
   const std::string name = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(chosen)]);
   const std::string explain =
       CommandLine(folder.path(), {QStringLiteral("explain"), Text(profile().keyName), Text(name)});
-  EXPECT_EQ(Child<QPlainTextEdit>(*window, "PorQue")->toPlainText().trimmed(), MemberPart(explain));
+  EXPECT_EQ(WhyText(*window).trimmed(), MemberPart(explain));
 
   // Cambios: the first distribution has none before it.
   EXPECT_EQ(Child<QPlainTextEdit>(*window, "Cambios")->toPlainText(),
@@ -238,7 +256,7 @@ TEST_P(ResultsWindowTest, ItsCommandsOpenTheReportAndWriteOnlyTheFileChosen) {
     EXPECT_THAT(sheet, ::testing::HasSubstr("\r\n" + member.name + ";")) << "every member has a row";
   }
 
-  ASSERT_TRUE(window->savePdf(Text(PathText(elsewhere.path() / "resultado.pdf"))));
+  ASSERT_TRUE(window->savePdf(elsewhere.path() / "resultado.pdf"));
   EXPECT_EQ(elsewhere.read("resultado.pdf").substr(0, 5), "%PDF-");
 
   for (const int pane : {0, 1, 2, 3, 4}) Child<QTabWidget>(*window, "Paneles")->setCurrentIndex(pane);
@@ -255,13 +273,14 @@ TEST_P(ResultsWindowTest, TheFilterShowsTheMembersWhoseNameHoldsWhatIsTyped) {
   typed = typed.normalized(QString::NormalizationForm_D);
   typed.remove(QRegularExpression(QStringLiteral("\\p{Mn}")));
   Type(*window, QStringLiteral("Filtro"), typed);
-  auto& members = *Child<QTableWidget>(*window, "Docentes");
-  EXPECT_FALSE(members.isRowHidden(members.rowCount() - 1));
-  int shown = 0;
-  for (int row = 0; row < members.rowCount(); ++row) shown += members.isRowHidden(row) ? 0 : 1;
-  EXPECT_LT(shown, members.rowCount());
+  auto& members = *Child<QTableView>(*window, "Docentes");
+  const int all = static_cast<int>(window->results().members.size());
+  const int shown = members.model()->rowCount();
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, all);
+  EXPECT_EQ(Cell(members, shown - 1, 0), Text(target.name)) << "the last member is among them";
   Type(*window, QStringLiteral("Filtro"), QString());
-  for (int row = 0; row < members.rowCount(); ++row) EXPECT_FALSE(members.isRowHidden(row));
+  EXPECT_EQ(members.model()->rowCount(), all);
 }
 
 TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAndExplainedUntilTakenBack) {
@@ -300,21 +319,30 @@ TEST_P(ResultsWindowTest, AMemberFixedHereIsOnTheCourseAtTheNextGenerateMarkedAn
 
   Click(*first, QStringLiteral("VolverAlMenu"));
   ASSERT_TRUE(WaitFor([this] { return started.program().menu().isVisible(); }));
+  // The history's newest copy says what the save of the placement changed: only that.
+  started.program().menu().findChild<QAction*>(QStringLiteral("Historial"))->trigger();
+  auto* history = started.program().menu().findChild<HistoryDialog*>();
+  ASSERT_NE(history, nullptr);
+  Choose(*history, QStringLiteral("Categoria"), static_cast<int>(GetParam()));
+  auto* copies = Child<QListWidget>(*history, "Copias");
+  ASSERT_GT(copies->count(), 0);
+  EXPECT_THAT(copies->item(0)->text().toStdString(),
+              ::testing::EndsWith("; el guardado siguiente agregó 0, cambió 0 y borró 0; de las asignaciones "
+                                  "fijas agregó 1, cambió 0 y quitó 0"));
+  history->close();
   ResultsWindow* second = generate();
   ASSERT_NE(second, nullptr);
-  auto& courses = *Child<QTableWidget>(*second, "Distribucion");
-  EXPECT_THAT(Cell(courses, course - 1, 2).toStdString(),
-              ::testing::HasSubstr("«" + memberName + "» (fijado)"));
-  EXPECT_THAT(courses.item(course - 1, 2)->toolTip().toStdString(),
+  auto& courses = *Child<QTableView>(*second, "Distribucion");
+  EXPECT_THAT(Cell(courses, course - 1, 2).toStdString(), ::testing::HasSubstr(memberName + " (fijado)"));
+  EXPECT_THAT(Cell(courses, course - 1, 2, Qt::ToolTipRole).toStdString(),
               ::testing::HasSubstr("Fijado en " + courseName + ": coordina la materia (desde el "));
-  auto& members = *Child<QTableWidget>(*second, "Docentes");
+  auto& members = *Child<QTableView>(*second, "Docentes");
   EXPECT_THAT(Cell(members, member, 2).toStdString(),
-              ::testing::StartsWith("fijado en «" + courseName + "» (coordina la materia)"));
+              ::testing::StartsWith("fijado en " + courseName + " (coordina la materia)"));
   members.selectRow(member);
   Child<QTabWidget>(*second, "Paneles")->setCurrentIndex(3);
-  EXPECT_THAT(
-      Child<QPlainTextEdit>(*second, "PorQue")->toPlainText().toStdString(),
-      ::testing::StartsWith("«" + memberName + "»: Fijado en " + courseName + ": coordina la materia"));
+  EXPECT_THAT(WhyText(*second).toStdString(), ::testing::StartsWith("«" + memberName + "»: Fijado en " +
+                                                                    courseName + ": coordina la materia"));
 
   messages.clear();
   ASSERT_TRUE(second->unfixMember(member));
@@ -336,7 +364,7 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
     }
   }
   ASSERT_GE(member, 0);
-  Child<QTableWidget>(*window, "Docentes")->selectRow(member);
+  Child<QTableView>(*window, "Docentes")->selectRow(member);
   int course = -1;
   for (const auto& c : window->results().courses) {
     if (c.turns > 0) course = c.course;
@@ -359,6 +387,24 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
   EXPECT_THAT(CommandLine(folder.path(), {QStringLiteral("fijados"), Text(profile().keyName)}),
               ::testing::HasSubstr(": dicta la cátedra\n"));
 
+  // «Quitar fijación» of a member without fixed placements says so, in the window's words.
+  int unfixed = -1;
+  for (const auto& m : window->results().members) {
+    if (m.member != member) {
+      unfixed = m.member;
+      break;
+    }
+  }
+  window->explainMember(unfixed);
+  messages.clear();
+  Click(*window, QStringLiteral("QuitarFijacion"));
+  ASSERT_EQ(messages.texts().size(), 1);
+  const auto lists = LoadInputLists(profile(), folder.path());
+  ASSERT_TRUE(lists.ok());
+  EXPECT_EQ(messages.texts().front(), Text(Quoted(lists->staff[static_cast<std::size_t>(unfixed)]) +
+                                           " no tiene ninguna asignación fija."));
+  window->explainMember(member);
+
   // «Quitar fijación» asks first; «No» keeps it.
   messages.clear();
   messages.answerWith(QStringLiteral("No"));
@@ -370,11 +416,227 @@ TEST_P(ResultsWindowTest, TheFixDialogFixesTheMemberChosenAndQuitarFijacionAsksF
               ::testing::HasSubstr(": dicta la cátedra\n"));
 }
 
+// A member never entered is «sin datos», not «0 turnos»: in «Docentes», and counted and named
+// in the header as `resumen` says it, a click away from the entry window.
+TEST_P(ResultsWindowTest, MembersWithoutDataAreSaidSoAndCountedInTheHeader) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  const auto& without = window->results().withoutData;
+  ASSERT_FALSE(without.empty()) << "the sample leaves some members out in each category";
+  auto& members = *Child<QTableView>(*window, "Docentes");
+  for (const auto& member : window->results().members) {
+    const bool none = std::find(without.begin(), without.end(), member.member) != without.end();
+    EXPECT_EQ(Cell(members, member.member, 2) == QStringLiteral("sin datos"), none) << member.name;
+    if (none) {
+      EXPECT_EQ(Cell(members, member.member, 1), QString()) << member.name << ": no turns entered";
+    }
+  }
+  const std::string summary =
+      CommandLine(folder.path(), {QStringLiteral("resumen"), Text(profile().keyName)});
+  const auto* header = Child<QLabel>(*window, "SinDatos");
+  ASSERT_NE(header, nullptr);
+  const QString line = QTextDocumentFragment::fromHtml(header->text()).toPlainText();
+  const QString said = line.left(line.lastIndexOf(QStringLiteral(" Cargar sus datos…")));
+  EXPECT_THAT(said.toStdString(), ::testing::StartsWith(std::to_string(without.size()) + " de "));
+  EXPECT_THAT(summary, ::testing::HasSubstr("\n" + said.toStdString() + "\n")) << "the same line as resumen";
+
+  // The link leads to the category's entry window, with the members to enter in its list.
+  QMetaObject::invokeMethod(const_cast<QLabel*>(header), "linkActivated",
+                            Q_ARG(QString, QStringLiteral("cargar")));
+  ASSERT_TRUE(WaitFor([this] { return started.program().entryWindow() != nullptr; }));
+  EXPECT_TRUE(WaitFor([this] { return started.program().entryWindow()->isVisible(); }));
+  EXPECT_EQ(started.program().resultsWindow(), nullptr);
+  EXPECT_FALSE(started.program().menu().isVisible());
+  EXPECT_EQ(&started.program().entryWindow()->session().profile(), &profile());
+}
+
+// Where the system has no program for the report or the folder, the clerk is told where it
+// is and can copy its path.
+TEST_P(ResultsWindowTest, OpeningWhatTheSystemCannotOpenSaysWhereItIsAndCopiesThePath) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  // The offscreen platform opens nothing, as a system without a program for .txt files.
+  for (const auto& [button, path] : {std::pair{QStringLiteral("AbrirInforme"), window->reportPath()},
+                                     std::pair{QStringLiteral("AbrirCarpeta"), folder.path()}}) {
+    messages.clear();
+    QGuiApplication::clipboard()->clear();
+    messages.answerWith(QStringLiteral("Copiar la ruta"));
+    Click(*window, button);
+    ASSERT_EQ(messages.seen().size(), 1U) << button.toStdString();
+    const auto& seen = messages.seen().front();
+    QStringList buttons = seen.buttons;
+    buttons.sort();  // in the platform's order
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Aceptar"), QStringLiteral("Copiar la ruta")}));
+    const QString native = QDir::toNativeSeparators(Text(PathText(path)));
+    if (button == QStringLiteral("AbrirInforme")) {
+      EXPECT_THAT(seen.text.toStdString(),
+                  ::testing::HasSubstr(Text(PathText(path.filename())).toStdString()));
+      EXPECT_THAT(
+          seen.text.toStdString(),
+          ::testing::HasSubstr(QDir::toNativeSeparators(Text(PathText(path.parent_path()))).toStdString()));
+    } else {
+      EXPECT_THAT(seen.text.toStdString(), ::testing::HasSubstr(native.toStdString()));
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), native);
+  }
+  messages.answerWith(QString());
+}
+
+// «Exportar a planilla…» and «Guardar como PDF…» start in the data folder; each then where
+// its kind of file was last written.
+TEST_P(ResultsWindowTest, ItsFileDialogsStartInTheDataFolderThenWhereTheirKindWasLastWritten) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  const auto shown = [window] { return PathFromQt(window->fileDialog()->directory().absolutePath()); };
+  TempFolder elsewhere;
+  Click(*window, QStringLiteral("Exportar"));
+  ASSERT_NE(window->fileDialog(), nullptr);
+  EXPECT_EQ(shown(), folder.path());
+  EXPECT_EQ(window->fileDialog()->selectedFiles().value(0).section(QLatin1Char('/'), -1),
+            QFileInfo(Text(profile().reportFile).remove(QLatin1Char('\\'))).completeBaseName() + ".csv");
+  window->fileDialog()->setDirectory(Text(PathText(elsewhere.path())));
+  window->fileDialog()->selectFile(QStringLiteral("resultado"));
+  QTest::mouseClick(window->fileDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save),
+                    Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([window] { return window->fileDialog() == nullptr; }));
+  EXPECT_FALSE(elsewhere.read("resultado.csv").empty()) << "written, as a .csv";
+
+  Click(*window, QStringLiteral("GuardarPdf"));
+  ASSERT_NE(window->fileDialog(), nullptr);
+  EXPECT_EQ(shown(), folder.path()) << "a PDF is another kind of file";
+  window->fileDialog()->reject();
+  ASSERT_TRUE(WaitFor([window] { return window->fileDialog() == nullptr; }));
+
+  Click(*window, QStringLiteral("Exportar"));
+  ASSERT_NE(window->fileDialog(), nullptr);
+  EXPECT_EQ(shown(), elsewhere.path());
+  window->fileDialog()->reject();
+}
+
+// Alt and a letter lead to one thing only: a button, a pane or the box a label names.
+TEST_P(ResultsWindowTest, EachAltLetterLeadsToOneThing) {
+  ResultsWindow* window = generate();
+  ASSERT_NE(window, nullptr);
+  QStringList texts;
+  for (auto* button : window->findChildren<QPushButton*>()) texts << button->text();
+  for (auto* label : window->findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) texts << label->text();
+  }
+  auto* panes = Child<QTabWidget>(*window, "Paneles");
+  for (int pane = 0; pane < panes->count(); ++pane) texts << panes->tabText(pane);
+  std::map<QChar, QString> letters;
+  const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+  for (const QString& text : texts) {
+    const auto match = mnemonic.match(text);
+    if (!match.hasMatch()) continue;
+    const QChar letter = match.captured(1).at(0).toLower();
+    EXPECT_TRUE(letters.emplace(letter, text).second)
+        << "Alt+" << QString(letter).toStdString() << ": «" << letters[letter].toStdString() << "» and «"
+        << text.toStdString() << "»";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachCategory, ResultsWindowTest,
                          ::testing::Values(CategoryKey::Prof, CategoryKey::JtpAy1, CategoryKey::AySeg),
                          [](const ::testing::TestParamInfo<CategoryKey>& param) {
                            return std::string(ProfileOf(param.param).keyName);
                          });
+
+// «¿Por qué?» speaks to a clerk: the cost scale once, above the answer, in `explicar`'s words;
+// a member chosen in the pane itself; and where an answer points to the fixed placements, the
+// button that shows them, never a command line.
+TEST(WhyPane, HoldsTheScaleChoosesItsMemberAndOffersTheFixedPlacementsInsteadOfACommand) {
+  TempFolder folder;
+  CopyFolderInto(SourceDir() / "examples", folder.path());
+  MessageCollector messages;
+  const CategoryProfile& prof = ProfileOf(CategoryKey::Prof);
+  const auto lists = LoadInputLists(prof, folder.path());
+  ASSERT_TRUE(lists.ok());
+  // A member who missed their first choice, and someone else fixed on that course: the course
+  // has all its turns fixed, which the answer must point to.
+  int asker = -1;
+  int course = 0;
+  {
+    StartedProgram started(folder.path());
+    EntryWindow* entry = started.openCategory(CategoryKey::Prof);
+    ASSERT_NE(entry, nullptr);
+    Click(*entry, QStringLiteral("Distrib"));
+    ASSERT_TRUE(WaitFor([&] { return started.program().resultsWindow() != nullptr; }));
+    ResultsWindow* window = started.program().resultsWindow();
+    for (const auto& member : window->results().members) {
+      if (member.turns > 0 && !member.outcome.gotFirstChoice && member.outcome.firstChoiceRank == 1) {
+        asker = member.member;
+        break;
+      }
+    }
+    ASSERT_GE(asker, 0);
+    const auto table = window->results();
+    // The course of the asker's first option.
+    const auto explained =
+        CommandLine(folder.path(), {QStringLiteral("explain"), QStringLiteral("Prof"),
+                                    Text(Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(asker)]))});
+    for (int c = 1; c <= lists->lastCourseIndex() && course == 0; ++c) {
+      if (explained.find("1ª opción («" + Windows1252ToUtf8(lists->courses[static_cast<std::size_t>(c)]) +
+                         "»)") != std::string::npos)
+        course = c;
+    }
+    ASSERT_GT(course, 0);
+    int other = -1;
+    for (const auto& member : window->results().members) {
+      if (member.turns > 0 && member.member != asker) {
+        other = member.member;
+        break;
+      }
+    }
+    ASSERT_TRUE(window->fixMember(other, course, 1, QStringLiteral("coordina la materia")));
+    window->close();
+  }
+
+  StartedProgram started(folder.path());
+  EntryWindow* entry = started.openCategory(CategoryKey::Prof);
+  ASSERT_NE(entry, nullptr);
+  Click(*entry, QStringLiteral("Distrib"));
+  ASSERT_TRUE(WaitFor([&] { return started.program().resultsWindow() != nullptr; }));
+  ResultsWindow* window = started.program().resultsWindow();
+  Child<QTabWidget>(*window, "Paneles")->setCurrentIndex(3);
+  const std::string name = Windows1252ToUtf8(lists->staff[static_cast<std::size_t>(asker)]);
+  const std::string explain =
+      CommandLine(folder.path(), {QStringLiteral("explain"), QStringLiteral("Prof"), Text(name)});
+
+  const QString scale = Child<QLabel>(*window, "Escala")->text();
+  EXPECT_TRUE(scale.startsWith(QStringLiteral("Escala de costos: ")));
+  EXPECT_THAT(explain, ::testing::HasSubstr("\n" + scale.toStdString() + "\n")) << "explicar's own words";
+
+  // Chosen in the pane's own selector; «Docentes» follows.
+  Choose(*window, QStringLiteral("DocenteExplicado"), asker);
+  const QString answer = WhyText(*window);
+  EXPECT_THAT(
+      answer.toStdString(),
+      ::testing::HasSubstr("tiene todos sus turnos fijados (a quién y por qué: «Ver asignaciones fijas…»)"));
+  EXPECT_EQ(Child<QTableView>(*window, "Docentes")->selectionModel()->selectedRows().value(0).row(), asker);
+  // The rest as explicar says it.
+  QString cli = MemberPart(explain);
+  cli.replace(QStringLiteral("(«tarvelo-cli fijados» muestra a quién y por qué)"),
+              QStringLiteral("(a quién y por qué: «Ver asignaciones fijas…»)"));
+  EXPECT_EQ(answer.trimmed(), cli);
+
+  // No text of the window names a command line.
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    QString text = widget->toolTip();
+    if (auto* label = qobject_cast<QLabel*>(widget)) text += label->text();
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) text += edit->toPlainText();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) text += button->text();
+    EXPECT_FALSE(text.contains(QStringLiteral("tarvelo-cli"))) << widget->objectName().toStdString();
+  }
+
+  messages.clear();
+  Click(*window, QStringLiteral("VerFijadas"));
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_THAT(messages.texts().front().toStdString(),
+              ::testing::HasSubstr(": Fijado en " +
+                                   Windows1252ToUtf8(lists->courses[static_cast<std::size_t>(course)]) +
+                                   ": coordina la materia"));
+}
 
 }  // namespace
 }  // namespace tarvelo::testing

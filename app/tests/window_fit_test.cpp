@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,17 +17,27 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
 #include <string>
 
+#include "data/data_paths.h"
 #include "data_folder_chooser.h"
 #include "entry_window.h"
 #include "gui_test_support.h"
+#include "help_window.h"
 #include "look.h"
 #include "menu_window.h"
 #include "results_window.h"
 
 namespace tarvelo::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Describe(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
@@ -43,7 +54,7 @@ void ExpectFitsAndEveryButtonReachable(QWidget& window, const std::string& label
   const auto buttons = window.findChildren<QPushButton*>();
   EXPECT_FALSE(buttons.isEmpty()) << label;
   for (QPushButton* button : buttons) {
-    if (button->isHidden()) continue;
+    if (!button->isVisibleTo(&window)) continue;  // hidden, or on a pane not shown
     for (QWidget* up = button->parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
       if (auto* scroll = qobject_cast<QScrollArea*>(up)) scroll->ensureWidgetVisible(button, 0, 0);
     }
@@ -52,6 +63,27 @@ void ExpectFitsAndEveryButtonReachable(QWidget& window, const std::string& label
     EXPECT_TRUE(window.rect().contains(place))
         << label << ": " << button->objectName().toStdString() << " at " << Describe(place) << " in "
         << Describe(window.rect());
+  }
+}
+
+// Every label shown whole (a wrapped one as tall as its lines at its width, any other as wide
+// as its text) and every button at least as large as its text asks.
+void ExpectEveryTextWhole(QWidget& window, const std::string& label) {
+  QCoreApplication::processEvents();
+  for (QLabel* text : window.findChildren<QLabel*>()) {
+    if (!text->isVisibleTo(&window) || text->text().isEmpty()) continue;
+    const std::string what = label + ": «" + text->text().left(40).toStdString() + "»";
+    if (text->wordWrap()) {
+      EXPECT_GE(text->height(), text->heightForWidth(text->width())) << what << " is cut short";
+    } else {
+      EXPECT_GE(text->width(), text->minimumSizeHint().width()) << what << " is cut off";
+    }
+  }
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window)) continue;
+    const std::string what = label + ": " + button->text().toStdString();
+    EXPECT_GE(button->height(), button->sizeHint().height()) << what << " is too low";
+    EXPECT_GE(button->width(), button->minimumSizeHint().width()) << what << " is too narrow";
   }
 }
 
@@ -85,7 +117,7 @@ TEST_F(WindowFit, TheMenusDialogs) {
   StartedProgram started(folder.path());
   MenuWindow& menu = started.program().menu();
   for (const char* command :
-       {"CambiarCarpeta", "Historial", "ImportarPlanilla", "ExportarPlanilla", "Ayuda"}) {
+       {"CambiarCarpeta", "Revisar", "Historial", "ImportarPlanilla", "ExportarPlanilla", "Ayuda"}) {
     menu.findChild<QAction*>(QString::fromLatin1(command))->trigger();
     QWidget* window = nullptr;
     ASSERT_TRUE(WaitFor([&] {
@@ -97,9 +129,27 @@ TEST_F(WindowFit, TheMenusDialogs) {
     const QRect screen = window->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(window->frameGeometry()))
         << command << ": window " << Describe(window->frameGeometry()) << ", screen " << Describe(screen);
+    ExpectEveryTextWhole(*window, command);
     window->close();
     ASSERT_TRUE(WaitFor([&] { return !window->isVisible(); }));
     QCoreApplication::processEvents();
+  }
+}
+
+// Every page of the guide in the help window, as it opens: no sideways scrolling, the
+// pictures of whole windows and the lines of commands included.
+TEST_F(WindowFit, EachPageOfTheGuideWithoutScrollingSideways) {
+  TempFolder program;
+  CopyFolderInto(SourceDir() / "docs" / "guia", program.path() / "guia");
+  HelpWindow help(program.path());
+  CentreOnScreen(help);
+  help.show();
+  ASSERT_TRUE(WaitFor([&] { return help.isVisible(); }));
+  for (const auto& page : fs::directory_iterator(program.path() / "guia")) {
+    if (page.path().extension() != ".html") continue;
+    help.browser().setSource(QUrl::fromLocalFile(Text(PathText(page.path()))));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help.browser().horizontalScrollBar()->maximum(), 0) << page.path().filename().string();
   }
 }
 
@@ -160,7 +210,28 @@ TEST_F(WindowFit, EachResultsWindow) {
     ASSERT_NE(entry, nullptr);
     Click(*entry, QStringLiteral("Distrib"));
     ASSERT_TRUE(WaitFor([&] { return started.program().resultsWindow() != nullptr; }));
-    ExpectFitsAndEveryButtonReachable(*started.program().resultsWindow(), std::string(profile.keyName));
+    ResultsWindow& results = *started.program().resultsWindow();
+    auto* panes = results.findChild<QTabWidget*>(QStringLiteral("Paneles"));
+    ASSERT_NE(panes, nullptr);
+    for (int pane = 0; pane < panes->count(); ++pane) {
+      panes->setCurrentIndex(pane);
+      const std::string label = std::string(profile.keyName) + ", " + panes->tabText(pane).toStdString();
+      ExpectFitsAndEveryButtonReachable(results, label);
+      ExpectEveryTextWhole(results, label);
+    }
+    // «Fijar en una materia…»'s dialog, for the member chosen.
+    results.explainMember(0);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      seen = true;
+      ExpectEveryTextWhole(*dialog, std::string(profile.keyName) + ", Fijar");
+      EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+      dialog->reject();
+    });
+    Click(results, QStringLiteral("FijarMateria"));
+    EXPECT_TRUE(seen) << profile.keyName;
   }
 }
 

@@ -81,9 +81,21 @@ TEST_F(FixedPlacementCommands, AFixedProfessorTeachesTheCourseUntilReleasedAndTh
   const auto history = run({"historial", "Prof"});
   ASSERT_EQ(history.exitCode, 0);
   EXPECT_THAT(history.out, HasSubstr(" con datos y 1 asignación fija; el guardado siguiente"));
+  // A save that only fixed or released a member says so, not "agregó 0, cambió 0 y borró 0" alone.
+  EXPECT_THAT(history.out, HasSubstr("; el guardado siguiente agregó 0, cambió 0 y borró 0; de las "
+                                     "asignaciones fijas agregó 1, cambió 0 y quitó 0\n"));
+  EXPECT_THAT(history.out, HasSubstr("; el guardado siguiente agregó 0, cambió 0 y borró 0; de las "
+                                     "asignaciones fijas agregó 0, cambió 0 y quitó 1\n"));
   // Copies, newest first: the generate after the release, the release, ...
   ASSERT_EQ(run({"restaurar", "Prof", "2"}).exitCode, 0);
   EXPECT_THAT(run({"fijados", "Prof"}).out, HasSubstr("«Acosta Natalia» en «Física I»"));
+  // The copy brought back is the one in use, and the list says which it is.
+  const auto restoredHistory = run({"historial", "Prof"}).out;
+  EXPECT_THAT(restoredHistory, HasSubstr("  3. "));
+  const auto third = restoredHistory.substr(restoredHistory.find("  3. "));
+  EXPECT_THAT(third.substr(0, third.find('\n')), HasSubstr("(los datos de ahora son los de esta copia)"));
+  EXPECT_EQ(restoredHistory.find("(los datos de ahora"), restoredHistory.find("  3. ") + third.find("(los"))
+      << "only that copy is marked";
 }
 
 TEST_F(FixedPlacementCommands, AnAssistantFixedForTwoTurnsIsNamedTwiceOnTheCourse) {

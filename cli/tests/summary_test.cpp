@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Distribución de Profesores\nTurnos asignados a la 1ª opción: 1\nTurnos asignados a la 2ª "
             "opción: 2\nTurnos asignados a la 3ª opción: 0\nTurnos asignados a la 4ª opción: 0\nTurnos "
             "asignados a la optativa no regular: 1\nTurnos sin asignar: 1\nTurnos de materias sin cubrir: "
-            "0\nCosto total: 59\n\nDocentes que no obtuvieron su primera opción:\n  Alba Ruiz: 2ª opción "
+            "0\nCosto total: 59\n\n1 de 6 docentes sin datos: «Frías Leo».\n\nDocentes que no obtuvieron su "
+            "primera opción:\n  Alba Ruiz: 2ª opción "
             "(Química), optativa (Robótica)\n  Núñez, Ana: 2ª opción (Óptica)\n  Costa Luis: no eligió "
             "ninguna materia; 1 turno sin asignar\n",
             "\xEF\xBB\xBF"

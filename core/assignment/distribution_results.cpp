@@ -52,9 +52,13 @@ DistributionResults CollectResults(const CategoryProfile& profile, const InputLi
     results.members.push_back({i,
                                Utf8(lists.staff[static_cast<std::size_t>(i)]),
                                std::max(0, table.turns(i)),
+                               true,
                                results.satisfaction.members[static_cast<std::size_t>(i)],
                                {}});
   }
+  results.withoutData = MembersWithoutData(table);
+  for (const int member : results.withoutData)
+    results.members[static_cast<std::size_t>(member)].hasData = false;
   for (const FixedPlacement& placement : outcome.fixed) {
     auto& fixedStaff = results.courses[static_cast<std::size_t>(placement.course - 1)].fixedStaff;
     fixedStaff.insert(fixedStaff.end(), static_cast<std::size_t>(placement.turns), placement.member);
@@ -71,7 +75,7 @@ std::string CoveringText(const InputLists& lists, const CourseResult& course) {
     shown.push_back(member);
     const auto turns = std::count(course.staff.begin(), course.staff.end(), member);
     if (!text.empty()) text += ", ";
-    text += Quoted(lists.staff[static_cast<std::size_t>(member)]);
+    text += Utf8(lists.staff[static_cast<std::size_t>(member)]);
     const bool fixed =
         std::find(course.fixedStaff.begin(), course.fixedStaff.end(), member) != course.fixedStaff.end();
     if (turns > 1 && fixed) {
@@ -86,17 +90,18 @@ std::string CoveringText(const InputLists& lists, const CourseResult& course) {
 }
 
 std::string OutcomeText(const InputLists& lists, const MemberResult& member) {
+  if (!member.hasData && member.fixed.empty()) return "sin datos";
   if (member.turns <= 0) return "sin turnos a cubrir";
   std::string text;
   for (const Held& held : HeldCourses(member.outcome)) {
     if (!text.empty()) text += "; ";
-    text += RankName(held.rank) + ": " + Quoted(lists.courses[static_cast<std::size_t>(held.course)]);
+    text += RankName(held.rank) + ": " + Utf8(lists.courses[static_cast<std::size_t>(held.course)]);
     if (held.turns > 1) text += " (" + TurnCount(held.turns) + ")";
   }
   std::string fixed;
   for (const FixedPlacement& placement : member.fixed) {
     if (!fixed.empty()) fixed += "; ";
-    fixed += "fijado en " + Quoted(lists.courses[static_cast<std::size_t>(placement.course)]);
+    fixed += "fijado en " + Utf8(lists.courses[static_cast<std::size_t>(placement.course)]);
     if (placement.turns > 1) fixed += ", " + TurnCount(placement.turns);
     fixed += " (" + Utf8(placement.reason) + ")";
   }

@@ -27,8 +27,9 @@ struct CourseResult {
 
 struct MemberResult {
   int member = 0;
-  std::string name;  // UTF-8
-  int turns = 0;     // to cover; an empty cell counts 0
+  std::string name;     // UTF-8
+  int turns = 0;        // to cover; an empty cell counts 0
+  bool hasData = true;  // false: the row holds nothing (never entered, or cleared)
   MemberOutcome outcome;
   FixedPlacements fixed;  // the member's fixed placements, with their reasons
 };
@@ -38,18 +39,19 @@ struct DistributionResults {
   std::vector<CourseResult> courses;  // CourseList order
   std::vector<MemberResult> members;  // StaffList order
   Satisfaction satisfaction;
+  std::vector<int> withoutData;  // members whose row holds nothing, StaffList order
 };
 
 // \pre `outcome` is SolveDistribution's for these lists and this table.
 [[nodiscard]] DistributionResults CollectResults(const CategoryProfile& profile, const InputLists& lists,
                                                  const PreferenceTable& table, const SolveOutcome& outcome);
 
-// "«Ana», «Beto» (2 turnos)": the members of a course, each once, with their turns there;
-// a fixed member marked so: "«Ana» (fijado)".
+// "Ana, Beto (2 turnos)": the members of a course, each once, with their turns there; a fixed
+// member marked so: "Ana (fijado)". A table's cell holds one name or course, so no «».
 [[nodiscard]] std::string CoveringText(const InputLists& lists, const CourseResult& course);
-// "1ª opción: «Física I»; optativa: «Robótica»; 1 turno sin asignar", "sin turnos a cubrir",
-// "no eligió ninguna materia"; a fixed placement first: "fijado en «Física I» (coordina la
-// materia)".
+// "1ª opción: Física I; optativa: Robótica; 1 turno sin asignar", "sin turnos a cubrir",
+// "no eligió ninguna materia", "sin datos" (nothing entered: not the same as 0 turns); a
+// fixed placement first: "fijado en Física I (coordina la materia)".
 [[nodiscard]] std::string OutcomeText(const InputLists& lists, const MemberResult& member);
 
 // The sheet: "Docente;Materia;Opción;Turnos", then per member in list order a row for each

@@ -9,6 +9,7 @@
 #include "data/csv.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
+#include "saved/row_names.h"
 
 namespace tarvelo {
 namespace {
@@ -147,6 +148,28 @@ std::vector<SatisfactionFigure> SatisfactionFigures(const CategoryProfile& profi
   return figures;
 }
 
+std::vector<int> MembersWithoutData(const PreferenceTable& table) {
+  std::vector<int> without;
+  for (int row = 0; row < table.rows(); ++row) {
+    if (!RowHoldsData(table, row)) without.push_back(row);
+  }
+  return without;
+}
+
+std::string WithoutDataLine(const InputLists& lists, const std::vector<int>& withoutData) {
+  if (withoutData.empty()) return {};
+  const auto members = lists.staffCount();
+  std::string line = std::to_string(withoutData.size()) + " de " + std::to_string(members) +
+                     (members == 1 ? " docente" : " docentes") + " sin datos: ";
+  const std::size_t shown = std::min(withoutData.size(), kWithoutDataNamesShown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (i > 0) line += i + 1 == shown && shown == withoutData.size() ? " y " : ", ";
+    line += Quoted(lists.staff[static_cast<std::size_t>(withoutData[i])]);
+  }
+  if (shown < withoutData.size()) line += " y " + std::to_string(withoutData.size() - shown) + " más";
+  return line + ".";
+}
+
 std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,
                                const PreferenceTable& table, const Satisfaction& satisfaction) {
   std::string out = std::string(profile.caption) + "\n";
@@ -154,6 +177,8 @@ std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists&
     out += figure.label + ": " + std::to_string(figure.value) + "\n";
   }
   out += "\n";
+  if (const auto without = WithoutDataLine(lists, MembersWithoutData(table)); !without.empty())
+    out += without + "\n\n";
 
   std::string lines;
   for (int row = 0; row < lists.staffCount(); ++row) {

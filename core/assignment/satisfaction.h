@@ -79,8 +79,18 @@ struct SatisfactionFigure {
 [[nodiscard]] std::vector<SatisfactionFigure> SatisfactionFigures(const CategoryProfile& profile,
                                                                   const Satisfaction& satisfaction);
 
-// The command's text: the profile, the cost, then one line per member with turns to cover
-// who got no course or not their first choice.
+// The members of the category whose row holds nothing (saved/row_names.h's RowHoldsData):
+// they count as 0 turns, so a forgotten member looks like one with no turns unless said.
+[[nodiscard]] std::vector<int> MembersWithoutData(const PreferenceTable& table);
+
+// "3 de 25 docentes sin datos: «Álvarez Yanina», «Báez Juan» y «Cruz Ana»." (the first
+// kWithoutDataNamesShown names, then "y 12 más"); empty when every member has data. The
+// results window's header and `resumen` say it alike.
+inline constexpr std::size_t kWithoutDataNamesShown = 5;
+[[nodiscard]] std::string WithoutDataLine(const InputLists& lists, const std::vector<int>& withoutData);
+
+// The command's text: the profile, the cost, the members without data when there are any,
+// then one line per member with turns to cover who got no course or not their first choice.
 [[nodiscard]] std::string FormatSatisfaction(const CategoryProfile& profile, const InputLists& lists,
                                              const PreferenceTable& table, const Satisfaction& satisfaction);
 

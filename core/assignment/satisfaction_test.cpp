@@ -89,5 +89,34 @@ TEST(Satisfaction, EveryoneWhoHasTurnsGotTheirFirstChoice) {
   EXPECT_TRUE(text.ends_with("\n\n" + std::string(kEveryoneGotFirstChoice) + "\n")) << text;
 }
 
+// A row that holds nothing, or only zeros (what a reset leaves), is «sin datos», not 0 turns;
+// a row with turns or with only an option has data.
+TEST(Satisfaction, TheMembersWithoutDataAreCountedAndNamedInOneLine) {
+  struct Case {
+    std::vector<std::string> staff;
+    std::vector<int> without;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {{"Ana"}, {}, ""},
+      {{"Ana"}, {0}, "1 de 1 docente sin datos: «Ana»."},
+      {{"Ana", "Beto", "Paz, Carla"}, {0, 2}, "2 de 3 docentes sin datos: «Ana» y «Paz, Carla»."},
+      {{"A", "B", "C", "D", "E", "F", "G"},
+       {0, 1, 2, 3, 4, 5, 6},
+       "7 de 7 docentes sin datos: «A», «B», «C», «D», «E» y 2 más."},
+  };
+  for (const Case& c : cases) {
+    InputLists lists;
+    lists.staff = c.staff;
+    EXPECT_EQ(WithoutDataLine(lists, c.without), c.line);
+  }
+
+  PreferenceTable table(4, kJtpAy1.fieldsPerRow);
+  table.cell(1, kTurnsField) = 0;  // a row of zeros: what a reset leaves, nothing entered
+  table.cell(2, kTurnsField) = 2;
+  table.cell(3, kFirstOptionField) = 1;
+  EXPECT_EQ(MembersWithoutData(table), (std::vector<int>{0, 1}));
+}
+
 }  // namespace
 }  // namespace tarvelo

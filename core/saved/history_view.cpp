@@ -1,5 +1,6 @@
 #include "saved/history_view.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/fixed_placement_file.h"
@@ -22,12 +23,52 @@ std::string FixedPart(const CategorySnapshot& snapshot) {
   return " y " + Count(static_cast<int>(fixed->size()), "asignación fija", "asignaciones fijas");
 }
 
-std::string ChangeText(const GenerationChange& change, const CategorySnapshot& copy) {
+std::vector<FixedPlacementRecord> FixedOf(const CategorySnapshot& snapshot) {
+  if (!snapshot.fixed) return {};
+  auto fixed = ParseFixedPlacements(*snapshot.fixed, "");
+  return fixed.ok() ? std::move(fixed.value()) : std::vector<FixedPlacementRecord>{};
+}
+
+// "; de las asignaciones fijas agregó 1, cambió 0 y quitó 0" when the save after the copy
+// added, changed or removed any (a placement is its member on its course); nothing otherwise,
+// so that a save of rows alone reads as it always did.
+std::string FixedChangeText(const CategorySnapshot& older, const CategorySnapshot& newer) {
+  const auto before = FixedOf(older);
+  const auto after = FixedOf(newer);
+  const auto find = [](const std::vector<FixedPlacementRecord>& in, const FixedPlacementRecord& what) {
+    return std::find_if(in.begin(), in.end(), [&](const FixedPlacementRecord& r) {
+      return r.member == what.member && r.course == what.course;
+    });
+  };
+  int added = 0, changed = 0, removed = 0;
+  for (const auto& placement : after) {
+    const auto was = find(before, placement);
+    if (was == before.end()) {
+      ++added;
+    } else if (!(*was == placement)) {
+      ++changed;
+    }
+  }
+  for (const auto& placement : before) removed += find(after, placement) == after.end() ? 1 : 0;
+  if (added + changed + removed == 0) return {};
+  return "; de las asignaciones fijas agregó " + std::to_string(added) + ", cambió " +
+         std::to_string(changed) + " y quitó " + std::to_string(removed);
+}
+
+std::string ChangeText(const GenerationChange& change, const CategorySnapshot& copy,
+                       const CategorySnapshot& next) {
   if (!change.readable) return "sus datos no se pueden leer fila por fila";
   return Count(change.membersWithData, "docente", "docentes") + " con datos" + FixedPart(copy) +
          "; el guardado siguiente agregó " + std::to_string(change.added) + ", cambió " +
-         std::to_string(change.changed) + " y borró " + std::to_string(change.cleared);
+         std::to_string(change.changed) + " y borró " + std::to_string(change.cleared) +
+         FixedChangeText(copy, next);
 }
+
+// The data in use now are this copy's: what a restore brought back, or what was saved again.
+bool SameData(const CategorySnapshot& copy, const CategorySnapshot& now) {
+  return copy.store == now.store && copy.fixed == now.fixed && copy.names == now.names;
+}
+constexpr std::string_view kInUseNow = " (los datos de ahora son los de esta copia)";
 
 }  // namespace
 
@@ -42,6 +83,7 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
   // The current lists name the rows of data saved before the names files, when they can.
   const auto lists = LoadInputLists(profile, appFolder);
   // Each copy is compared with the one saved after it, the newest with the files now.
+  const CategorySnapshot now = current.value();
   CategorySnapshot newer = std::move(current.value());
   for (const auto& generation : generations) {
     auto older = ReadGeneration(generation);
@@ -54,7 +96,9 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
                                    : "no se pudo leer (" + older.error().message() + ")")});
       continue;
     }
-    text += ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr), *older);
+    text +=
+        ChangeText(CompareGenerations(profile, *older, newer, lists.ok() ? &*lists : nullptr), *older, newer);
+    if (SameData(*older, now)) text += kInUseNow;
     history.copies.push_back({generation, std::move(text)});
     newer = std::move(older.value());
   }

@@ -20,7 +20,9 @@ namespace tarvelo {
 struct HistoryCopy {
   Generation generation;
   // "22/12/2026 10:42:05: 21 docentes con datos; el guardado siguiente agregó 0, cambió 0 y
-  // borró 21", or why the copy cannot be read.
+  // borró 21", with "; de las asignaciones fijas agregó 1, cambió 0 y quitó 0" when that save
+  // touched any, and " (los datos de ahora son los de esta copia)" on the copy whose data are
+  // in use (the one a restore brought back); or why the copy cannot be read.
   std::string text;
 };
 

@@ -114,15 +114,19 @@ std::vector<std::string> ChainClauses(const DistributionExplainer& explainer, co
   return clauses;
 }
 
-std::string ImpossibilityReason(const InputLists& lists, const ForcedOption& forced) {
+std::string ImpossibilityReason(const InputLists& lists, const ForcedOption& forced,
+                                ExplanationReader reader) {
   switch (forced.impossibility) {
     case Impossibility::MemberHasNoTurns:
       return StaffName(lists, forced.member) + " no tiene turnos a cubrir";
     case Impossibility::CourseNeedsNoTurns:
       return CourseName(lists, forced.course) + " no necesita turnos de esta categoría";
     case Impossibility::CourseFixed:
-      return CourseName(lists, forced.course) +
-             " tiene todos sus turnos fijados («tarvelo-cli fijados» muestra a quién y por qué)";
+      return CourseName(lists, forced.course) + " tiene todos sus turnos fijados (" +
+             (reader == ExplanationReader::CommandLine
+                  ? std::string("«tarvelo-cli fijados» muestra a quién y por qué")
+                  : "a quién y por qué: «" + std::string(kShowFixedPlacements) + "»") +
+             ")";
     case Impossibility::None:
     case Impossibility::NoWay:
       break;
@@ -136,9 +140,11 @@ std::string Placements(const InputLists& lists, const std::vector<Placement>& go
   return JoinClauses(parts);
 }
 
-// What one unit of cost means, said once at the top. The figures are the networks' own
-// (assignment/professors/professors_network.cpp, assignment/assistants/assistants_network.cpp).
-std::string CostScale(const CategoryProfile& profile) {
+}  // namespace
+
+// The figures are the networks' own (assignment/professors/professors_network.cpp,
+// assignment/assistants/assistants_network.cpp).
+std::string CostScaleText(const CategoryProfile& profile) {
   if (profile.solver == SolverKind::Professors) {
     return "Escala de costos: cada turno en una de las primeras opciones de un profesor, tantas como sus "
            "turnos, "
@@ -154,6 +160,8 @@ std::string CostScale(const CategoryProfile& profile) {
          "asignar cuesta 50, y cada turno de materia sin cubrir otros 50. Así, «1 más» es poco (un turno una "
          "opción más abajo) y «50 más» es un turno sin asignar o sin cubrir más.";
 }
+
+namespace {
 
 // Runs `explain(i)` for i in [0, count) on the hardware's threads, the answers in order;
 // `progress` is told on the calling thread as they are done, and false stops the rest.
@@ -224,11 +232,12 @@ std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::
 }  // namespace
 
 std::string ForcedOptionSentence(const DistributionExplainer& explainer, const InputLists& lists,
-                                 const ForcedOption& forced) {
+                                 const ForcedOption& forced, ExplanationReader reader) {
   const std::string option = Option(lists, forced.rank, forced.course);
   const std::string name = StaffName(lists, forced.member);
   if (!forced.increase)
-    return "Darle a " + name + " " + option + " es imposible: " + ImpossibilityReason(lists, forced) + ".";
+    return "Darle a " + name + " " + option + " es imposible: " + ImpossibilityReason(lists, forced, reader) +
+           ".";
   const auto clauses = ChainClauses(explainer, lists, forced);
   if (*forced.increase == 0) {
     // Several options count the same, so the distribution is one of several equally good.
@@ -260,7 +269,8 @@ std::string MemberHeadline(const DistributionExplainer& explainer, const InputLi
   return line + ".";
 }
 
-std::string MemberExplanation(const DistributionExplainer& explainer, const InputLists& lists, int member) {
+std::string MemberExplanation(const DistributionExplainer& explainer, const InputLists& lists, int member,
+                              ExplanationReader reader) {
   // A fixed member is answered with the reason first; its other turns, if any, as any member's.
   const auto fixed = explainer.fixedPlacements(member);
   std::string reasons;
@@ -272,7 +282,7 @@ std::string MemberExplanation(const DistributionExplainer& explainer, const Inpu
   const auto better = explainer.betterOptions(member);
   if (better.empty()) return text + "  No eligió ninguna opción mejor que las que obtuvo.\n";
   for (const ForcedOption& forced : better)
-    text += "  " + ForcedOptionSentence(explainer, lists, forced) + "\n";
+    text += "  " + ForcedOptionSentence(explainer, lists, forced, reader) + "\n";
   return text;
 }
 
@@ -331,7 +341,7 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
 
   std::string out = std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
-  out += CostScale(profile) + "\n";
+  out += CostScaleText(profile) + "\n";
   if (members.empty() && !namedMembers) {
     out += "\n" + std::string(kEveryoneGotFirstChoice) + "\n";
   }

@@ -20,9 +20,21 @@
 
 namespace tarvelo {
 
+// Who reads the answer: where a sentence points to another view, it names the command that
+// shows it on the command line, the window's button in the window.
+enum class ExplanationReader { CommandLine, Window };
+
+// The window's button that lists the fixed placements, which the window's answers point to.
+inline constexpr std::string_view kShowFixedPlacements = "Ver asignaciones fijas…";
+
 // "Darle a … costaría N más: …." (or "costaría lo mismo", or "es imposible: …").
 [[nodiscard]] std::string ForcedOptionSentence(const DistributionExplainer& explainer,
-                                               const InputLists& lists, const ForcedOption& forced);
+                                               const InputLists& lists, const ForcedOption& forced,
+                                               ExplanationReader reader = ExplanationReader::CommandLine);
+
+// "Escala de costos: …": what a unit of cost means for the category, said once above the
+// answers, so that «costaría 50 más» can be weighed.
+[[nodiscard]] std::string CostScaleText(const CategoryProfile& profile);
 
 // What the member got: "Acosta Ana (2 turnos): obtuvo su 2ª opción (Física II); 1 turno sin asignar."
 [[nodiscard]] std::string MemberHeadline(const DistributionExplainer& explainer, const InputLists& lists,
@@ -30,7 +42,8 @@ namespace tarvelo {
 
 // The member's headline, then one indented sentence per better option it did not get.
 [[nodiscard]] std::string MemberExplanation(const DistributionExplainer& explainer, const InputLists& lists,
-                                            int member);
+                                            int member,
+                                            ExplanationReader reader = ExplanationReader::CommandLine);
 
 // The course's uncovered turns, then one indented sentence per member with turns who chose
 // it; members of `explainedMembers` asked about it under their own name are only named.

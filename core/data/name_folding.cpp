@@ -86,9 +86,18 @@ std::vector<std::string> Words(const std::string& folded) {
 
 std::string FoldName(std::string_view utf8) {
   std::string folded;
+  folded.reserve(utf8.size());
   bool pendingSpace = false;
   for (std::size_t at = 0; at < utf8.size();) {
     const char c = utf8[at];
+    if (static_cast<unsigned char>(c) < 0x80 && !IsBlank(c)) {
+      // ASCII, the most of every name: only its case changes.
+      if (pendingSpace) folded += ' ';
+      pendingSpace = false;
+      folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      ++at;
+      continue;
+    }
     const auto [length, codePoint] = DecodeAt(utf8, at);
     if (IsBlank(c) || (length > 1 && IsSpaceCharacter(codePoint))) {
       pendingSpace = pendingSpace || !folded.empty();
@@ -185,18 +194,27 @@ std::string DidYouMean(const std::vector<std::string>& names, std::string_view t
 }
 
 int EditDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
-    }
-    std::swap(previous, current);
+  // One row of the table, updated in place; on the stack for the names of a list.
+  constexpr std::size_t kOnStack = 128;
+  std::array<int, kOnStack> stackRow{};
+  std::vector<int> heapRow;
+  int* row = stackRow.data();
+  if (b.size() + 1 > kOnStack) {
+    heapRow.resize(b.size() + 1);
+    row = heapRow.data();
   }
-  return previous[b.size()];
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    int diagonal = row[0];  // the previous row's value at j - 1
+    row[0] = static_cast<int>(i);
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const int above = row[j];
+      const int replace = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, replace});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
 
 }  // namespace tarvelo

@@ -84,6 +84,10 @@ NameIndex::NameIndex(const std::vector<std::string>& names) : m_names(names) {
 const NameIndex::Resemblance& NameIndex::resemblance() const {
   std::call_once(m_resemblanceBuilt, [this] {
     auto built = std::make_unique<Resemblance>();
+    std::size_t bytes = 0;
+    for (const auto& folded : m_folded) bytes += folded.size();
+    built->grams.reserve(bytes / 2);  // most of a list's runs of five are a few names' own
+    built->namePairs.reserve(bytes);
     built->namePairsStart.reserve(m_folded.size() + 1);
     built->namePairsStart.push_back(0);
     for (std::size_t i = 0; i < m_folded.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "data/windows1252.h"
 #include "data/wording.h"
@@ -215,6 +216,34 @@ int EditDistance(std::string_view a, std::string_view b) {
     }
   }
   return row[b.size()];
+}
+
+int EditDistanceAtMost(std::string_view a, std::string_view b, int most) {
+  const int over = most + 1;
+  const auto rows = static_cast<int>(a.size());
+  const auto columns = static_cast<int>(b.size());
+  if (std::abs(rows - columns) > most) return over;
+  // Two rows of the table, their values capped at `over`: a cell further than `most` from
+  // the diagonal counts more than `most` changes, and so does any path through it.
+  std::vector<int> previous(b.size() + 1, over);
+  std::vector<int> current(b.size() + 1, over);
+  for (int j = 0; j <= std::min(columns, most); ++j) previous[static_cast<std::size_t>(j)] = j;
+  for (int i = 1; i <= rows; ++i) {
+    const int from = std::max(1, i - most);
+    const int to = std::min(columns, i + most);
+    current[static_cast<std::size_t>(from - 1)] = from == 1 ? std::min(i, over) : over;
+    int best = current[static_cast<std::size_t>(from - 1)];
+    for (int j = from; j <= to; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      const int replace = previous[at - 1] + (a[static_cast<std::size_t>(i - 1)] == b[at - 1] ? 0 : 1);
+      current[at] = std::min({previous[at] + 1, current[at - 1] + 1, replace, over});
+      best = std::min(best, current[at]);
+    }
+    if (to < columns) current[static_cast<std::size_t>(to + 1)] = over;
+    if (best > most) return over;
+    std::swap(previous, current);
+  }
+  return std::min(previous[b.size()], over);
 }
 
 }  // namespace tarvelo

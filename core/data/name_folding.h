@@ -28,6 +28,9 @@ namespace tarvelo {
 // The Levenshtein distance: the fewest bytes inserted, removed or replaced from `a` to `b`
 // (of folded names, keys or titles: what "a typing mistake away" counts).
 [[nodiscard]] int EditDistance(std::string_view a, std::string_view b);
+// EditDistance(a, b) when it is at most `most`, and `most` + 1 otherwise: the same count,
+// with the work of the changes allowed only (a band of the table `most` wide either side).
+[[nodiscard]] int EditDistanceAtMost(std::string_view a, std::string_view b, int most);
 
 // The staff indices whose name (Windows-1252 bytes, as in the list) folds to the same text
 // as `typed` (UTF-8), in StaffList order. Two members may share a name.

@@ -254,7 +254,7 @@ std::vector<int> NameIndex::withinDistance(const std::string& folded, int distan
   for (const int candidate : candidates) {
     const auto& name = m_folded[static_cast<std::size_t>(candidate)];
     if (LengthGap(name.size(), folded.size()) > gap) continue;
-    const int edits = EditDistance(folded, name);
+    const int edits = EditDistanceAtMost(folded, name, distance);
     if (edits > distance) continue;
     if (edits < best) {
       best = edits;

@@ -136,16 +136,22 @@ std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed
   return found;
 }
 
+TypedWords::TypedWords(std::string_view typed) : m_folded(FoldName(typed)), m_words(Words(m_folded)) {}
+
+bool TypedWords::heldBy(const std::string& foldedName) const {
+  if (m_words.empty() || foldedName == m_folded)
+    return false;  // the typed name itself, which
+                   // FindStaffByName finds
+  const std::string name = WithoutPunctuation(foldedName);
+  const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
+  return std::all_of(m_words.begin(), m_words.end(), inName);
+}
+
 std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names, std::string_view typed) {
-  const std::string typedFolded = FoldName(typed);
+  const TypedWords words(typed);
   std::vector<int> found;
-  const std::vector<std::string> words = Words(typedFolded);
   for (std::size_t i = 0; i < names.size() && !words.empty(); ++i) {
-    const auto folded = FoldName(Windows1252ToUtf8(names[i]));
-    if (folded == typedFolded) continue;  // the typed name itself, which FindStaffByName finds
-    const std::string name = WithoutPunctuation(folded);
-    const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
-    if (std::all_of(words.begin(), words.end(), inName)) found.push_back(static_cast<int>(i));
+    if (words.heldBy(FoldName(Windows1252ToUtf8(names[i])))) found.push_back(static_cast<int>(i));
   }
   return found;
 }

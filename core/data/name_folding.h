@@ -47,6 +47,19 @@ namespace tarvelo {
 // The first half of that rule alone: the names holding every word of `typed`.
 [[nodiscard]] std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names,
                                                      std::string_view typed);
+// That test for one name at a time, for a caller that keeps the names folded: the words of
+// `typed` (UTF-8), folded once.
+class TypedWords {
+ public:
+  explicit TypedWords(std::string_view typed);
+  [[nodiscard]] bool empty() const { return m_words.empty(); }
+  // Whether the name, folded as FoldName folds, holds every word (the typed name itself does not).
+  [[nodiscard]] bool heldBy(const std::string& foldedName) const;
+
+ private:
+  std::string m_folded;
+  std::vector<std::string> m_words;
+};
 
 // "¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed`, when there are
 // one to five of them; empty otherwise.

@@ -152,38 +152,27 @@ std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::str
   if (rarestRun != nullptr && (rarest == nullptr || rarestRun->size() < rarest->size())) {
     for (const auto& posting : *rarestRun) runHolders.push_back(posting.first);
     rarest = &runHolders;
-  } else if (typedPairs.size() > 1) {
-    // The names holding the two rarest pairs, read off their lists side by side.
+  } else if (typedPairs.size() > 1 && index.pairs.at(typedPairs[1]).size() <= 4 * rarest->size()) {
+    // The names holding the two rarest pairs, read off their lists side by side when the
+    // second is about as rare as the first.
     const auto& second = index.pairs.at(typedPairs[1]);
     std::set_intersection(rarest->begin(), rarest->end(), second.begin(), second.end(),
                           std::back_inserter(runHolders));
     rarest = &runHolders;
   }
-  // The names holding every typed pair, asked in batches so that the asking stops once more
-  // than `most` are found.
-  constexpr std::size_t kBatch = 64;
+  // The names holding every typed pair, then every word, in list order, until more than
+  // `most` are found.
+  const TypedWords words(typed);
   std::vector<int> found;
-  std::vector<int> positions;
-  std::vector<std::string> batch;
-  const auto ask = [&] {
-    for (const int at : NamesHoldingEveryWord(batch, typed))
-      found.push_back(positions[static_cast<std::size_t>(at)]);
-    positions.clear();
-    batch.clear();
-    return found.size() <= most;
-  };
   const std::size_t count = rarest == nullptr ? m_names.size() : rarest->size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count && found.size() <= most && !words.empty(); ++i) {
     const int position = rarest == nullptr ? static_cast<int>(i) : (*rarest)[i];
     const auto* first = index.namePairs.data() + index.namePairsStart[static_cast<std::size_t>(position)];
     const auto* last = index.namePairs.data() + index.namePairsStart[static_cast<std::size_t>(position) + 1];
     const auto held = [first, last](std::uint32_t pair) { return std::binary_search(first, last, pair); };
     if (!std::all_of(typedPairs.begin(), typedPairs.end(), held)) continue;
-    positions.push_back(position);
-    batch.push_back(m_names[static_cast<std::size_t>(position)]);
-    if (batch.size() == kBatch && !ask()) return found;
+    if (words.heldBy(m_folded[static_cast<std::size_t>(position)])) found.push_back(position);
   }
-  ask();
   return found;
 }
 

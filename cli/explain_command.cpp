@@ -51,7 +51,8 @@ class ExplainCommand final : public Command {
     std::vector<int> members;
     if (!resolveNames(invocation, lists, members)) return kExitUsage;
 
-    // Ctrl+C stops between two explanations; nothing is printed of an answer cut short.
+    // Ctrl+C stops between two searches or two explanations; nothing is printed of an answer
+    // cut short.
     InterruptGuard interrupt;
     const auto fixed = LoadFixedPlacements(invocation, *category);
     if (!fixed) return kExitDataError;
@@ -61,11 +62,13 @@ class ExplainCommand final : public Command {
     if (!named) members = explainer->membersWithoutFirstChoice();
     PassProgress progress(invocation.err, invocation.showProgress,
                           {"Explicando docentes y materias...", "", ""});
-    const std::string answer = FormatExplanation(profile, *explainer, lists, members, named,
-                                                 [&progress](std::size_t done, std::size_t total) {
-                                                   progress.reached(done, total);
-                                                   return !InterruptGuard::requested();
-                                                 });
+    const std::string answer = FormatExplanation(
+        profile, *explainer, lists, members, named,
+        [&progress](std::size_t done, std::size_t total) {
+          progress.reached(done, total);
+          return !InterruptGuard::requested();
+        },
+        [] { return InterruptGuard::requested(); });
     if (!InterruptGuard::requested()) progress.finish();
     progress.clear();
     if (InterruptGuard::requested()) {

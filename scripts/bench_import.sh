@@ -21,30 +21,12 @@ while getopts "n:r:" option; do
   esac
 done
 
-build=${TARVELO_BENCH_BUILD_DIR:-build/bench}
-jobs=${TARVELO_BENCH_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_GUI=OFF \
-  -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target tarvelo-cli tarvelo_make_department -j "$jobs" >/dev/null
-cli="$build/cli/tarvelo-cli"
+. scripts/bench_common.sh
+bench_build tarvelo-cli tarvelo_make_department
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Microseconds of one command, the median of $runs runs. A sheet with problems exits 1.
-measure() {
-  local samples=()
-  for ((run = 0; run < runs; run++)); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || [[ $? == 1 ]]
-    end=$(date +%s%N)
-    samples+=("$(((end - start) / 1000))")
-  done
-  printf '%s\n' "${samples[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
-}
-
-seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
 
 echo "| rows | exportar: s | importar unchanged: s | ratio | near miss by words: s | ratio |" \

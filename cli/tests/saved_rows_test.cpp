@@ -96,6 +96,37 @@ TEST(SavedData, ACourseRemovedIsNamedAndItsOptionsGoOnlyWhenConfirmed) {
               HasSubstr("Acosta Natalia, 2, NINGUNA, An\xE1lisis Matem\xE1tico II, C\xE1lculo Num\xE9rico"));
 }
 
+// A course written otherwise (case, accents, blanks) is the same course by the one rule for
+// names, and keeps its options when the list's courses move; when two courses of the list
+// are that name, neither is taken for sure, and its options wait for the clerk as those of
+// a course removed do.
+TEST(SavedData, ACourseWrittenOtherwiseKeepsItsOptionsUnlessTwoCoursesAreThatName) {
+  const struct {
+    const char* how;
+    const char* inserted;  // at the top of the list, so that every course moves
+    int exitCode;
+    const char* listingHolds;
+    const char* errorHolds;
+  } cases[] = {
+      {"one course of that name", "Aaa Nueva Materia", 0,
+       "Acosta Natalia, 2, ANALISIS MATEMATICO I, An\xE1lisis Matem\xE1tico II, ", ""},
+      {"two courses of that name", "analisis  matematico i", 1, "",
+       "pasa a NINGUNA: Análisis Matemático I (era la opción 1 de Acosta Natalia, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const TempFolder data;
+    CopySampleDepartment(data.path());
+    ASSERT_EQ(RunCli({"generate", "Prof", "--folder", data.path().string()}).exitCode, 0);
+    ReplaceLine(data.path() / "Teoricas.txt", 1, "ANALISIS MATEMATICO I");
+    Prepend(data.path() / "Teoricas.txt", c.inserted);
+    const auto run = RunCli({"generate", "Prof", "--folder", data.path().string()});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(c.errorHolds));
+    EXPECT_THAT(ReadFileBytes(data.path() / "PrefProf.txt"), HasSubstr(c.listingHolds));
+  }
+}
+
 // Blanks a copy from a web page or a spreadsheet leaves, and case or accents typed
 // otherwise: the same member by the one rule for names, who keeps their row.
 TEST(SavedData, ANameWrittenWithOtherBlanksCaseOrAccentsKeepsItsRow) {

@@ -1,8 +1,10 @@
 #include "assignment/distribution_changes.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "assignment/satisfaction.h"
 #include "data/data_paths.h"
@@ -13,54 +15,81 @@
 namespace tarvelo {
 namespace {
 
-using CourseTurns = std::map<std::string, int>;  // course -> turns
+// The courses of both reports, numbered in the order of the changes: the newer report's
+// first, then those only the older one has. Each course is found by its name once.
+class CourseOrder {
+ public:
+  CourseOrder(const ReadReport& older, const ReadReport& newer) {
+    for (const ReadReport* report : {&newer, &older}) {
+      for (const auto& line : report->courses) {
+        if (m_number.emplace(line.course, static_cast<int>(m_names.size())).second)
+          m_names.push_back(&line.course);
+      }
+    }
+  }
+  [[nodiscard]] int numberOf(std::string_view course) const { return m_number.at(course); }
+  [[nodiscard]] const std::string& name(int number) const {
+    return *m_names[static_cast<std::size_t>(number)];
+  }
+  [[nodiscard]] int size() const { return static_cast<int>(m_names.size()); }
+
+ private:
+  std::unordered_map<std::string_view, int> m_number;
+  std::vector<const std::string*> m_names;
+};
+
+// A member's turns on each course: (course number, turns), by course number.
+using CourseTurns = std::vector<std::pair<int, int>>;
 
 // Per member the turns it has on each course, and the members in the order first named.
 struct Holdings {
-  std::map<std::string, CourseTurns> byMember;
-  std::vector<std::string> order;
-  void add(const std::string& member, const std::string& course) {
-    if (!byMember.contains(member)) order.push_back(member);
-    ++byMember[member][course];
-  }
+  std::unordered_map<std::string_view, CourseTurns> byMember;
+  std::vector<std::string_view> order;
 };
 
-Holdings HoldingsOf(const ReadReport& report) {
+Holdings HoldingsOf(const ReadReport& report, const CourseOrder& courses) {
   Holdings holdings;
   for (const auto& line : report.courses) {
-    for (const auto& member : line.staff) holdings.add(member, line.course);
+    const int course = courses.numberOf(line.course);
+    for (const auto& member : line.staff) {
+      auto [at, added] = holdings.byMember.try_emplace(member);
+      if (added) holdings.order.push_back(member);
+      at->second.emplace_back(course, 1);
+    }
+  }
+  // One entry per course, its turns summed.
+  for (auto& [member, turns] : holdings.byMember) {
+    std::sort(turns.begin(), turns.end());
+    std::size_t kept = 0;
+    for (const auto& [course, count] : turns) {
+      if (kept > 0 && turns[kept - 1].first == course) {
+        turns[kept - 1].second += count;
+      } else {
+        turns[kept++] = {course, count};
+      }
+    }
+    turns.resize(kept);
   }
   return holdings;
 }
 
-// The turns in `a` beyond those in `b`, one entry per turn, in `courseOrder`.
-std::vector<std::string> Beyond(const CourseTurns& a, const CourseTurns& b,
-                                const std::vector<std::string>& courseOrder) {
+// The turns in `a` beyond those in `b`, one entry per turn, in course order.
+std::vector<std::string> Beyond(const CourseTurns& a, const CourseTurns& b, const CourseOrder& courses) {
   std::vector<std::string> extra;
-  for (const auto& course : courseOrder) {
-    const auto here = a.find(course);
-    if (here == a.end()) continue;
-    const auto there = b.find(course);
-    const int more = here->second - (there == b.end() ? 0 : there->second);
-    for (int k = 0; k < more; ++k) extra.push_back(course);
+  auto there = b.begin();
+  for (const auto& [course, turns] : a) {
+    while (there != b.end() && there->first < course) ++there;
+    const int more = turns - (there != b.end() && there->first == course ? there->second : 0);
+    for (int k = 0; k < more; ++k) extra.push_back(courses.name(course));
   }
   return extra;
 }
 
-std::vector<std::string> CourseOrder(const ReadReport& older, const ReadReport& newer) {
-  std::vector<std::string> order;
-  std::set<std::string> seen;
-  for (const ReadReport* report : {&newer, &older}) {
-    for (const auto& line : report->courses) {
-      if (seen.insert(line.course).second) order.push_back(line.course);
-    }
-  }
-  return order;
-}
-
-std::map<std::string, long long> UncoveredOf(const ReadReport& report) {
-  std::map<std::string, long long> uncovered;
-  for (const auto& line : report.courses) uncovered[line.course] += line.uncoveredTurns;
+// Per course number, its uncovered turns in `report`.
+std::vector<long long> UncoveredOf(const ReadReport& report, const CourseOrder& courses) {
+  std::vector<long long> uncovered(static_cast<std::size_t>(courses.size()), 0);
+  for (const auto& line : report.courses)
+    uncovered[static_cast<std::size_t>(courses.numberOf(line.course))] += line.uncoveredTurns;
   return uncovered;
 }
 
@@ -85,45 +114,45 @@ std::string Uncovered(long long turns) {
 template <class T, class Line>
 void Section(std::string& out, std::string_view heading, const std::vector<const T*>& items, Line line) {
   if (items.empty()) return;
-  out += "\n" + std::string(heading) + " (" + std::to_string(items.size()) + "):\n";
-  for (const T* item : items) out += "  " + line(*item) + "\n";
+  out.append("\n").append(heading).append(" (").append(std::to_string(items.size())).append("):\n");
+  for (const T* item : items) out.append("  ").append(line(*item)).append("\n");
 }
 
 }  // namespace
 
 DistributionChanges CompareDistributions(const ReadReport& older, const ReadReport& newer,
                                          const InputLists& lists) {
-  const Holdings before = HoldingsOf(older);
-  const Holdings after = HoldingsOf(newer);
-  const auto courseOrder = CourseOrder(older, newer);
+  const CourseOrder courses(older, newer);
+  const Holdings before = HoldingsOf(older, courses);
+  const Holdings after = HoldingsOf(newer, courses);
 
-  std::vector<std::string> members(lists.staff.begin(), lists.staff.end());
-  std::set<std::string> listed(members.begin(), members.end());
+  std::vector<std::string_view> members(lists.staff.begin(), lists.staff.end());
+  std::unordered_set<std::string_view> listed(members.begin(), members.end());
   for (const Holdings* side : {&after, &before}) {
-    for (const auto& member : side->order) {
+    for (const auto member : side->order) {
       if (listed.insert(member).second) members.push_back(member);
     }
   }
 
   DistributionChanges changes;
   const CourseTurns none;
-  for (const auto& member : members) {
-    const auto was = before.byMember.find(member);
-    const auto is = after.byMember.find(member);
-    const CourseTurns& old = was == before.byMember.end() ? none : was->second;
-    const CourseTurns& now = is == after.byMember.end() ? none : is->second;
-    MemberCoursesChange change{member, Beyond(now, old, courseOrder), Beyond(old, now, courseOrder)};
+  const auto turnsOf = [&none](const Holdings& side, std::string_view member) -> const CourseTurns& {
+    const auto found = side.byMember.find(member);
+    return found == side.byMember.end() ? none : found->second;
+  };
+  for (const auto member : members) {
+    const CourseTurns& old = turnsOf(before, member);
+    const CourseTurns& now = turnsOf(after, member);
+    MemberCoursesChange change{std::string(member), Beyond(now, old, courses), Beyond(old, now, courses)};
     if (!change.gained.empty() || !change.lost.empty()) changes.members.push_back(std::move(change));
   }
 
-  const auto uncoveredBefore = UncoveredOf(older);
-  const auto uncoveredAfter = UncoveredOf(newer);
-  for (const auto& course : courseOrder) {
-    const auto was = uncoveredBefore.find(course);
-    const auto is = uncoveredAfter.find(course);
-    const long long old = was == uncoveredBefore.end() ? 0 : was->second;
-    const long long now = is == uncoveredAfter.end() ? 0 : is->second;
-    if (old != now) changes.courses.push_back({course, old, now});
+  const auto uncoveredBefore = UncoveredOf(older, courses);
+  const auto uncoveredAfter = UncoveredOf(newer, courses);
+  for (int course = 0; course < courses.size(); ++course) {
+    const long long old = uncoveredBefore[static_cast<std::size_t>(course)];
+    const long long now = uncoveredAfter[static_cast<std::size_t>(course)];
+    if (old != now) changes.courses.push_back({courses.name(course), old, now});
   }
   return changes;
 }

@@ -102,5 +102,47 @@ TEST(CompareDistributions, GainedLostMovedAndUncovered) {
   EXPECT_TRUE(CompareDistributions(newer, newer, lists).empty());
 }
 
+// Every case the comparison orders or counts, with its whole text: a member with several
+// turns on one course who keeps some of them, members the lists no longer name (those of the
+// newer report first, in its order, then the older one's), a name holding the separator, the
+// courses in the newer report's order and then the course only the older one has.
+TEST(CompareDistributions, OrdersAndCountsEveryCaseAsTheTextSays) {
+  const auto lists = Lists({"Ana", "Paz, Eva", "Beto", "Ciro"}, {"A", "B", "C"});
+  const auto older = Read(CategoryKey::JtpAy1,
+                          "C......Beto, Beto, Beto, faltan asignar 2 docentes\r\n"
+                          "A......Ana, Ida, Paz, Eva\r\n"
+                          "B......Ciro\r\n"
+                          "Z......Ana, faltan asignar 1 docentes\r\n\r\n\r\n"
+                          "Falta asignar alguna materia a:\r\n\r\n----\r\n",
+                          lists);
+  const auto newer = Read(CategoryKey::JtpAy1,
+                          "A......Ana, Beto, Ulises\r\n"
+                          "B......Paz, Eva, Ciro, Ulises, Ulises\r\n"
+                          "C......Beto, faltan asignar 3 docentes\r\n\r\n\r\n"
+                          "Falta asignar alguna materia a:\r\n\r\nPaz, Eva\r\n",
+                          lists);
+  EXPECT_EQ(FormatDistributionChanges(ProfileOf(CategoryKey::JtpAy1),
+                                      CompareDistributions(older, newer, lists), "22/12/2026 10:42:05"),
+            "Distribución de JTP y Ayudantes de Primera\n"
+            "Cambios respecto de la distribución anterior (reemplazada el 22/12/2026 10:42:05):\n"
+            "\n"
+            "Obtuvieron materias (1):\n"
+            "  «Ulises»: «A», «B» (2 turnos)\n"
+            "\n"
+            "Perdieron materias (2):\n"
+            "  «Ana»: «Z»\n"
+            "  «Ida»: «A»\n"
+            "\n"
+            "Cambiaron de materia (2):\n"
+            "  «Paz, Eva»: dejó «A»; ahora tiene «B»\n"
+            "  «Beto»: dejó «C» (2 turnos); ahora tiene «A»\n"
+            "\n"
+            "Materias con más turnos sin cubrir (1):\n"
+            "  «C»: ahora 3 turnos sin cubrir; antes 2 turnos sin cubrir\n"
+            "\n"
+            "Materias con menos turnos sin cubrir (1):\n"
+            "  «Z»: ahora ninguno sin cubrir; antes 1 turno sin cubrir\n");
+}
+
 }  // namespace
 }  // namespace tarvelo

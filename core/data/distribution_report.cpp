@@ -1,7 +1,8 @@
 #include "data/distribution_report.h"
 
+#include <algorithm>
 #include <cassert>
-#include <set>
+#include <unordered_set>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -100,21 +101,50 @@ std::vector<std::string_view> SplitOn(std::string_view text, std::string_view se
   return parts;
 }
 
+// The staff names, for joining back the parts of a line that a name holding the line's
+// separator was split into.
+class KnownNames {
+ public:
+  KnownNames(const InputLists& lists, std::string_view separator)
+      : m_names(lists.staff.begin(), lists.staff.end()) {
+    for (const auto& name : lists.staff) m_mostParts = std::max(m_mostParts, PartsOf(name, separator));
+  }
+  [[nodiscard]] bool contains(std::string_view name) const { return m_names.contains(name); }
+  // The most parts a name splits into: no longer run of parts can be a name.
+  [[nodiscard]] std::size_t mostParts() const { return m_mostParts; }
+
+ private:
+  static std::size_t PartsOf(std::string_view name, std::string_view separator) {
+    std::size_t parts = 1;
+    for (auto at = name.find(separator); at != std::string_view::npos;
+         at = name.find(separator, at + separator.size()))
+      ++parts;
+    return parts;
+  }
+
+  std::unordered_set<std::string_view> m_names;
+  std::size_t m_mostParts = 1;
+};
+
 // The parts joined back into the names the lists know: at each part the longest run of
 // parts that, joined by `separator`, is a staff name; a part alone when none is.
 std::vector<std::string> NamesOf(const std::vector<std::string_view>& parts, std::string_view separator,
-                                 const std::set<std::string, std::less<>>& known) {
+                                 const KnownNames& known) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < parts.size();) {
     std::size_t taken = 1;
     std::string joined(parts[i]);
-    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+    const std::size_t last = std::min(parts.size(), i + known.mostParts());
+    for (std::size_t j = i + 1; j < last; ++j) {
       joined += separator;
       joined += parts[j];
       if (known.contains(joined)) taken = j - i + 1;
     }
     std::string name(parts[i]);
-    for (std::size_t j = i + 1; j < i + taken; ++j) name += std::string(separator) + std::string(parts[j]);
+    for (std::size_t j = i + 1; j < i + taken; ++j) {
+      name += separator;
+      name += parts[j];
+    }
     names.push_back(std::move(name));
     i += taken;
   }
@@ -135,7 +165,7 @@ ReportCourseLine ReadProfessorsLine(std::string_view line) {
 }
 
 ReportCourseLine ReadAssistantsLine(std::string_view line, std::string_view listedCourse,
-                                    const std::set<std::string, std::less<>>& known) {
+                                    const KnownNames& known) {
   std::size_t nameEnd = std::string_view::npos;
   if (!listedCourse.empty() && line.starts_with(listedCourse) &&
       line.substr(listedCourse.size()).starts_with(kAssistantsMark)) {
@@ -185,7 +215,7 @@ Result<ReadReport> ReadDistributionReport(const CategoryProfile& profile, std::s
         std::string(fileLabel), 0,
         "no es un informe de distribución: falta la línea «" + std::string(kUnassignedHeading) + "»"};
   }
-  const std::set<std::string, std::less<>> known(lists.staff.begin(), lists.staff.end());
+  const KnownNames known(lists, kAssistantsSeparator);
   std::size_t courseLines = heading;
   for (int blank = 0; blank < 2 && courseLines > 0 && lines[courseLines - 1].empty(); ++blank) --courseLines;
 
@@ -201,8 +231,8 @@ Result<ReadReport> ReadDistributionReport(const CategoryProfile& profile, std::s
   std::size_t closing = heading + 1;
   while (closing < lines.size() && lines[closing].empty()) ++closing;
   if (closing < lines.size() && lines[closing] != kNobodyLeft) {
-    read.unassignedStaff =
-        NamesOf(SplitOn(lines[closing], profile.closingSeparator), profile.closingSeparator, known);
+    read.unassignedStaff = NamesOf(SplitOn(lines[closing], profile.closingSeparator),
+                                   profile.closingSeparator, KnownNames(lists, profile.closingSeparator));
   }
   return read;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "data/windows1252.h"
 #include "data/wording.h"
@@ -86,9 +87,18 @@ std::vector<std::string> Words(const std::string& folded) {
 
 std::string FoldName(std::string_view utf8) {
   std::string folded;
+  folded.reserve(utf8.size());
   bool pendingSpace = false;
   for (std::size_t at = 0; at < utf8.size();) {
     const char c = utf8[at];
+    if (static_cast<unsigned char>(c) < 0x80 && !IsBlank(c)) {
+      // ASCII, the most of every name: only its case changes.
+      if (pendingSpace) folded += ' ';
+      pendingSpace = false;
+      folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      ++at;
+      continue;
+    }
     const auto [length, codePoint] = DecodeAt(utf8, at);
     if (IsBlank(c) || (length > 1 && IsSpaceCharacter(codePoint))) {
       pendingSpace = pendingSpace || !folded.empty();
@@ -126,16 +136,22 @@ std::vector<int> FindStaffByName(const InputLists& lists, std::string_view typed
   return found;
 }
 
+TypedWords::TypedWords(std::string_view typed) : m_folded(FoldName(typed)), m_words(Words(m_folded)) {}
+
+bool TypedWords::heldBy(const std::string& foldedName) const {
+  if (m_words.empty() || foldedName == m_folded)
+    return false;  // the typed name itself, which
+                   // FindStaffByName finds
+  const std::string name = WithoutPunctuation(foldedName);
+  const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
+  return std::all_of(m_words.begin(), m_words.end(), inName);
+}
+
 std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names, std::string_view typed) {
-  const std::string typedFolded = FoldName(typed);
+  const TypedWords words(typed);
   std::vector<int> found;
-  const std::vector<std::string> words = Words(typedFolded);
   for (std::size_t i = 0; i < names.size() && !words.empty(); ++i) {
-    const auto folded = FoldName(Windows1252ToUtf8(names[i]));
-    if (folded == typedFolded) continue;  // the typed name itself, which FindStaffByName finds
-    const std::string name = WithoutPunctuation(folded);
-    const auto inName = [&name](const std::string& word) { return name.find(word) != std::string::npos; };
-    if (std::all_of(words.begin(), words.end(), inName)) found.push_back(static_cast<int>(i));
+    if (words.heldBy(FoldName(Windows1252ToUtf8(names[i])))) found.push_back(static_cast<int>(i));
   }
   return found;
 }
@@ -185,18 +201,55 @@ std::string DidYouMean(const std::vector<std::string>& names, std::string_view t
 }
 
 int EditDistance(std::string_view a, std::string_view b) {
-  std::vector<int> previous(b.size() + 1);
-  std::vector<int> current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = static_cast<int>(j);
+  // One row of the table, updated in place; on the stack for the names of a list.
+  constexpr std::size_t kOnStack = 128;
+  std::array<int, kOnStack> stackRow{};
+  std::vector<int> heapRow;
+  int* row = stackRow.data();
+  if (b.size() + 1 > kOnStack) {
+    heapRow.resize(b.size() + 1);
+    row = heapRow.data();
+  }
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = static_cast<int>(i);
+    int diagonal = row[0];  // the previous row's value at j - 1
+    row[0] = static_cast<int>(i);
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const int replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, replace});
+      const int above = row[j];
+      const int replace = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+      row[j] = std::min({above + 1, row[j - 1] + 1, replace});
+      diagonal = above;
     }
+  }
+  return row[b.size()];
+}
+
+int EditDistanceAtMost(std::string_view a, std::string_view b, int most) {
+  const int over = most + 1;
+  const auto rows = static_cast<int>(a.size());
+  const auto columns = static_cast<int>(b.size());
+  if (std::abs(rows - columns) > most) return over;
+  // Two rows of the table, their values capped at `over`: a cell further than `most` from
+  // the diagonal counts more than `most` changes, and so does any path through it.
+  std::vector<int> previous(b.size() + 1, over);
+  std::vector<int> current(b.size() + 1, over);
+  for (int j = 0; j <= std::min(columns, most); ++j) previous[static_cast<std::size_t>(j)] = j;
+  for (int i = 1; i <= rows; ++i) {
+    const int from = std::max(1, i - most);
+    const int to = std::min(columns, i + most);
+    current[static_cast<std::size_t>(from - 1)] = from == 1 ? std::min(i, over) : over;
+    int best = current[static_cast<std::size_t>(from - 1)];
+    for (int j = from; j <= to; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      const int replace = previous[at - 1] + (a[static_cast<std::size_t>(i - 1)] == b[at - 1] ? 0 : 1);
+      current[at] = std::min({previous[at] + 1, current[at - 1] + 1, replace, over});
+      best = std::min(best, current[at]);
+    }
+    if (to < columns) current[static_cast<std::size_t>(to + 1)] = over;
+    if (best > most) return over;
     std::swap(previous, current);
   }
-  return previous[b.size()];
+  return std::min(previous[b.size()], over);
 }
 
 }  // namespace tarvelo

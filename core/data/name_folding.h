@@ -28,6 +28,9 @@ namespace tarvelo {
 // The Levenshtein distance: the fewest bytes inserted, removed or replaced from `a` to `b`
 // (of folded names, keys or titles: what "a typing mistake away" counts).
 [[nodiscard]] int EditDistance(std::string_view a, std::string_view b);
+// EditDistance(a, b) when it is at most `most`, and `most` + 1 otherwise: the same count,
+// with the work of the changes allowed only (a band of the table `most` wide either side).
+[[nodiscard]] int EditDistanceAtMost(std::string_view a, std::string_view b, int most);
 
 // The staff indices whose name (Windows-1252 bytes, as in the list) folds to the same text
 // as `typed` (UTF-8), in StaffList order. Two members may share a name.
@@ -44,6 +47,19 @@ namespace tarvelo {
 // The first half of that rule alone: the names holding every word of `typed`.
 [[nodiscard]] std::vector<int> NamesHoldingEveryWord(const std::vector<std::string>& names,
                                                      std::string_view typed);
+// That test for one name at a time, for a caller that keeps the names folded: the words of
+// `typed` (UTF-8), folded once.
+class TypedWords {
+ public:
+  explicit TypedWords(std::string_view typed);
+  [[nodiscard]] bool empty() const { return m_words.empty(); }
+  // Whether the name, folded as FoldName folds, holds every word (the typed name itself does not).
+  [[nodiscard]] bool heldBy(const std::string& foldedName) const;
+
+ private:
+  std::string m_folded;
+  std::vector<std::string> m_words;
+};
 
 // "¿Quiso decir «A» o «B»?" for the names of `names` that resemble `typed`, when there are
 // one to five of them; empty otherwise.

@@ -108,6 +108,25 @@ TEST(NamesResembling, WordsFirstThenTheNearestByTypingMistakes) {
   for (const auto& c : cases) EXPECT_EQ(NamesResembling(*c.names, c.typed), c.found) << c.typed;
 }
 
+// The bounded count is the count itself up to the bound, whatever the strings' lengths and
+// wherever the changes fall: compared with the whole table on strings of a few letters.
+TEST(EditDistanceAtMost, IsTheEditDistanceUpToTheBound) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  const auto word = [&] {
+    std::string text(next() % 9, 'a');
+    for (auto& c : text) c = static_cast<char>('a' + next() % 3);
+    return text;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const auto a = word();
+    const auto b = word();
+    const int most = static_cast<int>(next() % 5);
+    EXPECT_EQ(EditDistanceAtMost(a, b, most), std::min(EditDistance(a, b), most + 1))
+        << a << " " << b << " " << most;
+  }
+}
+
 TEST(DidYouMean, NamesOneToFiveSuggestions) {
   const std::vector<std::string> names = {"Ana",     "Ana Paz",  "Ana Ruiz",
                                           "Ana Sol", "Ana Vera", "Ana Z\xFA\xF1iga"};

@@ -303,7 +303,12 @@ std::optional<Error> EncodingProblem(std::string_view bytes, const std::string& 
       return Error{fileLabel, LineAt(bytes, offset + change.pos), EncodingChangeReason(change.toWindows1252)};
     text = std::string(body);
   } else {
+    text.reserve(body.size());
     for (std::size_t pos = 0; pos < body.size();) {
+      if (static_cast<unsigned char>(body[pos]) < 0x80) {  // ASCII, the same byte
+        text.push_back(body[pos++]);
+        continue;
+      }
       const auto byte = Windows1252ByteOf(*DecodeUtf8At(body, pos));
       text.push_back(byte ? static_cast<char>(*byte) : '?');
     }

@@ -157,11 +157,14 @@ CommandOutcome EntrySession::open() {
     }
   }
 
+  // The rows are read first so that the flag comes from the same reading; what the reading
+  // says is shown after the flag, whose error ends the opening.
+  auto read = readSavedRows();
   if (m_profile.flagReadAtOpening) {
-    if (auto read = readSavedDataFlag(); !read) return fail(read.error());
+    if (auto flag = readSavedDataFlag(); !flag) return fail(flag.error());
     sizeTable();
   }
-  readSavedRowsAtOpening();
+  takeOpeningReading(std::move(read));
   return CommandOutcome::Done;
 }
 
@@ -346,26 +349,39 @@ void EntrySession::advanceProgress() {
 }
 
 Status EntrySession::readSavedDataFlag() {
-  auto flag = ReadSavedDataFlag(m_profile, m_appFolder);
+  // From the rows' reading when there is one (readSavedRows made it current just before).
+  auto flag = ReadSavedDataFlag(m_profile, m_appFolder, m_reading ? &*m_reading : nullptr);
   if (!flag) return flag.error();
   m_savedDataFlag = flag.value();
   return Status::Ok();
 }
 
+Status EntrySession::readSavedRows() {
+  if (m_reading && m_readingRenames == m_renames && ReadingIsCurrent(*m_reading, m_profile, m_appFolder))
+    return Status::Ok();
+  m_reading.reset();
+  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  if (!loaded) return loaded.error();
+  m_reading = std::move(loaded).value();
+  m_readingRenames = m_renames;
+  return Status::Ok();
+}
+
 Status EntrySession::useTableFirstTime() {
   if (!m_profile.flagReadAtOpening) {
-    if (auto read = readSavedDataFlag(); !read) return read;
+    // A reading that fails is the rows' error, which counts only when the flag says rows exist.
+    const auto read = readSavedRows();
+    if (auto flag = readSavedDataFlag(); !flag) return flag;
     sizeTable();
+    if (m_savedDataFlag == 1 && !read) return read;
   }
   if (m_savedDataFlag == 1) {
-    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-    if (!loaded) return loaded.error();
-    if (askAboutRenames(loaded->likelyRenames)) {
-      loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-      if (!loaded) return loaded.error();
+    if (auto read = readSavedRows(); !read) return read;
+    if (askAboutRenames(m_reading->likelyRenames)) {
+      if (auto read = readSavedRows(); !read) return read;
     }
-    m_table = std::move(loaded->table);
-    for (const auto& notice : loaded->notices) savedDataNotice(notice);
+    m_table = m_reading->table;
+    for (const auto& notice : m_reading->notices) savedDataNotice(notice);
   }
   m_reloadPending = false;
   return Status::Ok();
@@ -429,15 +445,11 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
   if (m_readOnlyBecause) return *m_readOnlyBecause;
   // The rows about to be saved again are read here first, so that a likely rename is asked
   // about before the save; the save takes this reading.
-  std::optional<SavedRows> reading;
-  if (m_reloadPending) {
-    auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-    if (!loaded) return loaded.error();
-    reading = std::move(loaded.value());
-    if (askAboutRenames(reading->likelyRenames)) reading.reset();  // read again with the rename
+  if (auto read = readSavedRows(); !read) return read;
+  if (m_reloadPending && askAboutRenames(m_reading->likelyRenames)) {
+    if (auto read = readSavedRows(); !read) return read;  // read again with the rename
   }
-  SaveRequest request{m_reloadPending, replacesReport, flag,
-                      m_dropConfirmed, m_renames,      reading ? &*reading : nullptr};
+  SaveRequest request{m_reloadPending, replacesReport, flag, m_dropConfirmed, m_renames, &*m_reading};
   request.fixed = std::move(fixed);
   request.report = std::move(report);
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
@@ -450,6 +462,7 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
     request.confirmed = true;
     saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
   }
+  m_reading.reset();  // the files are the save's now, or put back as they were
   if (!saved) return saved.error();
   m_resetUndo.reset();  // the files have moved on: a reset before this save is for the history
   m_unsaved.clear();
@@ -457,19 +470,16 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
   return Status::Ok();
 }
 
-void EntrySession::readSavedRowsAtOpening() {
-  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-  if (loaded && askAboutRenames(loaded->likelyRenames)) {
-    loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-  }
-  if (!loaded) {
-    m_openingReadingError = loaded.error();
+void EntrySession::takeOpeningReading(Status read) {
+  if (read && askAboutRenames(m_reading->likelyRenames)) read = readSavedRows();
+  if (!read) {
+    m_openingReadingError = read.error();
     return;
   }
-  for (const auto& notice : loaded->notices) savedDataNotice(notice);
-  m_fixed = loaded->fixed;
-  m_openingRows = loaded->flag == 1 ? std::move(loaded->table)
-                                    : PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow);
+  for (const auto& notice : m_reading->notices) savedDataNotice(notice);
+  m_fixed = m_reading->fixed;
+  m_openingRows =
+      m_reading->flag == 1 ? m_reading->table : PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow);
 }
 
 void EntrySession::savedDataNotice(const std::string& text) {
@@ -538,9 +548,8 @@ CommandOutcome EntrySession::editFixed(
         change) {
   const ScopedPathLookups lookups;  // each folder listed once in the command
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
-  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-  if (!loaded) return failKeepingWork(loaded.error());
-  auto changed = change(m_reloadPending ? loaded->table : m_table, loaded->fixed);
+  if (auto read = readSavedRows(); !read) return failKeepingWork(read.error());
+  auto changed = change(m_reloadPending ? m_reading->table : m_table, m_reading->fixed);
   if (!changed) {
     m_lastError = changed.error();
     message(changed.error().reason);
@@ -556,18 +565,17 @@ CommandOutcome EntrySession::editFixed(
 
 Result<std::vector<std::string>> EntrySession::fixedPlacementLines() {
   const ScopedPathLookups lookups;  // each folder listed once in the command
-  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-  if (!loaded) return loaded.error();
-  return FixedPlacementLines(m_profile, m_lists, m_reloadPending ? loaded->table : m_table, loaded->fixed);
+  if (auto read = readSavedRows(); !read) return read.error();
+  return FixedPlacementLines(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
+                             m_reading->fixed);
 }
 
 Result<FixedPlacements> EntrySession::fixedPlacementsToSolve() {
-  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
-  if (!loaded) return FixedPlacements{};  // the save says why it cannot read them
-  if (loaded->fixed.empty()) return FixedPlacements{};
+  if (!readSavedRows()) return FixedPlacements{};  // the save says why it cannot read them
+  if (m_reading->fixed.empty()) return FixedPlacements{};
   auto resolved =
-      ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? loaded->table : m_table, loaded->fixed,
-                             PathText(ResolveCategoryFiles(m_profile, m_appFolder).fixed));
+      ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
+                             m_reading->fixed, PathText(ResolveCategoryFiles(m_profile, m_appFolder).fixed));
   if (!resolved) return resolved.error();
   return std::move(resolved).value();
 }

@@ -266,8 +266,13 @@ class EntrySession {
   void advanceProgress();
   void sizeTable() { m_table = PreferenceTable(m_lists.staffCount(), m_profile.fieldsPerRow); }
   [[nodiscard]] Status readSavedDataFlag();
-  // The opening's reading of the saved rows, for the member list and its notices.
-  void readSavedRowsAtOpening();
+  // The saved rows as the files hold them now, with the renames decided so far, in
+  // m_reading: the last reading handed on while the files are still those it was read
+  // from, so that a command, and the commands that follow it, read and place the rows once.
+  [[nodiscard]] Status readSavedRows();
+  // The opening's reading of the saved rows (`read`, made by readSavedRows), for the member
+  // list and its notices.
+  void takeOpeningReading(Status read);
   // A notice about the saved data, shown the first time only.
   void savedDataNotice(const std::string& text);
   // The first press's reload: after it ReloadPending is clear.
@@ -320,6 +325,9 @@ class EntrySession {
   bool m_declined = false;  // the last save stopped at a question answered no
   std::optional<SolveOutcome> m_generated;
   std::optional<Error> m_readOnlyBecause;
+  // The last reading of the saved rows, and the renames it was made with (readSavedRows).
+  std::optional<SavedRows> m_reading;
+  std::vector<Rename> m_readingRenames;
   // The opening's reading: the rows the first recording will start from, or why it failed.
   std::optional<PreferenceTable> m_openingRows;
   std::optional<Error> m_openingReadingError;

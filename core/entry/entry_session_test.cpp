@@ -770,6 +770,20 @@ TEST_F(EntrySessionTest, GenerateRightAfterOpeningSolvesTheSavedRows) {
   EXPECT_TRUE(opened.reloadPending()) << "saving and generating never change it";
 }
 
+// The opening's reading is handed on to the commands only while the files are still those
+// it was read from: a store changed on disk in between (by hand, or by a program that
+// ignores the lock) is what the next command reads, saves and solves.
+TEST_F(EntrySessionTest, ACommandReadsTheSavedRowsAgainWhenTheFilesChangedSinceTheOpening) {
+  setFlag("claveprof.txt", " 1 \r\n");
+  folder.write("DatosAux/PrefProf.txt", "1,1,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n");
+  auto& opened = openSession(CategoryKey::Prof);
+  EXPECT_THAT(opened.entriesOf(0).options, ElementsAre(1, 0, 0, 0));
+  folder.write("DatosAux/PrefProf.txt", "0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n1,2,0,0,0,0\r\n");
+  EXPECT_EQ(opened.generate(), CommandOutcome::Done);
+  EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), "0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n1,2,0,0,0,0\r\n");
+  EXPECT_THAT(folder.read("DistProf.txt"), StartsWith("Algebra ..... Nadie\r\nFisica ..... Carla\r\n"));
+}
+
 // A hand-edited store can hold values the network has no meaning for: the solver refuses,
 // the clerk is told who is wrong, and the window stays open to record the row again.
 TEST_F(EntrySessionTest, GenerateRefusedByTheSolverKeepsTheWindowOpen) {

@@ -1,7 +1,7 @@
 #include "entry/name_index.h"
 
 #include <algorithm>
-#include <map>
+#include <iterator>
 
 #include "data/name_folding.h"
 #include "data/windows1252.h"
@@ -23,10 +23,16 @@ std::uint32_t PairKey(char a, char b) {
   return (std::uint32_t{static_cast<unsigned char>(a)} << 8) | static_cast<unsigned char>(b);
 }
 
-std::uint32_t TripleKey(std::string_view text, std::size_t at) {
-  return (std::uint32_t{static_cast<unsigned char>(text[at])} << 16) |
-         (std::uint32_t{static_cast<unsigned char>(text[at + 1])} << 8) |
-         static_cast<unsigned char>(text[at + 2]);
+// Runs of this many bytes index the names for the edit distance: one edit changes at most
+// kGram of them, and runs this long are rare enough in a list of similar names (a number, a
+// surname) that a typing mistake leaves few names to compare.
+constexpr std::size_t kGram = 5;
+constexpr int kGramLength = static_cast<int>(kGram);
+
+std::uint64_t GramKey(std::string_view text, std::size_t at) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < kGram; ++i) key = (key << 8) | static_cast<unsigned char>(text[at + i]);
+  return key;
 }
 
 // The pairs of word bytes of `folded`, each once.
@@ -41,14 +47,24 @@ std::vector<std::uint32_t> WordPairs(std::string_view folded) {
   return pairs;
 }
 
-// The triples of `folded` padded at both ends, with how often each occurs.
-std::map<std::uint32_t, int> Triples(std::string_view folded) {
+// The grams of `folded` padded at both ends, each with how often it occurs, by key.
+std::vector<std::pair<std::uint64_t, int>> Grams(std::string_view folded) {
   std::string padded;
-  padded.reserve(folded.size() + 4);
-  padded.append(2, kStartPad).append(folded).append(2, kEndPad);
-  std::map<std::uint32_t, int> triples;
-  for (std::size_t i = 0; i + 2 < padded.size(); ++i) ++triples[TripleKey(padded, i)];
-  return triples;
+  padded.reserve(folded.size() + 2 * (kGram - 1));
+  padded.append(kGram - 1, kStartPad).append(folded).append(kGram - 1, kEndPad);
+  std::vector<std::uint64_t> keys;
+  keys.reserve(padded.size());
+  for (std::size_t i = 0; i + kGram <= padded.size(); ++i) keys.push_back(GramKey(padded, i));
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::pair<std::uint64_t, int>> grams;
+  for (const auto key : keys) {
+    if (!grams.empty() && grams.back().first == key) {
+      ++grams.back().second;
+    } else {
+      grams.emplace_back(key, 1);
+    }
+  }
+  return grams;
 }
 
 std::size_t LengthGap(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
@@ -57,17 +73,36 @@ std::size_t LengthGap(std::size_t a, std::size_t b) { return a > b ? a - b : b -
 
 NameIndex::NameIndex(const std::vector<std::string>& names) : m_names(names) {
   m_folded.reserve(names.size());
+  m_byFolded.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const int position = static_cast<int>(i);
     auto folded = FoldName(Windows1252ToUtf8(names[i]));
-    m_byFolded[folded].push_back(position);
-    m_byLength[folded.size()].push_back(position);
-    auto pairs = WordPairs(folded);
-    for (const auto pair : pairs) m_pairs[pair].push_back(position);
-    m_namePairs.push_back(std::move(pairs));
-    for (const auto& [triple, count] : Triples(folded)) m_triples[triple].emplace_back(position, count);
+    m_byFolded[folded].push_back(static_cast<int>(i));
     m_folded.push_back(std::move(folded));
   }
+}
+
+const NameIndex::Resemblance& NameIndex::resemblance() const {
+  std::call_once(m_resemblanceBuilt, [this] {
+    auto built = std::make_unique<Resemblance>();
+    std::size_t bytes = 0;
+    for (const auto& folded : m_folded) bytes += folded.size();
+    built->grams.reserve(bytes / 2);  // most of a list's runs of five are a few names' own
+    built->namePairs.reserve(bytes);
+    built->namePairsStart.reserve(m_folded.size() + 1);
+    built->namePairsStart.push_back(0);
+    for (std::size_t i = 0; i < m_folded.size(); ++i) {
+      const int position = static_cast<int>(i);
+      const auto& folded = m_folded[i];
+      built->byLength[folded.size()].push_back(position);
+      const auto pairs = WordPairs(folded);
+      for (const auto pair : pairs) built->pairs[pair].push_back(position);
+      built->namePairs.insert(built->namePairs.end(), pairs.begin(), pairs.end());
+      built->namePairsStart.push_back(built->namePairs.size());
+      for (const auto& [gram, count] : Grams(folded)) built->grams[gram].emplace_back(position, count);
+    }
+    m_resemblance = std::move(built);
+  });
+  return *m_resemblance;
 }
 
 std::vector<int> NameIndex::find(std::string_view typed) const {
@@ -77,41 +112,66 @@ std::vector<int> NameIndex::find(std::string_view typed) const {
   return found == m_byFolded.end() ? std::vector<int>{} : found->second;
 }
 
-std::vector<int> NameIndex::resembling(std::string_view typed) const {
+std::vector<int> NameIndex::resembling(std::string_view typed, std::size_t most) const {
   const auto folded = FoldName(typed);
-  auto found = holdingEveryWord(folded, typed);
+  auto found = holdingEveryWord(folded, typed, most);
   if (!found.empty()) return found;
   return nearest(folded);
 }
 
 // A name holding every word typed holds every pair of word bytes typed, so only the names
 // holding them all are asked (every name when the words are single letters).
-std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::string_view typed) const {
-  const auto typedPairs = WordPairs(folded);
-  const std::vector<int>* rarest = nullptr;
+std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::string_view typed,
+                                             std::size_t most) const {
+  const auto& index = resemblance();
+  auto typedPairs = WordPairs(folded);
+  std::vector<std::pair<std::size_t, std::uint32_t>> byRarity;  // (names holding it, pair)
   for (const auto pair : typedPairs) {
-    const auto postings = m_pairs.find(pair);
-    if (postings == m_pairs.end()) return {};
-    if (rarest == nullptr || postings->second.size() < rarest->size()) rarest = &postings->second;
+    const auto postings = index.pairs.find(pair);
+    if (postings == index.pairs.end()) return {};
+    byRarity.emplace_back(postings->second.size(), pair);
   }
-  InputLists candidates;
-  std::vector<int> positions;
-  if (rarest == nullptr) {
-    candidates.staff = m_names;
-  } else {
-    for (const int position : *rarest) {
-      const auto& pairs = m_namePairs[static_cast<std::size_t>(position)];
-      const auto held = [&pairs](std::uint32_t pair) {
-        return std::binary_search(pairs.begin(), pairs.end(), pair);
-      };
-      if (!std::all_of(typedPairs.begin(), typedPairs.end(), held)) continue;
-      positions.push_back(position);
-      candidates.staff.push_back(m_names[static_cast<std::size_t>(position)]);
+  // The rarest first, so that a name lacking one is told at once.
+  std::sort(byRarity.begin(), byRarity.end());
+  for (std::size_t i = 0; i < byRarity.size(); ++i) typedPairs[i] = byRarity[i].second;
+  const std::vector<int>* rarest = typedPairs.empty() ? nullptr : &index.pairs.at(typedPairs.front());
+  // A run of kGram word bytes typed lies within one word, so a name holding every word holds
+  // it too; the rarest such run (a number, a surname) often leaves far fewer names to ask.
+  const std::vector<std::pair<int, int>>* rarestRun = nullptr;
+  for (std::size_t start = 0; start < folded.size();) {
+    std::size_t end = start;
+    while (end < folded.size() && IsWordByte(folded[end])) ++end;
+    for (std::size_t at = start; at + kGram <= end; ++at) {
+      const auto postings = index.grams.find(GramKey(folded, at));
+      if (postings == index.grams.end()) return {};
+      if (rarestRun == nullptr || postings->second.size() < rarestRun->size()) rarestRun = &postings->second;
     }
+    start = end + 1;
   }
-  auto found = NamesHoldingEveryWord(candidates.staff, typed);
-  if (rarest != nullptr) {
-    for (auto& index : found) index = positions[static_cast<std::size_t>(index)];
+  std::vector<int> runHolders;
+  if (rarestRun != nullptr && (rarest == nullptr || rarestRun->size() < rarest->size())) {
+    for (const auto& posting : *rarestRun) runHolders.push_back(posting.first);
+    rarest = &runHolders;
+  } else if (typedPairs.size() > 1 && index.pairs.at(typedPairs[1]).size() <= 4 * rarest->size()) {
+    // The names holding the two rarest pairs, read off their lists side by side when the
+    // second is about as rare as the first.
+    const auto& second = index.pairs.at(typedPairs[1]);
+    std::set_intersection(rarest->begin(), rarest->end(), second.begin(), second.end(),
+                          std::back_inserter(runHolders));
+    rarest = &runHolders;
+  }
+  // The names holding every typed pair, then every word, in list order, until more than
+  // `most` are found.
+  const TypedWords words(typed);
+  std::vector<int> found;
+  const std::size_t count = rarest == nullptr ? m_names.size() : rarest->size();
+  for (std::size_t i = 0; i < count && found.size() <= most && !words.empty(); ++i) {
+    const int position = rarest == nullptr ? static_cast<int>(i) : (*rarest)[i];
+    const auto* first = index.namePairs.data() + index.namePairsStart[static_cast<std::size_t>(position)];
+    const auto* last = index.namePairs.data() + index.namePairsStart[static_cast<std::size_t>(position) + 1];
+    const auto held = [first, last](std::uint32_t pair) { return std::binary_search(first, last, pair); };
+    if (!std::all_of(typedPairs.begin(), typedPairs.end(), held)) continue;
+    if (words.heldBy(m_folded[static_cast<std::size_t>(position)])) found.push_back(position);
   }
   return found;
 }
@@ -130,20 +190,22 @@ std::vector<int> NameIndex::nearest(const std::string& folded) const {
 }
 
 // The names at the smallest edit distance from `folded` if it is at most `distance`, in list
-// order. A name within `distance` edits shares all but 3 × `distance` of the padded triples of
-// `folded`, so it holds one of its 3 × `distance` + 1 rarest: only their names are compared.
+// order. A name within `distance` edits shares all but kGram × `distance` of the padded grams
+// of `folded`, so it holds one of its kGram × `distance` + 1 rarest: only their names are
+// compared.
 std::vector<int> NameIndex::withinDistance(const std::string& folded, int distance) const {
+  const auto& index = resemblance();
   const auto gap = static_cast<std::size_t>(distance);
   std::vector<int> candidates;
-  const auto triples = Triples(folded);
-  const int tripleCount = static_cast<int>(folded.size()) + 2;
-  const int needed = tripleCount - 3 * distance;
+  const auto grams = Grams(folded);
+  const int gramCount = static_cast<int>(folded.size()) + kGramLength - 1;
+  const int needed = gramCount - kGramLength * distance;
   if (needed <= 0) {
-    // Too short for the triples to tell: every name of a length within reach.
+    // Too short for the grams to tell: every name of a length within reach.
     const auto shortest = folded.size() > gap ? folded.size() - gap : 0;
     for (auto length = shortest; length <= folded.size() + gap; ++length) {
-      const auto bucket = m_byLength.find(length);
-      if (bucket != m_byLength.end())
+      const auto bucket = index.byLength.find(length);
+      if (bucket != index.byLength.end())
         candidates.insert(candidates.end(), bucket->second.begin(), bucket->second.end());
     }
   } else {
@@ -152,9 +214,9 @@ std::vector<int> NameIndex::withinDistance(const std::string& folded, int distan
       int count;
     };
     std::vector<Occurrences> occurrences;
-    for (const auto& [triple, count] : triples) {
-      const auto postings = m_triples.find(triple);
-      if (postings == m_triples.end()) {
+    for (const auto& [gram, count] : grams) {
+      const auto postings = index.grams.find(gram);
+      if (postings == index.grams.end()) {
         occurrences.push_back({nullptr, count});
       } else {
         occurrences.push_back({&postings->second, count});
@@ -167,7 +229,7 @@ std::vector<int> NameIndex::withinDistance(const std::string& folded, int distan
               [&size](const Occurrences& a, const Occurrences& b) { return size(a) < size(b); });
     int probed = 0;
     for (const auto& occurrence : occurrences) {
-      if (probed >= 3 * distance + 1) break;
+      if (probed >= kGramLength * distance + 1) break;
       probed += occurrence.count;
       if (occurrence.postings == nullptr) continue;
       for (const auto& posting : *occurrence.postings) candidates.push_back(posting.first);
@@ -181,7 +243,7 @@ std::vector<int> NameIndex::withinDistance(const std::string& folded, int distan
   for (const int candidate : candidates) {
     const auto& name = m_folded[static_cast<std::size_t>(candidate)];
     if (LengthGap(name.size(), folded.size()) > gap) continue;
-    const int edits = EditDistance(folded, name);
+    const int edits = EditDistanceAtMost(folded, name, distance);
     if (edits > distance) continue;
     if (edits < best) {
       best = edits;

@@ -5,10 +5,13 @@
 // decir …?». Built once per list, so that reading a sheet takes time in proportion to its
 // rows rather than rows times names: the folded names are kept in a table, and the
 // resemblances are looked for only among the names that share letters with the text typed
-// (an index of their pairs and triples of letters), then decided by the same rules as
-// comparing every name would.
+// (an index of their pairs of letters and their runs of five), then decided by the same rules
+// as comparing every name would. That index is made at the first resemblance asked for.
 
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,8 +31,10 @@ class NameIndex {
   // The positions of the names that resemble `typed` (UTF-8), in list order: those holding
   // every word of it (StaffNamesResembling's rule), or failing that the nearest ones by
   // edit distance of the folded names, at most one change per six letters (at least one)
-  // and one more.
-  [[nodiscard]] std::vector<int> resembling(std::string_view typed) const;
+  // and one more. With `most`, the names holding every word stop at `most` + 1: enough to say
+  // that there are more than `most`.
+  [[nodiscard]] std::vector<int> resembling(std::string_view typed,
+                                            std::size_t most = std::numeric_limits<std::size_t>::max()) const;
 
   [[nodiscard]] int size() const { return static_cast<int>(m_names.size()); }
   // The name at `position`, as given. \pre 0 <= position < size()
@@ -38,19 +43,29 @@ class NameIndex {
   }
 
  private:
-  [[nodiscard]] std::vector<int> holdingEveryWord(const std::string& folded, std::string_view typed) const;
+  // What resembling() searches, built at its first call: most sheets name everyone exactly.
+  struct Resemblance {
+    // Positions of the names holding each pair of letters (unpadded), and each gram of
+    // kGram letters of the name padded at both ends, with the number of times it occurs there.
+    std::unordered_map<std::uint32_t, std::vector<int>> pairs;
+    // Each name's pairs, sorted, one name after the other (name p's from namePairsStart[p]
+    // to namePairsStart[p + 1]): the names asked in list order are read in memory order.
+    std::vector<std::uint32_t> namePairs;
+    std::vector<std::size_t> namePairsStart;
+    std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> grams;
+    std::unordered_map<std::size_t, std::vector<int>> byLength;  // of the folded names
+  };
+  [[nodiscard]] const Resemblance& resemblance() const;
+  [[nodiscard]] std::vector<int> holdingEveryWord(const std::string& folded, std::string_view typed,
+                                                  std::size_t most) const;
   [[nodiscard]] std::vector<int> nearest(const std::string& folded) const;
   [[nodiscard]] std::vector<int> withinDistance(const std::string& folded, int distance) const;
 
   std::vector<std::string> m_names;   // as given
   std::vector<std::string> m_folded;  // FoldName of each, UTF-8
   std::unordered_map<std::string, std::vector<int>> m_byFolded;
-  // Positions of the names holding each pair of letters (unpadded), and each triple of the
-  // name padded at both ends, with the number of times it occurs there.
-  std::unordered_map<std::uint32_t, std::vector<int>> m_pairs;
-  std::vector<std::vector<std::uint32_t>> m_namePairs;  // per name, sorted
-  std::unordered_map<std::uint32_t, std::vector<std::pair<int, int>>> m_triples;
-  std::unordered_map<std::size_t, std::vector<int>> m_byLength;  // of the folded names
+  mutable std::once_flag m_resemblanceBuilt;
+  mutable std::unique_ptr<Resemblance> m_resemblance;
 };
 
 }  // namespace tarvelo

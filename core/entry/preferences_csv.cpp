@@ -505,7 +505,7 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
 
 std::string DidYouMean(const NameIndex& names, std::string_view typed) {
   constexpr std::size_t kMaxSuggestions = 5;
-  const auto similar = names.resembling(typed);
+  const auto similar = names.resembling(typed, kMaxSuggestions);
   if (similar.empty() || similar.size() > kMaxSuggestions) return {};
   std::string text = ". ¿Quiso decir ";
   for (std::size_t i = 0; i < similar.size(); ++i) {

@@ -25,65 +25,69 @@ CostValue ReducedCost(const FlowNetwork& network, std::span<const CostValue> pot
 
 ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const FlowValue> flows,
                                      std::span<const CostValue> potentials)
-    : m_tail(network.tail),
-      m_head(network.head),
-      m_forward(true, static_cast<std::size_t>(network.nodeCount)),
+    : m_forward(true, static_cast<std::size_t>(network.nodeCount)),
       m_backward(false, static_cast<std::size_t>(network.nodeCount)) {
   assert(flows.size() == static_cast<std::size_t>(network.arcCount()));
   assert(potentials.size() == static_cast<std::size_t>(network.nodeCount));
   const auto nodes = static_cast<std::size_t>(network.nodeCount);
+  auto built = std::make_shared<Residual>();
+  Residual& net = *built;
+  net.tail = network.tail;
+  net.head = network.head;
   // Every arc is a step forward from its tail, and backward from its head when it carries flow.
-  m_firstOut.assign(nodes + 1, 0);
-  m_firstIn.assign(nodes + 1, 0);
+  net.firstOut.assign(nodes + 1, 0);
+  net.firstIn.assign(nodes + 1, 0);
   for (int a = 0; a < network.arcCount(); ++a) {
     const auto index = static_cast<std::size_t>(a);
     const CostValue reduced = ReducedCost(network, potentials, a);
-    m_reduced.push_back(reduced);
+    net.reduced.push_back(reduced);
     if (reduced < 0 || (flows[index] > 0 && reduced != 0)) {
       throw std::invalid_argument("CheapestForcedCycle: the flows and potentials are not an optimum");
     }
-    ++m_firstOut[static_cast<std::size_t>(m_tail[index]) + 1];
-    ++m_firstIn[static_cast<std::size_t>(m_head[index]) + 1];
+    ++net.firstOut[static_cast<std::size_t>(net.tail[index]) + 1];
+    ++net.firstIn[static_cast<std::size_t>(net.head[index]) + 1];
     if (flows[index] > 0) {
-      ++m_firstOut[static_cast<std::size_t>(m_head[index]) + 1];
-      ++m_firstIn[static_cast<std::size_t>(m_tail[index]) + 1];
+      ++net.firstOut[static_cast<std::size_t>(net.head[index]) + 1];
+      ++net.firstIn[static_cast<std::size_t>(net.tail[index]) + 1];
     }
   }
-  std::partial_sum(m_firstOut.begin(), m_firstOut.end(), m_firstOut.begin());
-  std::partial_sum(m_firstIn.begin(), m_firstIn.end(), m_firstIn.begin());
-  m_edges.resize(static_cast<std::size_t>(m_firstOut[nodes]));
-  std::vector<int> nextOut(m_firstOut.begin(), m_firstOut.end() - 1);
+  std::partial_sum(net.firstOut.begin(), net.firstOut.end(), net.firstOut.begin());
+  std::partial_sum(net.firstIn.begin(), net.firstIn.end(), net.firstIn.begin());
+  net.edges.resize(static_cast<std::size_t>(net.firstOut[nodes]));
+  std::vector<int> nextOut(net.firstOut.begin(), net.firstOut.end() - 1);
   const auto add = [&](int from, int to, CostValue weight, ResidualStep step) {
-    m_edges[static_cast<std::size_t>(nextOut[static_cast<std::size_t>(from)]++)] = {from, to, weight, step};
+    net.edges[static_cast<std::size_t>(nextOut[static_cast<std::size_t>(from)]++)] = {from, to, weight, step};
   };
   for (int a = 0; a < network.arcCount(); ++a) {
     const auto index = static_cast<std::size_t>(a);
-    add(m_tail[index], m_head[index], m_reduced[index], {a, true});
-    if (flows[index] > 0) add(m_head[index], m_tail[index], 0, {a, false});
+    add(net.tail[index], net.head[index], net.reduced[index], {a, true});
+    if (flows[index] > 0) add(net.head[index], net.tail[index], 0, {a, false});
   }
-  m_into.resize(m_edges.size());
-  std::vector<int> nextIn(m_firstIn.begin(), m_firstIn.end() - 1);
-  for (std::size_t e = 0; e < m_edges.size(); ++e) {
-    m_into[static_cast<std::size_t>(nextIn[static_cast<std::size_t>(m_edges[e].to)]++)] = static_cast<int>(e);
+  net.into.resize(net.edges.size());
+  std::vector<int> nextIn(net.firstIn.begin(), net.firstIn.end() - 1);
+  for (std::size_t e = 0; e < net.edges.size(); ++e) {
+    net.into[static_cast<std::size_t>(nextIn[static_cast<std::size_t>(net.edges[e].to)]++)] =
+        static_cast<int>(e);
   }
 
-  const auto byWeight = [this](std::vector<int>& order, const std::vector<int>& first, bool forward) {
+  const auto byWeight = [&net](std::vector<int>& order, const std::vector<int>& first, bool forward) {
     for (std::size_t v = 0; v + 1 < first.size(); ++v) {
       const auto begin = order.begin() + first[v];
       const auto end = order.begin() + first[v + 1];
       if (end - begin <= kHubSteps) continue;
       std::sort(begin, end, [&](int a, int b) {
-        const Edge& x = m_edges[static_cast<std::size_t>(a)];
-        const Edge& y = m_edges[static_cast<std::size_t>(b)];
+        const Edge& x = net.edges[static_cast<std::size_t>(a)];
+        const Edge& y = net.edges[static_cast<std::size_t>(b)];
         return std::pair(x.weight, forward ? x.to : x.from) < std::pair(y.weight, forward ? y.to : y.from);
       });
     }
   };
-  m_outByWeight.resize(m_edges.size());
-  std::iota(m_outByWeight.begin(), m_outByWeight.end(), 0);
-  byWeight(m_outByWeight, m_firstOut, true);
-  m_inByWeight = m_into;
-  byWeight(m_inByWeight, m_firstIn, false);
+  net.outByWeight.resize(net.edges.size());
+  std::iota(net.outByWeight.begin(), net.outByWeight.end(), 0);
+  byWeight(net.outByWeight, net.firstOut, true);
+  net.inByWeight = net.into;
+  byWeight(net.inByWeight, net.firstIn, false);
+  m_net = std::move(built);
 }
 
 ForcedCycleFinder::Search::Search(bool forwards, std::size_t nodes)
@@ -142,19 +146,19 @@ void ForcedCycleFinder::offerStep(Search& search, const Edge& edge, Distance fro
 void ForcedCycleFinder::expand(Search& search, int node) {
   const auto at = static_cast<std::size_t>(node);
   const Distance from = search.distance[at];
-  const auto& first = search.forward ? m_firstOut : m_firstIn;
+  const auto& first = search.forward ? m_net->firstOut : m_net->firstIn;
   const auto begin = static_cast<std::size_t>(first[at]);
   const auto end = static_cast<std::size_t>(first[at + 1]);
   if (end - begin <= static_cast<std::size_t>(kHubSteps)) {
     for (auto i = begin; i < end; ++i) {
-      offerStep(search, m_edges[search.forward ? i : static_cast<std::size_t>(m_into[i])], from);
+      offerStep(search, m_net->edges[search.forward ? i : static_cast<std::size_t>(m_net->into[i])], from);
     }
     return;
   }
   // A hub (the vacancy, the unassigned turns): its steps come out of the queue one at a time,
   // cheapest first, each when the search gets as far as it reaches, so most are never offered.
-  const auto& order = search.forward ? m_outByWeight : m_inByWeight;
-  const Edge& cheapest = m_edges[static_cast<std::size_t>(order[begin])];
+  const auto& order = search.forward ? m_net->outByWeight : m_net->inByWeight;
+  const Edge& cheapest = m_net->edges[static_cast<std::size_t>(order[begin])];
   search.cursors.push_back({.next = begin, .end = end, .from = from});
   const Distance reached{from.first + cheapest.weight, from.second + 1};
   search.push({.estimate = reached,
@@ -171,10 +175,10 @@ int ForcedCycleFinder::settleNext(Search& search) {
     search.queue.pop_back();
     if (next.cursor >= 0) {
       Cursor& cursor = search.cursors[static_cast<std::size_t>(next.cursor)];
-      const auto& order = search.forward ? m_outByWeight : m_inByWeight;
-      offerStep(search, m_edges[static_cast<std::size_t>(order[cursor.next])], cursor.from);
+      const auto& order = search.forward ? m_net->outByWeight : m_net->inByWeight;
+      offerStep(search, m_net->edges[static_cast<std::size_t>(order[cursor.next])], cursor.from);
       if (++cursor.next < cursor.end) {
-        const Edge& edge = m_edges[static_cast<std::size_t>(order[cursor.next])];
+        const Edge& edge = m_net->edges[static_cast<std::size_t>(order[cursor.next])];
         const Distance reached{cursor.from.first + edge.weight, cursor.from.second + 1};
         if (!search.forward || !m_shortest || !(*m_shortest < reached)) {
           search.push({.estimate = reached,
@@ -218,7 +222,7 @@ void ForcedCycleFinder::searchGuided(int source, int target, Distance shortest) 
     const auto at = static_cast<std::size_t>(node);
     if (!m_backward.settled[at]) continue;
     m_settledBehind.push_back(node);
-    stepsIntoSettled += static_cast<std::size_t>(m_firstIn[at + 1] - m_firstIn[at]);
+    stepsIntoSettled += static_cast<std::size_t>(m_net->firstIn[at + 1] - m_net->firstIn[at]);
   }
   const auto offerStep = [&](const Edge& edge, Distance from) {
     const Distance reached{from.first + edge.weight, from.second + 1};
@@ -229,17 +233,17 @@ void ForcedCycleFinder::searchGuided(int source, int target, Distance shortest) 
   for (int node = settleNext(m_forward); node != -1 && node != target; node = settleNext(m_forward)) {
     const auto at = static_cast<std::size_t>(node);
     const Distance from = m_forward.distance[at];
-    const auto begin = static_cast<std::size_t>(m_firstOut[at]);
-    const auto end = static_cast<std::size_t>(m_firstOut[at + 1]);
+    const auto begin = static_cast<std::size_t>(m_net->firstOut[at]);
+    const auto end = static_cast<std::size_t>(m_net->firstOut[at + 1]);
     if (end - begin <= static_cast<std::size_t>(kHubSteps)) {
-      for (auto i = begin; i < end; ++i) offerStep(m_edges[i], from);
+      for (auto i = begin; i < end; ++i) offerStep(m_net->edges[i], from);
       continue;
     }
     // A hub's steps by weight. Past the first too long for a cheapest path, all are; past the
     // first too long with the open bound, only steps into nodes the backward search settled
     // can fit, and there may be fewer of those to look through than steps left.
     const auto stepAt = [&](std::size_t i) -> const Edge& {
-      return m_edges[static_cast<std::size_t>(m_outByWeight[i])];
+      return m_net->edges[static_cast<std::size_t>(m_net->outByWeight[i])];
     };
     const auto reach = [&](std::size_t i) {
       return Distance{from.first + stepAt(i).weight, from.second + 1};
@@ -254,9 +258,9 @@ void ForcedCycleFinder::searchGuided(int source, int target, Distance shortest) 
     if (stepsIntoSettled < end - i) {
       for (const int behind : m_settledBehind) {
         const auto b = static_cast<std::size_t>(behind);
-        for (auto j = static_cast<std::size_t>(m_firstIn[b]); j < static_cast<std::size_t>(m_firstIn[b + 1]);
-             ++j) {
-          const Edge& edge = m_edges[static_cast<std::size_t>(m_into[j])];
+        for (auto j = static_cast<std::size_t>(m_net->firstIn[b]);
+             j < static_cast<std::size_t>(m_net->firstIn[b + 1]); ++j) {
+          const Edge& edge = m_net->edges[static_cast<std::size_t>(m_net->into[j])];
           if (edge.from == node) offerStep(edge, from);  // again for one offered already: no change
         }
       }
@@ -270,13 +274,13 @@ ForcedCycleFinder::Step ForcedCycleFinder::stepOf(const Search& search, const Ed
                                                   Distance from) const {
   return {.fromCost = from.first,
           .from = search.forward ? edge.from : edge.to,
-          .edge = static_cast<int>(&edge - m_edges.data())};
+          .edge = static_cast<int>(&edge - m_net->edges.data())};
 }
 
 std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
-  assert(arc >= 0 && static_cast<std::size_t>(arc) < m_tail.size());
-  const int source = m_head[static_cast<std::size_t>(arc)];
-  const int target = m_tail[static_cast<std::size_t>(arc)];
+  assert(arc >= 0 && static_cast<std::size_t>(arc) < m_net->tail.size());
+  const int source = m_net->head[static_cast<std::size_t>(arc)];
+  const int target = m_net->tail[static_cast<std::size_t>(arc)];
   m_forward.reset();
   m_backward.reset();
   m_shortest.reset();
@@ -303,7 +307,7 @@ std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
     }
     if (ahead && node == target) return cycleFromForwardSearch(arc);
     const auto at = static_cast<std::size_t>(node);
-    const auto& first = ahead ? m_firstOut : m_firstIn;
+    const auto& first = ahead ? m_net->firstOut : m_net->firstIn;
     (ahead ? forwardWork : backwardWork) += std::min(first[at + 1] - first[at], kHubSteps) + 1;
     expand(search, node);
   }
@@ -312,11 +316,11 @@ std::optional<ForcedCycle> ForcedCycleFinder::cheapest(int arc) {
 }
 
 int ForcedCycleFinder::searchStart(int arc) const {
-  const int head = m_head[static_cast<std::size_t>(arc)];
+  const int head = m_net->head[static_cast<std::size_t>(arc)];
   const auto at = static_cast<std::size_t>(head);
-  if (m_firstOut[at + 1] - m_firstOut[at] != 1) return head;
-  const int next = m_edges[static_cast<std::size_t>(m_firstOut[at])].to;
-  return next == m_tail[static_cast<std::size_t>(arc)] ? head : next;
+  if (m_net->firstOut[at + 1] - m_net->firstOut[at] != 1) return head;
+  const int next = m_net->edges[static_cast<std::size_t>(m_net->firstOut[at])].to;
+  return next == m_net->tail[static_cast<std::size_t>(arc)] ? head : next;
 }
 
 std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestFromOneStart(std::span<const int> arcs) {
@@ -333,24 +337,25 @@ std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestFromOneStart(
 
   for (const int arc : arcs) {
     assert(searchStart(arc) == start);
-    const int head = m_head[static_cast<std::size_t>(arc)];
-    const int target = m_tail[static_cast<std::size_t>(arc)];
+    const int head = m_net->head[static_cast<std::size_t>(arc)];
+    const int target = m_net->tail[static_cast<std::size_t>(arc)];
     if (!m_forward.settled[static_cast<std::size_t>(target)]) {
       cycles.emplace_back();
       continue;
     }
     ForcedCycle cycle;
-    cycle.increase =
-        m_reduced[static_cast<std::size_t>(arc)] + m_forward.distance[static_cast<std::size_t>(target)].first;
+    cycle.increase = m_net->reduced[static_cast<std::size_t>(arc)] +
+                     m_forward.distance[static_cast<std::size_t>(target)].first;
     for (int node = target; node != start;) {
       const Edge& step =
-          m_edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
+          m_net->edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
       cycle.steps.push_back(step.step);
       node = step.from;
     }
     if (head != start) {
       // The head's one step on to the start.
-      const Edge& step = m_edges[static_cast<std::size_t>(m_firstOut[static_cast<std::size_t>(head)])];
+      const Edge& step =
+          m_net->edges[static_cast<std::size_t>(m_net->firstOut[static_cast<std::size_t>(head)])];
       cycle.increase += step.weight;
       cycle.steps.push_back(step.step);
     }
@@ -364,7 +369,7 @@ std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestFromOneStart(
 std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestMany(std::span<const int> arcs,
                                                                         std::size_t* rest) {
   constexpr std::size_t kTriedAlone = 4;
-  const std::size_t wholeNetwork = m_firstOut.size() + m_edges.size();
+  const std::size_t wholeNetwork = m_net->firstOut.size() + m_net->edges.size();
   std::vector<std::optional<ForcedCycle>> cycles;
   std::size_t touched = 0;  // nodes and their steps the questions so far reached
   if (rest != nullptr) *rest = 0;
@@ -382,7 +387,8 @@ std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestMany(std::spa
       for (const int node : search->touched) {
         const auto at = static_cast<std::size_t>(node);
         // A hub hands out only the steps a search gets to, as cheapest() counts its work.
-        touched += 1 + static_cast<std::size_t>(std::min(m_firstOut[at + 1] - m_firstOut[at], kHubSteps));
+        touched +=
+            1 + static_cast<std::size_t>(std::min(m_net->firstOut[at + 1] - m_net->firstOut[at], kHubSteps));
       }
     }
   }
@@ -390,16 +396,16 @@ std::vector<std::optional<ForcedCycle>> ForcedCycleFinder::cheapestMany(std::spa
 }
 
 std::optional<ForcedCycle> ForcedCycleFinder::cycleFromForwardSearch(int arc) const {
-  const int source = m_head[static_cast<std::size_t>(arc)];
-  const int target = m_tail[static_cast<std::size_t>(arc)];
+  const int source = m_net->head[static_cast<std::size_t>(arc)];
+  const int target = m_net->tail[static_cast<std::size_t>(arc)];
   if (!m_forward.settled[static_cast<std::size_t>(target)]) return std::nullopt;
 
   ForcedCycle cycle;
-  cycle.increase =
-      m_reduced[static_cast<std::size_t>(arc)] + m_forward.distance[static_cast<std::size_t>(target)].first;
+  cycle.increase = m_net->reduced[static_cast<std::size_t>(arc)] +
+                   m_forward.distance[static_cast<std::size_t>(target)].first;
   for (int node = target; node != source;) {
     const Edge& step =
-        m_edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
+        m_net->edges[static_cast<std::size_t>(m_forward.reachedBy[static_cast<std::size_t>(node)].edge)];
     cycle.steps.push_back(step.step);
     node = step.from;
   }

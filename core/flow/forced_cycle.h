@@ -37,6 +37,7 @@
 // and usually a small part of it.
 
 #include <compare>
+#include <memory>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -105,7 +106,7 @@ class ForcedCycleFinder {
     int cursor;  // -1: the node itself; otherwise the next step of a hub, see Search::cursors
     friend auto operator<=>(const Candidate&, const Candidate&) = default;
   };
-  // A hub's steps offered one at a time, cheapest first: m_edges[order[next]], .. order[end - 1].
+  // A hub's steps offered one at a time, cheapest first: m_net->edges[order[next]], .. order[end - 1].
   struct Cursor {
     std::size_t next;
     std::size_t end;
@@ -156,19 +157,24 @@ class ForcedCycleFinder {
   [[nodiscard]] std::optional<ForcedCycle> cycleFromForwardSearch(int arc) const;
   [[nodiscard]] Step stepOf(const Search& search, const Edge& edge, Distance from) const;
 
-  std::vector<int> m_tail;           // [arc]
-  std::vector<int> m_head;           // [arc]
-  std::vector<CostValue> m_reduced;  // [arc]
-  // Residual steps out of each node, in arc order: m_edges[m_firstOut[v] .. m_firstOut[v + 1]).
-  std::vector<int> m_firstOut;
-  std::vector<Edge> m_edges;
-  // The same steps by the node they enter: m_into[m_firstIn[v] .. m_firstIn[v + 1]) index m_edges.
-  std::vector<int> m_firstIn;
-  std::vector<int> m_into;
-  // Each node's steps out (and in) by weight, then the node at the other end: the order in
-  // which a plain search offers them when the node has many.
-  std::vector<int> m_outByWeight;
-  std::vector<int> m_inByWeight;
+  // The residual network of the optimum: the same for every question, so the copies of a
+  // finder (one per thread that asks) share it and keep only their own searches' labels.
+  struct Residual {
+    std::vector<int> tail;           // [arc]
+    std::vector<int> head;           // [arc]
+    std::vector<CostValue> reduced;  // [arc]
+    // Residual steps out of each node, in arc order: edges[firstOut[v] .. firstOut[v + 1]).
+    std::vector<int> firstOut;
+    std::vector<Edge> edges;
+    // The same steps by the node they enter: into[firstIn[v] .. firstIn[v + 1]) index edges.
+    std::vector<int> firstIn;
+    std::vector<int> into;
+    // Each node's steps out (and in) by weight, then the node at the other end: the order in
+    // which a plain search offers them when the node has many.
+    std::vector<int> outByWeight;
+    std::vector<int> inByWeight;
+  };
+  std::shared_ptr<const Residual> m_net;
   Search m_forward;
   Search m_backward;
   std::optional<Distance> m_shortest;  // the shortest path seen between the two searches

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "data/data_paths.h"
 #include "data/file_system.h"
@@ -236,20 +237,35 @@ struct CourseKind {
   std::map<int, std::string> then;  // stored number → the course it meant
 };
 
-// Where each stored number goes now: the course of the same name, or 0 (gone).
-int NowPosition(const CourseKind& kind, const std::string& name) {
-  for (std::size_t p = 0; p < kind.now.size(); ++p) {
-    if (kind.now[p] == name) return static_cast<int>(p) + 1;
+// Where the stored numbers go now: the position of the course of the same name, or 0
+// (gone). Built once per kind, so that re-mapping takes time in proportion to the courses.
+class NowPositions {
+ public:
+  explicit NowPositions(const std::vector<std::string>& now) : m_now(now) {
+    m_exact.reserve(now.size());
+    for (std::size_t p = 0; p < now.size(); ++p) m_exact.emplace(now[p], static_cast<int>(p) + 1);
   }
-  const auto key = SameNameKey(name);
-  int found = 0;
-  for (std::size_t p = 0; p < kind.now.size(); ++p) {
-    if (SameNameKey(kind.now[p]) != key) continue;
-    if (found != 0) return 0;  // two courses are that name: neither is taken for sure
-    found = static_cast<int>(p) + 1;
+
+  // The first course of exactly that name; else the one course of that name written
+  // otherwise; 0 when none is, or two are (neither is taken for sure).
+  int of(const std::string& name) {
+    if (const auto exact = m_exact.find(name); exact != m_exact.end()) return exact->second;
+    if (m_byKey.empty() && !m_now.empty()) {
+      m_byKey.reserve(m_now.size());
+      for (std::size_t p = 0; p < m_now.size(); ++p) {
+        const auto [at, added] = m_byKey.emplace(SameNameKey(m_now[p]), static_cast<int>(p) + 1);
+        if (!added) at->second = 0;
+      }
+    }
+    const auto keyed = m_byKey.find(SameNameKey(name));
+    return keyed == m_byKey.end() ? 0 : keyed->second;
   }
-  return found;
-}
+
+ private:
+  const std::vector<std::string>& m_now;
+  std::unordered_map<std::string_view, int> m_exact;  // the first position of each name
+  std::unordered_map<std::string, int> m_byKey;       // built at the first name not found exactly
+};
 
 std::string OptionWord(int field, int k) {
   return field == kOptionalCourseField ? std::string("la optativa") : "la opción " + std::to_string(k);
@@ -261,8 +277,9 @@ std::string RemapCourses(const CourseKind& kind, PreferenceTable& stored,
                          const std::vector<std::string>& rowNames, std::vector<std::string>& dropped) {
   std::map<int, int> to;
   bool moved = false;
+  NowPositions positions(kind.now);
   for (const auto& [number, name] : kind.then) {
-    to[number] = NowPosition(kind, name);
+    to[number] = positions.of(name);
     moved = moved || to[number] != number;
   }
   if (!moved) return {};
@@ -527,10 +544,12 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
 
   // A line's own problems count where a member takes its row, and, read by position,
   // within the staff list's length.
+  std::vector<bool> taken(static_cast<std::size_t>(stored.rows()), false);
+  for (const int row : placement.storedRowOf) {
+    if (row >= 0 && row < stored.rows()) taken[static_cast<std::size_t>(row)] = true;
+  }
   for (int row = 0; row < stored.rows(); ++row) {
-    const bool taken = std::find(placement.storedRowOf.begin(), placement.storedRowOf.end(), row) !=
-                       placement.storedRowOf.end();
-    if (!taken && (placement.byName || row >= staffCount)) continue;
+    if (!taken[static_cast<std::size_t>(row)] && (placement.byName || row >= staffCount)) continue;
     for (const auto& problem : (*lines)[static_cast<std::size_t>(row)].problems) {
       if (!log.refuse(problem)) return std::nullopt;
     }
@@ -716,7 +735,21 @@ std::optional<SavedRows> ReadSavedRows(const CategoryProfile& profile, const fs:
   return Read(profile, appFolder, lists, log, renames);
 }
 
-Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs::path& appFolder) {
+bool ReadingIsCurrent(const SavedRows& reading, const CategoryProfile& profile, const fs::path& appFolder) {
+  if (reading.repaired) return false;
+  const auto now = ReadCurrentFiles(profile, appFolder, /*withReport=*/false);
+  return now.ok() && *now == reading.snapshot;
+}
+
+Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs::path& appFolder,
+                                       const SavedRows* reading) {
+  if (reading != nullptr && reading->snapshot.flag) {
+    // The flag file is read under another spelling: its bytes are the reading's when the two
+    // name the same file (as they do once it exists).
+    const auto files = ResolveCategoryFiles(profile, appFolder);
+    if (reading->repaired || files.flagRead == files.flag)
+      return ParseSavedDataFlag(*reading->snapshot.flag, PathText(files.flagRead));
+  }
   // The flag of the same reading as the rows: after a save cut short, the history's.
   auto whole = WholeSavedData(profile, appFolder, ResolveCategoryFiles(profile, appFolder));
   if (!whole.ok()) return whole.error();

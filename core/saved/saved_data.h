@@ -40,6 +40,7 @@ namespace tarvelo {
 // clerk types them, UTF-8; compared by the one rule of data/name_folding.h).
 struct Rename {
   std::string from, to;
+  friend bool operator==(const Rename&, const Rename&) = default;
 };
 
 // The saved rows for the current lists, and what the clerk must know or decide about them.
@@ -90,11 +91,19 @@ struct SavedRows {
                                                      const InputLists& lists, ProblemLog& log,
                                                      const std::vector<Rename>& renames = {});
 
+// Whether `reading` still holds what the category's files hold: none of them changed since
+// it was made, so that a caller may hand it on instead of reading and placing the rows
+// again. A reading that took the history's files (a save cut short) is never current.
+[[nodiscard]] bool ReadingIsCurrent(const SavedRows& reading, const CategoryProfile& profile,
+                                    const std::filesystem::path& appFolder);
+
 // The value in the flag file as it is read (profile.flagFileRead), from the same reading as
-// the rows (the history's flag after a save cut short). A missing flag file is an error:
+// the rows (the history's flag after a save cut short): `reading`'s when given (a current
+// reading of the rows), else the files' read anew. A missing flag file is an error:
 // without it the saved rows could be taken for none and overwritten.
 [[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
-                                                     const std::filesystem::path& appFolder);
+                                                     const std::filesystem::path& appFolder,
+                                                     const SavedRows* reading = nullptr);
 
 // How a save is to be made.
 struct SaveRequest {

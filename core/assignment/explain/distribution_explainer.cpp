@@ -48,11 +48,13 @@ ForcedOption Unforced(int member, const MemberOption& option) {
 // lists): beyond this many threads the memory grows faster than the time shrinks.
 constexpr unsigned kMostSearchThreads = 8;
 
-// Runs `job(i)` for i in [0, count) on the hardware's threads, at most kMostSearchThreads.
-void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job) {
+// Runs `job(i)` for i in [0, count) on the hardware's threads, at most kMostSearchThreads,
+// each thread taking the next job when it is done with one; none is begun once `stopped`.
+void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
+                 const std::function<bool()>& stopped) {
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t i = next++; i < count; i = next++) job(i);
+    for (std::size_t i = next++; i < count && !(stopped && stopped()); i = next++) job(i);
   };
   const std::size_t threads =
       std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1U, kMostSearchThreads));
@@ -218,8 +220,8 @@ std::vector<ForcedOption> DistributionExplainer::candidatesFor(
   return candidates;
 }
 
-void DistributionExplainer::answerInAdvance(const std::vector<int>& members,
-                                            const std::vector<int>& courses) const {
+void DistributionExplainer::answerInAdvance(const std::vector<int>& members, const std::vector<int>& courses,
+                                            const std::function<bool()>& stopRequested) const {
   std::map<int, std::vector<int>> byStart;
   const auto ask = [&](const MemberOption& option) {
     for (const int arc : option.arcs) {
@@ -247,18 +249,34 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members,
   // questions left, one by one: both shared out among the threads.
   std::vector<std::vector<std::optional<ForcedCycle>>> cycles(groups.size());
   std::vector<std::size_t> left(groups.size(), 0);
-  ParallelFor(groups.size(),
-              [&](std::size_t g) { cycles[g] = finderOfThisThread().cheapestMany(groups[g], &left[g]); });
+  std::vector<char> asked(groups.size(), 0);  // a group not asked when a stop came first
+  ParallelFor(
+      groups.size(),
+      [&](std::size_t g) {
+        cycles[g] = finderOfThisThread().cheapestMany(groups[g], &left[g]);
+        asked[g] = 1;
+      },
+      stopRequested);
   std::vector<int> alone;
   for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!asked[g]) continue;
     for (std::size_t i = groups[g].size() - left[g]; i < groups[g].size(); ++i) alone.push_back(groups[g][i]);
   }
   std::vector<std::optional<ForcedCycle>> aloneCycles(alone.size());
-  ParallelFor(alone.size(), [&](std::size_t i) { aloneCycles[i] = finderOfThisThread().cheapest(alone[i]); });
+  std::vector<char> found(alone.size(), 0);
+  ParallelFor(
+      alone.size(),
+      [&](std::size_t i) {
+        aloneCycles[i] = finderOfThisThread().cheapest(alone[i]);
+        found[i] = 1;
+      },
+      stopRequested);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     for (std::size_t i = 0; i < cycles[g].size(); ++i) m_answered[groups[g][i]] = std::move(cycles[g][i]);
   }
-  for (std::size_t i = 0; i < alone.size(); ++i) m_answered[alone[i]] = std::move(aloneCycles[i]);
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (found[i]) m_answered[alone[i]] = std::move(aloneCycles[i]);
+  }
 }
 
 ForcedCycleFinder& DistributionExplainer::finderOfThisThread() const {

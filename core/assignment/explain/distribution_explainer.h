@@ -111,7 +111,10 @@ class DistributionExplainer {
   // (those with turns), for asking them all, on the hardware's threads: the questions that
   // start their search at one node (many members wanting one course) are answered by one
   // search from it when that is cheaper. The answers are the same as asking one by one.
-  void answerInAdvance(const std::vector<int>& members, const std::vector<int>& courses) const;
+  // `stopRequested` (asked on every thread that searches, between two searches) true leaves
+  // the searches not yet begun to the questions themselves.
+  void answerInAdvance(const std::vector<int>& members, const std::vector<int>& courses,
+                       const std::function<bool()>& stopRequested = {}) const;
   // Forcing one turn of `member` onto one of its options (the cheapest of the option's arcs).
   [[nodiscard]] ForcedOption force(int member, const MemberOption& option) const;
 

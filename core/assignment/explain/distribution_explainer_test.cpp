@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -408,6 +410,35 @@ TEST(DistributionExplainer, EveryOptionEqualsABruteForceReSolveOnTheSampleDepart
 
 namespace tarvelo {
 namespace {
+
+// A stop asked for while the searches run in advance: the searches not begun are left to the
+// questions, which answer them alike (a question never begun is not taken for impossible),
+// and a stop asked for at once leaves the answer with no explanation in it.
+TEST(DistributionExplainer, AStopDuringTheSearchesInAdvanceChangesNoAnswer) {
+  for (const CategoryProfile& profile : AllProfiles()) {
+    SCOPED_TRACE(profile.keyName);
+    const auto folder = testing::SourceDir() / "examples";
+    const auto lists = LoadInputLists(profile, folder);
+    ASSERT_TRUE(lists.ok());
+    const auto saved = LoadSavedRows(profile, folder, *lists);
+    ASSERT_TRUE(saved.ok());
+    const DistributionExplainer whole = Explain(profile, *lists, saved->table);
+    const auto members = whole.membersWithoutFirstChoice();
+    const std::string expected = FormatExplanation(profile, whole, *lists, members, false);
+    for (const int searchesBeforeTheStop : {0, 1, 5}) {
+      const DistributionExplainer stopped = Explain(profile, *lists, saved->table);
+      std::atomic<int> asked{0};
+      stopped.answerInAdvance(members, stopped.uncoveredCourses(),
+                              [&] { return asked++ >= searchesBeforeTheStop; });
+      EXPECT_EQ(FormatExplanation(profile, stopped, *lists, members, false), expected)
+          << searchesBeforeTheStop;
+    }
+    const std::string cut =
+        FormatExplanation(profile, whole, *lists, members, false, {}, [] { return true; });
+    const auto header = expected.find('\n', expected.find("Escala de costos: ")) + 1;
+    EXPECT_EQ(cut, expected.substr(0, header));
+  }
+}
 
 // Everyone's answer on the sample department: each claim once (a course's candidate asked
 // about under the member's own name is not asked again), and no member without turns

@@ -167,7 +167,8 @@ namespace {
 // `progress` is told on the calling thread as they are done, and false stops the rest.
 // An explanation left undone when stopped is empty.
 std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::string(std::size_t)>& explain,
-                                    const std::function<bool(std::size_t done)>& progress) {
+                                    const std::function<bool(std::size_t done)>& progress,
+                                    const std::function<bool()>& stopRequested) {
   std::vector<std::string> answers(count);
   std::vector<char> finished(count, 0);
   std::atomic<std::size_t> next{0};
@@ -178,6 +179,10 @@ std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::
   std::exception_ptr failure;
   const auto work = [&] {
     for (std::size_t i = next++; i < count && !stop.load(); i = next++) {
+      if (stopRequested && stopRequested()) {
+        stop.store(true);
+        break;
+      }
       std::string answer;
       try {
         answer = explain(i);
@@ -326,10 +331,11 @@ std::string CourseExplanation(const DistributionExplainer& explainer, const Inpu
 
 std::string FormatExplanation(const CategoryProfile& profile, const DistributionExplainer& explainer,
                               const InputLists& lists, const std::vector<int>& members, bool namedMembers,
-                              const ExplanationProgress& progress) {
+                              const ExplanationProgress& progress,
+                              const std::function<bool()>& stopRequested) {
   const auto uncovered = explainer.uncoveredCourses();
   const std::size_t total = members.size() + uncovered.size();
-  explainer.answerInAdvance(members, uncovered);
+  explainer.answerInAdvance(members, uncovered, stopRequested);
   const auto answers = ExplainAll(
       total,
       [&](std::size_t i) {
@@ -337,7 +343,7 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
                    ? MemberExplanation(explainer, lists, members[i])
                    : CourseExplanation(explainer, lists, uncovered[i - members.size()], members);
       },
-      [&](std::size_t done) { return !progress || progress(done, total); });
+      [&](std::size_t done) { return !progress || progress(done, total); }, stopRequested);
 
   std::string out = std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";

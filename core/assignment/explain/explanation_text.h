@@ -58,10 +58,13 @@ using ExplanationProgress = std::function<bool(std::size_t done, std::size_t tot
 // member of `members`, then every course with uncovered turns. `namedMembers` false means
 // `members` are those who did not get their first choice. The questions are answered on the
 // hardware's threads, the answer in the same order whatever their number. Stopped by
-// `progress` (told on the calling thread), the answer so far.
+// `progress` (told on the calling thread), the answer so far. `stopRequested`, asked on
+// every thread that works between two searches or two explanations, stops the work as
+// `progress` does, soon after a stop is asked for (Ctrl+C) even while nothing is told.
 [[nodiscard]] std::string FormatExplanation(const CategoryProfile& profile,
                                             const DistributionExplainer& explainer, const InputLists& lists,
                                             const std::vector<int>& members, bool namedMembers,
-                                            const ExplanationProgress& progress = {});
+                                            const ExplanationProgress& progress = {},
+                                            const std::function<bool()>& stopRequested = {});
 
 }  // namespace tarvelo

@@ -1,0 +1,29 @@
+# What the command benchmarks share (sourced, not run): the Release build of the command
+# line and the folder maker, and timing a whole process.
+#
+# bench_build TARGET...: builds in build/bench (or TARVELO_BENCH_BUILD_DIR) on
+# TARVELO_BENCH_JOBS cores (all by default) and sets $build and $cli.
+bench_build() {
+  build=${TARVELO_BENCH_BUILD_DIR:-build/bench}
+  local jobs=${TARVELO_BENCH_JOBS:-$(nproc)}
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_GUI=OFF \
+    -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=ON >/dev/null
+  cmake --build "$build" --target "$@" -j "$jobs" >/dev/null
+  cli="$build/cli/tarvelo-cli"
+}
+
+# Microseconds of one command, the median of $runs runs, its output thrown away. Exit 1 (a
+# sheet with problems, a refusal that the figure still times) is accepted.
+measure() {
+  local samples=()
+  for ((run = 0; run < runs; run++)); do
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || [[ $? == 1 ]]
+    end=$(date +%s%N)
+    samples+=("$(((end - start) / 1000))")
+  done
+  printf '%s\n' "${samples[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+}
+
+seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }

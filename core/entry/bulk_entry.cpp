@@ -200,6 +200,10 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
     if (lastLine[member] > 0) result.repeated.push_back({row.staff, lastLine[member], row.line});
     lastLine[member] = row.line;
 
+    if (row.refusedCell) {  // its problem is the sheet's; recording it would only add a second one
+      withProblem[member] = true;
+      continue;
+    }
     toolkit.messages.clear();
     const auto entries = WithKeptFields(row.entries, result.sheet.keptFields, saved);
     const auto outcome = session.record(entries);
@@ -255,7 +259,17 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
   if (sheet.readAsText) {
     out += "Archivo " + std::string(fileLabel) + ": " + std::string(EncodingName(sheet.encoding)) +
            ", separado por " + SeparatorName(sheet.separator) + "\n";
+  } else if (sheet.workbook) {
+    out += "Archivo " + std::string(fileLabel) + ": libro " + std::string(WorkbookFormatName(*sheet.workbook)) +
+           ", hoja " + QuotedUtf8(sheet.sheetName);
+    if (sheet.sheetCount > 1) {
+      out += " (el libro tiene " + std::to_string(sheet.sheetCount) + " hojas: se lee solo la primera)";
+    }
+    out += "\n";
   }
+  // A workbook's lines are the rows its program numbers.
+  const std::string line = sheet.workbook ? "fila" : "línea";
+  const std::string lineTitle = sheet.workbook ? "Fila" : "Línea";
   if (!sheet.unusedColumns.empty()) {
     std::vector<std::string> quoted;
     for (const auto& title : sheet.unusedColumns) quoted.push_back(QuotedUtf8(title));
@@ -278,16 +292,16 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
     out += "\nProblemas:\n";
     for (const auto& problem : import.problems) {
       out += "  ";
-      out += problem.line > 0 ? "Línea " + std::to_string(problem.line) : std::string("Archivo");
+      out += problem.line > 0 ? lineTitle + " " + std::to_string(problem.line) : std::string("Archivo");
       if (!problem.member.empty()) out += ", " + problem.member;
       out += ": " + problem.text + "\n";
     }
   }
   if (!import.repeated.empty()) {
-    out += "\nDocentes que figuran más de una vez (vale la última línea):\n";
+    out += "\nDocentes que figuran más de una vez (vale la última " + line + "):\n";
     for (const auto& repeated : import.repeated) {
-      out += "  " + MemberName(lists, repeated.staff) + ": la línea " + std::to_string(repeated.line) +
-             " reemplaza a la línea " + std::to_string(repeated.earlierLine) + "\n";
+      out += "  " + MemberName(lists, repeated.staff) + ": la " + line + " " + std::to_string(repeated.line) +
+             " reemplaza a la " + line + " " + std::to_string(repeated.earlierLine) + "\n";
     }
   }
 

@@ -11,6 +11,7 @@
 // place (Spanish settings use the comma for decimals, so their list separator is ';').
 // Read: UTF-8 with or without the mark, or Windows-1252; ';' or ','; quoted fields.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/csv.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
+#include "data/workbook.h"
 #include "entry/entry_session.h"
 #include "entry/name_index.h"
 
@@ -48,11 +50,17 @@ struct CsvPreferenceRow {
   int staff = -1;            // StaffList index; -1 when the name could not be resolved
   bool blank = true;         // no turns and no course given: nothing to record
   bool resolved = true;      // every course found; otherwise the unknown ones read as 0
+  bool refusedCell = false;  // a workbook's cell holds what no entry can be (a date as turns): not recorded
   RecordingEntries entries;  // entries.staff == staff
 };
 
 struct CsvPreferences {
   bool readAsText = false;  // the bytes were text of a known encoding, so `encoding` and `separator` say how
+  // The bytes were a workbook, read from its first sheet: which format, that sheet's name and
+  // how many sheets it has.
+  std::optional<WorkbookFormat> workbook;
+  std::string sheetName;
+  int sheetCount = 0;
   TextEncoding encoding = TextEncoding::Utf8;
   char separator = ',';
   std::vector<std::string> unusedColumns;  // header cells that name no known column, as written
@@ -64,7 +72,9 @@ struct CsvPreferences {
   std::vector<CsvProblem> problems;    // in sheet order
 };
 
-// Reads the sheet. The first non-blank record is the header: its cells are matched without
+// Reads the sheet: CSV text, or the first sheet of a .xlsx or .ods workbook (data/workbook.h),
+// whose refusals are the sheet's problem; bytes of another kind of file (a PDF, an .xls) are
+// named as what they are. The first non-blank record is the header: its cells are matched without
 // regard to case, accents, blanks and punctuation, with the usual synonyms («Nombre»,
 // «Profesor», «Cantidad de turnos», «Primera opción», «Preferencia 1», …), or as a longer
 // title that starts with one or holds it («Opción 1 (la que más prefiere)»); a docente column

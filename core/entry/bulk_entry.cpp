@@ -6,6 +6,7 @@
 #include "data/csv.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
+#include "data/name_folding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/collecting_toolkit.h"
@@ -128,14 +129,22 @@ constexpr std::string_view kNameSeparator = "; ";
 
 }  // namespace
 
-Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
-                                       const std::filesystem::path& appFolder) {
+Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                       SheetFormat format) {
   CollectingToolkit toolkit;
   EntrySession session(profile, appFolder, toolkit, "tarvelo-cli exportar", SessionAccess::ReadsOnly);
   if (session.open() != CommandOutcome::Done) return SessionError(session);
   if (session.useTable() != CommandOutcome::Done) return SessionError(session);
-  return SavedSheet{FormatPreferencesCsv(profile, session.lists(), session.table()),
-                    session.lists().staffCount(), session.savedDataFlag() != 1, std::move(toolkit.notices)};
+  std::string bytes;
+  if (format == SheetFormat::Workbook) {
+    auto workbook = FormatPreferencesWorkbook(profile, session.lists(), session.table());
+    if (!workbook) return workbook.error();
+    bytes = std::move(*workbook);
+  } else {
+    bytes = FormatPreferencesCsv(profile, session.lists(), session.table());
+  }
+  return SavedSheet{std::move(bytes), session.lists().staffCount(), session.savedDataFlag() != 1,
+                    std::move(toolkit.notices)};
 }
 
 Result<ExportedSheet> ExportPreferences(const CategoryProfile& profile,
@@ -147,18 +156,26 @@ Result<ExportedSheet> ExportPreferences(const CategoryProfile& profile,
                  "El archivo " + PathText(file) +
                      " es uno de los archivos de datos; elija otro nombre para la planilla."};
   }
-  auto sheet = SavedPreferencesCsv(profile, appFolder);
+  const auto extension = FoldName(PathText(file.extension()));
+  if (extension == ".ods") {
+    return Error{PathText(file), 0,
+                 "el programa no escribe libros .ods: elija un nombre que termine en .xlsx (LibreOffice Calc "
+                 "también lo abre) o en .csv"};
+  }
+  const bool workbook = extension == ".xlsx";
+  auto sheet = SavedPreferencesCsv(profile, appFolder, workbook ? SheetFormat::Workbook : SheetFormat::Csv);
   if (!sheet) return sheet.error();
   if (auto written = ReplaceFile(file, sheet->bytes); !written) return written.error();
-  return ExportedSheet{sheet->members, sheet->nothingSaved, std::move(sheet->notices)};
+  return ExportedSheet{workbook, sheet->members, sheet->nothingSaved, std::move(sheet->notices)};
 }
 
 std::string ExportSummary(const CategoryProfile& profile, const ExportedSheet& exported,
                           std::string_view fileLabel) {
+  const std::string how = exported.workbook ? std::string("libro .xlsx")
+                                            : std::string(EncodingName(TextEncoding::Utf8WithBom)) +
+                                                  ", separado por «" + kPreferencesCsvSeparator + "»";
   std::string text = std::string(profile.caption) + ": " + std::to_string(exported.members) +
-                     " docentes escritos en " + std::string(fileLabel) + " (" +
-                     std::string(EncodingName(TextEncoding::Utf8WithBom)) + ", separado por «" +
-                     kPreferencesCsvSeparator + "»).";
+                     " docentes escritos en " + std::string(fileLabel) + " (" + how + ").";
   if (exported.nothingSaved) {
     text += "\nNo hay datos guardados (como después de RESET): todas las filas están vacías.";
   }

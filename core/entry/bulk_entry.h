@@ -77,16 +77,24 @@ struct SavedSheet {
   std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 };
 
-// Writes nothing. Errors: a list, the flag file or the store that cannot be read.
+enum class SheetFormat { Csv, Workbook };
+
+// Writes nothing. Errors: a list, the flag file or the store that cannot be read; for a
+// workbook, what WorkbookBytes gives.
 [[nodiscard]] Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
-                                                     const std::filesystem::path& appFolder);
+                                                     const std::filesystem::path& appFolder,
+                                                     SheetFormat format = SheetFormat::Csv);
 
 // The sheet of the saved preferences written to `file`, replaced whole, and nothing else.
 // Refused before anything is read when `file` is one of the data files
 // (saved/category_files.h IsCategoryFile): "El archivo <file> es uno de los archivos de
 // datos; elija otro nombre para la planilla." Errors: what SavedPreferencesCsv gives, the
 // file that could not be written.
+// A file whose name ends in ".xlsx" (in any case) is written as a workbook
+// (FormatPreferencesWorkbook); one ending in ".ods" is refused (the program writes no
+// OpenDocument); any other as CSV.
 struct ExportedSheet {
+  bool workbook = false;
   int members = 0;
   bool nothingSaved = false;
   std::vector<std::string> notices;  // as SavedSheet's
@@ -95,7 +103,7 @@ struct ExportedSheet {
                                                       const std::filesystem::path& appFolder,
                                                       const std::filesystem::path& file);
 // "Distribución de Profesores: 3 docentes escritos en <fileLabel> (UTF-8 con BOM, separado
-// por «;»)." and, when nothing was saved, a second line saying that every row is empty.
+// por «;»)." (or "(libro .xlsx)") and, when nothing was saved, a second line saying that every row is empty.
 [[nodiscard]] std::string ExportSummary(const CategoryProfile& profile, const ExportedSheet& exported,
                                         std::string_view fileLabel);
 

@@ -527,19 +527,64 @@ std::string PreferenceCellText(const InputLists& lists, int field, const Prefere
   return Utf8Name(lists.courses[static_cast<std::size_t>(value)]);
 }
 
-std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
-                                 const PreferenceTable& table) {
-  CsvSheetWriter sheet;
-  sheet.add(
-      std::vector<std::string>(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1));
+std::vector<std::vector<std::string>> PreferenceSheetRows(const CategoryProfile& profile,
+                                                         const InputLists& lists, const PreferenceTable& table) {
+  std::vector<std::vector<std::string>> rows;
+  rows.emplace_back(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1);
   for (int row = 0; row < table.rows(); ++row) {
     std::vector<std::string> fields{Utf8Name(lists.staff[static_cast<std::size_t>(row)])};
     for (int field = 0; field < table.fields(); ++field) {
       fields.push_back(PreferenceCellText(lists, field, table.cell(row, field)));
     }
-    sheet.add(fields);
+    rows.push_back(std::move(fields));
   }
+  return rows;
+}
+
+std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
+                                 const PreferenceTable& table) {
+  CsvSheetWriter sheet;
+  for (const auto& row : PreferenceSheetRows(profile, lists, table)) sheet.add(row);
   return sheet.bytes();
+}
+
+SheetToWrite CoursesSheet(const InputLists& lists) {
+  // Column A the regular courses, column B the optional ones (Prof), one per row.
+  SheetToWrite courses;
+  courses.name = kCoursesSheetName;
+  courses.headerRow = false;
+  const auto regular = static_cast<std::size_t>(lists.regularCourseCount);
+  const auto optional = static_cast<std::size_t>(lists.lastCourseIndex()) - regular;
+  courses.rows.resize(std::max(regular, optional));
+  for (std::size_t i = 0; i < courses.rows.size(); ++i) {
+    auto& row = courses.rows[i];
+    row.resize(2);
+    if (i < regular) row[0] = Utf8Name(lists.courses[i + 1]);
+    if (i < optional) row[1] = Utf8Name(lists.courses[regular + 1 + i]);
+  }
+  courses.hidden = true;
+  return courses;
+}
+
+SheetToWrite PreferencesSheet(const CategoryProfile& profile, std::vector<std::vector<std::string>> rows) {
+  SheetToWrite sheet;
+  sheet.name = kPreferencesSheetName;
+  sheet.rows = std::move(rows);
+  const std::string course = "Elija una materia de la lista (o deje la celda vacía para ninguna).";
+  for (int k = 0; k < kOptionCount; ++k) {
+    sheet.lists.push_back({static_cast<std::size_t>(kFirstOptionColumn + k), std::string(kCoursesSheetName), 0,
+                           "Materia", "Esa materia no está en la lista. " + course});
+  }
+  if (profile.hasOptionalCourse) {
+    sheet.lists.push_back({kOptionalColumn, std::string(kCoursesSheetName), 1, "Optativa",
+                           "Esa optativa no está en la lista. Elija una de la lista (o deje la celda vacía)."});
+  }
+  return sheet;
+}
+
+Result<std::string> FormatPreferencesWorkbook(const CategoryProfile& profile, const InputLists& lists,
+                                              const PreferenceTable& table) {
+  return WorkbookBytes({PreferencesSheet(profile, PreferenceSheetRows(profile, lists, table)), CoursesSheet(lists)});
 }
 
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,

@@ -21,6 +21,7 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/workbook.h"
+#include "data/workbook_writer.h"
 #include "entry/entry_session.h"
 #include "entry/name_index.h"
 
@@ -35,6 +36,31 @@ inline constexpr char kPreferencesCsvSeparator = kSheetSeparator;
 // \pre table.rows() == lists.staffCount(), table.fields() == profile.fieldsPerRow
 [[nodiscard]] std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                                const PreferenceTable& table);
+
+// The same sheet as rows of UTF-8 cells, the header first: what both the CSV and the
+// workbook hold.
+[[nodiscard]] std::vector<std::vector<std::string>> PreferenceSheetRows(const CategoryProfile& profile,
+                                                                        const InputLists& lists,
+                                                                        const PreferenceTable& table);
+
+// The name of the sheet of preferences in a workbook the program writes, and of its hidden
+// sheet with the courses that the option cells choose from.
+inline constexpr std::string_view kPreferencesSheetName = "Preferencias";
+inline constexpr std::string_view kCoursesSheetName = "Materias";
+
+// The sheet of preferences (`rows`, as PreferenceSheetRows gives them) as the first sheet
+// of a workbook: the header bold and frozen, the widths fitted, each option cell choosing
+// among the category's regular courses and the optativa cell among the optional ones
+// (lists on the hidden sheet «Materias»).
+[[nodiscard]] SheetToWrite PreferencesSheet(const CategoryProfile& profile,
+                                            std::vector<std::vector<std::string>> rows);
+[[nodiscard]] SheetToWrite CoursesSheet(const InputLists& lists);
+
+// The .xlsx bytes of the sheet of FormatPreferencesCsv, as PreferencesSheet lays it out.
+// Errors: what WorkbookBytes gives.
+[[nodiscard]] Result<std::string> FormatPreferencesWorkbook(const CategoryProfile& profile,
+                                                            const InputLists& lists,
+                                                            const PreferenceTable& table);
 
 // A problem of one row of the sheet, by its number as a spreadsheet shows it (0: of the sheet
 // as a whole). `member` is the staff member's name (UTF-8) when the row names one.

@@ -68,6 +68,7 @@ struct CsvProblem {
   int line = 0;
   std::string member;
   std::string text;
+  int file = 0;  // which of the files read together (PreferencesImport::files)
 };
 
 // One data row of the sheet, its names resolved.

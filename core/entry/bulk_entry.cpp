@@ -138,6 +138,8 @@ std::string LineTitle(const CsvPreferences& sheet) { return sheet.workbook ? "Fi
 // use. Each line starts with `indent`.
 std::string HowRead(const ImportedFile& file, std::string_view label, std::string_view indent) {
   const auto& sheet = file.sheet;
+  // A folder's files list their columns under their own line.
+  const std::string detail = indent.empty() ? std::string() : std::string(indent) + "  ";
   std::string out;
   if (sheet.readAsText) {
     out += std::string(indent) + "Archivo " + std::string(label) + ": " + std::string(EncodingName(sheet.encoding)) +
@@ -155,12 +157,12 @@ std::string HowRead(const ImportedFile& file, std::string_view label, std::strin
   if (!sheet.unusedColumns.empty()) {
     std::vector<std::string> quoted;
     for (const auto& title : sheet.unusedColumns) quoted.push_back(QuotedUtf8(title));
-    out += std::string(indent) + "Columnas que no se usan: " + Joined(quoted, ", ") + "\n";
+    out += detail + "Columnas que no se usan: " + Joined(quoted, ", ") + "\n";
   }
   if (!sheet.missingColumns.empty()) {
     std::vector<std::string> quoted;
     for (const auto& title : sheet.missingColumns) quoted.push_back(QuotedUtf8(title));
-    out += std::string(indent) + "Columnas que faltan (cada docente conserva lo que tiene guardado en ellas): " +
+    out += detail + "Columnas que faltan (cada docente conserva lo que tiene guardado en ellas): " +
            Joined(quoted, ", ") + "\n";
   }
   return out;
@@ -481,7 +483,12 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
     for (const int staff : members) shown.push_back(MemberName(lists, staff));
     return std::to_string(members.size()) + "): " + Joined(shown, kNameSeparator) + "\n";
   };
-  if (unchangedCount > 0 || !import.blankMembers.empty() || !import.membersNotInSheet.empty()) {
+  // A file that could not be read names nobody: listing every member as missing from it
+  // would only hide its problem.
+  const bool anyRead = std::any_of(import.files.begin(), import.files.end(),
+                                   [](const ImportedFile& file) { return file.sheet.headerRead; });
+  const bool notInSheet = anyRead && !import.membersNotInSheet.empty();
+  if (unchangedCount > 0 || !import.blankMembers.empty() || notInSheet) {
     out += "\nQuedan como estaban:\n";
     if (unchangedCount > 0) {
       out += "  Sin cambios: " + std::to_string(unchangedCount) +
@@ -489,7 +496,7 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
     }
     const std::string where = import.folder ? "en los archivos" : "en el archivo";
     if (!import.blankMembers.empty()) out += "  Sin datos " + where + " (" + names(import.blankMembers);
-    if (!import.membersNotInSheet.empty()) {
+    if (notInSheet) {
       out += std::string(import.folder ? "  No figuran en ningún archivo (" : "  No figuran en el archivo (") +
              names(import.membersNotInSheet);
     }

@@ -187,10 +187,23 @@ std::optional<char> OtherSeparator(const std::vector<std::string>& titles, char 
   return std::nullopt;
 }
 
-// A workbook's date as people read it: OpenDocument's ISO text ("2027-03-01") as it is, Office
-// Open XML's serial day number (days since 1899-12-30, as spreadsheets count) as an ISO date.
+std::string DayMonthYear(long long year, long long month, long long day) {
+  const auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  return two(day) + "/" + two(month) + "/" + std::to_string(year);
+}
+
+// A workbook's date as a Spanish spreadsheet shows it ("01/03/2027"): from OpenDocument's
+// ISO text ("2027-03-01"), or from Office Open XML's serial day number (days since
+// 1899-12-30, as spreadsheets count).
 std::string DateText(const std::string& stored) {
-  if (stored.find('-') != std::string::npos) return stored.substr(0, 10);
+  if (stored.size() >= 10 && stored[4] == '-' && stored[7] == '-') {
+    try {
+      return DayMonthYear(std::stoll(stored.substr(0, 4)), std::stoll(stored.substr(5, 2)),
+                          std::stoll(stored.substr(8, 2)));
+    } catch (const std::exception&) {
+      return stored;
+    }
+  }
   double serial = 0;
   try {
     serial = std::stod(stored);
@@ -208,8 +221,7 @@ std::string DateText(const std::string& stored) {
   const long long day = doy - (153 * mp + 2) / 5 + 1;
   const long long month = mp < 10 ? mp + 3 : mp - 9;
   const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-  const auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-  return std::to_string(year) + "-" + two(month) + "-" + two(day);
+  return DayMonthYear(year, month, day);
 }
 
 // Reads the sheet's rows once the header is known.
@@ -501,7 +513,7 @@ CsvPreferences ReadPreferencesWorkbook(const CategoryProfile& profile, const Inp
     if (IsBlankRecord(record)) continue;
     if (!headerRead) {
       if (!reader.readHeader(record, kNoSeparator)) return result;
-      headerRead = true;
+      headerRead = result.headerRead = true;
       continue;
     }
     reader.readRow(record, kNoSeparator, &row.kinds);
@@ -625,7 +637,7 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
     if (IsBlankRecord(record)) continue;
     if (!headerRead) {
       if (!reader.readHeader(record, csv->separator)) return result;
-      headerRead = true;
+      headerRead = result.headerRead = true;
       continue;
     }
     reader.readRow(record, csv->separator);

@@ -12,6 +12,7 @@
 
 #include "category_selector.h"
 #include "data/data_paths.h"
+#include "data/workbook_writer.h"
 #include "entry/bulk_entry.h"
 #include "look.h"
 
@@ -22,13 +23,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTitle = "Exportar planilla";
 constexpr std::string_view kExplanation =
-    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila (UTF-8 con "
-    "BOM, "
-    "separada por «;», como la abren Excel y LibreOffice en castellano). Se puede corregir allí y volver a "
-    "cargar con «Importar planilla…».";
+    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila: un CSV (UTF-8 "
+    "con BOM, separado por «;», como lo abren Excel y LibreOffice en castellano) o un libro .xlsx, con "
+    "listas "
+    "de las materias para elegir. Se puede corregir allí y volver a cargar con «Importar planilla…».";
 constexpr std::string_view kExport = "Exportar...";
 constexpr std::string_view kFileDialogTitle = "Elija dónde guardar la planilla";
-constexpr std::string_view kFileFilter = "Planilla CSV (*.csv)";
+constexpr std::string_view kCsvFilter = "Planilla CSV (*.csv)";
+constexpr std::string_view kWorkbookFilter = "Libro de Excel (*.xlsx)";
 constexpr std::string_view kSaveButton = "Guardar";
 constexpr std::string_view kCancelButton = "Cancelar";
 
@@ -62,7 +64,9 @@ void ExportDialog::chooseFile() {
   const CategoryProfile& profile = SelectedCategory(*m_category);
   QString startIn = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (startIn.isEmpty() || !QDir(startIn).exists()) startIn = QDir::homePath();
-  auto* dialog = new QFileDialog(this, Text(kFileDialogTitle), startIn, Text(kFileFilter));
+  const QString filters =
+      CanWriteWorkbooks() ? Text(kCsvFilter) + ";;" + Text(kWorkbookFilter) : Text(kCsvFilter);
+  auto* dialog = new QFileDialog(this, Text(kFileDialogTitle), startIn, filters);
   dialog->setObjectName(QStringLiteral("DialogoDeArchivos"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -71,6 +75,11 @@ void ExportDialog::chooseFile() {
   dialog->selectFile(QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)));
   dialog->setLabelText(QFileDialog::Accept, Text(kSaveButton));
   dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
+  // A name typed without its ending takes the chosen kind's.
+  connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+    dialog->setDefaultSuffix(filter == Text(kWorkbookFilter) ? QStringLiteral("xlsx")
+                                                             : QStringLiteral("csv"));
+  });
   connect(dialog, &QFileDialog::fileSelected, this,
           [this](const QString& file) { exportTo(PathFromQt(file)); });
   m_fileDialog = dialog;

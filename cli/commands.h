@@ -45,11 +45,13 @@ inline constexpr std::array kCommands = {
                  &MakeCambiosCommand},
     CommandEntry{"exportar", "", "Escribe las preferencias guardadas en un CSV o un libro .xlsx",
                  &MakeExportCommand},
-    CommandEntry{"importar", "",
-                 "Carga preferencias desde un CSV, un libro .xlsx u .ods, una carpeta de ellos o las respuestas "
-                 "de un formulario",
-                 &MakeImportCommand},
-    CommandEntry{"planillas", "", "Escribe una planilla .xlsx por docente para que cada uno complete sus preferencias",
+    CommandEntry{
+        "importar", "",
+        "Carga preferencias desde un CSV, un libro .xlsx u .ods, una carpeta de ellos o las respuestas "
+        "de un formulario",
+        &MakeImportCommand},
+    CommandEntry{"planillas", "",
+                 "Escribe una planilla .xlsx por docente para que cada uno complete sus preferencias",
                  &MakePlanillasCommand},
     CommandEntry{"historial", "", "Muestra las copias de los datos guardados que se conservan",
                  &MakeHistorialCommand},

@@ -20,9 +20,10 @@ class ImportCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command
-        .add_option("ARCHIVO", m_file,
-                    "La planilla a leer: un CSV (UTF-8 o Windows-1252, separado por «;» o «,»), un libro .xlsx u "
-                    ".ods (su primera hoja), o una carpeta: todas sus planillas juntas")
+        .add_option(
+            "ARCHIVO", m_file,
+            "La planilla a leer: un CSV (UTF-8 o Windows-1252, separado por «;» o «,»), un libro .xlsx u "
+            ".ods (su primera hoja), o una carpeta: todas sus planillas juntas")
         ->type_name("")
         ->required();
     command.add_flag(

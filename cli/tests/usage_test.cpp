@@ -101,11 +101,11 @@ TEST_P(UsageError, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Usage, UsageError,
     ::testing::Values(
-        UsageCase{
-            "NoCommand",
-            {},
-            "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, planillas, historial, "
-            "restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{"NoCommand",
+                  {},
+                  "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, "
+                  "planillas, historial, "
+                  "restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{"UnknownCommand",
                   {"distribuir", "Prof"},
                   "Orden desconocida «distribuir»: use generar, revisar, resumen, explicar, cambios, "

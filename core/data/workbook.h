@@ -42,8 +42,8 @@ struct WorkbookRow {
 
 struct WorkbookSheet {
   WorkbookFormat format = WorkbookFormat::Xlsx;
-  std::string name;     // the sheet's name as its tab shows it (UTF-8)
-  int sheetCount = 1;   // how many sheets the workbook has; only the first is read
+  std::string name;               // the sheet's name as its tab shows it (UTF-8)
+  int sheetCount = 1;             // how many sheets the workbook has; only the first is read
   std::vector<WorkbookRow> rows;  // rows with at least one cell, in order
 };
 

@@ -71,7 +71,7 @@ class ZipArchive {
  public:
   ZipArchive(std::string_view bytes, std::string_view fileLabel) : m_label(fileLabel) {
     m_stream.bytes = bytes;
-    zlib_filefunc64_def functions{OpenMemory, ReadMemory, WriteMemory, TellMemory,
+    zlib_filefunc64_def functions{OpenMemory, ReadMemory,  WriteMemory, TellMemory,
                                   SeekMemory, CloseMemory, MemoryError, &m_stream};
     m_zip = unzOpen2_64("", &functions);
   }
@@ -91,7 +91,8 @@ class ZipArchive {
       if (status != UNZ_OK) return damaged("su índice no se puede leer");
       unz_file_info64 info{};
       std::array<char, 1024> name{};
-      if (unzGetCurrentFileInfo64(m_zip, &info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+      if (unzGetCurrentFileInfo64(m_zip, &info, name.data(), name.size() - 1, nullptr, 0, nullptr, 0) !=
+          UNZ_OK)
         return damaged("su índice no se puede leer");
       if (info.uncompressed_size > kMaxUnpackedBytes - std::min<ZPOS64_T>(unpacked, kMaxUnpackedBytes)) {
         return Refusal(m_label, "al descomprimirlo ocuparía más de " + std::string(kMegabytes100) +
@@ -115,9 +116,8 @@ class ZipArchive {
     if (found == m_members.end()) return damaged("le falta " + member);
     const auto& info = found->second;
     if ((info.flag & 1U) != 0) {
-      return Refusal(m_label,
-                     "está protegido con contraseña: quítele la contraseña al guardarlo, o " +
-                         std::string(kSaveAsSheet));
+      return Refusal(m_label, "está protegido con contraseña: quítele la contraseña al guardarlo, o " +
+                                  std::string(kSaveAsSheet));
     }
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
       return damaged(member + " está comprimido de una forma que no se lee");
@@ -229,10 +229,10 @@ Status ParseXml(std::string_view xml, const std::string& member, std::string_vie
   XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
     static_cast<XmlHandler*>(data)->text(std::string_view(text, static_cast<std::size_t>(length)));
   });
-  XML_SetStartDoctypeDeclHandler(parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*,
-                                            int) {
-    static_cast<XmlHandler*>(data)->fail(Error{{}, 0, "declara un tipo de documento"});
-  });
+  XML_SetStartDoctypeDeclHandler(
+      parser, [](void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        static_cast<XmlHandler*>(data)->fail(Error{{}, 0, "declara un tipo de documento"});
+      });
   const auto* chunk = xml.data();
   auto left = xml.size();
   XML_Status status = XML_STATUS_OK;
@@ -258,8 +258,10 @@ Status ParseXml(std::string_view xml, const std::string& member, std::string_vie
                                   std::string(kSaveAsSheet));
   }
   if (status != XML_STATUS_OK) {
-    return Refusal(fileLabel, "el archivo está dañado: " + member + " no es XML válido" + where + ". Si lo abre "
-                                  "bien en la planilla, guárdelo de nuevo; si no, " + std::string(kSaveAsSheet));
+    return Refusal(fileLabel, "el archivo está dañado: " + member + " no es XML válido" + where +
+                                  ". Si lo abre "
+                                  "bien en la planilla, guárdelo de nuevo; si no, " +
+                                  std::string(kSaveAsSheet));
   }
   return {};
 }
@@ -473,8 +475,8 @@ CellReference ParseReference(std::string_view reference) {
 
 class XlsxSheetReader final : public XmlHandler {
  public:
-  XlsxSheetReader(SheetBuilder& sheet, const std::vector<std::string>& strings, const std::vector<bool>& dates,
-                  std::string_view fileLabel)
+  XlsxSheetReader(SheetBuilder& sheet, const std::vector<std::string>& strings,
+                  const std::vector<bool>& dates, std::string_view fileLabel)
       : m_sheet(sheet), m_strings(strings), m_dates(dates), m_label(fileLabel) {}
 
   void start(std::string_view name, const Attributes& attributes) override {
@@ -566,7 +568,8 @@ std::string MemberOfTarget(const std::string& target) {
   std::string path = "xl/" + target;
   for (auto up = path.find("/../"); up != std::string::npos; up = path.find("/../")) {
     const auto parent = path.rfind('/', up == 0 ? 0 : up - 1);
-    path.erase(parent == std::string::npos ? 0 : parent + 1, up + 4 - (parent == std::string::npos ? 0 : parent + 1));
+    path.erase(parent == std::string::npos ? 0 : parent + 1,
+               up + 4 - (parent == std::string::npos ? 0 : parent + 1));
   }
   return path;
 }
@@ -694,9 +697,9 @@ class OdsContentReader final : public XmlHandler {
     const auto columns = spanned("number-columns-spanned");
     const auto rows = spanned("number-rows-spanned");
     if (columns > 1 || rows > 1) {
-      return fail(Refusal(m_label, MergedRefusal(cell + ":" +
-                                                 CellName(m_column + columns - 1,
-                                                          m_row + static_cast<int>(rows)))));
+      return fail(Refusal(
+          m_label,
+          MergedRefusal(cell + ":" + CellName(m_column + columns - 1, m_row + static_cast<int>(rows)))));
     }
     const std::string office(kOfficeNs);
     const auto type = attributes.full(office + "value-type").value_or("");
@@ -734,7 +737,8 @@ class OdsContentReader final : public XmlHandler {
 
   void endRow() {
     if (m_cells.empty()) {
-      m_row = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(m_row) + m_rowRepeat, kMaxRows));
+      m_row =
+          static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(m_row) + m_rowRepeat, kMaxRows));
       return;
     }
     for (std::size_t k = 0; k < m_rowRepeat; ++k) {
@@ -780,7 +784,8 @@ Result<WorkbookSheet> ReadOds(ZipArchive& zip, std::string_view fileLabel) {
 std::string ZipKind(ZipArchive& zip) {
   if (zip.has("mimetype")) {
     if (auto type = zip.read("mimetype")) {
-      if (type->find("opendocument.text") != std::string::npos) return "un documento de texto de OpenDocument (.odt)";
+      if (type->find("opendocument.text") != std::string::npos)
+        return "un documento de texto de OpenDocument (.odt)";
       if (type->find("opendocument.presentation") != std::string::npos)
         return "una presentación de OpenDocument (.odp)";
     }

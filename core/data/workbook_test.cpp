@@ -31,8 +31,8 @@ TEST(WorkbookTest, NamesCellsAsSpreadsheetsDo) {
 // The export of the sample department, opened in Calc and saved in either format: the same
 // rows, with the blank cells and Calc's repeated empty cells left out.
 TEST(WorkbookTest, ReadsTheFirstSheetOfBothFormatsAsCalcSavesThem) {
-  for (const auto& [file, format] :
-       {std::pair{"prof_export.xlsx", WorkbookFormat::Xlsx}, std::pair{"prof_export.ods", WorkbookFormat::Ods}}) {
+  for (const auto& [file, format] : {std::pair{"prof_export.xlsx", WorkbookFormat::Xlsx},
+                                     std::pair{"prof_export.ods", WorkbookFormat::Ods}}) {
     const auto sheet = ReadWorkbook(Fixture(file), file);
     ASSERT_TRUE(sheet.ok()) << sheet.error().message();
     EXPECT_EQ(sheet->format, format);
@@ -40,11 +40,11 @@ TEST(WorkbookTest, ReadsTheFirstSheetOfBothFormatsAsCalcSavesThem) {
     EXPECT_EQ(sheet->sheetCount, 1);
     ASSERT_EQ(sheet->rows.size(), 26U) << file;  // the header and the 25 members
     EXPECT_EQ(sheet->rows[0].cells, (std::vector<std::string>{"Docente", "Turnos", "Opción 1", "Opción 2",
-                                                               "Opción 3", "Opción 4", "Optativa"}));
+                                                              "Opción 3", "Opción 4", "Optativa"}));
     const auto& first = sheet->rows[1];
     EXPECT_EQ(first.row, 2);
     EXPECT_EQ(first.cells, (std::vector<std::string>{"Acosta Natalia", "2", "Análisis Matemático I",
-                                                      "Análisis Matemático II", "Cálculo Numérico"}));
+                                                     "Análisis Matemático II", "Cálculo Numérico"}));
     EXPECT_EQ(first.kinds[0], CellKind::Text);
     EXPECT_EQ(first.kinds[1], CellKind::Number);
     EXPECT_EQ(sheet->rows[3].cells, std::vector<std::string>{"Álvarez Yanina"}) << "a member with no data";
@@ -78,8 +78,9 @@ TEST(WorkbookTest, RefusesWhatCannotBeReadAsItWasMeant) {
       {"lying.xlsx", Fixture("lying.xlsx"), "xl/workbook.xml no se puede descomprimir"},
       // Entities that expand a thousand times a thousand times: the declaration is refused.
       {"laughs.xlsx", Fixture("laughs.xlsx"), "xl/workbook.xml declara un tipo de documento"},
-      {"other.zip", Fixture("other.zip"), "es un archivo comprimido .zip, no una planilla: guárdela como .xlsx, "
-                                          ".ods o CSV"},
+      {"other.zip", Fixture("other.zip"),
+       "es un archivo comprimido .zip, no una planilla: guárdela como .xlsx, "
+       ".ods o CSV"},
   };
   for (const auto& c : cases) {
     const auto sheet = ReadWorkbook(c.bytes, c.name);

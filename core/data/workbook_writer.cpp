@@ -22,8 +22,8 @@ constexpr double kWidest = 60;
 
 // Characters, not bytes: what a column's width is measured in.
 std::size_t CharacterCount(const std::string& utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 bool IsWholeNumber(const std::string& text) {
@@ -114,7 +114,8 @@ class Workbook {
                std::find(sheet.openColumns.begin(), sheet.openColumns.end(), c) != sheet.openColumns.end()) {
       format = m_open;
     }
-    if (text.empty()) return format == m_open ? worksheet_write_blank(&page, row_t(r), col_t(c), format) : LXW_NO_ERROR;
+    if (text.empty())
+      return format == m_open ? worksheet_write_blank(&page, row_t(r), col_t(c), format) : LXW_NO_ERROR;
     if (IsWholeNumber(text) && !(sheet.headerRow && r == 0))
       return worksheet_write_number(&page, row_t(r), col_t(c), std::stod(text), format);
     return worksheet_write_string(&page, row_t(r), col_t(c), text.c_str(), format);
@@ -132,7 +133,8 @@ class Workbook {
     }
     if (last == 0) return LXW_NO_ERROR;  // nothing to choose from: the column is left free
     const auto letters = ColumnLetters(list.listColumn);
-    std::string formula = "=" + list.listSheet + "!$" + letters + "$1:$" + letters + "$" + std::to_string(last);
+    std::string formula =
+        "=" + list.listSheet + "!$" + letters + "$1:$" + letters + "$" + std::to_string(last);
     lxw_data_validation validation{};
     validation.validate = LXW_VALIDATION_TYPE_LIST_FORMULA;
     validation.value_formula = formula.data();

@@ -142,8 +142,9 @@ std::string HowRead(const ImportedFile& file, std::string_view label, std::strin
   const std::string detail = indent.empty() ? std::string() : std::string(indent) + "  ";
   std::string out;
   if (sheet.readAsText) {
-    out += std::string(indent) + "Archivo " + std::string(label) + ": " + std::string(EncodingName(sheet.encoding)) +
-           ", separado por " + SeparatorName(sheet.separator) + "\n";
+    out += std::string(indent) + "Archivo " + std::string(label) + ": " +
+           std::string(EncodingName(sheet.encoding)) + ", separado por " + SeparatorName(sheet.separator) +
+           "\n";
   } else if (sheet.workbook) {
     out += std::string(indent) + "Archivo " + std::string(label) + ": libro " +
            std::string(WorkbookFormatName(*sheet.workbook)) + ", hoja " + QuotedUtf8(sheet.sheetName);
@@ -181,7 +182,8 @@ std::string WhatFileChanges(const PreferencesImport& import, int file) {
       if (change.file == file && change.kind == kind) names.push_back(MemberName(import.lists, change.staff));
     }
     if (!names.empty()) {
-      parts.push_back((kind == MemberChangeKind::Added ? "agrega a " : "cambia a ") + Joined(names, kNameSeparator));
+      parts.push_back((kind == MemberChangeKind::Added ? "agrega a " : "cambia a ") +
+                      Joined(names, kNameSeparator));
     }
   }
   if (!parts.empty()) return Joined(parts, "; ");
@@ -288,18 +290,31 @@ Result<SheetSources> ReadSheetSources(const std::filesystem::path& path) {
   return sources;
 }
 
+Result<SheetSources> ReadSheetSources(const std::vector<std::filesystem::path>& paths) {
+  if (paths.size() == 1) return ReadSheetSources(paths.front());
+  SheetSources sources{true, {}};
+  for (const auto& path : paths) {
+    auto one = ReadSheetSources(path);
+    if (!one) return one.error();
+    if (!one->folder) one->sheets.front().label = PathText(path.filename());
+    for (auto& sheet : one->sheets) sources.sheets.push_back(std::move(sheet));
+  }
+  return sources;
+}
+
 Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder, std::string_view bytes,
                                             std::string_view fileLabel, bool apply,
                                             const SavingChoices& choices, std::string_view program) {
   return ImportPreferences(profile, appFolder,
-                           SheetSources{false, {SheetSource{std::string(fileLabel), std::string(bytes)}}}, apply,
-                           choices, program);
+                           SheetSources{false, {SheetSource{std::string(fileLabel), std::string(bytes)}}},
+                           apply, choices, program);
 }
 
 Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
-                                            const std::filesystem::path& appFolder, const SheetSources& sources,
-                                            bool apply, const SavingChoices& choices, std::string_view program) {
+                                            const std::filesystem::path& appFolder,
+                                            const SheetSources& sources, bool apply,
+                                            const SavingChoices& choices, std::string_view program) {
   CollectingToolkit toolkit;
   // Only an import that applies writes, so only it takes the category's lock.
   EntrySession session(profile, appFolder, toolkit, program,
@@ -313,7 +328,8 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
   result.folder = sources.folder;
   for (const auto& source : sources.sheets) {
     const int file = static_cast<int>(result.files.size());
-    result.files.push_back({source.label, ReadPreferencesCsv(profile, result.lists, source.bytes, source.label)});
+    result.files.push_back(
+        {source.label, ReadPreferencesCsv(profile, result.lists, source.bytes, source.label)});
     for (auto problem : result.files.back().sheet.problems) {
       problem.file = file;
       result.problems.push_back(std::move(problem));
@@ -356,7 +372,8 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
       toolkit.messages.clear();
       const auto entries = WithKeptFields(row.entries, result.files[file].sheet.keptFields, saved);
       const auto outcome = session.record(entries);
-      if (outcome == CommandOutcome::Failed || outcome == CommandOutcome::NotRun) return SessionError(session);
+      if (outcome == CommandOutcome::Failed || outcome == CommandOutcome::NotRun)
+        return SessionError(session);
       for (auto& text : toolkit.messages) {
         result.problems.push_back({row.line, MemberName(result.lists, row.staff),
                                    Detailed(std::move(text), entries, result.lists), fileIndex});
@@ -364,9 +381,10 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
       if (!row.resolved || outcome == CommandOutcome::Refused) withProblem[member] = true;
     }
   }
-  std::stable_sort(result.problems.begin(), result.problems.end(), [](const CsvProblem& a, const CsvProblem& b) {
-    return std::tie(a.file, a.line) < std::tie(b.file, b.line);
-  });
+  std::stable_sort(result.problems.begin(), result.problems.end(),
+                   [](const CsvProblem& a, const CsvProblem& b) {
+                     return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+                   });
 
   for (std::size_t member = 0; member < staffCount; ++member) {
     const int staff = static_cast<int>(member);
@@ -375,7 +393,8 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
     } else if (lastLine[member] == 0) {
       result.blankMembers.push_back(staff);
     } else if (!withProblem[member]) {
-      MemberChange change{lastFile[member], staff, lastLine[member], MemberChangeKind::Unchanged,
+      MemberChange change{lastFile[member],       staff,
+                          lastLine[member],       MemberChangeKind::Unchanged,
                           RowCells(saved, staff), RowCells(session.table(), staff)};
       if (change.before != change.after) {
         change.kind = AllEmpty(change.before) ? MemberChangeKind::Added : MemberChangeKind::Changed;
@@ -434,7 +453,8 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
         if (!named || problem.line > 0) out += file.label;
         if (problem.line > 0) out += ", " + LineWord(file.sheet) + " " + std::to_string(problem.line);
       } else {
-        out += problem.line > 0 ? LineTitle(file.sheet) + " " + std::to_string(problem.line) : std::string("Archivo");
+        out += problem.line > 0 ? LineTitle(file.sheet) + " " + std::to_string(problem.line)
+                                : std::string("Archivo");
       }
       if (!problem.member.empty()) out += ", " + problem.member;
       if (!import.folder || problem.line > 0 || problem.text.rfind(file.label, 0) != 0) out += ": ";
@@ -497,8 +517,9 @@ std::string FormatImportReport(const CategoryProfile& profile, const Preferences
     const std::string where = import.folder ? "en los archivos" : "en el archivo";
     if (!import.blankMembers.empty()) out += "  Sin datos " + where + " (" + names(import.blankMembers);
     if (notInSheet) {
-      out += std::string(import.folder ? "  No figuran en ningún archivo (" : "  No figuran en el archivo (") +
-             names(import.membersNotInSheet);
+      out +=
+          std::string(import.folder ? "  No figuran en ningún archivo (" : "  No figuran en el archivo (") +
+          names(import.membersNotInSheet);
     }
   }
   return out;

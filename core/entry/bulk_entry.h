@@ -63,6 +63,9 @@ struct SheetSources {
   std::vector<SheetSource> sheets;
 };
 [[nodiscard]] Result<SheetSources> ReadSheetSources(const std::filesystem::path& path);
+// Several files (or one folder, or one file) chosen together: read as a folder's are, each
+// named by its file name. Errors: what ReadSheetSources gives for each.
+[[nodiscard]] Result<SheetSources> ReadSheetSources(const std::vector<std::filesystem::path>& paths);
 
 struct ImportedFile {
   std::string label;

@@ -33,14 +33,17 @@ std::vector<std::vector<std::string>> Instructions(const CategoryProfile& profil
        "repita materias."},
   };
   if (profile.hasOptionalCourse) {
-    rows.push_back({"4. Optativa: si quiere dictar una optativa no regular, elíjala de la lista de la celda; "
-                    "si no, déjela vacía."});
+    rows.push_back(
+        {"4. Optativa: si quiere dictar una optativa no regular, elíjala de la lista de la celda; "
+         "si no, déjela vacía."});
   }
-  rows.push_back({"Si la fila ya tiene datos, son los que están cargados: corríjalos si hace falta, o deje la "
-                  "fila como está si están bien."});
-  rows.push_back({"Guarde el archivo con el mismo nombre, como libro .xlsx (en LibreOffice también puede "
-                  "guardarlo como .ods), y envíelo de vuelta a quien se lo mandó, por correo o como le hayan "
-                  "pedido."});
+  rows.push_back(
+      {"Si la fila ya tiene datos, son los que están cargados: corríjalos si hace falta, o deje la "
+       "fila como está si están bien."});
+  rows.push_back(
+      {"Guarde el archivo con el mismo nombre, como libro .xlsx (en LibreOffice también puede "
+       "guardarlo como .ods), y envíelo de vuelta a quien se lo mandó, por correo o como le hayan "
+       "pedido."});
   return rows;
 }
 
@@ -121,14 +124,16 @@ Result<MemberSheets> WriteMemberSheets(const CategoryProfile& profile, const fs:
     const auto& row = rows[member];
     const auto base = MemberFileName(row.front());
     std::string name = base + ".xlsx";
-    for (int n = 2; !taken.insert(FoldName(name)).second; ++n) name = base + " (" + std::to_string(n) + ").xlsx";
+    for (int n = 2; !taken.insert(FoldName(name)).second; ++n)
+      name = base + " (" + std::to_string(n) + ").xlsx";
     const auto file = folder / Utf8Path(name);
 
     std::error_code ignored;
     const bool exists = fs::exists(file, ignored);
     if (exists || IsCategoryFile(appFolder, file)) {
-      if (const auto reason = IsCategoryFile(appFolder, file) ? std::optional<std::string>("es uno de los archivos de datos")
-                                                              : ReasonToKeep(file, header, row)) {
+      if (const auto reason = IsCategoryFile(appFolder, file)
+                                  ? std::optional<std::string>("es uno de los archivos de datos")
+                                  : ReasonToKeep(file, header, row)) {
         result.kept.push_back({file, *reason});
         continue;
       }
@@ -151,16 +156,18 @@ std::string MemberSheetsSummary(const CategoryProfile& profile, const MemberShee
   std::string text = std::string(profile.caption) + ": " + std::to_string(count) +
                      (count == 1 ? " planilla" : " planillas") + " en " + std::string(folderLabel);
   if (!sheets.replaced.empty()) {
-    text += " (" + std::to_string(sheets.written.size()) + " nuevas, " + std::to_string(sheets.replaced.size()) +
-            " escritas de nuevo)";
+    text += " (" + std::to_string(sheets.written.size()) + " nuevas, " +
+            std::to_string(sheets.replaced.size()) + " escritas de nuevo)";
   }
   text += ".";
   if (!sheets.kept.empty()) {
-    text += "\nNo se tocaron (" + std::to_string(sheets.kept.size()) + "), y esos docentes no tienen planilla nueva:";
+    text += "\nNo se tocaron (" + std::to_string(sheets.kept.size()) +
+            "), y esos docentes no tienen planilla nueva:";
     for (const auto& kept : sheets.kept) text += "\n  " + PathText(kept.file.filename()) + ": " + kept.reason;
   }
   if (sheets.nothingSaved) {
-    text += "\nNo hay datos guardados (como después de RESET): cada planilla tiene la fila del docente vacía.";
+    text +=
+        "\nNo hay datos guardados (como después de RESET): cada planilla tiene la fila del docente vacía.";
   }
   return text;
 }

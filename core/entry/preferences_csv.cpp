@@ -377,7 +377,8 @@ class SheetReader {
 
   // A workbook's turns cell that holds a date or a number with decimals: a problem that names
   // the cell (what was typed is not what the clerk meant, so it is not recorded).
-  bool turnsCellIsANumber(const CsvRecord& record, const std::vector<CellKind>& kinds, const std::string& member) {
+  bool turnsCellIsANumber(const CsvRecord& record, const std::vector<CellKind>& kinds,
+                          const std::string& member) {
     const auto& position = m_positions[kTurnsColumn];
     if (!position || *position >= kinds.size()) return true;
     const auto kind = kinds[*position];
@@ -540,7 +541,8 @@ std::string PreferenceCellText(const InputLists& lists, int field, const Prefere
 }
 
 std::vector<std::vector<std::string>> PreferenceSheetRows(const CategoryProfile& profile,
-                                                         const InputLists& lists, const PreferenceTable& table) {
+                                                          const InputLists& lists,
+                                                          const PreferenceTable& table) {
   std::vector<std::vector<std::string>> rows;
   rows.emplace_back(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1);
   for (int row = 0; row < table.rows(); ++row) {
@@ -584,19 +586,21 @@ SheetToWrite PreferencesSheet(const CategoryProfile& profile, std::vector<std::v
   sheet.rows = std::move(rows);
   const std::string course = "Elija una materia de la lista (o deje la celda vacía para ninguna).";
   for (int k = 0; k < kOptionCount; ++k) {
-    sheet.lists.push_back({static_cast<std::size_t>(kFirstOptionColumn + k), std::string(kCoursesSheetName), 0,
-                           "Materia", "Esa materia no está en la lista. " + course});
+    sheet.lists.push_back({static_cast<std::size_t>(kFirstOptionColumn + k), std::string(kCoursesSheetName),
+                           0, "Materia", "Esa materia no está en la lista. " + course});
   }
   if (profile.hasOptionalCourse) {
-    sheet.lists.push_back({kOptionalColumn, std::string(kCoursesSheetName), 1, "Optativa",
-                           "Esa optativa no está en la lista. Elija una de la lista (o deje la celda vacía)."});
+    sheet.lists.push_back(
+        {kOptionalColumn, std::string(kCoursesSheetName), 1, "Optativa",
+         "Esa optativa no está en la lista. Elija una de la lista (o deje la celda vacía)."});
   }
   return sheet;
 }
 
 Result<std::string> FormatPreferencesWorkbook(const CategoryProfile& profile, const InputLists& lists,
                                               const PreferenceTable& table) {
-  return WorkbookBytes({PreferencesSheet(profile, PreferenceSheetRows(profile, lists, table)), CoursesSheet(lists)});
+  return WorkbookBytes(
+      {PreferencesSheet(profile, PreferenceSheetRows(profile, lists, table)), CoursesSheet(lists)});
 }
 
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,

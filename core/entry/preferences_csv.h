@@ -90,7 +90,7 @@ struct CsvPreferences {
   int sheetCount = 0;
   TextEncoding encoding = TextEncoding::Utf8;
   char separator = ',';
-  bool headerRead = false;  // its columns were found: its rows could be read
+  bool headerRead = false;                 // its columns were found: its rows could be read
   std::vector<std::string> unusedColumns;  // header cells that name no known column, as written
   // The turns, option and optional columns the sheet lacks, by title and by table field:
   // every member keeps what was saved in them (the rows' entries leave them to the caller).

@@ -55,17 +55,19 @@ std::vector<std::string> ProblemTexts(const PreferencesImport& import) {
 // The export, opened in Calc and saved as a workbook, says what is saved.
 TEST(WorkbookImport, TheExportSavedByCalcHasNothingToChange) {
   const SampleDepartment sample;
-  for (const auto& [profile, file] : {std::pair{&Prof(), "prof_export.xlsx"}, std::pair{&Prof(), "prof_export.ods"},
-                                      std::pair{&JtpAy1(), "jtpay1_export.xlsx"}}) {
+  for (const auto& [profile, file] :
+       {std::pair{&Prof(), "prof_export.xlsx"}, std::pair{&Prof(), "prof_export.ods"},
+        std::pair{&JtpAy1(), "jtpay1_export.xlsx"}}) {
     const auto import = Import(*profile, sample, Fixture(file), file);
     ASSERT_TRUE(import.ok()) << import.error().message();
     EXPECT_THAT(ProblemTexts(*import), IsEmpty()) << file;
     EXPECT_FALSE(import->changesSomething()) << file;
     EXPECT_THAT(import->membersNotInSheet, IsEmpty()) << file;
-    EXPECT_EQ(ImportOutcome(*profile, sample.data.path(), *import), "No hay nada que cambiar: no se guardó nada.");
+    EXPECT_EQ(ImportOutcome(*profile, sample.data.path(), *import),
+              "No hay nada que cambiar: no se guardó nada.");
     EXPECT_THAT(FormatImportReport(*profile, *import, file),
-                HasSubstr(std::string("Archivo ") + file + ": libro ." + fs::path(file).extension().string().substr(1) +
-                          ", hoja «"));
+                HasSubstr(std::string("Archivo ") + file + ": libro ." +
+                          fs::path(file).extension().string().substr(1) + ", hoja «"));
   }
 }
 
@@ -76,9 +78,11 @@ TEST(WorkbookImport, AReplyEditedInAMembersSheetApplies) {
     const SampleDepartment sample;
     const auto preview = Import(Prof(), sample, Fixture(file), file);
     ASSERT_TRUE(preview.ok()) << preview.error().message();
+    EXPECT_THAT(
+        FormatImportReport(Prof(), *preview, file),
+        HasSubstr("Cambian (1):\n  Acosta Natalia: turnos 2 → 3; opción 3: Cálculo Numérico → Física I\n"));
     EXPECT_THAT(FormatImportReport(Prof(), *preview, file),
-                HasSubstr("Cambian (1):\n  Acosta Natalia: turnos 2 → 3; opción 3: Cálculo Numérico → Física I\n"));
-    EXPECT_THAT(FormatImportReport(Prof(), *preview, file), HasSubstr("la primera de 3 (las demás no se leen)"));
+                HasSubstr("la primera de 3 (las demás no se leen)"));
 
     const auto applied = Import(Prof(), sample, Fixture(file), file, /*apply=*/true);
     ASSERT_TRUE(applied.ok()) << applied.error().message();
@@ -93,10 +97,11 @@ TEST(WorkbookImport, AReplyEditedInAMembersSheetApplies) {
 TEST(WorkbookImport, ADateOrADecimalInTheTurnsColumnIsAProblemNamingTheCell) {
   const SampleDepartment sample;
   const auto saved = sample.store(Prof());
-  for (const auto& [file, text] : {std::pair{"date_turns.xlsx", "la celda B2 tiene una fecha (02/03/2027)"},
-                                   std::pair{"date_turns.ods", "la celda B2 tiene una fecha (02/03/2027)"},
-                                   std::pair{"decimal_turns.xlsx", "la celda B2 tiene un número con decimales (2,5)"},
-                                   std::pair{"decimal_turns.ods", "la celda B2 tiene un número con decimales (2,5)"}}) {
+  for (const auto& [file, text] :
+       {std::pair{"date_turns.xlsx", "la celda B2 tiene una fecha (02/03/2027)"},
+        std::pair{"date_turns.ods", "la celda B2 tiene una fecha (02/03/2027)"},
+        std::pair{"decimal_turns.xlsx", "la celda B2 tiene un número con decimales (2,5)"},
+        std::pair{"decimal_turns.ods", "la celda B2 tiene un número con decimales (2,5)"}}) {
     const auto import = Import(Prof(), sample, Fixture(file), file, /*apply=*/true);
     ASSERT_TRUE(import.ok()) << import.error().message();
     ASSERT_EQ(import->problems.size(), 1U) << file << ": the window's own check is not said twice";
@@ -114,8 +119,9 @@ TEST(WorkbookImport, FilesThatCannotBeReadAreNamedAndNothingIsSaved) {
   const SampleDepartment sample;
   const auto saved = sample.store(Prof());
   for (const auto& [file, text] :
-       {std::pair{"prof_export.xls", "prof_export.xls es un libro de Excel 97-2003 (.xls), no una planilla: "
-                                     "guárdela como .xlsx, .ods o CSV"},
+       {std::pair{"prof_export.xls",
+                  "prof_export.xls es un libro de Excel 97-2003 (.xls), no una planilla: "
+                  "guárdela como .xlsx, .ods o CSV"},
         std::pair{"prof_export.pdf", "prof_export.pdf es un documento PDF, no una planilla"},
         std::pair{"other.zip", "other.zip: es un archivo comprimido .zip, no una planilla"},
         std::pair{"formula.xlsx", "formula.xlsx: la celda B2 tiene una fórmula"},
@@ -180,8 +186,9 @@ TEST(MemberSheets, ReadBackAsTheSavedDataAndAreNeverWrittenOverAReply) {
   EXPECT_THAT(again->kept[0].reason, HasSubstr("tiene respuestas que no están guardadas"));
   EXPECT_THAT(again->kept[1].reason, HasSubstr("no es una planilla de este programa"));
   EXPECT_EQ(out.read("planillas/Acosta Natalia.xlsx"), Fixture("reply_acosta.xlsx"));
-  EXPECT_THAT(MemberSheetsSummary(Prof(), *again, "planillas"),
-              HasSubstr("No se tocaron (2), y esos docentes no tienen planilla nueva:\n  Acosta Natalia.xlsx: "));
+  EXPECT_THAT(
+      MemberSheetsSummary(Prof(), *again, "planillas"),
+      HasSubstr("No se tocaron (2), y esos docentes no tienen planilla nueva:\n  Acosta Natalia.xlsx: "));
 }
 
 // A folder of replies: each file named with what it changes, all saved in one save, or
@@ -218,8 +225,9 @@ TEST(FolderImport, AppliesEveryFileTogetherOrNothing) {
   ASSERT_TRUE(sources.ok());
   const auto twice = ImportPreferences(Prof(), sample.data.path(), *sources, true);
   ASSERT_TRUE(twice.ok());
-  EXPECT_THAT(FormatImportReport(Prof(), *twice, "respuestas"),
-              HasSubstr("  otros.csv, línea 3, Acosta Natalia: figura también en Acosta Natalia.xlsx (fila 2): "));
+  EXPECT_THAT(
+      FormatImportReport(Prof(), *twice, "respuestas"),
+      HasSubstr("  otros.csv, línea 3, Acosta Natalia: figura también en Acosta Natalia.xlsx (fila 2): "));
   EXPECT_FALSE(twice->saved);
   EXPECT_EQ(sample.store(Prof()), saved);
 }
@@ -233,9 +241,12 @@ TEST(FolderImport, AFolderWithNoSheetIsAnError) {
 }
 
 TEST(MemberSheets, FileNamesHoldOnlyWhatWindowsTakes) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Núñez, Ana Belén", "Núñez, Ana Belén"}, {"A/B: \"C\"?", "A_B_ _C__"}, {"Pérez J. ", "Pérez J"},
-      {"CON", "CON_"},                          {"nul.txt", "nul.txt_"},       {"", "_"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {{"Núñez, Ana Belén", "Núñez, Ana Belén"},
+                                                                  {"A/B: \"C\"?", "A_B_ _C__"},
+                                                                  {"Pérez J. ", "Pérez J"},
+                                                                  {"CON", "CON_"},
+                                                                  {"nul.txt", "nul.txt_"},
+                                                                  {"", "_"}};
   for (const auto& [name, file] : cases) EXPECT_EQ(MemberFileName(name), file) << name;
 }
 

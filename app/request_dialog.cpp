@@ -1,0 +1,86 @@
+#include "request_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "category_selector.h"
+#include "data/data_paths.h"
+#include "entry/member_sheets.h"
+#include "look.h"
+
+namespace tarvelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTitle = "Pedir preferencias";
+constexpr std::string_view kExplanation =
+    "Tarvelo escribe en la carpeta que elija una planilla .xlsx por docente de la categoría, con su nombre, "
+    "lo que tiene cargado y listas de las materias para elegir; solo se pueden cambiar sus respuestas, y la "
+    "hoja «Instrucciones» le dice qué completar. Envíe a cada docente la suya; cuando las devuelvan, "
+    "guárdelas juntas en una carpeta y cárguelas con «Importar planilla…» › «Elegir carpeta...».";
+constexpr std::string_view kWrite = "Elegir carpeta y escribir...";
+constexpr std::string_view kFolderDialogTitle = "Elija la carpeta donde escribir las planillas";
+constexpr std::string_view kChooseButton = "Elegir";
+constexpr std::string_view kCancelButton = "Cancelar";
+
+}  // namespace
+
+RequestDialog::RequestDialog(fs::path dataFolder, QWidget* parent)
+    : QDialog(parent), m_folder(std::move(dataFolder)) {
+  setObjectName(QStringLiteral("PedirPreferencias"));
+  setWindowTitle(Text(kTitle));
+  setWindowIcon(ProgramIcon());
+
+  auto* top = CategoryRow(this, m_category);
+  auto* explanation = new QLabel(Text(kExplanation), this);
+  explanation->setWordWrap(true);
+  auto* write = new QPushButton(Text(kWrite), this);
+  write->setObjectName(QStringLiteral("Escribir"));
+  write->setDefault(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(explanation);
+  auto* close = AddButtonRow(this, *layout, {write});
+  setFixedWidth(520);
+
+  connect(write, &QPushButton::clicked, this, &RequestDialog::chooseFolder);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RequestDialog::chooseFolder() {
+  if (m_folderDialog) return;
+  QString startIn = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (startIn.isEmpty() || !QDir(startIn).exists()) startIn = QDir::homePath();
+  auto* dialog = new QFileDialog(this, Text(kFolderDialogTitle), startIn);
+  dialog->setObjectName(QStringLiteral("DialogoDeCarpetas"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  dialog->setLabelText(QFileDialog::Accept, Text(kChooseButton));
+  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
+  connect(dialog, &QFileDialog::fileSelected, this,
+          [this](const QString& folder) { writeInto(PathFromQt(folder)); });
+  m_folderDialog = dialog;
+  dialog->open();
+}
+
+void RequestDialog::writeInto(const fs::path& folder) {
+  const CategoryProfile& profile = SelectedCategory(*m_category);
+  const auto sheets = WriteMemberSheets(profile, m_folder, folder);
+  if (!sheets) {
+    ShowMessage(this, Text(sheets.error().message()));
+    return;
+  }
+  for (const auto& notice : sheets->notices) ShowMessage(this, Text(notice));
+  ShowMessage(this, Text(MemberSheetsSummary(profile, *sheets, PathText(folder))));
+  accept();
+}
+
+}  // namespace tarvelo

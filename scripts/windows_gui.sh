@@ -100,7 +100,8 @@ deploy() {
 
 export WINEPATH="$(wine_path)"
 source scripts/wine_session.sh
-cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix"
+workbooks=$(bash scripts/windows_workbooks.sh | tail -1)
+cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix;$workbooks"
 cmake --build --preset windows-gui -j "$jobs"
 if [[ "${1:-}" == --test ]]; then
   ctest --preset windows-gui -j "$jobs" -E _xvfb

@@ -44,6 +44,11 @@ std::optional<std::string> KnownNonSheetKind(std::string_view bytes) {
   return std::nullopt;
 }
 
+std::string TooLargeReason() {
+  return "ocupa más de 50 MB, y una planilla de docentes ocupa mucho menos: no se lee (" + std::string(kSaveAsSheet) +
+         " sin lo que le sobra)";
+}
+
 std::string ColumnLetters(std::size_t index) {
   std::string letters;
   for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26) {

@@ -13,6 +13,7 @@
 // the directory may lie), a formula, merged cells, a document type declaration.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,10 +61,19 @@ struct WorkbookSheet {
 // encrypted archive, too large, a formula, merged cells, XML that cannot be read.
 [[nodiscard]] Result<WorkbookSheet> ReadWorkbook(std::string_view bytes, std::string_view fileLabel);
 
+// The same from the members of an archive already unpacked, by name ("xl/workbook.xml",
+// "content.xml", …): what ReadWorkbook does once the archive is read, for the fuzz targets
+// of the XML.
+[[nodiscard]] Result<WorkbookSheet> ReadWorkbookMembers(const std::map<std::string, std::string>& members,
+                                                        std::string_view fileLabel);
+
 // "A", "B", …, "Z", "AA", … for column `index` (0-based).
 [[nodiscard]] std::string ColumnLetters(std::size_t index);
 // "B3": the cell at column `index` (0-based) of row `row` (1-based).
 [[nodiscard]] std::string CellName(std::size_t index, int row);
+
+// Why a file over kMaxWorkbookBytes is not read (before it is read, when its size is known).
+[[nodiscard]] std::string TooLargeReason();
 
 // The fix every refused file gets: «guárdela como .xlsx, .ods o CSV».
 inline constexpr std::string_view kSaveAsSheet = "guárdela como .xlsx, .ods o CSV";

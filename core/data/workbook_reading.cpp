@@ -22,7 +22,6 @@ constexpr int kMaxRows = 1048576;
 // times over a million rows is refused rather than unpacked.
 constexpr std::size_t kMaxFilledCells = 2'000'000;
 
-constexpr std::string_view kMegabytes50 = "50 MB";
 constexpr std::string_view kMegabytes100 = "100 MB";
 
 Error Refusal(std::string_view fileLabel, std::string reason) {
@@ -67,7 +66,41 @@ long ZCALLBACK SeekMemory(voidpf /*opaque*/, voidpf handle, ZPOS64_T offset, int
 int ZCALLBACK CloseMemory(voidpf /*opaque*/, voidpf /*handle*/) { return 0; }
 int ZCALLBACK MemoryError(voidpf /*opaque*/, voidpf /*handle*/) { return 0; }
 
-class ZipArchive {
+// A damaged archive's refusal, with what was found wrong.
+Error Damaged(std::string_view fileLabel, const std::string& detail) {
+  return Refusal(fileLabel, "el archivo está dañado (" + detail +
+                                "): no se puede leer como libro .xlsx ni .ods. Si lo abre bien en la planilla, "
+                                "guárdelo de nuevo; si no, " +
+                                std::string(kSaveAsSheet));
+}
+
+// The members of a workbook by name: its archive's, or given whole (WorkbookMembers).
+class Members {
+ public:
+  virtual ~Members() = default;
+  [[nodiscard]] virtual bool has(const std::string& member) const = 0;
+  virtual Result<std::string> read(const std::string& member) = 0;
+  [[nodiscard]] virtual Error damaged(const std::string& detail) const = 0;
+};
+
+class GivenMembers final : public Members {
+ public:
+  GivenMembers(const std::map<std::string, std::string>& members, std::string_view fileLabel)
+      : m_members(members), m_label(fileLabel) {}
+  [[nodiscard]] bool has(const std::string& member) const override { return m_members.count(member) > 0; }
+  Result<std::string> read(const std::string& member) override {
+    const auto found = m_members.find(member);
+    if (found == m_members.end()) return damaged("le falta " + member);
+    return found->second;
+  }
+  [[nodiscard]] Error damaged(const std::string& detail) const override { return Damaged(m_label, detail); }
+
+ private:
+  const std::map<std::string, std::string>& m_members;
+  std::string_view m_label;
+};
+
+class ZipArchive final : public Members {
  public:
   ZipArchive(std::string_view bytes, std::string_view fileLabel) : m_label(fileLabel) {
     m_stream.bytes = bytes;
@@ -77,7 +110,7 @@ class ZipArchive {
   }
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
-  ~ZipArchive() {
+  ~ZipArchive() override {
     if (m_zip) unzClose(m_zip);
   }
 
@@ -106,12 +139,12 @@ class ZipArchive {
     return {};
   }
 
-  [[nodiscard]] bool has(const std::string& member) const { return m_members.count(member) > 0; }
+  [[nodiscard]] bool has(const std::string& member) const override { return m_members.count(member) > 0; }
 
   // The member's bytes, inflated up to the size the directory gives. Errors: missing,
   // encrypted, compressed by a method other than deflate, damaged (its data longer than
   // the directory says, or its checksum wrong).
-  Result<std::string> read(const std::string& member) {
+  Result<std::string> read(const std::string& member) override {
     const auto found = m_members.find(member);
     if (found == m_members.end()) return damaged("le falta " + member);
     const auto& info = found->second;
@@ -123,9 +156,10 @@ class ZipArchive {
       return damaged(member + " está comprimido de una forma que no se lee");
     if (unzLocateFile(m_zip, member.c_str(), 1) != UNZ_OK || unzOpenCurrentFile(m_zip) != UNZ_OK)
       return damaged(member + " no se puede abrir");
+    // Grown as it inflates, never beyond the size the directory gives.
+    const auto declared = static_cast<std::size_t>(info.uncompressed_size);
     std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.uncompressed_size));
-    std::size_t filled = 0;
+    bytes.reserve(std::min<std::size_t>(declared, std::size_t{1} << 20));
     bool longer = false;
     int status = 0;
     for (;;) {
@@ -133,26 +167,19 @@ class ZipArchive {
       status = unzReadCurrentFile(m_zip, chunk.data(), static_cast<unsigned>(chunk.size()));
       if (status <= 0) break;
       const auto count = static_cast<std::size_t>(status);
-      if (count > bytes.size() - filled) {
-        longer = true;  // the directory lied about its size: never inflated beyond it
+      if (count > declared - bytes.size()) {
+        longer = true;  // the directory lied about its size
         break;
       }
-      std::memcpy(bytes.data() + filled, chunk.data(), count);
-      filled += count;
+      bytes.append(chunk.data(), count);
     }
     const int closed = unzCloseCurrentFile(m_zip);
-    if (longer || status < 0 || filled != bytes.size() || closed != UNZ_OK)
+    if (longer || status < 0 || bytes.size() != declared || closed != UNZ_OK)
       return damaged(member + " no se puede descomprimir");
     return bytes;
   }
 
-  Error damaged(const std::string& detail) const {
-    return Refusal(m_label,
-                   "el archivo está dañado (" + detail +
-                       "): no se puede leer como libro .xlsx ni .ods. Si lo abre bien en la planilla, "
-                       "guárdelo de nuevo; si no, " +
-                       std::string(kSaveAsSheet));
-  }
+  [[nodiscard]] Error damaged(const std::string& detail) const override { return Damaged(m_label, detail); }
 
  private:
   std::string_view m_label;
@@ -574,7 +601,7 @@ std::string MemberOfTarget(const std::string& target) {
   return path;
 }
 
-Result<WorkbookSheet> ReadXlsx(ZipArchive& zip, std::string_view fileLabel) {
+Result<WorkbookSheet> ReadXlsx(Members& zip, std::string_view fileLabel) {
   const auto parse = [&](const std::string& member, XmlHandler& handler) -> Status {
     auto xml = zip.read(member);
     if (!xml) return xml.error();
@@ -770,7 +797,7 @@ class OdsContentReader final : public XmlHandler {
   std::vector<PendingCell> m_cells;
 };
 
-Result<WorkbookSheet> ReadOds(ZipArchive& zip, std::string_view fileLabel) {
+Result<WorkbookSheet> ReadOds(Members& zip, std::string_view fileLabel) {
   auto xml = zip.read("content.xml");
   if (!xml) return xml.error();
   SheetBuilder builder(fileLabel);
@@ -781,7 +808,7 @@ Result<WorkbookSheet> ReadOds(ZipArchive& zip, std::string_view fileLabel) {
 }
 
 // What a zip that is no workbook holds, for the message.
-std::string ZipKind(ZipArchive& zip) {
+std::string ZipKind(Members& zip) {
   if (zip.has("mimetype")) {
     if (auto type = zip.read("mimetype")) {
       if (type->find("opendocument.text") != std::string::npos)
@@ -795,16 +822,8 @@ std::string ZipKind(ZipArchive& zip) {
   return "un archivo comprimido .zip";
 }
 
-}  // namespace
-
-Result<WorkbookSheet> ReadWorkbook(std::string_view bytes, std::string_view fileLabel) {
-  if (bytes.size() > kMaxWorkbookBytes) {
-    return Refusal(fileLabel, "ocupa más de " + std::string(kMegabytes50) +
-                                  ", y una planilla de docentes ocupa mucho menos: no se lee (" +
-                                  std::string(kSaveAsSheet) + " sin lo que le sobra)");
-  }
-  ZipArchive zip(bytes, fileLabel);
-  if (auto opened = zip.open(); !opened) return opened.error();
+// The first sheet, by what the members say the workbook is.
+Result<WorkbookSheet> ReadMembers(Members& zip, std::string_view fileLabel) {
   if (zip.has(kXlsxWorkbook)) return ReadXlsx(zip, fileLabel);
   if (zip.has("mimetype") && zip.has("content.xml")) {
     auto type = zip.read("mimetype");
@@ -812,6 +831,23 @@ Result<WorkbookSheet> ReadWorkbook(std::string_view bytes, std::string_view file
     if (type->rfind(kOdsMimeType, 0) == 0) return ReadOds(zip, fileLabel);
   }
   return Refusal(fileLabel, "es " + ZipKind(zip) + ", no una planilla: " + std::string(kSaveAsSheet));
+}
+
+}  // namespace
+
+Result<WorkbookSheet> ReadWorkbook(std::string_view bytes, std::string_view fileLabel) {
+  if (bytes.size() > kMaxWorkbookBytes) {
+    return Refusal(fileLabel, TooLargeReason());
+  }
+  ZipArchive zip(bytes, fileLabel);
+  if (auto opened = zip.open(); !opened) return opened.error();
+  return ReadMembers(zip, fileLabel);
+}
+
+Result<WorkbookSheet> ReadWorkbookMembers(const std::map<std::string, std::string>& members,
+                                          std::string_view fileLabel) {
+  GivenMembers given(members, fileLabel);
+  return ReadMembers(given, fileLabel);
 }
 
 }  // namespace tarvelo

@@ -258,9 +258,7 @@ Result<SheetSources> ReadSheetSources(const std::filesystem::path& path) {
     std::error_code error;
     const auto size = fs::file_size(file, error);
     if (!error && size > kMaxWorkbookBytes) {
-      return Error{PathText(file), 0,
-                   "ocupa más de 50 MB, y una planilla de docentes ocupa mucho menos: no se lee (" +
-                       std::string(kSaveAsSheet) + " sin lo que le sobra)"};
+      return Error{PathText(file), 0, TooLargeReason()};
     }
     auto bytes = ReadWholeFile(file);
     if (!bytes) return bytes.error();

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/result.h"
-#include "data/workbook.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
+#include "data/workbook.h"
 
 namespace tarvelo::fuzz {
 

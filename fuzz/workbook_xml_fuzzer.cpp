@@ -30,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 1) == 0) {
     members["xl/workbook.xml"] = kWorkbook;
     members["xl/_rels/workbook.xml.rels"] = kRelationships;
-    const std::array<const char*, 3> parts = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"};
+    const std::array<const char*, 3> parts = {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml",
+                                              "xl/styles.xml"};
     std::size_t start = 0;
     for (std::size_t part = 0; part < parts.size() && start <= text.size(); ++part) {
       const auto end = part + 1 < parts.size() ? text.find('\0', start) : std::string_view::npos;
-      members[parts[part]] = std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+      members[parts[part]] =
+          std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
       if (end == std::string_view::npos) break;
       start = end + 1;
     }

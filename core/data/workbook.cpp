@@ -45,8 +45,8 @@ std::optional<std::string> KnownNonSheetKind(std::string_view bytes) {
 }
 
 std::string TooLargeReason() {
-  return "ocupa más de 50 MB, y una planilla de docentes ocupa mucho menos: no se lee (" + std::string(kSaveAsSheet) +
-         " sin lo que le sobra)";
+  return "ocupa más de 50 MB, y una planilla de docentes ocupa mucho menos: no se lee (" +
+         std::string(kSaveAsSheet) + " sin lo que le sobra)";
 }
 
 std::string ColumnLetters(std::size_t index) {

@@ -68,10 +68,11 @@ int ZCALLBACK MemoryError(voidpf /*opaque*/, voidpf /*handle*/) { return 0; }
 
 // A damaged archive's refusal, with what was found wrong.
 Error Damaged(std::string_view fileLabel, const std::string& detail) {
-  return Refusal(fileLabel, "el archivo está dañado (" + detail +
-                                "): no se puede leer como libro .xlsx ni .ods. Si lo abre bien en la planilla, "
-                                "guárdelo de nuevo; si no, " +
-                                std::string(kSaveAsSheet));
+  return Refusal(fileLabel,
+                 "el archivo está dañado (" + detail +
+                     "): no se puede leer como libro .xlsx ni .ods. Si lo abre bien en la planilla, "
+                     "guárdelo de nuevo; si no, " +
+                     std::string(kSaveAsSheet));
 }
 
 // The members of a workbook by name: its archive's, or given whole (WorkbookMembers).

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the workbook libraries for Windows (static, with mingw-w64) from Debian's own source
 # packages, once per machine, into a cache folder that the Windows builds take them from:
-#   ${TARVELO_CACHE:-~/.cache/tarvelo}/workbooks-<versions>-mingw/prefix
+#   ${TARVELO_CACHE:-~/.cache/tarvelo}/workbooks-<versions>-<recipe>-mingw/prefix
 # minizip (the zip of .xlsx and .ods), expat (their XML) and libxlsxwriter (writing .xlsx,
 # on that same minizip); zlib comes from Debian's libz-mingw-w64-dev. The first run fetches
-# and builds them in about a minute; later runs only print the prefix.
+# and builds them in about 10 seconds on a busy machine (a minute on 2 cores, estimated);
+# later runs only print the prefix.
 # Usage: scripts/windows_workbooks.sh   (prints the prefix on its last line)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,33 +14,19 @@ repo=$(pwd)
 bash scripts/setup.sh windows >&2
 triplet=x86_64-w64-mingw32
 versions=$(for p in libminizip-dev libexpat1-dev libxlsxwriter-dev; do dpkg-query -W -f='${source:Version}' "$p"; echo -n _; done)
-cache=${TARVELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvelo}/workbooks-${versions%_}-mingw
+# The recipe is this script: a changed one builds anew.
+recipe=$(sha1sum scripts/windows_workbooks.sh | cut -c1-8)
+cache=${TARVELO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarvelo}/workbooks-${versions%_}-$recipe-mingw
 prefix=$cache/prefix
 jobs=$(nproc)
 
+source scripts/debian_sources.sh
 fetch_sources() {
-  # A private apt state with source entries for the machine's own Debian mirrors, so the
-  # system's apt configuration stays as it is (as scripts/windows_gui.sh fetches Qt).
-  local apt=$cache/apt
-  rm -rf "$apt" && mkdir -p "$apt/lists/partial" "$apt/sources.list.d" "$apt/archives/partial"
-  if [[ -f /etc/apt/sources.list ]]; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
-  else
-    : >"$apt/sources.list"
-  fi
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$f" ]] || continue
-    sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
-  done
-  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::Archives=$apt/archives")
-  apt-get "${opts[@]}" update -qq
-  rm -rf "$cache/src" && mkdir -p "$cache/src"
-  local package
+  local package sources=()
   for package in libminizip-dev libexpat1-dev libxlsxwriter-dev; do
-    (cd "$cache/src" && apt-get "${opts[@]}" source -qq "$(dpkg-query -W -f='${source:Package}=${source:Version}' "$package")")
+    sources+=("$(dpkg-query -W -f='${source:Package}=${source:Version}' "$package")")
   done
+  fetch_debian_sources "$cache" "${sources[@]}"
 }
 
 # The folder of a fetched source tree that holds `file`, or a stop.
@@ -67,15 +54,15 @@ build() {
   cp "$minizip"/{unzip,zip,ioapi,crypt}.h "$prefix/include/minizip/"
   # libxlsxwriter's search for minizip reads zlib's version beside it.
   cp "/usr/$triplet/include/"{zlib,zconf}.h "$prefix/include/"
-  # expat: its CMake build, static, without its tools, and without document type
-  # declarations, which the workbook reader refuses anyway (and which Debian's patches of
-  # this version only build as its own autotools build defines them).
+  # expat: its CMake build, static, without its tools. Debian's patches test XML_DTD's value,
+  # which its own autotools build defines as 1 and the CMake build leaves empty.
   local expat
   expat=$(source_dir "expat-*/expat/CMakeLists.txt")
   cmake -S "$expat" -B "$cache/build-expat" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_SHARED_LIBS=OFF \
     -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
-    -DEXPAT_BUILD_PKGCONFIG=OFF -DEXPAT_DTD=OFF >&2
+    -DEXPAT_BUILD_PKGCONFIG=OFF >&2
+  sed -i 's/^#define XML_DTD$/#define XML_DTD 1/' "$cache/build-expat/expat_config.h"
   cmake --build "$cache/build-expat" -j "$jobs" >&2
   cmake --install "$cache/build-expat" >&2
   # libxlsxwriter: its CMake build, static, on the minizip above (not its bundled copy, so

@@ -38,6 +38,21 @@ std::optional<std::string> KnownNonSheetKind(std::string_view bytes) {
       {"7z\xBC\xAF\x27\x1C", "un archivo comprimido 7-Zip"},
       {"{\\rtf", "un documento RTF"},
   }};
+  const auto compound = kSignatures.front().start;
+  if (StartsWith(bytes, compound)) {
+    // A compound document names its streams in UTF-16: Excel keeps a workbook saved with a
+    // password in one, and Word its documents.
+    const auto holds = [bytes](std::string_view name) {
+      std::string wide;
+      for (const char c : name) wide += std::string{c, '\0'};
+      return bytes.find(wide) != std::string_view::npos;
+    };
+    if (holds("EncryptedPackage")) {
+      return "un libro protegido con contraseña (quítele la contraseña en Excel, en Archivo › Información › "
+             "Proteger libro)";
+    }
+    if (holds("WordDocument")) return "un documento de Word 97-2003 (.doc)";
+  }
   for (const auto& signature : kSignatures) {
     if (StartsWith(bytes, signature.start)) return std::string(signature.kind);
   }

@@ -95,6 +95,10 @@ TEST(WorkbookTest, RefusesWhatCannotBeReadAsItWasMeant) {
 TEST(WorkbookTest, NamesFilesThatAreNoSheetByWhatTheyAre) {
   EXPECT_EQ(KnownNonSheetKind(Fixture("prof_export.xls")), "un libro de Excel 97-2003 (.xls)");
   EXPECT_EQ(KnownNonSheetKind(Fixture("prof_export.pdf")), "un documento PDF");
+  // What Excel saves with a password: a compound document holding an encrypted package.
+  std::string encrypted = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(500, '\0');
+  for (const char c : std::string_view("EncryptedPackage")) encrypted += std::string{c, '\0'};
+  EXPECT_THAT(KnownNonSheetKind(encrypted).value_or(""), HasSubstr("un libro protegido con contraseña"));
   EXPECT_EQ(KnownNonSheetKind("Docente;Turnos\r\n"), std::nullopt);
   EXPECT_EQ(KnownNonSheetKind(Fixture("prof_export.xlsx")), std::nullopt) << "a zip is looked into";
   EXPECT_TRUE(LooksLikeZip(Fixture("prof_export.ods")));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -17,10 +18,15 @@ namespace {
 // The largest sheet the formats allow (Excel's): a cell beyond it is a damaged file.
 constexpr std::size_t kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
-// Cells a sheet may hold once OpenDocument's repeated rows and cells are written out: far
-// beyond any list of staff, and small enough that a file repeating one cell a million
-// times over a million rows is refused rather than unpacked.
-constexpr std::size_t kMaxFilledCells = 2'000'000;
+// Cells a sheet may hold, empty ones before a filled one in its row included, once
+// OpenDocument's repeated rows and cells are written out, and the bytes of their texts:
+// far beyond any list of staff, and small enough that a file repeating one cell a million
+// times over a million rows (or sharing one long text among them) is refused rather than
+// unpacked.
+constexpr std::size_t kMaxCells = 1'000'000;
+constexpr std::size_t kMaxCellBytes = kMaxUnpackedBytes;
+// The longest text a cell holds in Excel.
+constexpr std::size_t kMaxCellText = 32767;
 
 constexpr std::string_view kMegabytes100 = "100 MB";
 
@@ -305,13 +311,15 @@ class SheetBuilder {
   bool put(std::size_t column, int row, std::string text, CellKind kind) {
     if (kind == CellKind::Empty || (kind == CellKind::Text && text.empty())) return true;
     if (column >= kMaxColumns || row < 1 || row > kMaxRows) return tooLarge();
-    if (++m_filled > kMaxFilledCells) return tooLarge();
     if (m_rows.empty() || m_rows.back().row != row) {
       if (!m_rows.empty() && m_rows.back().row > row) return outOfOrder(row);
       m_rows.push_back({row, {}, {}});
     }
     auto& current = m_rows.back();
     if (current.cells.size() > column) return outOfOrder(row);
+    m_cells += column + 1 - current.cells.size();
+    m_bytes += text.size();
+    if (m_cells > kMaxCells || m_bytes > kMaxCellBytes || text.size() > kMaxCellText) return tooLarge();
     current.cells.resize(column + 1);
     current.kinds.resize(column + 1, CellKind::Empty);
     current.cells[column] = std::move(text);
@@ -327,8 +335,10 @@ class SheetBuilder {
 
  private:
   bool tooLarge() {
-    refuse("la hoja es más grande de lo que una planilla puede ser (filas, columnas o celdas): " +
-           std::string(kSaveAsSheet) + " de nuevo");
+    refuse(
+        "la hoja es más grande de lo que una planilla puede ser (en filas, columnas, celdas o el texto de "
+        "una celda): " +
+        std::string(kSaveAsSheet) + " de nuevo");
     return false;
   }
   bool outOfOrder(int row) {
@@ -338,7 +348,8 @@ class SheetBuilder {
 
   std::string_view m_label;
   std::vector<WorkbookRow> m_rows;
-  std::size_t m_filled = 0;
+  std::size_t m_cells = 0;
+  std::size_t m_bytes = 0;
   std::optional<Error> m_error;
 };
 
@@ -593,13 +604,7 @@ class XlsxSheetReader final : public XmlHandler {
 // target ("/xl/worksheets/sheet1.xml") as itself without the slash.
 std::string MemberOfTarget(const std::string& target) {
   if (!target.empty() && target.front() == '/') return target.substr(1);
-  std::string path = "xl/" + target;
-  for (auto up = path.find("/../"); up != std::string::npos; up = path.find("/../")) {
-    const auto parent = path.rfind('/', up == 0 ? 0 : up - 1);
-    path.erase(parent == std::string::npos ? 0 : parent + 1,
-               up + 4 - (parent == std::string::npos ? 0 : parent + 1));
-  }
-  return path;
+  return std::filesystem::path("xl/" + target).lexically_normal().generic_string();
 }
 
 Result<WorkbookSheet> ReadXlsx(Members& zip, std::string_view fileLabel) {
@@ -672,7 +677,8 @@ class OdsContentReader final : public XmlHandler {
     } else if (m_inCell && Is(name, kTextNs, "p")) {
       if (m_paragraphs++ > 0) m_text += '\n';
     } else if (m_inCell && Is(name, kTextNs, "s")) {
-      m_text.append(repeat(attributes, "c", 1000, kTextNs), ' ');
+      m_text.append(repeat(attributes, "c", kMaxCellText, kTextNs), ' ');
+      tooLongText();
     } else if (m_inCell && Is(name, kTextNs, "tab")) {
       m_text += '\t';
     } else if (m_inCell && Is(name, kTextNs, "line-break")) {
@@ -699,11 +705,21 @@ class OdsContentReader final : public XmlHandler {
   }
 
   void text(std::string_view text) override {
-    if (m_inCell && m_annotation == 0 && m_paragraphs > 0) m_text += text;
+    if (m_inCell && m_annotation == 0 && m_paragraphs > 0) {
+      m_text += text;
+      tooLongText();
+    }
   }
 
  private:
   [[nodiscard]] bool inFirstTable() const { return m_tableDepth == 1 && tables == 1; }
+
+  // A cell's text past a cell's most is refused as it grows, not once it is whole.
+  void tooLongText() {
+    if (m_text.size() <= kMaxCellText) return;
+    m_sheet.put(0, 1, m_text, CellKind::Text);  // refused: the text is too long
+    fail(*m_sheet.error());
+  }
 
   std::size_t repeat(const Attributes& attributes, std::string_view local, std::size_t most,
                      std::string_view ns = kTableNs) {

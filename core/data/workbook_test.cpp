@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,48 @@ TEST(WorkbookTest, RefusesWhatCannotBeReadAsItWasMeant) {
     EXPECT_EQ(sheet.error().file, c.name);
     EXPECT_THAT(sheet.error().reason, HasSubstr(c.reason)) << c.name;
   }
+}
+
+// OpenDocument's repetitions written out stay within a sheet's size: a cell repeated over
+// two million places, a text of spaces longer than a cell holds, are refused, not unpacked.
+TEST(WorkbookTest, RepetitionsAreRefusedBeyondWhatASheetHolds) {
+  const auto content = [](const std::string& rows) {
+    return std::map<std::string, std::string>{
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"content.xml",
+         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+         "<table:table table:name=\"Hoja1\">" +
+             rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}};
+  };
+  const std::string cell =
+      "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>";
+  const auto small = ReadWorkbookMembers(
+      content(
+          "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell "
+          "table:number-columns-repeated=\"2\" "
+          "office:value-type=\"string\"><text:p>x</text:p></table:table-cell>"
+          "<table:table-cell table:number-columns-repeated=\"16000\"/></table:table-row>"
+          "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell/></table:table-row>"),
+      "hoja.ods");
+  ASSERT_TRUE(small.ok()) << small.error().message();
+  ASSERT_EQ(small->rows.size(), 3U) << "the empty repetitions are only counted";
+  EXPECT_EQ(small->rows[2].row, 3);
+  EXPECT_EQ(small->rows[2].cells, (std::vector<std::string>{"x", "x"}));
+
+  for (const auto& rows :
+       {"<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell "
+        "table:number-columns-repeated=\"2000\" "
+        "office:value-type=\"string\"><text:p>x</text:p></table:table-cell></table:table-row>",
+        "<table:table-row><table:table-cell office:value-type=\"string\"><text:p><text:s text:c=\"30000\"/>"
+        "<text:s text:c=\"30000\"/></text:p></table:table-cell></table:table-row>"}) {
+    const auto large = ReadWorkbookMembers(content(rows), "hoja.ods");
+    ASSERT_FALSE(large.ok());
+    EXPECT_THAT(large.error().reason, HasSubstr("la hoja es más grande de lo que una planilla puede ser"));
+  }
+  EXPECT_TRUE(
+      ReadWorkbookMembers(content("<table:table-row>" + cell + "</table:table-row>"), "hoja.ods").ok());
 }
 
 #endif

@@ -276,7 +276,7 @@ Result<SheetSources> ReadSheetSources(const std::filesystem::path& path) {
     if (name.rfind("~$", 0) == 0) continue;
     const auto extension = FoldName(PathText(fs::path(name).extension()));
     if (extension != ".xlsx" && extension != ".ods" && extension != ".csv") continue;
-    const auto file = path / fs::path(std::u8string(name.begin(), name.end()));
+    const auto file = path / PathFromUtf8(name);
     if (!fs::is_regular_file(file, error)) continue;
     auto sheet = read(file, name);
     if (!sheet) return sheet.error();

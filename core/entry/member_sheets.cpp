@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
 // What the member reads on the sheet «Instrucciones», one paragraph per row.
 std::vector<std::vector<std::string>> Instructions(const CategoryProfile& profile) {
   std::vector<std::vector<std::string>> rows = {
@@ -126,7 +124,7 @@ Result<MemberSheets> WriteMemberSheets(const CategoryProfile& profile, const fs:
     std::string name = base + ".xlsx";
     for (int n = 2; !taken.insert(FoldName(name)).second; ++n)
       name = base + " (" + std::to_string(n) + ").xlsx";
-    const auto file = folder / Utf8Path(name);
+    const auto file = folder / PathFromUtf8(name);
 
     std::error_code ignored;
     const bool exists = fs::exists(file, ignored);

@@ -28,7 +28,6 @@ using testing::TempFolder;
 
 fs::path Fixtures() { return testing::SourceDir() / "core/entry/testdata/workbooks"; }
 std::string Fixture(const std::string& name) { return testing::ReadFileBytes(Fixtures() / name); }
-fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 const CategoryProfile& Prof() { return ProfileOf(CategoryKey::Prof); }
 const CategoryProfile& JtpAy1() { return ProfileOf(CategoryKey::JtpAy1); }
@@ -165,7 +164,7 @@ TEST(MemberSheets, ReadBackAsTheSavedDataAndAreNeverWrittenOverAReply) {
   const auto written = WriteMemberSheets(Prof(), sample.data.path(), folder);
   ASSERT_TRUE(written.ok()) << written.error().message();
   EXPECT_EQ(written->written.size(), 25U);
-  EXPECT_TRUE(out.exists(Utf8Path("planillas/Núñez, Ana Belén.xlsx")));
+  EXPECT_TRUE(out.exists(PathFromUtf8("planillas/Núñez, Ana Belén.xlsx")));
 
   auto sources = ReadSheetSources(folder);
   ASSERT_TRUE(sources.ok()) << sources.error().message();
@@ -178,7 +177,7 @@ TEST(MemberSheets, ReadBackAsTheSavedDataAndAreNeverWrittenOverAReply) {
 
   // A reply saved over its member's sheet, and a file of someone else's under a member's name.
   out.write("planillas/Acosta Natalia.xlsx", Fixture("reply_acosta.xlsx"));
-  out.write(Utf8Path("planillas/Aguirre Héctor.xlsx"), Fixture("prof_export.xlsx"));
+  out.write(PathFromUtf8("planillas/Aguirre Héctor.xlsx"), Fixture("prof_export.xlsx"));
   const auto again = WriteMemberSheets(Prof(), sample.data.path(), folder);
   ASSERT_TRUE(again.ok()) << again.error().message();
   EXPECT_EQ(again->replaced.size(), 23U);

@@ -53,7 +53,9 @@ ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(explanation);
   auto* close = AddButtonRow(this, *layout, {exportButton});
+  // As tall as its wrapped text needs at its width, no taller.
   setFixedWidth(480);
+  setFixedHeight(layout->totalHeightForWidth(480));
 
   connect(exportButton, &QPushButton::clicked, this, &ExportDialog::chooseFile);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

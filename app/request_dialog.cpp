@@ -48,7 +48,9 @@ RequestDialog::RequestDialog(fs::path dataFolder, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(explanation);
   auto* close = AddButtonRow(this, *layout, {write});
+  // As tall as its wrapped text needs at its width, no taller.
   setFixedWidth(520);
+  setFixedHeight(layout->totalHeightForWidth(520));
 
   connect(write, &QPushButton::clicked, this, &RequestDialog::chooseFolder);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

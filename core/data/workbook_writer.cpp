@@ -41,11 +41,12 @@ fs::path TemporaryWorkbook() {
 
 class Workbook {
  public:
-  Workbook(const fs::path& file, const std::string& temporaryFolder, const std::vector<SheetToWrite>& sheets)
+  Workbook(const std::string& fileName, const std::string& temporaryFolder,
+           const std::vector<SheetToWrite>& sheets)
       : m_folder(temporaryFolder), m_all(sheets) {
     lxw_workbook_options options{};
     options.tmpdir = m_folder.data();
-    m_book = workbook_new_opt(file.string().c_str(), &options);
+    m_book = workbook_new_opt(fileName.c_str(), &options);
     if (!m_book) return;
     m_bold = workbook_add_format(m_book);
     format_set_bold(m_bold);
@@ -180,14 +181,27 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #endif
 
 Result<std::string> WorkbookBytes(const std::vector<SheetToWrite>& sheets) {
-  const auto file = TemporaryWorkbook();
+  // The library opens its files by narrow names, which mingw's C library takes in the
+  // system's code page: a temporary folder whose name it cannot hold is said, not thrown.
+  fs::path file;
+  std::string fileName;
+  std::string folder;
+  try {
+    file = TemporaryWorkbook();
+    fileName = file.string();
+    folder = fs::temp_directory_path().string();
+  } catch (const std::exception&) {
+    return Error{PathText(file), 0,
+                 "no se pudo escribir el libro: la carpeta de archivos temporales no tiene un nombre que la "
+                 "biblioteca pueda abrir"};
+  }
   const auto failed = [&](lxw_error error) {
     std::error_code ignored;
     fs::remove(file, ignored);
     return Error{PathText(file), 0, std::string("no se pudo escribir el libro: ") + lxw_strerror(error)};
   };
   {
-    Workbook book(file, fs::temp_directory_path().string(), sheets);
+    Workbook book(fileName, folder, sheets);
     if (!book.created()) return failed(LXW_ERROR_CREATING_TMPFILE);
     for (const auto& sheet : sheets) {
       if (const auto added = book.add(sheet); added != LXW_NO_ERROR) return failed(added);

@@ -10,6 +10,7 @@
 
 #include "category_selector.h"
 #include "data/data_paths.h"
+#include "data/workbook_writer.h"
 #include "entry/bulk_entry.h"
 #include "file_dialogs.h"
 #include "look.h"
@@ -21,13 +22,14 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTitle = "Exportar planilla";
 constexpr std::string_view kExplanation =
-    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila (UTF-8 con "
-    "BOM, "
-    "separada por «;», como la abren Excel y LibreOffice en castellano). Se puede corregir allí y volver a "
-    "cargar con «Importar planilla…».";
+    "Tarvelo escribe los datos guardados de la categoría en una planilla, un docente por fila: un CSV (UTF-8 "
+    "con BOM, separado por «;», como lo abren Excel y LibreOffice en castellano) o un libro .xlsx, con "
+    "listas "
+    "de las materias para elegir. Se puede corregir allí y volver a cargar con «Importar planilla…».";
 constexpr std::string_view kExport = "Exportar...";
 constexpr std::string_view kFileDialogTitle = "Elija dónde guardar la planilla";
-constexpr std::string_view kFileFilter = "Planilla CSV (*.csv)";
+constexpr std::string_view kCsvFilter = "Planilla CSV (*.csv)";
+constexpr std::string_view kWorkbookFilter = "Libro de Excel (*.xlsx)";
 
 }  // namespace
 
@@ -48,10 +50,9 @@ ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(explanation);
   auto* close = AddButtonRow(this, *layout, {exportButton});
-  // As wide as a line of some 70 characters, as tall as its text then takes; never narrower,
-  // so that the explanation never wraps into a box too low for it.
-  explanation->setMinimumWidth(explanation->fontMetrics().averageCharWidth() * 70);
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
+  // As tall as its wrapped text needs at its width, no taller.
+  setFixedWidth(480);
+  setFixedHeight(layout->totalHeightForWidth(480));
 
   connect(exportButton, &QPushButton::clicked, this, &ExportDialog::chooseFile);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -60,14 +61,19 @@ ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
 void ExportDialog::chooseFile() {
   if (m_fileDialog) return;
   const CategoryProfile& profile = SelectedCategory(*m_category);
-  m_fileDialog = AskForFile(this, m_folder,
-                            {.kind = FileKind::Sheet,
-                             .title = Text(kFileDialogTitle),
-                             .filter = Text(kFileFilter),
-                             .suggestedName = QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)),
-                             .suffix = QStringLiteral("csv"),
-                             .save = true},
-                            [this](const fs::path& file) { exportTo(file); });
+  const bool workbooks = CanWriteWorkbooks();
+  m_fileDialog =
+      AskForFile(this, m_folder,
+                 {.kind = FileKind::Sheet,
+                  .title = Text(kFileDialogTitle),
+                  .filter = workbooks ? Text(kCsvFilter) + QStringLiteral(";;") + Text(kWorkbookFilter)
+                                      : Text(kCsvFilter),
+                  .suggestedName = QStringLiteral("Preferencias%1.csv").arg(Text(profile.keyName)),
+                  .suffix = QStringLiteral("csv"),
+                  .save = true,
+                  .filterSuffixes =
+                      workbooks ? QStringList{QStringLiteral("csv"), QStringLiteral("xlsx")} : QStringList{}},
+                 [this](const fs::path& file) { exportTo(file); });
 }
 
 void ExportDialog::exportTo(const fs::path& file) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // «Exportar planilla…»: the chosen category's saved preferences written to a sheet that a
-// spreadsheet opens by double click, the bytes `tarvelo-cli exportar` writes, in a file
-// chosen in a save dialog. It refuses the data files themselves.
+// spreadsheet opens by double click (a CSV, or a .xlsx workbook), the bytes `tarvelo-cli
+// exportar` writes, in a file chosen in a save dialog. It refuses the data files themselves.
 
 #include <QDialog>
 #include <QPointer>

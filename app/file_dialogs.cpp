@@ -68,23 +68,59 @@ void RememberFolderOf(FileKind kind, const fs::path& file) {
   settings.sync();
 }
 
-QFileDialog* AskForFile(QWidget* parent, const fs::path& dataFolder, const FileQuestion& question,
-                        std::function<void(const fs::path&)> chosen) {
+namespace {
+
+// The dialog `question` describes, its buttons in Spanish, starting where `kind` was last used.
+QFileDialog* DialogFor(QWidget* parent, const fs::path& dataFolder, const FileQuestion& question) {
   const QString startIn = Text(PathText(StartingFolder(question.kind, dataFolder)));
   auto* dialog = new QFileDialog(parent, question.title, startIn, question.filter);
   dialog->setObjectName(QStringLiteral("DialogoDeArchivos"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setLabelText(QFileDialog::Accept, Text(question.save ? kSaveButton : kOpenButton));
+  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
+  return dialog;
+}
+
+}  // namespace
+
+QFileDialog* AskForFile(QWidget* parent, const fs::path& dataFolder, const FileQuestion& question,
+                        std::function<void(const fs::path&)> chosen) {
+  auto* dialog = DialogFor(parent, dataFolder, question);
   dialog->setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!question.suffix.isEmpty()) dialog->setDefaultSuffix(question.suffix);
   if (!question.suggestedName.isEmpty()) dialog->selectFile(question.suggestedName);
-  dialog->setLabelText(QFileDialog::Accept, Text(question.save ? kSaveButton : kOpenButton));
-  dialog->setLabelText(QFileDialog::Reject, Text(kCancelButton));
+  if (!question.filterSuffixes.isEmpty()) {
+    const QStringList filters = question.filter.split(QStringLiteral(";;"));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog, filters, suffixes = question.filterSuffixes](const QString& filter) {
+                       const auto at = filters.indexOf(filter);
+                       if (at >= 0 && at < suffixes.size()) dialog->setDefaultSuffix(suffixes.at(at));
+                     });
+  }
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                    [kind = question.kind, chosen = std::move(chosen)](const QString& file) {
                      const fs::path path = PathFromQt(file);
                      RememberFolderOf(kind, path);
                      chosen(path);
+                   });
+  dialog->open();
+  return dialog;
+}
+
+QFileDialog* AskForFilesToOpen(QWidget* parent, const fs::path& dataFolder, const FileQuestion& question,
+                               bool folder, std::function<void(std::vector<fs::path>)> chosen) {
+  auto* dialog = DialogFor(parent, dataFolder, question);
+  dialog->setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
+  if (folder) dialog->setOption(QFileDialog::ShowDirsOnly);
+  QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
+                   [kind = question.kind, folder, chosen = std::move(chosen)](const QStringList& picked) {
+                     std::vector<fs::path> paths;
+                     for (const QString& one : picked) paths.push_back(PathFromQt(one));
+                     if (paths.empty()) return;
+                     // A folder picked is remembered itself: the next dialog opens inside it.
+                     RememberFolderOf(kind, folder ? paths.front() / "" : paths.front());
+                     chosen(std::move(paths));
                    });
   dialog->open();
   return dialog;

@@ -5,9 +5,11 @@
 // else in the data folder, the clerk's own; it speaks Spanish and names its buttons so.
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -16,7 +18,7 @@ namespace tarvelo {
 
 // The kinds of file whose folder is remembered apart.
 enum class FileKind {
-  Sheet,     // sheets to import or export (.csv)
+  Sheet,     // sheets to import or export (.csv, .xlsx, .ods) and folders of them
   Document,  // what the results window saves to hand out (.pdf)
 };
 
@@ -34,10 +36,13 @@ void RememberFolderOf(FileKind kind, const std::filesystem::path& file);
 struct FileQuestion {
   FileKind kind = FileKind::Sheet;
   QString title;
-  QString filter;         // "Planilla CSV (*.csv)"
+  QString filter;         // "Planilla CSV (*.csv)", or several joined by ";;"
   QString suggestedName;  // a save's file name offered, "DistProf.csv"; empty for an open
   QString suffix;         // added to a saved name without it: "csv"
   bool save = true;       // false: an existing file to open
+  // For a filter of several kinds: the suffix each adds, in the filter's order (a name typed
+  // without its ending takes the chosen kind's).
+  QStringList filterSuffixes;
 };
 
 // Opens the dialog as a window-modal child of `parent` (it deletes itself when closed) and
@@ -45,5 +50,11 @@ struct FileQuestion {
 QFileDialog* AskForFile(QWidget* parent, const std::filesystem::path& dataFolder,
                         const FileQuestion& question,
                         std::function<void(const std::filesystem::path&)> chosen);
+
+// The same for what to open at once: several existing files, or else (`folder`) one folder.
+// Calls `chosen` with what was picked, once its folder is remembered.
+QFileDialog* AskForFilesToOpen(QWidget* parent, const std::filesystem::path& dataFolder,
+                               const FileQuestion& question, bool folder,
+                               std::function<void(std::vector<std::filesystem::path>)> chosen);
 
 }  // namespace tarvelo

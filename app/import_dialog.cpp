@@ -25,12 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTitle = "Importar planilla";
-constexpr std::string_view kChooseFile = "Elegir archivo...";
+constexpr std::string_view kChooseFile = "Elegir archivos...";
+constexpr std::string_view kChooseFolder = "Elegir carpeta...";
 constexpr std::string_view kNoFile =
-    "Elija la planilla a importar (CSV: UTF-8 o Windows-1252, separada por «;» o «,»).";
+    "Elija la planilla a importar (un CSV, un libro .xlsx u .ods), varias a la vez, o una carpeta con las "
+    "respuestas de los docentes.";
 constexpr std::string_view kFileLine = "Planilla: %1";
-constexpr std::string_view kFileDialogTitle = "Elija la planilla a importar";
-constexpr std::string_view kFileFilter = "Planillas (*.csv *.txt);;Todos los archivos (*)";
+constexpr std::string_view kFilesLine = "Planillas: %1 archivos de %2";
+constexpr std::string_view kFolderLine = "Carpeta: %1";
+constexpr std::string_view kFileDialogTitle = "Elija la planilla a importar (o varias)";
+constexpr std::string_view kFolderDialogTitle = "Elija la carpeta de planillas a importar";
+constexpr std::string_view kFileFilter = "Planillas (*.csv *.txt *.xlsx *.ods);;Todos los archivos (*)";
 constexpr std::string_view kApply = "Aplicar";
 constexpr std::string_view kApplyHint = "Para guardar estos cambios, pulse «Aplicar».";
 constexpr std::string_view kNotSaved = "No se guardó nada.";
@@ -55,6 +60,8 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
   auto* top = CategoryRow(this, m_category);
   auto* choose = new QPushButton(Text(kChooseFile), this);
   choose->setObjectName(QStringLiteral("ElegirArchivo"));
+  auto* chooseFolder = new QPushButton(Text(kChooseFolder), this);
+  chooseFolder->setObjectName(QStringLiteral("ElegirCarpeta"));
   m_fileLabel = new QLabel(Text(kNoFile), this);
   m_fileLabel->setObjectName(QStringLiteral("Archivo"));
   m_fileLabel->setWordWrap(true);
@@ -67,6 +74,7 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
   m_apply->setEnabled(false);
 
   top->addWidget(choose);
+  top->addWidget(chooseFolder);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(m_fileLabel);
@@ -75,43 +83,66 @@ ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
   resize(780, 520);
 
   connect(m_category, &QComboBox::currentIndexChanged, this, [this] {
-    if (m_file) previewFile(*m_file);  // read again: the clerk may have corrected it meanwhile
+    if (!m_files.empty()) previewFiles(m_files);  // read again: the clerk may have corrected it meanwhile
   });
   connect(choose, &QPushButton::clicked, this, &ImportDialog::chooseFile);
+  connect(chooseFolder, &QPushButton::clicked, this, &ImportDialog::chooseFolder);
   connect(m_apply, &QPushButton::clicked, this, &ImportDialog::apply);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ImportDialog::chooseFile() {
+// A file dialog of this window's: several sheets, or one folder of them.
+void ImportDialog::askForSheets(bool folder) {
   if (m_fileDialog) return;
-  m_fileDialog = AskForFile(this, m_folder,
-                            {.kind = FileKind::Sheet,
-                             .title = Text(kFileDialogTitle),
-                             .filter = Text(kFileFilter),
-                             .suggestedName = {},
-                             .suffix = {},
-                             .save = false},
-                            [this](const fs::path& file) { previewFile(file); });
+  m_fileDialog =
+      AskForFilesToOpen(this, m_folder,
+                        {.kind = FileKind::Sheet,
+                         .title = Text(folder ? kFolderDialogTitle : kFileDialogTitle),
+                         .filter = Text(kFileFilter),
+                         .suggestedName = {},
+                         .suffix = {},
+                         .save = false,
+                         .filterSuffixes = {}},
+                        folder, [this](std::vector<fs::path> files) { previewFiles(std::move(files)); });
 }
 
-void ImportDialog::previewFile(const fs::path& file) {
-  m_file = file;
-  m_fileLabel->setText(Text(kFileLine).arg(FileText(file)));
+void ImportDialog::chooseFile() { askForSheets(false); }
+
+void ImportDialog::chooseFolder() { askForSheets(true); }
+
+void ImportDialog::previewFile(const fs::path& file) { previewFiles({file}); }
+
+void ImportDialog::previewFiles(std::vector<fs::path> files) {
+  if (files.empty()) return;
+  m_files = std::move(files);
+  std::error_code error;
+  if (m_files.size() > 1) {
+    m_fileLabel->setText(Text(kFilesLine).arg(m_files.size()).arg(FileText(m_files.front().parent_path())));
+  } else if (fs::is_directory(m_files.front(), error)) {
+    m_fileLabel->setText(Text(kFolderLine).arg(FileText(m_files.front())));
+  } else {
+    m_fileLabel->setText(Text(kFileLine).arg(FileText(m_files.front())));
+  }
   m_apply->setEnabled(false);
-  auto bytes = ReadWholeFile(file);
-  if (!bytes) {
-    m_bytes.clear();
-    m_preview->setPlainText(Text(bytes.error().message()));
+  auto sources = ReadSheetSources(m_files);
+  if (!sources) {
+    m_sources = {};
+    m_preview->setPlainText(Text(sources.error().message()));
     return;
   }
-  m_bytes = std::move(bytes.value());
+  m_sources = std::move(sources.value());
   preview();
+}
+
+std::string ImportDialog::label() const {
+  if (m_files.size() > 1) return PathText(m_files.front().parent_path());
+  return m_files.empty() ? std::string() : PathText(m_files.front());
 }
 
 void ImportDialog::preview() {
   const CategoryProfile& profile = SelectedCategory(*m_category);
-  const auto label = PathText(*m_file);
-  const auto import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/false);
+  const auto label = this->label();
+  const auto import = ImportPreferences(profile, m_folder, m_sources, /*apply=*/false);
   if (!import) {
     m_preview->setPlainText(Text(import.error().message()));
     return;
@@ -137,19 +168,19 @@ void ImportDialog::preview() {
 // saved rows are read, before anything is written), then whether saved data may leave the
 // store.
 void ImportDialog::apply() {
-  if (!m_file) return;
+  if (m_files.empty()) return;
   const CategoryProfile& profile = SelectedCategory(*m_category);
-  const auto label = PathText(*m_file);
+  const auto label = this->label();
   m_apply->setEnabled(false);
   SavingChoices choices;
-  const auto reading = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/false);
+  const auto reading = ImportPreferences(profile, m_folder, m_sources, /*apply=*/false);
   if (!reading) return ShowMessage(this, Text(reading.error().message()));
   for (const auto& rename : reading->renamesNotTaken) {
     if (AskYesNo(this, Text(kSameMember).arg(Text(rename.to), Text(rename.from)))) {
       choices.renames.push_back(rename);
     }
   }
-  auto import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices, kLockHolder);
+  auto import = ImportPreferences(profile, m_folder, m_sources, /*apply=*/true, choices, kLockHolder);
   if (import && !import->unanswered.empty()) {
     const auto drop = std::find_if(
         import->unanswered.begin(), import->unanswered.end(),
@@ -159,7 +190,7 @@ void ImportDialog::apply() {
       return preview();
     }
     choices.confirmDrops = true;
-    import = ImportPreferences(profile, m_folder, m_bytes, label, /*apply=*/true, choices, kLockHolder);
+    import = ImportPreferences(profile, m_folder, m_sources, /*apply=*/true, choices, kLockHolder);
   }
   if (!import) {
     ShowMessage(this, Text(import.error().message()));

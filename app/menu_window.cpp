@@ -46,6 +46,7 @@ constexpr MenuCommand kFileCommands[] = {
     {"Historial", "Historial…", &MenuWindow::historyRequested},
     {"ImportarPlanilla", "Importar planilla…", &MenuWindow::importRequested},
     {"ExportarPlanilla", "Exportar planilla…", &MenuWindow::exportRequested},
+    {"PedirPreferencias", "Pedir preferencias…", &MenuWindow::preferencesRequested},
 };
 constexpr MenuCommand kHelpCommands[] = {
     {"Ayuda", "Ayuda", &MenuWindow::helpRequested},

@@ -38,6 +38,7 @@ class MenuWindow : public QWidget {
   void historyRequested();
   void importRequested();
   void exportRequested();
+  void preferencesRequested();
   void helpRequested();
   void aboutRequested();
 

@@ -17,6 +17,7 @@
 #include "import_dialog.h"
 #include "look.h"
 #include "menu_window.h"
+#include "request_dialog.h"
 #include "results_window.h"
 #include "wheel_guard.h"
 
@@ -70,6 +71,7 @@ Program::Program(DataFolderSearch search, QObject* parent)
   connect(m_menu.get(), &MenuWindow::historyRequested, this, &Program::openHistory);
   connect(m_menu.get(), &MenuWindow::importRequested, this, &Program::openImport);
   connect(m_menu.get(), &MenuWindow::exportRequested, this, &Program::openExport);
+  connect(m_menu.get(), &MenuWindow::preferencesRequested, this, &Program::openRequest);
   connect(m_menu.get(), &MenuWindow::checkRequested, this, &Program::openCheck);
   connect(m_menu.get(), &MenuWindow::helpRequested, this, &Program::openHelp);
   connect(m_menu.get(), &MenuWindow::aboutRequested, this, &Program::showAbout);
@@ -186,6 +188,14 @@ void Program::openCheck() {
 void Program::openExport() {
   if (m_ended || !m_dataFolder) return;
   auto* dialog = new ExportDialog(*m_dataFolder, m_menu.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
+  dialog->open();
+}
+
+void Program::openRequest() {
+  if (m_ended || !m_dataFolder) return;
+  auto* dialog = new RequestDialog(*m_dataFolder, m_menu.get());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   CentreOnScreen(*dialog);
   dialog->open();

@@ -84,6 +84,7 @@ class Program : public QObject {
   void openHistory();
   void openImport();
   void openExport();
+  void openRequest();
   void openCheck();
   void openHelp();
   void showAbout();

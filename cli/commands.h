@@ -17,6 +17,7 @@ namespace tarvelo::cli {
 [[nodiscard]] std::unique_ptr<Command> MakeExplainCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeExportCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeImportCommand();
+[[nodiscard]] std::unique_ptr<Command> MakePlanillasCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeHistorialCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeRestaurarCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeCambiosCommand();
@@ -42,10 +43,16 @@ inline constexpr std::array kCommands = {
                  &MakeExplainCommand},
     CommandEntry{"cambios", "", "Muestra qué cambió respecto de la distribución anterior",
                  &MakeCambiosCommand},
-    CommandEntry{"exportar", "", "Escribe las preferencias guardadas en un CSV para planillas de cálculo",
+    CommandEntry{"exportar", "", "Escribe las preferencias guardadas en un CSV o un libro .xlsx",
                  &MakeExportCommand},
-    CommandEntry{"importar", "", "Carga preferencias desde un CSV o las respuestas de un formulario",
-                 &MakeImportCommand},
+    CommandEntry{
+        "importar", "",
+        "Carga preferencias desde un CSV, un libro .xlsx u .ods, una carpeta de ellos o las respuestas "
+        "de un formulario",
+        &MakeImportCommand},
+    CommandEntry{"planillas", "",
+                 "Escribe una planilla .xlsx por docente para que cada uno complete sus preferencias",
+                 &MakePlanillasCommand},
     CommandEntry{"historial", "", "Muestra las copias de los datos guardados que se conservan",
                  &MakeHistorialCommand},
     CommandEntry{"restaurar", "", "Vuelve a una copia del historial (la de número N)", &MakeRestaurarCommand},

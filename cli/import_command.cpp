@@ -1,7 +1,8 @@
 // `tarvelo-cli importar CATEGORY FILE [--aplicar]`: reads a sheet of preferences (one
-// written by `exportar`, or a form tool's answers), records every row with the entry
-// window's checks and prints what would change. With --aplicar, and only when no row has a
-// problem, the rows are merged into the saved table and saved as the window saves.
+// written by `exportar`, a form tool's answers, a .xlsx or .ods workbook, or a folder of
+// them such as the replies to `planillas`), records every row with the entry window's
+// checks and prints what would change. With --aplicar, and only when no row has a problem,
+// the rows are merged into the saved table and saved as the window saves, in one save.
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -9,7 +10,6 @@
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
-#include "data/file_system.h"
 #include "entry/bulk_entry.h"
 #include "saving_options.h"
 
@@ -20,7 +20,10 @@ class ImportCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command
-        .add_option("ARCHIVO", m_file, "El archivo CSV a leer (UTF-8 o Windows-1252, separado por «;» o «,»)")
+        .add_option(
+            "ARCHIVO", m_file,
+            "La planilla a leer: un CSV (UTF-8 o Windows-1252, separado por «;» o «,»), un libro .xlsx u "
+            ".ods (su primera hoja), o una carpeta: todas sus planillas juntas")
         ->type_name("")
         ->required();
     command.add_flag(
@@ -33,14 +36,14 @@ class ImportCommand final : public Command {
   int run(const Invocation& invocation) override {
     const std::filesystem::path file(m_file);
     const auto label = PathText(file);
-    auto bytes = ReadWholeFile(file);
-    if (!bytes) {
-      invocation.err << bytes.error().message() << "\n";
+    auto sources = ReadSheetSources(file);
+    if (!sources) {
+      invocation.err << sources.error().message() << "\n";
       return kExitDataError;
     }
     auto choices = m_saving.choices(invocation.err);
     if (!choices) return kExitUsage;
-    auto import = ImportPreferences(invocation.profile, invocation.folder, *bytes, label, m_apply, *choices);
+    auto import = ImportPreferences(invocation.profile, invocation.folder, *sources, m_apply, *choices);
     if (!import) {
       invocation.err << import.error().message() << "\n";
       return kExitDataError;

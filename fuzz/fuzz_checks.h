@@ -15,6 +15,7 @@
 #include "data/result.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
+#include "data/workbook.h"
 
 namespace tarvelo::fuzz {
 
@@ -122,6 +123,23 @@ inline std::optional<std::string> SavedAsUtf8(std::string_view bytes) {
     return std::nullopt;
   }
   return "\xEF\xBB\xBF" + Windows1252ToUtf8(bytes);
+}
+
+// What every reading of a workbook keeps: rows in order, never empty, a kind per cell;
+// a refusal that names the file.
+inline void CheckWorkbookSheet(const Result<WorkbookSheet>& sheet, std::string_view label) {
+  if (!sheet) {
+    FUZZ_CHECK(sheet.error().file == label);
+    FUZZ_CHECK(!sheet.error().reason.empty());
+    return;
+  }
+  int previous = 0;
+  for (const auto& row : sheet->rows) {
+    FUZZ_CHECK(row.row > previous);
+    previous = row.row;
+    FUZZ_CHECK(!row.cells.empty());
+    FUZZ_CHECK(row.cells.size() == row.kinds.size());
+  }
 }
 
 }  // namespace tarvelo::fuzz

@@ -35,7 +35,7 @@ version=$(sed -n 's/^project(Tarvelo VERSION \([0-9.]*\).*/\1/p' "$source/CMakeL
 [[ "$(field Version)" == "$version" ]] || fail "the package's version is $(field Version), the project's $version"
 maintainer=$(field Maintainer)
 [[ "$maintainer" == *@* && "$maintainer" != *localhost* ]] || fail "the maintainer's address is not the project's: $maintainer"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libminizip1 libexpat1 libxlsxwriter4; do
   field Depends | grep -q "\<$needed\>" || fail "the package does not depend on $needed"
 done
 root=$work/root control=$work/control

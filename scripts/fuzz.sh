@@ -51,7 +51,7 @@ fi
 # leading byte that chooses the table's shape, so the store files get one in front.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{staff_list,theoretical_list,practical_list,store_reader,flag_reader,save_round_trip}
+mkdir -p "$seeds"/{staff_list,theoretical_list,practical_list,store_reader,flag_reader,save_round_trip,workbook,workbook_xml}
 cp examples/Profes.txt examples/JtpAy1.txt examples/AySeg.txt "$seeds/staff_list/"
 cp examples/Teoricas.txt examples/OptNoReg.txt "$seeds/theoretical_list/"
 cp examples/Practicas.txt "$seeds/practical_list/"
@@ -63,6 +63,19 @@ for store in examples/DatosAux/Pref*.txt; do
   [[ "$name" == PrefProf.txt ]] && shape=$((shape | 0x40))
   { printf "\\x$(printf %02x "$shape")"; cat "$store"; } >"$seeds/store_reader/$name"
   { printf "\\x$(printf %02x $(((rows - 1) & 0x3F)))"; cat "$store"; } >"$seeds/save_round_trip/$name"
+done
+
+# The workbooks beside the tests, whole; and their XML, as workbook_xml_fuzzer takes it.
+workbooks=core/entry/testdata/workbooks
+cp "$workbooks"/*.xlsx "$workbooks"/*.ods "$seeds/workbook/"
+for book in "$workbooks"/*.xlsx; do
+  [[ $(stat -c %s "$book") -lt 200000 ]] || continue
+  { printf '\x00'; unzip -p "$book" xl/worksheets/sheet1.xml 2>/dev/null; printf '\x00'
+    unzip -p "$book" xl/sharedStrings.xml 2>/dev/null; printf '\x00'; unzip -p "$book" xl/styles.xml 2>/dev/null
+  } >"$seeds/workbook_xml/$(basename "$book").xml" || true
+done
+for book in "$workbooks"/*.ods; do
+  { printf '\x01'; unzip -p "$book" content.xml; } >"$seeds/workbook_xml/$(basename "$book").xml" || true
 done
 
 # The round trip writes real files: keep them in memory when the machine allows it.
@@ -81,7 +94,7 @@ run_target() {
   echo "$status" >"$build/logs/$target.status"
 }
 
-targets=(staff_list theoretical_list practical_list store_reader flag_reader save_round_trip)
+targets=(staff_list theoretical_list practical_list store_reader flag_reader save_round_trip workbook workbook_xml)
 cores=$(nproc)
 running=0
 for target in "${targets[@]}"; do

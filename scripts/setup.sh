@@ -21,6 +21,9 @@ run=(
   qt6-translations-l10n                  # Qt's own texts in Spanish (app/main.cpp)
   fonts-liberation                       # the windows' typefaces (app/look.cpp)
   libcli11-dev                           # tarvelo-cli's options (cli/)
+  libminizip-dev                         # workbooks: the zip of .xlsx and .ods (core/data/workbook_reading.cpp)
+  libexpat1-dev                          # workbooks: their XML (core/data/workbook_reading.cpp)
+  libxlsxwriter-dev                      # workbooks written (core/data/workbook_writer.cpp)
 )
 package=(
   dpkg-dev file                          # the .deb: CPack finds its dependencies with dpkg-shlibdeps
@@ -32,6 +35,7 @@ test=(
   libgtest-dev libgmock-dev              # the tests
   liblemon-dev                           # the independent optimality check (core/testing/)
   clang libclang-rt-dev                  # the clang leg; scripts/fuzz.sh: libFuzzer and sanitizers
+  unzip                                  # scripts/fuzz.sh: the test workbooks' XML as seeds
   lld                                    # the test command links its many test programs with it
   xvfb xdotool                           # the program in a real X window (app/tests/*.sh)
   desktop-file-utils lintian             # the .deb's checks (packaging/deb_test.sh)
@@ -41,6 +45,7 @@ windows=(
   lld                                    # which scripts/test_windows.sh links with
   wine64 fonts-wine                      # its tests and the installer's test, under wine
   libgtest-dev                           # GoogleTest's sources, compiled for Windows
+  libz-mingw-w64-dev                     # zlib for Windows, under the workbook libraries (scripts/windows_workbooks.sh)
   dpkg-dev                               # scripts/windows_gui.sh: dpkg-architecture
   nsis zip                               # the Windows packages (scripts/package_windows.sh)
   xvfb xdotool                           # its check of the installed program's first start
@@ -48,6 +53,7 @@ windows=(
 extras=(
   imagemagick                            # app/tests/take_screenshots.sh (import -window)
   librsvg2-bin                           # app/resources/render_icons.sh (rsvg-convert)
+  libreoffice-calc                       # core/entry/testdata/workbooks/make_fixtures.sh (soffice)
 )
 
 purposes=("$@")

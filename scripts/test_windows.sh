@@ -17,7 +17,11 @@ source scripts/wine_session.sh
 # lld links the many test programs in a fraction of the time of the GNU linker.
 linker=()
 if command -v ld.lld >/dev/null; then linker=(-DTARVELO_LINKER=lld); fi
-cmake --preset windows "${linker[@]}"
+# The workbook libraries for Windows, built once per machine and cached (a minute the first time).
+workbooks=$(bash scripts/windows_workbooks.sh | tail -1)
+# Their places are looked up anew: a rebuilt cache is a folder of another name.
+relook=(-U 'EXPAT_*' -U 'TARVELO_MINIZIP_*' -U 'TARVELO_XLSXWRITER_*')
+cmake --preset windows "${linker[@]}" -DCMAKE_PREFIX_PATH="$workbooks" "${relook[@]}"
 if ! cmake --build --preset windows -j "$jobs"; then
   echo "The Windows build stopped; trying once more what did not finish (a test listing under wine may have failed to start)."
   cmake --build --preset windows -j "$jobs"

@@ -24,27 +24,8 @@ prefix=$cache/prefix
 jobs=$(nproc)
 triplet=x86_64-w64-mingw32
 
-fetch_qt_source() {
-  # A private apt state with source entries for the machine's own Debian mirrors, so the
-  # system's apt configuration stays as it is.
-  local apt=$cache/apt
-  rm -rf "$apt" && mkdir -p "$apt/lists/partial" "$apt/sources.list.d" "$apt/archives/partial"
-  if [[ -f /etc/apt/sources.list ]]; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
-  else
-    : >"$apt/sources.list"
-  fi
-  local f
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$f" ]] || continue
-    sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
-  done
-  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::Archives=$apt/archives")
-  apt-get "${opts[@]}" update -qq
-  rm -rf "$cache/src" && mkdir -p "$cache/src"
-  (cd "$cache/src" && apt-get "${opts[@]}" source -qq "qt6-base=$qt_version")
-}
+source scripts/debian_sources.sh
+fetch_qt_source() { fetch_debian_sources "$cache" "qt6-base=$qt_version"; }
 
 build_qt() {
   [[ -d "$cache/src" ]] && compgen -G "$cache/src/qt6-base-*/CMakeLists.txt" >/dev/null || fetch_qt_source
@@ -100,7 +81,9 @@ deploy() {
 
 export WINEPATH="$(wine_path)"
 source scripts/wine_session.sh
-cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix"
+workbooks=$(bash scripts/windows_workbooks.sh | tail -1)
+cmake --preset windows-gui -DCMAKE_PREFIX_PATH="$prefix;$workbooks" -U 'EXPAT_*' -U 'TARVELO_MINIZIP_*' \
+  -U 'TARVELO_XLSXWRITER_*'
 cmake --build --preset windows-gui -j "$jobs"
 if [[ "${1:-}" == --test ]]; then
   ctest --preset windows-gui -j "$jobs" -E _xvfb

@@ -38,6 +38,7 @@
 #include "import_dialog.h"
 #include "look.h"
 #include "menu_window.h"
+#include "request_dialog.h"
 #include "saved/category_lock.h"
 #include "testing/faulty_file_ops.h"
 
@@ -396,6 +397,54 @@ TEST_F(MenuCommandsTest, TheQuestionsOfTheSaveAreAskedInTheWindow) {
     }
   }
 }
+
+#if TARVELO_WORKBOOKS
+// «Pedir preferencias…» writes the sheets `planillas` writes, and «Importar planilla…» reads
+// their folder back, and several files chosen together, as `importar` reads them.
+TEST_F(MenuCommandsTest, ThePreferencesSheetsAreWrittenAndTheirFolderReadAsOnTheCommandLine) {
+  start();
+  auto* request = Opened<RequestDialog>(menu(), "PedirPreferencias");
+  ASSERT_NE(request, nullptr);
+  const auto sheets = elsewhere.path() / "planillas";
+  request->writeInto(sheets);
+  const auto written = RunCli(copy.path(), {"planillas", "Prof", Text(PathText(elsewhere.path() / "cli"))});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_EQ(messages.texts()[0] + "\n",
+            QString::fromStdString(written.out)
+                .replace(Text(PathText(elsewhere.path() / "cli")), Text(PathText(sheets))));
+  QStringList names = QDir(Native(sheets)).entryList(QDir::Files);
+  EXPECT_EQ(names.size(), 25);
+  EXPECT_EQ(names, QDir(Native(elsewhere.path() / "cli")).entryList(QDir::Files));
+  EXPECT_TRUE(WaitFor([&] { return menu().findChild<RequestDialog*>() == nullptr; }))
+      << "closed once written";
+
+  auto* import = Opened<ImportDialog>(menu(), "ImportarPlanilla");
+  ASSERT_NE(import, nullptr);
+  const auto preview = [&](const std::vector<fs::path>& chosen, const fs::path& cliFolder) {
+    import->previewFiles(chosen);
+    const auto printed = RunCli(copy.path(), {"importar", "Prof", Text(PathText(cliFolder))});
+    EXPECT_EQ(printed.exitCode, 0) << printed.err;
+    QStringList lines = QString::fromStdString(printed.out)
+                            .replace(Text(PathText(cliFolder)), Text(PathText(sheets)))
+                            .split('\n');
+    lines.removeLast();
+    EXPECT_EQ(Child<QPlainTextEdit>(*import, "VistaPrevia")->toPlainText(), lines.join('\n'));
+  };
+  preview({sheets}, sheets);
+  EXPECT_THAT(Child<QLabel>(*import, "Archivo")->text().toStdString(), HasSubstr("Carpeta: "));
+  EXPECT_FALSE(Child<QPushButton>(*import, "Aplicar")->isEnabled()) << "nothing to change";
+
+  // Two of them chosen together read as a folder holding only them.
+  const TempFolder two;
+  for (const char* name : {"Acosta Natalia.xlsx", "Torres Pablo.xlsx"}) {
+    fs::copy_file(sheets / name, two.path() / name);
+  }
+  preview({sheets / "Acosta Natalia.xlsx", sheets / "Torres Pablo.xlsx"}, two.path());
+  EXPECT_EQ(Child<QLabel>(*import, "Archivo")->text(),
+            QString::fromUtf8("Planillas: 2 archivos de %1").arg(Native(sheets)));
+}
+#endif
 
 TEST_F(MenuCommandsTest, TheExportDialogWritesTheCommandLinesSheetAndRefusesTheDataFiles) {
   start();

@@ -81,8 +81,9 @@ TEST_F(MenuWindowTest, TheMenuBarOffersTheCommandsInSpanish) {
       (QStringList{QString::fromUtf8("CambiarCarpeta=Cambiar carpeta de datos…"),
                    QString::fromUtf8("Revisar=Revisar los datos…"), QString::fromUtf8("Historial=Historial…"),
                    QString::fromUtf8("ImportarPlanilla=Importar planilla…"),
-                   QString::fromUtf8("ExportarPlanilla=Exportar planilla…"), QString::fromUtf8("Ayuda=Ayuda"),
-                   QString::fromUtf8("AcercaDe=Acerca de Tarvelo")}));
+                   QString::fromUtf8("ExportarPlanilla=Exportar planilla…"),
+                   QString::fromUtf8("PedirPreferencias=Pedir preferencias…"),
+                   QString::fromUtf8("Ayuda=Ayuda"), QString::fromUtf8("AcercaDe=Acerca de Tarvelo")}));
 }
 
 TEST_F(MenuWindowTest, TabOrderStartsAtTheButtonThenTheOptions) {

@@ -116,8 +116,8 @@ TEST_F(WindowFit, TheDataFolderChooser) {
 TEST_F(WindowFit, TheMenusDialogs) {
   StartedProgram started(folder.path());
   MenuWindow& menu = started.program().menu();
-  for (const char* command :
-       {"CambiarCarpeta", "Revisar", "Historial", "ImportarPlanilla", "ExportarPlanilla", "Ayuda"}) {
+  for (const char* command : {"CambiarCarpeta", "Revisar", "Historial", "ImportarPlanilla",
+                              "ExportarPlanilla", "PedirPreferencias", "Ayuda"}) {
     menu.findChild<QAction*>(QString::fromLatin1(command))->trigger();
     QWidget* window = nullptr;
     ASSERT_TRUE(WaitFor([&] {

@@ -101,21 +101,21 @@ TEST_P(UsageError, ExitsWithTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Usage, UsageError,
     ::testing::Values(
-        UsageCase{
-            "NoCommand",
-            {},
-            "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, historial, "
-            "restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
+        UsageCase{"NoCommand",
+                  {},
+                  "Falta la orden: generar, revisar, resumen, explicar, cambios, exportar, importar, "
+                  "planillas, historial, "
+                  "restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» para ver la ayuda.\n"},
         UsageCase{"UnknownCommand",
                   {"distribuir", "Prof"},
                   "Orden desconocida «distribuir»: use generar, revisar, resumen, explicar, cambios, "
-                  "exportar, importar, "
+                  "exportar, importar, planillas, "
                   "historial, restaurar, fijar, liberar o fijados.\nUse «tarvelo-cli --help» "
                   "para ver la ayuda.\n"},
         UsageCase{"MistypedCommand",
                   {"generat", "Prof"},
                   "Orden desconocida «generat»: use generar, revisar, resumen, explicar, cambios, exportar, "
-                  "importar, "
+                  "importar, planillas, "
                   "historial, restaurar, fijar, liberar o fijados. ¿Quiso decir «generar»?\nUse «tarvelo-cli "
                   "--help» para ver la ayuda.\n"},
         UsageCase{

@@ -120,6 +120,8 @@ std::string PathText(const fs::path& path) {
   return {text.begin(), text.end()};
 }
 
+fs::path PathFromUtf8(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
 // ---- Which folder is the data folder.
 
 namespace {

@@ -43,6 +43,9 @@ class ScopedPathLookups {
 // A path as text for messages (UTF-8 where the platform knows the encoding, the native
 // bytes otherwise).
 [[nodiscard]] std::string PathText(const std::filesystem::path& path);
+// The path a UTF-8 text names (a file name made from a member's name, a folder's entry), on
+// every platform: the reverse of PathText.
+[[nodiscard]] std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 // ---- Which folder is the data folder.
 //

@@ -32,6 +32,7 @@ enum class MemberChangeKind {
 };
 
 struct MemberChange {
+  int file = 0;  // which of the files read together
   int staff = 0;
   int line = 0;  // the sheet's line that counts (the last one naming the member)
   MemberChangeKind kind = MemberChangeKind::Unchanged;
@@ -46,10 +47,37 @@ struct RepeatedMember {
   int line = 0;
 };
 
+// A sheet to import: its bytes and how messages name it.
+struct SheetSource {
+  std::string label;
+  std::string bytes;
+};
+
+// The sheets `path` holds: the file itself, or every .xlsx, .ods and .csv of the folder
+// `path` (named by their file names, in name order; the owner files that Excel and
+// LibreOffice keep beside an open file left out). A file over kMaxWorkbookBytes is refused
+// before it is read. Errors: a file or the folder that cannot be read, a folder with no
+// sheet.
+struct SheetSources {
+  bool folder = false;
+  std::vector<SheetSource> sheets;
+};
+[[nodiscard]] Result<SheetSources> ReadSheetSources(const std::filesystem::path& path);
+// Several files (or one folder, or one file) chosen together: read as a folder's are, each
+// named by its file name. Errors: what ReadSheetSources gives for each.
+[[nodiscard]] Result<SheetSources> ReadSheetSources(const std::vector<std::filesystem::path>& paths);
+
+struct ImportedFile {
+  std::string label;
+  CsvPreferences sheet;  // as read; its problems are the sheet's own
+};
+
 struct PreferencesImport {
   InputLists lists;
-  CsvPreferences sheet;              // as read; its problems are the sheet's own
-  std::vector<CsvProblem> problems;  // the sheet's and the window's checks', in line order
+  bool folder = false;               // the sheets of a folder, read as one
+  std::vector<ImportedFile> files;   // in the order read
+  CsvPreferences sheet;              // the first file's, for an import of one file
+  std::vector<CsvProblem> problems;  // the sheets' and the window's checks', by file and line
   std::vector<RepeatedMember> repeated;
   std::vector<MemberChange> changes;   // members the sheet gives data for, in list order
   std::vector<int> blankMembers;       // members named with nothing given: left as saved
@@ -77,16 +105,24 @@ struct SavedSheet {
   std::vector<std::string> notices;  // what the clerk must know about the saved data (rows placed by name)
 };
 
-// Writes nothing. Errors: a list, the flag file or the store that cannot be read.
+enum class SheetFormat { Csv, Workbook };
+
+// Writes nothing. Errors: a list, the flag file or the store that cannot be read; for a
+// workbook, what WorkbookBytes gives.
 [[nodiscard]] Result<SavedSheet> SavedPreferencesCsv(const CategoryProfile& profile,
-                                                     const std::filesystem::path& appFolder);
+                                                     const std::filesystem::path& appFolder,
+                                                     SheetFormat format = SheetFormat::Csv);
 
 // The sheet of the saved preferences written to `file`, replaced whole, and nothing else.
 // Refused before anything is read when `file` is one of the data files
 // (saved/category_files.h IsCategoryFile): "El archivo <file> es uno de los archivos de
 // datos; elija otro nombre para la planilla." Errors: what SavedPreferencesCsv gives, the
 // file that could not be written.
+// A file whose name ends in ".xlsx" (in any case) is written as a workbook
+// (FormatPreferencesWorkbook); one ending in ".ods" is refused (the program writes no
+// OpenDocument); any other as CSV.
 struct ExportedSheet {
+  bool workbook = false;
   int members = 0;
   bool nothingSaved = false;
   std::vector<std::string> notices;  // as SavedSheet's
@@ -95,7 +131,7 @@ struct ExportedSheet {
                                                       const std::filesystem::path& appFolder,
                                                       const std::filesystem::path& file);
 // "Distribución de Profesores: 3 docentes escritos en <fileLabel> (UTF-8 con BOM, separado
-// por «;»)." and, when nothing was saved, a second line saying that every row is empty.
+// por «;»)." (or "(libro .xlsx)") and, when nothing was saved, a second line saying that every row is empty.
 [[nodiscard]] std::string ExportSummary(const CategoryProfile& profile, const ExportedSheet& exported,
                                         std::string_view fileLabel);
 
@@ -108,9 +144,19 @@ struct ExportedSheet {
                                                           std::string_view bytes, std::string_view fileLabel,
                                                           bool apply, const SavingChoices& choices = {},
                                                           std::string_view program = "tarvelo-cli importar");
+// The same for several sheets read as one (a folder's: `sources.folder`): their rows are
+// recorded in file order, a member named with data in two files is a problem naming both,
+// and the save, when asked for, is one, of all of them or of nothing.
+[[nodiscard]] Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
+                                                          const std::filesystem::path& appFolder,
+                                                          const SheetSources& sources, bool apply,
+                                                          const SavingChoices& choices = {},
+                                                          std::string_view program = "tarvelo-cli importar");
 
 // The report: how the sheet was read, every problem with its line, the repeated members,
-// the members added, changed (old → new) and left as saved. What was done is the caller's
+// the members added, changed (old → new) and left as saved. For a folder (`fileLabel` is
+// the folder's), first each file with how it was read and what it changes, and the
+// members' lines name their files. What was done is the caller's
 // to say (ImportOutcome).
 [[nodiscard]] std::string FormatImportReport(const CategoryProfile& profile, const PreferencesImport& import,
                                              std::string_view fileLabel);

@@ -187,6 +187,43 @@ std::optional<char> OtherSeparator(const std::vector<std::string>& titles, char 
   return std::nullopt;
 }
 
+std::string DayMonthYear(long long year, long long month, long long day) {
+  const auto two = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  return two(day) + "/" + two(month) + "/" + std::to_string(year);
+}
+
+// A workbook's date as a Spanish spreadsheet shows it ("01/03/2027"): from OpenDocument's
+// ISO text ("2027-03-01"), or from Office Open XML's serial day number (days since
+// 1899-12-30, as spreadsheets count).
+std::string DateText(const std::string& stored) {
+  if (stored.size() >= 10 && stored[4] == '-' && stored[7] == '-') {
+    try {
+      return DayMonthYear(std::stoll(stored.substr(0, 4)), std::stoll(stored.substr(5, 2)),
+                          std::stoll(stored.substr(8, 2)));
+    } catch (const std::exception&) {
+      return stored;
+    }
+  }
+  double serial = 0;
+  try {
+    serial = std::stod(stored);
+  } catch (const std::exception&) {
+    return stored;
+  }
+  if (serial < 1 || serial > 2958465) return stored;
+  // Days from 1970-01-01, then the civil date (H. Hinnant's algorithm).
+  long long z = static_cast<long long>(serial) - 25569 + 719468;
+  const long long era = z / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const long long day = doy - (153 * mp + 2) / 5 + 1;
+  const long long month = mp < 10 ? mp + 3 : mp - 9;
+  const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  return DayMonthYear(year, month, day);
+}
+
 // Reads the sheet's rows once the header is known.
 class SheetReader {
  public:
@@ -270,7 +307,8 @@ class SheetReader {
     return readable;
   }
 
-  void readRow(const CsvRecord& record, char separator) {
+  // `kinds`: each field's kind when the row is a workbook's, null for text.
+  void readRow(const CsvRecord& record, char separator, const std::vector<CellKind>* kinds = nullptr) {
     // A row that is one cell holding the separator: the sheet was opened with another
     // separator and saved so. Said once for them all, after the rows (oneCellRows).
     if (record.fields.size() == 1 && m_headerCells > 1 && IsWholeRow(record.fields.front(), separator)) {
@@ -307,6 +345,7 @@ class SheetReader {
     row.staff = found.front();
     row.entries.staff = row.staff;
     const auto member = Utf8Name(m_lists.staff[static_cast<std::size_t>(row.staff)]);
+    if (kinds) row.refusedCell = !turnsCellIsANumber(record, *kinds, member);
 
     const std::size_t problemsBefore = m_result.problems.size();
     for (int k = 0; k < 4; ++k) {
@@ -334,6 +373,31 @@ class SheetReader {
     auto split = ParseCsv(cell, {});
     return split.ok() && split->separator == separator && split->records.size() == 1 &&
            split->records.front().fields.size() == m_headerCells;
+  }
+
+  // A workbook's turns cell that holds a date or a number with decimals: a problem that names
+  // the cell (what was typed is not what the clerk meant, so it is not recorded).
+  bool turnsCellIsANumber(const CsvRecord& record, const std::vector<CellKind>& kinds,
+                          const std::string& member) {
+    const auto& position = m_positions[kTurnsColumn];
+    if (!position || *position >= kinds.size()) return true;
+    const auto kind = kinds[*position];
+    const auto text = cell(record, kTurnsColumn);
+    const auto where = "Turnos: la celda " + CellName(*position, record.row);
+    if (kind == CellKind::Date) {
+      problem(record.row, member,
+              where + " tiene una fecha (" + DateText(text) +
+                  "), no un número de turnos: escriba el número en una celda con formato de número");
+      return false;
+    }
+    if (kind == CellKind::Number && text.find_first_of(".eE") != std::string::npos) {
+      std::string shown = text;
+      std::replace(shown.begin(), shown.end(), '.', ',');
+      problem(record.row, member,
+              where + " tiene un número con decimales (" + shown + "), y los turnos son un número entero");
+      return false;
+    }
+    return true;
   }
 
   // One problem for the rows that read as a single cell (readRow), at the first of them.
@@ -429,6 +493,36 @@ bool IsBlankRecord(const CsvRecord& record) {
                      [](const std::string& field) { return Trimmed(field).empty(); });
 }
 
+// The first sheet of a workbook, read as a CSV sheet's records are.
+CsvPreferences ReadPreferencesWorkbook(const CategoryProfile& profile, const InputLists& lists,
+                                       std::string_view bytes, std::string_view fileLabel) {
+  CsvPreferences result;
+  auto workbook = ReadWorkbook(bytes, fileLabel);
+  if (!workbook) {
+    result.problems.push_back({0, {}, std::string(fileLabel) + ": " + workbook.error().reason});
+    return result;
+  }
+  result.workbook = workbook->format;
+  result.sheetName = workbook->name;
+  result.sheetCount = workbook->sheetCount;
+  SheetReader reader(profile, lists, result);
+  bool headerRead = false;
+  // No separator: a cell is a cell (a row kept whole in one cell is still found by the header).
+  constexpr char kNoSeparator = '\0';
+  for (auto& row : workbook->rows) {
+    const CsvRecord record{row.row, row.row, std::move(row.cells)};
+    if (IsBlankRecord(record)) continue;
+    if (!headerRead) {
+      if (!reader.readHeader(record, kNoSeparator)) return result;
+      headerRead = result.headerRead = true;
+      continue;
+    }
+    reader.readRow(record, kNoSeparator, &row.kinds);
+  }
+  if (!headerRead) result.problems.push_back({0, {}, "la primera hoja del libro no tiene ninguna fila"});
+  return result;
+}
+
 }  // namespace
 
 std::string PreferenceCellText(const InputLists& lists, int field, const PreferenceCell& cell) {
@@ -446,24 +540,78 @@ std::string PreferenceCellText(const InputLists& lists, int field, const Prefere
   return Utf8Name(lists.courses[static_cast<std::size_t>(value)]);
 }
 
-std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
-                                 const PreferenceTable& table) {
-  CsvSheetWriter sheet;
-  sheet.add(
-      std::vector<std::string>(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1));
+std::vector<std::vector<std::string>> PreferenceSheetRows(const CategoryProfile& profile,
+                                                          const InputLists& lists,
+                                                          const PreferenceTable& table) {
+  std::vector<std::vector<std::string>> rows;
+  rows.emplace_back(kColumnTitles.begin(), kColumnTitles.begin() + 2 + profile.fieldsPerRow - 1);
   for (int row = 0; row < table.rows(); ++row) {
     std::vector<std::string> fields{Utf8Name(lists.staff[static_cast<std::size_t>(row)])};
     for (int field = 0; field < table.fields(); ++field) {
       fields.push_back(PreferenceCellText(lists, field, table.cell(row, field)));
     }
-    sheet.add(fields);
+    rows.push_back(std::move(fields));
   }
+  return rows;
+}
+
+std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
+                                 const PreferenceTable& table) {
+  CsvSheetWriter sheet;
+  for (const auto& row : PreferenceSheetRows(profile, lists, table)) sheet.add(row);
   return sheet.bytes();
+}
+
+SheetToWrite CoursesSheet(const InputLists& lists) {
+  // Column A the regular courses, column B the optional ones (Prof), one per row.
+  SheetToWrite courses;
+  courses.name = kCoursesSheetName;
+  courses.headerRow = false;
+  const auto regular = static_cast<std::size_t>(lists.regularCourseCount);
+  const auto optional = static_cast<std::size_t>(lists.lastCourseIndex()) - regular;
+  courses.rows.resize(std::max(regular, optional));
+  for (std::size_t i = 0; i < courses.rows.size(); ++i) {
+    auto& row = courses.rows[i];
+    row.resize(2);
+    if (i < regular) row[0] = Utf8Name(lists.courses[i + 1]);
+    if (i < optional) row[1] = Utf8Name(lists.courses[regular + 1 + i]);
+  }
+  courses.hidden = true;
+  return courses;
+}
+
+SheetToWrite PreferencesSheet(const CategoryProfile& profile, std::vector<std::vector<std::string>> rows) {
+  SheetToWrite sheet;
+  sheet.name = kPreferencesSheetName;
+  sheet.rows = std::move(rows);
+  const std::string course = "Elija una materia de la lista (o deje la celda vacía para ninguna).";
+  for (int k = 0; k < kOptionCount; ++k) {
+    sheet.lists.push_back({static_cast<std::size_t>(kFirstOptionColumn + k), std::string(kCoursesSheetName),
+                           0, "Materia", "Esa materia no está en la lista. " + course});
+  }
+  if (profile.hasOptionalCourse) {
+    sheet.lists.push_back(
+        {kOptionalColumn, std::string(kCoursesSheetName), 1, "Optativa",
+         "Esa optativa no está en la lista. Elija una de la lista (o deje la celda vacía)."});
+  }
+  return sheet;
+}
+
+Result<std::string> FormatPreferencesWorkbook(const CategoryProfile& profile, const InputLists& lists,
+                                              const PreferenceTable& table) {
+  return WorkbookBytes(
+      {PreferencesSheet(profile, PreferenceSheetRows(profile, lists, table)), CoursesSheet(lists)});
 }
 
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                   std::string_view bytes, std::string_view fileLabel) {
   CsvPreferences result;
+  if (LooksLikeZip(bytes)) return ReadPreferencesWorkbook(profile, lists, bytes, fileLabel);
+  if (const auto kind = KnownNonSheetKind(bytes)) {
+    result.problems.push_back(
+        {0, {}, std::string(fileLabel) + " es " + *kind + ", no una planilla: " + std::string(kSaveAsSheet)});
+    return result;
+  }
   if (LooksLikeUtf16(bytes)) {
     result.problems.push_back({0, {}, std::string(kUtf16Sheet)});
     return result;
@@ -493,7 +641,7 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
     if (IsBlankRecord(record)) continue;
     if (!headerRead) {
       if (!reader.readHeader(record, csv->separator)) return result;
-      headerRead = true;
+      headerRead = result.headerRead = true;
       continue;
     }
     reader.readRow(record, csv->separator);

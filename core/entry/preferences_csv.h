@@ -11,6 +11,7 @@
 // place (Spanish settings use the comma for decimals, so their list separator is ';').
 // Read: UTF-8 with or without the mark, or Windows-1252; ';' or ','; quoted fields.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "data/csv.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
+#include "data/workbook.h"
+#include "data/workbook_writer.h"
 #include "entry/entry_session.h"
 #include "entry/name_index.h"
 
@@ -34,12 +37,38 @@ inline constexpr char kPreferencesCsvSeparator = kSheetSeparator;
 [[nodiscard]] std::string FormatPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                                const PreferenceTable& table);
 
+// The same sheet as rows of UTF-8 cells, the header first: what both the CSV and the
+// workbook hold.
+[[nodiscard]] std::vector<std::vector<std::string>> PreferenceSheetRows(const CategoryProfile& profile,
+                                                                        const InputLists& lists,
+                                                                        const PreferenceTable& table);
+
+// The name of the sheet of preferences in a workbook the program writes, and of its hidden
+// sheet with the courses that the option cells choose from.
+inline constexpr std::string_view kPreferencesSheetName = "Preferencias";
+inline constexpr std::string_view kCoursesSheetName = "Materias";
+
+// The sheet of preferences (`rows`, as PreferenceSheetRows gives them) as the first sheet
+// of a workbook: the header bold and frozen, the widths fitted, each option cell choosing
+// among the category's regular courses and the optativa cell among the optional ones
+// (lists on the hidden sheet «Materias»).
+[[nodiscard]] SheetToWrite PreferencesSheet(const CategoryProfile& profile,
+                                            std::vector<std::vector<std::string>> rows);
+[[nodiscard]] SheetToWrite CoursesSheet(const InputLists& lists);
+
+// The .xlsx bytes of the sheet of FormatPreferencesCsv, as PreferencesSheet lays it out.
+// Errors: what WorkbookBytes gives.
+[[nodiscard]] Result<std::string> FormatPreferencesWorkbook(const CategoryProfile& profile,
+                                                            const InputLists& lists,
+                                                            const PreferenceTable& table);
+
 // A problem of one row of the sheet, by its number as a spreadsheet shows it (0: of the sheet
 // as a whole). `member` is the staff member's name (UTF-8) when the row names one.
 struct CsvProblem {
   int line = 0;
   std::string member;
   std::string text;
+  int file = 0;  // which of the files read together (PreferencesImport::files)
 };
 
 // One data row of the sheet, its names resolved.
@@ -48,13 +77,20 @@ struct CsvPreferenceRow {
   int staff = -1;            // StaffList index; -1 when the name could not be resolved
   bool blank = true;         // no turns and no course given: nothing to record
   bool resolved = true;      // every course found; otherwise the unknown ones read as 0
+  bool refusedCell = false;  // a workbook's cell holds what no entry can be (a date as turns): not recorded
   RecordingEntries entries;  // entries.staff == staff
 };
 
 struct CsvPreferences {
   bool readAsText = false;  // the bytes were text of a known encoding, so `encoding` and `separator` say how
+  // The bytes were a workbook, read from its first sheet: which format, that sheet's name and
+  // how many sheets it has.
+  std::optional<WorkbookFormat> workbook;
+  std::string sheetName;
+  int sheetCount = 0;
   TextEncoding encoding = TextEncoding::Utf8;
   char separator = ',';
+  bool headerRead = false;                 // its columns were found: its rows could be read
   std::vector<std::string> unusedColumns;  // header cells that name no known column, as written
   // The turns, option and optional columns the sheet lacks, by title and by table field:
   // every member keeps what was saved in them (the rows' entries leave them to the caller).
@@ -64,7 +100,9 @@ struct CsvPreferences {
   std::vector<CsvProblem> problems;    // in sheet order
 };
 
-// Reads the sheet. The first non-blank record is the header: its cells are matched without
+// Reads the sheet: CSV text, or the first sheet of a .xlsx or .ods workbook (data/workbook.h),
+// whose refusals are the sheet's problem; bytes of another kind of file (a PDF, an .xls) are
+// named as what they are. The first non-blank record is the header: its cells are matched without
 // regard to case, accents, blanks and punctuation, with the usual synonyms («Nombre»,
 // «Profesor», «Cantidad de turnos», «Primera opción», «Preferencia 1», …), or as a longer
 // title that starts with one or holds it («Opción 1 (la que más prefiere)»); a docente column

@@ -300,7 +300,8 @@ void ResultsWindow::askExportFile() {
                   .filter = QStringLiteral("Planilla CSV (*.csv)"),
                   .suggestedName = SuggestedFile(m_profile, QStringLiteral(".csv")),
                   .suffix = QStringLiteral("csv"),
-                  .save = true},
+                  .save = true,
+                  .filterSuffixes = {}},
                  [this](const fs::path& chosen) {
                    const fs::path file = WithSuffix(chosen, ".csv");
                    if (exportSpreadsheet(file))
@@ -324,7 +325,8 @@ void ResultsWindow::askPdfFile() {
                              .filter = QStringLiteral("Documento PDF (*.pdf)"),
                              .suggestedName = SuggestedFile(m_profile, QStringLiteral(".pdf")),
                              .suffix = QStringLiteral("pdf"),
-                             .save = true},
+                             .save = true,
+                             .filterSuffixes = {}},
                             [this](const fs::path& chosen) {
                               const fs::path file = WithSuffix(chosen, ".pdf");
                               if (savePdf(file))

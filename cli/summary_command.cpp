@@ -62,13 +62,14 @@ class SummaryCommand final : public Command {
     if (!solved.ok()) return RefuseUnsolvable(invocation, *category, solved.error());
 
     const auto satisfaction = MeasureSatisfaction(profile, lists, table, *solved);
-    invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
+    // The sheet first: a file that cannot be written stops the command before it prints.
     if (writeCsv) {
       if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(lists, satisfaction));
           !written.ok()) {
         return fail(invocation, written.error());
       }
     }
+    invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
     return kExitOk;
   }
 

@@ -155,7 +155,7 @@ if [[ -d "$settings" ]]; then mv "$settings" "$work/settings-before"; fi
 status=0
 (cd "$installed" && "$wine" tarvelo-cli.exe revisar Prof >/dev/null 2>"$work/no-folder.txt") || status=$?
 ((status == 1)) || fail "the installed tarvelo-cli.exe revisar Prof without a data folder ended with $status, not 1"
-grep -q -- '--folder' "$work/no-folder.txt" || fail "the installed tarvelo-cli.exe did not ask for --folder: $(cat "$work/no-folder.txt")"
+grep -q -- '--carpeta' "$work/no-folder.txt" || fail "the installed tarvelo-cli.exe did not ask for --carpeta: $(cat "$work/no-folder.txt")"
 # The clerk's copy of the sample, as the window program's chooser makes it.
 clerk=$work/Documentos/Tarvelo
 mkdir -p "$clerk" && cp -r "$installed/ejemplo"/. "$clerk/" && chmod -R u+w "$clerk"

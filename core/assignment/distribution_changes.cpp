@@ -85,8 +85,9 @@ std::string Uncovered(long long turns) {
 template <class T, class Line>
 void Section(std::string& out, std::string_view heading, const std::vector<const T*>& items, Line line) {
   if (items.empty()) return;
-  out += "\n" + std::string(heading) + " (" + std::to_string(items.size()) + "):\n";
-  for (const T* item : items) out += "  " + line(*item) + "\n";
+  // Appended piece by piece: on «"\n" + string&&» GCC 12 warns of an overlap, wrongly (GCC bug 105329).
+  (out += "\n") += std::string(heading) + " (" + std::to_string(items.size()) + "):\n";
+  for (const T* item : items) (out += "  ") += line(*item) + "\n";
 }
 
 }  // namespace

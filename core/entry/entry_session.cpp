@@ -117,6 +117,7 @@ CommandOutcome EntrySession::open() {
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
+  if (stopping()) return CommandOutcome::NotRun;  // the largest lists take a while: Ctrl+C is heard here
   // A warning, not a result: the command line writes it to standard error.
   if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty())
     m_toolkit.showNotice(warnings);
@@ -236,6 +237,7 @@ CommandOutcome EntrySession::generate() {
     message(Fill(kSolverRefusedTemplate, fixed.error().message()));
     return CommandOutcome::Refused;
   }
+  if (stopping()) return CommandOutcome::NotRun;
   if (auto saved = save(/*replacesReport=*/true); !saved) return saveFailed(saved.error());
   if (stopping()) return CommandOutcome::NotRun;
 

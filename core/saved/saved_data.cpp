@@ -448,11 +448,14 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   }
 
   // A line's own problems count where a member takes its row, and, read by position,
-  // within the staff list's length.
+  // within the staff list's length. (Marked once: a search per row took seconds at the
+  // largest lists, in which Ctrl+C went unheard.)
+  std::vector<bool> taken(static_cast<std::size_t>(stored.rows()), false);
+  for (const int row : placement.storedRowOf) {
+    if (row >= 0 && row < stored.rows()) taken[static_cast<std::size_t>(row)] = true;
+  }
   for (int row = 0; row < stored.rows(); ++row) {
-    const bool taken = std::find(placement.storedRowOf.begin(), placement.storedRowOf.end(), row) !=
-                       placement.storedRowOf.end();
-    if (!taken && (placement.byName || row >= staffCount)) continue;
+    if (!taken[static_cast<std::size_t>(row)] && (placement.byName || row >= staffCount)) continue;
     for (const auto& problem : (*lines)[static_cast<std::size_t>(row)].problems) {
       if (!log.refuse(problem)) return std::nullopt;
     }

@@ -115,9 +115,28 @@ installed_folders() {  # every folder it makes there, deepest first
   done
   echo '!macroend'
 } >"$work/sample_files.nsh"
+# Same sources, same installer as far as NSIS allows: its files go in one order (a `File /r`
+# takes the folder's listing order, which differs between file systems), with the commit's
+# times, which the installer keeps for each file.
+sample_tree=$work/ejemplo
+cp -r examples "$sample_tree"
+chmod -R u=rwX,go=rX "$program_tree" "$sample_tree"
+find "$program_tree" "$sample_tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+file_list() {  # file_list <folder> <its place below $INSTDIR>: a SetOutPath and a File per file, sorted
+  local from=$1 to=$2 file dir
+  (cd "$from" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while read -r file; do
+    dir=$(dirname "$file")
+    [[ "$dir" == . ]] && dir="" || dir="\\${dir//\//\\}"
+    echo "SetOutPath \"\$INSTDIR$to$dir\""
+    echo "File \"$from/$file\""
+  done
+}
+file_list "$program_tree" "" >"$work/program_files.nsh"
+file_list "$sample_tree" '\ejemplo' >"$work/sample_list.nsh"
 makensis -V2 -NOCD \
-  -DVERSION="$version" -DPROGRAMS="$program_tree" -DSAMPLE="$PWD/examples" -DICON="$PWD/app/resources/tarvelo.ico" \
-  -DSAMPLE_FILES="$work/sample_files.nsh" -DUNINSTALL_LIST="$work/uninstall.nsh" -DOUTFILE="$work/$installer_name" \
+  -DVERSION="$version" -DPROGRAM_FILES="$work/program_files.nsh" -DSAMPLE_LIST="$work/sample_list.nsh" \
+  -DICON="$PWD/app/resources/tarvelo.ico" -DSAMPLE_FILES="$work/sample_files.nsh" \
+  -DUNINSTALL_LIST="$work/uninstall.nsh" -DOUTFILE="$work/$installer_name" \
   cmake/windows/installer.nsi
 
 # data_sums <folder>: the checksum of every file there that the installer does not put in.

@@ -20,8 +20,9 @@
 # tarvelo.exe's first start, under Xvfb, asks for the data folder; an install over the data
 # an earlier version kept beside the programs (which must stay as they are); and a silent
 # uninstall (the installed files go, the data stay). The zip is unpacked and its
-# tarvelo-cli.exe generates the same report on its own folder. Same sources, same zip:
-# every time stamp is the last commit's.
+# tarvelo-cli.exe generates the same report on its own folder. Same sources, same packages:
+# every time stamp is the last commit's, the zip's entries and the installer's files come in
+# one sorted order, and the programs hold no build path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -234,5 +235,5 @@ echo "installer: installing again over data beside the programs and uninstalling
 
 mkdir -p "$dist"
 mv "$work/$zip_name" "$work/$installer_name" "$dist/"
-sha256sum "$dist/$zip_name"
+sha256sum "$dist/$zip_name" "$dist/$installer_name"
 ls -l "$dist/$zip_name" "$dist/$installer_name"

@@ -21,12 +21,7 @@ while getopts "n:r:" option; do
   esac
 done
 
-build=${TARVELO_BENCH_BUILD_DIR:-build/bench}
-jobs=${TARVELO_BENCH_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_GUI=OFF \
-  -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target tarvelo-cli tarvelo_make_department -j "$jobs" >/dev/null
-cli="$build/cli/tarvelo-cli"
+source scripts/bench_programs.sh  # $build, $cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -8,27 +8,17 @@
 # exit status (130: stopped; 0: it had passed the point of no return and finished), and the
 # longest. Builds in Release (build/bench, or TARVELO_BENCH_BUILD_DIR).
 #
-# Usage: scripts/bench_interrupt.sh [-b BUSY] [-k CORE] [-c "Prof JtpAy1 AySeg"]
+# Usage: scripts/bench_interrupt.sh [BUSY [CORE [CATEGORY...]]]
+#   BUSY 1 by default, CORE the machine's last, every category
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-busy=1
-core=$(($(nproc) - 1))
-categories="Prof JtpAy1 AySeg"
-while getopts "b:k:c:" option; do
-  case $option in
-    b) busy=$OPTARG ;;
-    k) core=$OPTARG ;;
-    c) categories=$OPTARG ;;
-    *) echo "usage: $0 [-b BUSY] [-k CORE] [-c CATEGORIES]" >&2; exit 2 ;;
-  esac
-done
+busy=${1:-1}
+core=${2:-$(($(nproc) - 1))}
+categories=${*:3}
+categories=${categories:-Prof JtpAy1 AySeg}
 
-build=${TARVELO_BENCH_BUILD_DIR:-build/bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_GUI=OFF \
-  -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target tarvelo-cli tarvelo_make_department -j "$(nproc)" >/dev/null
-cli="$build/cli/tarvelo-cli"
+source scripts/bench_programs.sh  # $build, $cli
 
 work=$(mktemp -d)
 loads=()

@@ -2,7 +2,7 @@
 
 // What every tarvelo-cli command shares: the exit statuses, the invocation a command runs
 // with, and the interface each command implements in its own source file. main.cpp lists
-// the commands (commands.h) and adds the arguments they all take: CATEGORY and --folder.
+// the commands (commands.h) and adds the arguments they all take: CATEGORY and --carpeta.
 
 #include <filesystem>
 #include <memory>
@@ -33,7 +33,7 @@ struct Invocation {
 class Command {
  public:
   virtual ~Command() = default;
-  // Adds the command's own arguments and options; CATEGORY and --folder are already there.
+  // Adds the command's own arguments and options; CATEGORY and --carpeta are already there.
   virtual void addArguments(CLI::App& command) = 0;
   // Runs once the arguments are parsed; returns the exit status.
   [[nodiscard]] virtual int run(const Invocation& invocation) = 0;

@@ -14,6 +14,7 @@
 #include "entry/fixed_placement_edits.h"
 #include "saved/category_lock.h"
 #include "saved/saved_data.h"
+#include "whole_number.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -56,7 +57,8 @@ class FijarCommand final : public Command {
         ->type_name("TEXTO")
         ->required();
     command.add_option("--turnos", m_turns, "Los turnos del docente en la materia (1 si no se dice)")
-        ->type_name("N");
+        ->type_name("N")
+        ->check(WholeNumber(1, 32767));
     AddConfirm(command, m_confirm);
   }
 

@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "data/name_folding.h"
 #include "data/remembered_folder.h"
 #include "data/wording.h"
+#include "interrupt.h"
 #include "platform.h"
 
 namespace tarvelo::cli {
@@ -71,23 +71,62 @@ const CategoryProfile* FindCategory(std::string_view text) {
   return nullptr;
 }
 
+// The argument every command takes first, and the option that names the data folder (its
+// earlier English name still taken, for the scripts that use it).
+constexpr std::string_view kCategory = "CATEGORÍA";
+constexpr std::string_view kFolderOption = "--carpeta";
+
 std::string CommonFooter() {
-  return "CATEGORIA es " + CategoryNames() +
-         ". Sin --folder, la carpeta de datos es la del programa si tiene las listas del departamento; si "
-         "no, "
-         "la última elegida en la ventana de Tarvelo.\n"
-         "Salida: 0 si todo anduvo bien, 1 si hay un problema en los datos o en un archivo, "
-         "2 si la orden está mal escrita.";
+  return std::string(kCategory) + " es " + CategoryNames() + ". Sin " + std::string(kFolderOption) +
+         ", la carpeta de datos es la del programa si tiene las listas del departamento; si no, la última "
+         "elegida en la ventana de Tarvelo.\n"
+         "Estado de salida: 0 si todo anduvo bien, 1 si hay un problema en los datos o en un archivo, "
+         "2 si la orden está mal escrita, " +
+         std::to_string(kExitInterrupted) + " si se detuvo con Ctrl+C.";
 }
 
-// The help lists each command by its Spanish name alone: the English aliases are for the
-// scripts that already use them.
+// Characters on screen of UTF-8 text: its bytes but the continuation ones.
+std::size_t ScreenWidth(std::string_view utf8) {
+  std::size_t width = 0;
+  for (const char c : utf8) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return width;
+}
+
+// The help lists each command by its Spanish name alone and each option by its short names
+// and first long name: the English aliases are for the scripts that already use them.
+// Columns are counted in characters, not bytes, so that «CATEGORÍA» lines up.
 class SpanishFormatter final : public CLI::Formatter {
  public:
   std::string make_subcommand(const CLI::App* sub) const override {
-    std::stringstream out;
-    CLI::detail::format_help(out, sub->get_display_name(false), sub->get_description(), column_width_);
-    return out.str();
+    return helpLine(sub->get_display_name(false), sub->get_description());
+  }
+  std::string make_option(const CLI::Option* option, bool isPositional) const override {
+    return helpLine(make_option_name(option, isPositional) + make_option_opts(option),
+                    make_option_desc(option));
+  }
+  std::string make_option_name(const CLI::Option* option, bool isPositional) const override {
+    if (isPositional || option->get_lnames().empty())
+      return CLI::Formatter::make_option_name(option, isPositional);
+    std::string names;
+    for (const auto& name : option->get_snames()) names += "-" + name + ",";
+    return names + "--" + option->get_lnames().front();
+  }
+
+ private:
+  // "  NAME      description", the description at the column, or on the next line when the
+  // name reaches it.
+  [[nodiscard]] std::string helpLine(const std::string& name, const std::string& description) const {
+    std::string line = "  " + name;
+    const auto width = ScreenWidth(line);
+    if (!description.empty()) {
+      line += width < column_width_ ? std::string(column_width_ - width, ' ')
+                                    : "\n" + std::string(column_width_, ' ');
+      for (const char c : description) {
+        line += c;
+        if (c == '\n') line += std::string(column_width_, ' ');
+      }
+    }
+    return line + "\n";
   }
 };
 
@@ -120,11 +159,28 @@ std::string AsPhrase(std::string description) {
   return description;
 }
 
+// `name` as the user typed it among `typed`: an option called by an alias is named so.
+std::string TypedName(const std::string& name, const CLI::App* command,
+                      const std::vector<std::string>& typed) {
+  const auto* option = command == nullptr ? nullptr : command->get_option_no_throw(name);
+  if (option == nullptr) return name;
+  for (const auto& word : typed) {
+    const auto spelled = word.substr(0, word.find('='));
+    if (spelled.rfind("--", 0) == 0 && option->check_name(spelled)) return spelled;
+  }
+  return name;
+}
+
 // The CLI11 errors that can still reach us (extras are collected, not thrown), in Spanish,
-// naming the argument and what it takes. `command` is the command being read, or null.
-std::string ParseErrorText(const CLI::ParseError& error, const CLI::App* command) {
+// naming the argument as typed and what it takes. `command` is the command being read, or null.
+std::string ParseErrorText(const CLI::ParseError& error, const CLI::App* command,
+                           const std::vector<std::string>& typed) {
   const std::string what = error.what();
-  const auto option = what.substr(0, what.find_first_of(": "));
+  const auto option = TypedName(what.substr(0, what.find_first_of(": ")), command, typed);
+  // "--turnos: espera un número entero de 1 a 32767: «dos»", from the option's validator.
+  if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr && option.rfind("--", 0) == 0) {
+    return option + " " + what.substr(what.find(": ") + 2) + ".";
+  }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && option.rfind("--", 0) == 0) {
     if (what.find("At Most") != std::string::npos) return "La opción " + option + " se dio más de una vez.";
     return "Falta el valor de la opción " + option + ".";
@@ -142,8 +198,10 @@ std::string ParseErrorText(const CLI::ParseError& error, const CLI::App* command
       const auto name = what.substr(what.find(": ") + 2, at - what.find(": ") - 2);
       const auto value = what.substr(at + 3);
       if (const auto* wrong = command->get_option_no_throw(name)) {
-        // Every option with a value takes text; only a flag can fail to read its value.
-        if (!wrong->get_positional()) return "La opción " + name + " no lleva valor: se escribe sola.";
+        // Options with a number check it first (WholeNumber); here only a flag's value is left.
+        if (!wrong->get_positional()) {
+          return "La opción " + TypedName(name, command, typed) + " no lleva valor: se escribe sola.";
+        }
         return name + " debe ser un número entero (" + AsPhrase(wrong->get_description()) + "), no " +
                QuotedUtf8(value) + ".";
       }
@@ -158,7 +216,7 @@ class Program {
     UseSpanishHelp(m_app);
     m_app.allow_extras();
     m_app.require_subcommand(0, 1);
-    m_app.set_version_flag("--version", std::string(kProgramName) + " " + std::string(kVersion),
+    m_app.set_version_flag("--version,--versión", std::string(kProgramName) + " " + std::string(kVersion),
                            "Muestra la versión del programa y termina");
     m_app.footer(CommonFooter() + "\nUse «tarvelo-cli ORDEN --help» para la ayuda de cada orden.");
     for (const auto& entry : kCommands) addCommand(entry);
@@ -178,12 +236,12 @@ class Program {
       std::cout << version.what() << "\n";
       return kExitOk;
     } catch (const CLI::RequiredError& error) {
-      if (error.what() == kCategory + " is required") {
+      if (error.what() == std::string(kCategory) + " is required") {
         return usageError("Falta la categoría: " + CategoryNames() + ".");
       }
-      return usageError(ParseErrorText(error, chosenApp()));
+      return usageError(ParseErrorText(error, chosenApp(), m_typed));
     } catch (const CLI::ParseError& error) {
-      return usageError(ParseErrorText(error, chosenApp()));
+      return usageError(ParseErrorText(error, chosenApp(), m_typed));
     }
     try {
       return runChosenCommand(argv[0]);
@@ -195,8 +253,6 @@ class Program {
  private:
   static constexpr std::string_view kDescription =
       "Tarvelo sin ventanas: genera, revisa y resume la distribución de una categoría.";
-
-  inline static const std::string kCategory = "CATEGORIA";
 
   struct Registered {
     CLI::App* app;
@@ -215,14 +271,15 @@ class Program {
   void addCommand(const CommandEntry& entry) {
     auto* sub = m_app.add_subcommand(std::string(entry.name), std::string(entry.description));
     if (!entry.alias.empty()) sub->alias(std::string(entry.alias));
+    sub->ignore_case();  // «Generar» as «generar», as categories are taken
     sub->allow_extras();
     sub->group("Órdenes");
     sub->footer(CommonFooter());
     UseSpanishHelp(*sub);
-    sub->add_option(kCategory, m_arguments.category, "La categoría: " + CategoryNames())
+    sub->add_option(std::string(kCategory), m_arguments.category, "La categoría: " + CategoryNames())
         ->type_name("")
         ->required();
-    sub->add_option("--folder", m_arguments.folder,
+    sub->add_option(std::string(kFolderOption) + ",--folder", m_arguments.folder,
                     "La carpeta de datos (por omisión, la del programa o la última elegida)")
         ->type_name("CARPETA");
     auto command = entry.make();
@@ -256,12 +313,15 @@ class Program {
     return chosen->command->run(invocation);
   }
 
-  // The data folder, or nullopt after saying on stderr why there is none: --folder, else
+  // The data folder, or nullopt after saying on stderr why there is none: --carpeta, else
   // the program's folder when it holds the lists, else the one last chosen in the window.
   std::optional<fs::path> dataFolder(const CLI::App* command, const char* argv0) const {
     DataFolderCandidates candidates;
-    if (command->count("--folder") > 0) {
-      if (m_arguments.folder.empty()) throw UsageError{"La opción --folder necesita una carpeta."};
+    const std::string option(kFolderOption);
+    if (command->count(option) > 0) {
+      if (m_arguments.folder.empty()) {
+        throw UsageError{"La opción " + TypedName(option, command, m_typed) + " necesita una carpeta."};
+      }
       candidates.commandLine = PathFromUtf8(m_arguments.folder);
     } else {
       candidates.programFolder = ProgramFolder(argv0);
@@ -271,7 +331,8 @@ class Program {
     if (!chosen) {
       std::cerr
           << "No se encontraron las listas del departamento junto al programa ni en una carpeta elegida "
-             "en Tarvelo; indique la carpeta de datos con --folder.\n";
+             "en Tarvelo; indique la carpeta de datos con "
+          << kFolderOption << ".\n";
       return std::nullopt;
     }
     if (const auto checked = CheckDataFolder(chosen->folder); !checked) {

@@ -1,6 +1,9 @@
-// `tarvelo-cli restaurar CATEGORY N`: brings back copy N of `tarvelo-cli historial` (the
-// store, flag, listing and row names, and the report when the copy has one), after keeping
-// what is there now as a new copy. Takes the category's lock, as a window does.
+// `tarvelo-cli restaurar CATEGORY N [--confirmar]`: brings back copy N of `tarvelo-cli
+// historial` (the store, flag, listing and row names, and the report when the copy has one),
+// after keeping what is there now as a new copy. Takes the category's lock, as a window does.
+// A copy that lacks the data of members saved now takes them out of the saved data (they
+// stay in the history): as the saving commands do before rows leave the store, it asks for
+// --confirmar first.
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -13,6 +16,17 @@
 
 namespace tarvelo::cli {
 namespace {
+
+// Members with data saved now and none in `generation`; 0 when either side cannot be read
+// as rows (the restore then says what it cannot read, or brings back readable data).
+int MembersTheCopyLacks(const CategoryProfile& profile, const std::filesystem::path& folder,
+                        const Generation& generation) {
+  const auto now = ReadCurrentFiles(profile, folder, false);
+  const auto copy = ReadGeneration(generation);
+  if (!now.ok() || !copy.ok()) return 0;
+  const auto change = CompareGenerations(profile, *now, *copy);
+  return change.readable ? change.cleared : 0;
+}
 
 // "está vacío", "hay solo la 1", "hay de la 1 a la 3": the copies one can ask for.
 std::string CopiesThereAre(std::size_t count) {
@@ -27,6 +41,9 @@ class RestaurarCommand final : public Command {
     command.add_option("N", m_number, "El número de la copia, como lo muestra «tarvelo-cli historial»")
         ->type_name("")
         ->required();
+    command.add_flag("--confirmar", m_confirm,
+                     "Restaura aunque la copia no tenga los datos de docentes que están guardados ahora "
+                     "(quedan en el historial)");
   }
 
   int run(const Invocation& invocation) override {
@@ -38,8 +55,16 @@ class RestaurarCommand final : public Command {
                      << profile.keyName << "» las muestra.\n";
       return kExitDataError;
     }
-    std::string takenOver;
     const auto& generation = generations[static_cast<std::size_t>(m_number - 1)];
+    if (const int lacking = MembersTheCopyLacks(profile, invocation.folder, generation);
+        lacking > 0 && !m_confirm) {
+      invocation.err << "La copia " << m_number << " no tiene los datos de " << lacking
+                     << (lacking == 1 ? " docente que está guardado" : " docentes que están guardados")
+                     << " ahora: al restaurarla salen de los datos guardados (quedan en el historial).\n"
+                     << "No se restauró nada. Para restaurar igual, repita la orden con --confirmar.\n";
+      return kExitDataError;
+    }
+    std::string takenOver;
     auto restored = RestoreCopy(profile, invocation.folder, generation, "tarvelo-cli restaurar", &takenOver);
     if (!takenOver.empty()) invocation.err << takenOver << "\n";
     if (!restored.ok()) {
@@ -52,6 +77,7 @@ class RestaurarCommand final : public Command {
 
  private:
   int m_number = 0;
+  bool m_confirm = false;
 };
 
 }  // namespace

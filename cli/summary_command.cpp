@@ -4,6 +4,7 @@
 // get their first choice. With --csv, also one row per assigned turn for spreadsheets.
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <system_error>
 
 #include "assignment/distribution_solver.h"
@@ -14,6 +15,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data_files.h"
+#include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
 #include "saved/saved_data.h"
@@ -54,21 +56,38 @@ class SummaryCommand final : public Command {
     const auto fixed = LoadFixedPlacements(invocation, *category);
     if (!fixed) return kExitDataError;
 
+    // Ctrl+C stops the solve at its next pass, as in `generar`; a sheet being written is finished.
+    const InterruptGuard interrupt;
+    struct Interrupted {};
     PassProgress progress(invocation.err, invocation.showProgress);
-    auto solved = SolveDistribution(
-        profile, lists, table, [&progress](PassEvent event) { progress.passed(event); }, *fixed);
+    std::optional<Result<SolveOutcome>> solvedOrStopped;
+    try {
+      solvedOrStopped = SolveDistribution(
+          profile, lists, table,
+          [&progress](PassEvent event) {
+            if (InterruptGuard::requested()) throw Interrupted{};
+            progress.passed(event);
+          },
+          *fixed);
+    } catch (const Interrupted&) {
+      progress.clear();
+      invocation.err << "Interrumpido: el resumen quedó sin terminar; no se escribió ningún archivo.\n";
+      return kExitInterrupted;
+    }
+    auto& solved = *solvedOrStopped;
     if (solved.ok()) progress.finish();
     progress.clear();
     if (!solved.ok()) return RefuseUnsolvable(invocation, *category, solved.error());
 
     const auto satisfaction = MeasureSatisfaction(profile, lists, table, *solved);
-    invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
+    // The sheet first: a file that cannot be written stops the command before it prints.
     if (writeCsv) {
       if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(lists, satisfaction));
           !written.ok()) {
         return fail(invocation, written.error());
       }
     }
+    invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
     return kExitOk;
   }
 

@@ -73,6 +73,9 @@ endif()
 install(TARGETS ${tarvelo_programs} RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
+# What the folder needs (Qt 6, the windows' typeface) and which files are the department's.
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/leeme.txt" DESTINATION . RENAME "LÉAME.txt" COMPONENT portable
+  EXCLUDE_FROM_ALL)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/guia/" DESTINATION guia COMPONENT portable EXCLUDE_FROM_ALL
   FILES_MATCHING ${tarvelo_guide_files})
 
@@ -94,6 +97,8 @@ else()
   set(CPACK_GENERATOR "ZIP")  # the portable folder alone
 endif()
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake")
+# Same sources, same bytes: the files' times are SOURCE_DATE_EPOCH's (cmake/Reproducible.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackagingSameBytes.cmake")
 
 # .deb: the system layout; libraries found by dpkg-shlibdeps (Qt 6 Widgets, Gui, Core and the
 # C++ runtime), plus the Qt platform plugins, without which no window can open.
@@ -102,7 +107,9 @@ set(CPACK_DEBIAN_PACKAGE_NAME "tarvelo")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "education")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The windows are laid out for Liberation's metrics (app/look.cpp): with another typeface
+# their labels wrap.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 # .tar.gz: the portable folder (cmake/PackagingPerGenerator.cmake names it).

@@ -2,11 +2,13 @@
 # Makes the .deb from a build and checks it without installing it: the machine's packages
 # are never touched. The package is unpacked with dpkg-deb into a temporary root, where
 #  - its control data name the package, its version (the changelog's), the project's
-#    maintainer and the Qt 6 packages it needs, and its checksums match its files;
+#    maintainer, the Qt 6 packages it needs and the windows' typeface, and its checksums
+#    match its files;
 #  - the programs, the menu entry, the icon, the sample, the guide, the manual pages, the
 #    copyright file and the changelog are where Debian keeps them;
-#  - the unpacked tarvelo-cli runs (its --help, and revisar on a copy of the sample) and the
-#    unpacked tarvelo finds every library it needs;
+#  - the unpacked tarvelo-cli runs (its --help, and revisar on a copy of the sample), the
+#    unpacked tarvelo finds every library it needs and answers --version and --help on the
+#    terminal without a display;
 #  - desktop-file-validate accepts the menu entry and lintian finds nothing to say.
 #   deb_test.sh <build folder>
 set -euo pipefail
@@ -35,7 +37,7 @@ version=$(sed -n 's/^project(Tarvelo VERSION \([0-9.]*\).*/\1/p' "$source/CMakeL
 [[ "$(field Version)" == "$version" ]] || fail "the package's version is $(field Version), the project's $version"
 maintainer=$(field Maintainer)
 [[ "$maintainer" == *@* && "$maintainer" != *localhost* ]] || fail "the maintainer's address is not the project's: $maintainer"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libminizip1 libexpat1 libxlsxwriter4; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation libminizip1 libexpat1 libxlsxwriter4; do
   field Depends | grep -q "\<$needed\>" || fail "the package does not depend on $needed"
 done
 root=$work/root control=$work/control
@@ -59,9 +61,15 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 grep -q '^Uso: tarvelo-cli' "$work/help.txt" || fail "tarvelo-cli --help printed no usage"
 cp -r "$root/usr/share/tarvelo/ejemplo" "$work/datos"
 chmod -R u+w "$work/datos"
-(cd "$work" && "$root/usr/bin/tarvelo-cli" revisar Prof --folder datos >/dev/null) ||
+(cd "$work" && "$root/usr/bin/tarvelo-cli" revisar Prof --carpeta datos >/dev/null) ||
   fail "the unpacked tarvelo-cli revisar on the packaged sample failed"
 if ldd "$root/usr/bin/tarvelo" | grep 'not found'; then fail "tarvelo needs libraries that are not there"; fi
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+[[ "$("${no_display[@]}" "$root/usr/bin/tarvelo" --version 2>&1)" == "tarvelo $version" ]] ||
+  fail "the unpacked tarvelo --version did not print its version without a display"
+"${no_display[@]}" "$root/usr/bin/tarvelo" --help >"$work/gui-help.txt" 2>&1 &&
+  grep -q '^Uso: tarvelo \[CARPETA\]' "$work/gui-help.txt" ||
+  fail "the unpacked tarvelo --help did not print its usage without a display: $(cat "$work/gui-help.txt")"
 
 # ---- Debian's own checks.
 desktop-file-validate "$root/usr/share/applications/tarvelo.desktop" || fail "the menu entry is not valid"

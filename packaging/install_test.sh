@@ -118,7 +118,7 @@ mkdir "$work/unpacked"
 tar -xzf "$work/packages"/tarvelo-*-portable.tar.gz -C "$work/unpacked"
 portable=$(echo "$work/unpacked"/tarvelo-*-portable)
 for file in tarvelo tarvelo-cli Profes.txt Teoricas.txt OptNoReg.txt JtpAy1.txt AySeg.txt Practicas.txt DatosAux/claveprof.txt \
-  guia/index.html; do
+  guia/index.html LÉAME.txt; do
   [[ -e "$portable/$file" ]] || fail "not in the portable folder: $file"
 done
 rm -rf "$work/by-build"

@@ -24,11 +24,8 @@ while getopts "n:s:c:" option; do
   esac
 done
 
-build=${TARVELO_BENCH_BUILD_DIR:-build/bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVELO_BUILD_GUI=OFF \
-  -DTARVELO_BUILD_TESTS=ON -DTARVELO_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --target tarvelo-cli tarvelo_make_department -j "$(nproc)" >/dev/null
-cli="$build/cli/tarvelo-cli"
+. scripts/bench_common.sh
+bench_build tarvelo-cli tarvelo_make_department  # $build, $cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -20,8 +20,9 @@
 # tarvelo.exe's first start, under Xvfb, asks for the data folder; an install over the data
 # an earlier version kept beside the programs (which must stay as they are); and a silent
 # uninstall (the installed files go, the data stay). The zip is unpacked and its
-# tarvelo-cli.exe generates the same report on its own folder. Same sources, same zip:
-# every time stamp is the last commit's.
+# tarvelo-cli.exe generates the same report on its own folder. Same sources, same packages:
+# every time stamp is the last commit's, the zip's entries and the installer's files come in
+# one sorted order, and the programs hold no build path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -115,9 +116,28 @@ installed_folders() {  # every folder it makes there, deepest first
   done
   echo '!macroend'
 } >"$work/sample_files.nsh"
+# Same sources, same installer as far as NSIS allows: its files go in one order (a `File /r`
+# takes the folder's listing order, which differs between file systems), with the commit's
+# times, which the installer keeps for each file.
+sample_tree=$work/ejemplo
+cp -r examples "$sample_tree"
+chmod -R u=rwX,go=rX "$program_tree" "$sample_tree"
+find "$program_tree" "$sample_tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+file_list() {  # file_list <folder> <its place below $INSTDIR>: a SetOutPath and a File per file, sorted
+  local from=$1 to=$2 file dir
+  (cd "$from" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while read -r file; do
+    dir=$(dirname "$file")
+    [[ "$dir" == . ]] && dir="" || dir="\\${dir//\//\\}"
+    echo "SetOutPath \"\$INSTDIR$to$dir\""
+    echo "File \"$from/$file\""
+  done
+}
+file_list "$program_tree" "" >"$work/program_files.nsh"
+file_list "$sample_tree" '\ejemplo' >"$work/sample_list.nsh"
 makensis -V2 -NOCD \
-  -DVERSION="$version" -DPROGRAMS="$program_tree" -DSAMPLE="$PWD/examples" -DICON="$PWD/app/resources/tarvelo.ico" \
-  -DSAMPLE_FILES="$work/sample_files.nsh" -DUNINSTALL_LIST="$work/uninstall.nsh" -DOUTFILE="$work/$installer_name" \
+  -DVERSION="$version" -DPROGRAM_FILES="$work/program_files.nsh" -DSAMPLE_LIST="$work/sample_list.nsh" \
+  -DICON="$PWD/app/resources/tarvelo.ico" -DSAMPLE_FILES="$work/sample_files.nsh" \
+  -DUNINSTALL_LIST="$work/uninstall.nsh" -DOUTFILE="$work/$installer_name" \
   cmake/windows/installer.nsi
 
 # data_sums <folder>: the checksum of every file there that the installer does not put in.
@@ -156,7 +176,7 @@ if [[ -d "$settings" ]]; then mv "$settings" "$work/settings-before"; fi
 status=0
 (cd "$installed" && "$wine" tarvelo-cli.exe revisar Prof >/dev/null 2>"$work/no-folder.txt") || status=$?
 ((status == 1)) || fail "the installed tarvelo-cli.exe revisar Prof without a data folder ended with $status, not 1"
-grep -q -- '--folder' "$work/no-folder.txt" || fail "the installed tarvelo-cli.exe did not ask for --folder: $(cat "$work/no-folder.txt")"
+grep -q -- '--carpeta' "$work/no-folder.txt" || fail "the installed tarvelo-cli.exe did not ask for --carpeta: $(cat "$work/no-folder.txt")"
 # The clerk's copy of the sample, as the window program's chooser makes it.
 clerk=$work/Documentos/Tarvelo
 mkdir -p "$clerk" && cp -r "$installed/ejemplo"/. "$clerk/" && chmod -R u+w "$clerk"
@@ -216,5 +236,5 @@ echo "installer: installing again over data beside the programs and uninstalling
 
 mkdir -p "$dist"
 mv "$work/$zip_name" "$work/$installer_name" "$dist/"
-sha256sum "$dist/$zip_name"
+sha256sum "$dist/$zip_name" "$dist/$installer_name"
 ls -l "$dist/$zip_name" "$dist/$installer_name"

@@ -9,9 +9,14 @@ cd "$(dirname "$0")/.."
 
 data=${1:-"$HOME/Tarvelo"}
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No hay pantalla: Tarvelo es un programa de escritorio; ábralo en una sesión gráfica." >&2
-  echo "La línea de órdenes no la necesita: cmake --preset release && cmake --build --preset release --target tarvelo-cli," >&2
-  echo "y luego build/release/cli/tarvelo-cli --help." >&2
+  # What works here instead: the command line alone, which needs neither a display nor Qt.
+  {
+    echo "No hay pantalla: la ventana de Tarvelo necesita una sesión gráfica; ábrala desde una."
+    echo "La línea de órdenes (tarvelo-cli) no la necesita. En esta máquina, desde $PWD:"
+    echo "  bash scripts/setup.sh cli"
+    echo "  cmake --preset cli && cmake --build --preset cli"
+    echo "  build/cli/cli/tarvelo-cli --help"
+  } >&2
   exit 1
 fi
 

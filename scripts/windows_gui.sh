@@ -27,7 +27,22 @@ triplet=x86_64-w64-mingw32
 source scripts/debian_sources.sh
 fetch_qt_source() { fetch_debian_sources "$cache" "qt6-base=$qt_version"; }
 
+# Qt's own output (some 17,000 lines) goes to a log, named before it starts and shown in
+# part when a step fails.
 build_qt() {
+  local log=$cache/qt-build.log
+  mkdir -p "$cache"
+  echo "Compilando Qt 6 para Windows (una vez por máquina); su salida va a $log" >&2
+  # As a job of its own, so that its first failing step ends it (set -e does not act in a
+  # function called as an if's condition).
+  build_qt_steps >"$log" 2>&1 &
+  if ! wait "$!"; then
+    tail -n 40 "$log" >&2
+    echo "La compilación de Qt para Windows falló; su salida completa está en $log" >&2
+    exit 1
+  fi
+}
+build_qt_steps() {
   [[ -d "$cache/src" ]] && compgen -G "$cache/src/qt6-base-*/CMakeLists.txt" >/dev/null || fetch_qt_source
   local src
   src=$(compgen -G "$cache/src/qt6-base-*/CMakeLists.txt" | head -1)

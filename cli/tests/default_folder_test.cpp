@@ -105,7 +105,7 @@ TEST_F(DataFolderRule, WithNoListsAndNothingRememberedItSaysToGiveAFolder) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
               "No se encontraron las listas del departamento junto al programa ni en una carpeta elegida en "
-              "Tarvelo; indique la carpeta de datos con --folder.\n");
+              "Tarvelo; indique la carpeta de datos con --carpeta.\n");
     EXPECT_EQ(reportWrittenIn(), "");
   }
 }

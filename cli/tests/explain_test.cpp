@@ -212,7 +212,7 @@ TEST(ExplainCommand, ListedInTheHelp) {
   EXPECT_NE(RunCli({"--help"}).out.find("\n  explicar "), std::string::npos);
   const auto help = RunCli({"explain", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("CATEGORIA [NOMBRE...]"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("CATEGORÍA [NOMBRE...]"), std::string::npos) << help.out;
 }
 
 }  // namespace

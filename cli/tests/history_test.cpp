@@ -32,7 +32,8 @@ TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
     ASSERT_EQ(window.open(), CommandOutcome::Done);
     ASSERT_EQ(window.reset(), CommandOutcome::Done);
   }
-  ASSERT_NE(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
+  const auto resetStore = ReadFileBytes(data.path() / "DatosAux/PrefProf.txt");
+  ASSERT_NE(resetStore, store);
 
   const auto listed = RunCli({"historial", "Prof", "--folder", data.path().string()});
   EXPECT_EQ(listed.exitCode, 0) << listed.err;
@@ -63,6 +64,19 @@ TEST(HistoryCommands, AResetInTheWindowIsUndoneByRestaurar) {
   EXPECT_THAT(again.out, HasSubstr("1. "));
   EXPECT_THAT(again.out,
               HasSubstr("0 docentes con datos; el guardado siguiente agregó 21, cambió 0 y borró 0\n"));
+  // Undoing it takes the 21 members' data out of the saved data again: not without --confirmar.
+  const auto undo = RunCli({"restaurar", "Prof", "1", "--folder", data.path().string()});
+  EXPECT_EQ(undo.exitCode, 1);
+  EXPECT_EQ(undo.out, "");
+  EXPECT_EQ(
+      undo.err,
+      "La copia 1 no tiene los datos de 21 docentes que están guardados ahora: al restaurarla salen de "
+      "los datos guardados (quedan en el historial).\nNo se restauró nada. Para restaurar igual, repita "
+      "la orden con --confirmar.\n");
+  EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), store);
+  const auto confirmed = RunCli({"restaurar", "Prof", "1", "--confirmar", "--folder", data.path().string()});
+  EXPECT_EQ(confirmed.exitCode, 0) << confirmed.err;
+  EXPECT_EQ(ReadFileBytes(data.path() / "DatosAux/PrefProf.txt"), resetStore);
 }
 
 TEST(HistoryCommands, RestaurarRefusesAMissingCopyAndAWindowHoldingTheData) {

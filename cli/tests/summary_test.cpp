@@ -177,7 +177,9 @@ TEST(SummaryCommand, RefusesToWriteTheCsvOverADataFile) {
   EXPECT_EQ(FolderContents(data.path()), before);
 }
 
-TEST(SummaryCommand, CsvInAMissingFolderIsADataError) {
+// The summary is not printed either: a script that reads standard output never takes half
+// of what it asked for for the whole.
+TEST(SummaryCommand, CsvInAMissingFolderIsADataErrorAndPrintsNothing) {
   const TempFolder data;
   WriteProfessors(data);
   const auto csv = data.path() / "no-existe" / "a.csv";
@@ -185,6 +187,7 @@ TEST(SummaryCommand, CsvInAMissingFolderIsADataError) {
   const auto run = RunCli({"summary", "Prof", "--folder", data.path().string(), "--csv", csv.string()});
 
   EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReplaceAll(run.err, data.path().string(), "<carpeta>"),
             NativePaths("Archivo <carpeta>/no-existe/a.csv: no existe la carpeta «<carpeta>/no-existe»\n"));
 }

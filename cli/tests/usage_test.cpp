@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -28,21 +29,30 @@ TEST(Usage, HelpListsTheCommandsInSpanish) {
                           0),
             0u)
       << run.out;
-  for (const char* line : {"\nÓrdenes:\n", "\n  generar ", "\n  revisar ", "\n  resumen ",
-                           "\nCATEGORIA es Prof, JtpAy1 o AySeg."}) {
+  for (const char* line :
+       {"\nÓrdenes:\n", "\n  generar ", "\n  revisar ", "\n  resumen ",
+        "\nCATEGORÍA es Prof, JtpAy1 o AySeg. Sin --carpeta, ",
+        "\nEstado de salida: 0 si todo anduvo bien, 1 si hay un problema en los datos o en "
+        "un archivo, 2 si la orden está mal escrita, 130 si se detuvo con Ctrl+C.\n"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
   }
 }
 
+// Each command's help names the data folder's option by its Spanish name alone (--folder
+// still works, for the scripts that use it), and its columns line up whatever the letters.
 TEST(Usage, EachCommandHasItsOwnHelp) {
   for (const char* command : {"generar", "revisar", "resumen"}) {
     const auto run = RunCli({command, "--help"});
 
     EXPECT_EQ(run.exitCode, 0) << command;
-    EXPECT_NE(run.out.find(std::string("Uso: tarvelo-cli ") + command + " [OPCIONES] CATEGORIA\n"),
+    EXPECT_NE(run.out.find(std::string("Uso: tarvelo-cli ") + command + " [OPCIONES] CATEGORÍA\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  --folder CARPETA "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n  CATEGORÍA             La categoría: Prof, JtpAy1 o AySeg\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\n  --carpeta CARPETA     La carpeta de datos "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("--folder"), std::string::npos) << run.out;
   }
   EXPECT_NE(RunCli({"resumen", "--help"}).out.find("  --csv ARCHIVO "), std::string::npos);
 }
@@ -55,12 +65,13 @@ TEST(Usage, TheEnglishNamesStillRunTheirCommands) {
     const auto run = RunCli({english, "--help"});
 
     EXPECT_EQ(run.exitCode, 0) << english;
-    EXPECT_NE(run.out.find("Uso: tarvelo-cli " + spanish + " [OPCIONES] CATEGORIA"), std::string::npos)
+    EXPECT_NE(run.out.find("Uso: tarvelo-cli " + spanish + " [OPCIONES] CATEGORÍA"), std::string::npos)
         << run.out;
     EXPECT_EQ(RunCli({"--help"}).out.find("  " + english + " "), std::string::npos) << english;
   }
 }
 
+// Spelled in English, as every program answers it, or in Spanish, as a clerk may type it.
 TEST(Usage, VersionIsTheProjectsOwn) {
   const auto run = RunCli({"--version"});
 
@@ -73,6 +84,10 @@ TEST(Usage, VersionIsTheProjectsOwn) {
   EXPECT_TRUE(!version.empty() && version.find_first_not_of("0123456789.") == std::string::npos &&
               version.front() != '.' && version.back() != '.' && version.find("..") == std::string::npos)
       << version;
+
+  const auto spanish = RunCli({"--versión"});
+  EXPECT_EQ(spanish.exitCode, 0);
+  EXPECT_EQ(spanish.out, run.out);
 }
 
 struct UsageCase {
@@ -127,6 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {"restaurar", "Prof", "x", "--folder", "<carpeta>"},
                   "N debe ser un número entero (el número de la copia, como lo muestra «tarvelo-cli "
                   "historial»), no «x».\nUse «tarvelo-cli restaurar --help» para ver la ayuda.\n"},
+        UsageCase{
+            "TurnsInWords",
+            {"fijar", "Prof", "Acosta Natalia", "Física I", "--motivo", "m", "--turnos", "dos", "--folder",
+             "<carpeta>"},
+            "--turnos espera un número entero de 1 a 32767: «dos».\nUse «tarvelo-cli fijar --help» para "
+            "ver la ayuda.\n"},
+        UsageCase{
+            "TurnsWithADecimalPoint",
+            {"fijar", "Prof", "Acosta Natalia", "Física I", "--motivo", "m", "--turnos=1.5", "--carpeta",
+             "<carpeta>"},
+            "--turnos espera un número entero de 1 a 32767: «1.5».\nUse «tarvelo-cli fijar --help» para "
+            "ver la ayuda.\n"},
+        UsageCase{"NoTurns",
+                  {"fijar", "Prof", "Acosta Natalia", "Física I", "--motivo", "m", "--turnos", "0",
+                   "--folder", "<carpeta>"},
+                  "--turnos espera un número entero de 1 a 32767: «0».\nUse «tarvelo-cli fijar --help» para "
+                  "ver la ayuda.\n"},
+        UsageCase{"MoreTurnsThanTheFilesHold",
+                  {"fijar", "Prof", "Acosta Natalia", "Física I", "--motivo", "m", "--turnos", "32768",
+                   "--folder", "<carpeta>"},
+                  "--turnos espera un número entero de 1 a 32767: «32768».\nUse «tarvelo-cli fijar --help» "
+                  "para ver la ayuda.\n"},
         UsageCase{"FlagWithAValue",
                   {"importar", "Prof", "x.csv", "--aplicar=x", "--folder", "<carpeta>"},
                   "La opción --aplicar no lleva valor: se escribe sola.\nUse «tarvelo-cli importar --help» "
@@ -147,8 +184,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "Argumento inesperado «--quiet».\nUse «tarvelo-cli check --help» para ver la ayuda.\n"},
         UsageCase{
             "FolderWithoutValue",
+            {"generar", "Prof", "--carpeta"},
+            "Falta el valor de la opción --carpeta.\nUse «tarvelo-cli generar --help» para ver la ayuda.\n"},
+        // The earlier English name, as typed.
+        UsageCase{
+            "FolderByItsEnglishNameWithoutValue",
             {"generate", "Prof", "--folder"},
             "Falta el valor de la opción --folder.\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"},
+        UsageCase{"EmptyFolder",
+                  {"revisar", "Prof", "--carpeta", ""},
+                  "La opción --carpeta necesita una carpeta.\nUse «tarvelo-cli revisar --help» para ver la "
+                  "ayuda.\n"},
         UsageCase{
             "FolderTwice",
             {"check", "AySeg", "--folder", "<carpeta>", "--folder", "<carpeta>"},
@@ -158,14 +204,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "Argumento inesperado «--csv».\nUse «tarvelo-cli generate --help» para ver la ayuda.\n"}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(Usage, CategoryLetterCaseDoesNotMatter) {
+// Command and category names are taken whatever their letter case, the folder by the
+// option's Spanish or English name.
+TEST(Usage, LetterCaseDoesNotMatter) {
   const TempFolder data;
   CopySampleDepartment(data.path());
 
-  const auto run = RunCli({"check", "jtpay1", "--folder", data.path().string()});
+  for (const auto& [command, category, folder] :
+       std::vector<std::array<std::string, 3>>{{"revisar", "jtpay1", "--carpeta"},
+                                               {"Revisar", "JtpAy1", "--folder"},
+                                               {"CHECK", "JTPAY1", "--carpeta"}}) {
+    const auto run = RunCli({command, category, folder, data.path().string()});
 
-  EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(run.out.rfind("Distribución de JTP y Ayudantes de Primera\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.exitCode, 0) << command << " " << category << "\n" << run.err;
+    EXPECT_EQ(run.out.rfind("Distribución de JTP y Ayudantes de Primera\n", 0), 0u) << run.out;
+  }
 }
 
 // An input the category cannot do without is not there: every command that reads it stops

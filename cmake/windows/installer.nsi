@@ -1,5 +1,5 @@
 ; The per-user installer of Tarvelo, built by scripts/package_windows.sh with makensis:
-;   makensis -DVERSION=... -DPROGRAMS=<folder> -DSAMPLE=<folder> -DICON=<file.ico>
+;   makensis -DVERSION=... -DPROGRAM_FILES=<file.nsh> -DSAMPLE_LIST=<file.nsh> -DICON=<file.ico>
 ;            -DSAMPLE_FILES=<file.nsh> -DUNINSTALL_LIST=<file.nsh> -DOUTFILE=<setup.exe>
 ; It needs no administrator: the programs (and the guide, guia\) go to
 ; %LOCALAPPDATA%\Programs\Tarvelo, the sample department into its subfolder ejemplo\, its
@@ -49,12 +49,12 @@ VIAddVersionKey /LANG=${LANG_SPANISH} "LegalCopyright" "Tarvelo"
 Section "Tarvelo"
   SetOutPath "$INSTDIR"
   SetOverwrite on
-  File /r "${PROGRAMS}\*.*"
+  ; The programs' files, one File each in a fixed order (PROGRAM_FILES, from the script).
+  !include "${PROGRAM_FILES}"
 
   ; The sample of this version, over the one of an earlier install (made writable for that).
   !insertmacro SampleAttributes NORMAL
-  SetOutPath "$INSTDIR\ejemplo"
-  File /r "${SAMPLE}\*.*"
+  !include "${SAMPLE_LIST}"
   !insertmacro SampleAttributes READONLY
   SetOutPath "$INSTDIR"
 

@@ -54,7 +54,7 @@ class ScopedPathLookups {
 // in order: the folder named on its command line (an explicit choice always wins), the
 // program's own folder when it holds the lists, the folder the clerk chose last time
 // (remembered by the window program) while it still holds them, and otherwise none: the
-// window program then asks for one, the command line asks for --folder.
+// window program then asks for one, the command line asks for --carpeta.
 
 // The file names of the department's lists, as the category profiles spell them, each once,
 // without the leading separator: "Profes.txt", "Teoricas.txt", "OptNoReg.txt", ...

@@ -345,7 +345,8 @@ std::error_code CreateTemporary(FileOps& ops, const fs::path& file, fs::path& te
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path name = ".";
     name += file.filename();
-    name += "." + TemporaryToken() + ".tmp";
+    name += ".";  // not «"." + string&&», where GCC 12 warns of an overlap, wrongly (GCC bug 105329)
+    name += TemporaryToken() + ".tmp";
     temporary = FolderOf(file) / name;
     error = ops.createNew(temporary, out);
     if (error != std::errc::file_exists) return error;
@@ -415,7 +416,8 @@ std::string SpecialFileReason(const fs::path& file) {
 
 void RemoveLeftoverTemporaries(const fs::path& file) {
   const auto target = WrittenFile(file);
-  const auto prefix = "." + target.filename().string() + ".";
+  std::string prefix = ".";  // not «"." + string&&», where GCC 12 warns wrongly (GCC bug 105329)
+  prefix += target.filename().string() + ".";
   const auto folder = FolderOf(target);
   for (const auto& name : FolderEntries(folder)) {
     if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0) continue;

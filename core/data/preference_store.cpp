@@ -140,7 +140,9 @@ Result<std::int16_t> ParseSavedDataFlag(std::string_view fileBytes, std::string_
 
 std::string FormatSavedDataFlag(std::int16_t value) {
   const int number = value;
-  return (number < 0 ? "-" : " ") + std::to_string(std::abs(number)) + " " + std::string(kLineEnd);
+  // Not «"-" + string&&», where GCC 12 warns of an overlap, wrongly (GCC bug 105329).
+  std::string text(number < 0 ? "-" : " ");
+  return text + std::to_string(std::abs(number)) + " " + std::string(kLineEnd);
 }
 
 std::string ListingRowText(const CategoryProfile& profile, const InputLists& lists,

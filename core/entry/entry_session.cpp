@@ -124,6 +124,7 @@ CommandOutcome EntrySession::open() {
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
+  if (stopping()) return CommandOutcome::NotRun;  // the largest lists take a while: Ctrl+C is heard here
   // A warning, not a result: the command line writes it to standard error.
   if (const auto warnings = ListWarningsText(m_lists.warnings); !warnings.empty())
     m_toolkit.showNotice(warnings);
@@ -279,6 +280,7 @@ CommandOutcome EntrySession::generate() {
     message(Fill(kSolverRefusedTemplate, fixed.error().message()));
     return CommandOutcome::Refused;
   }
+  if (stopping()) return CommandOutcome::NotRun;
   // The distribution is solved for the table about to be saved, and its report written by
   // the same commit as the rows: a report that cannot be written saves nothing. A solve that
   // is refused or stopped saves the rows without a report, as before the solve.

@@ -61,11 +61,12 @@ std::string Details(const CategoryProfile& profile, const InputLists& lists, con
   const auto& turns = table.cell(row, kTurnsField);
   std::string text = "Cant. de turnos a cubrir: " + (turns ? std::to_string(*turns) : std::string("(vacía)"));
   for (int k = 1; k <= kOptionCount; ++k) {
-    text += "\n" + std::string(kOptionNames[k - 1]) + ": " + OptionName(lists, table.option(row, k));
+    // Not «"\n" + string&&», where GCC 12 warns of an overlap, wrongly (GCC bug 105329).
+    (text += "\n") += std::string(kOptionNames[k - 1]) + ": " + OptionName(lists, table.option(row, k));
   }
   if (profile.hasOptionalCourse) {
-    text += "\n" + std::string(profile.optionalLabel) + ": " +
-            OptionalName(lists, table.value(row, kOptionalCourseField));
+    (text += "\n") += std::string(profile.optionalLabel) + ": " +
+                      OptionalName(lists, table.value(row, kOptionalCourseField));
   }
   return text;
 }

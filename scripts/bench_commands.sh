@@ -16,19 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=3
-sizes="1 10 100 320 max"
-categories="Prof JtpAy1 AySeg"
-while getopts "n:s:c:" option; do
-  case $option in
-    n) runs=$OPTARG ;;
-    s) sizes=$OPTARG ;;
-    c) categories=$OPTARG ;;
-    *) echo "usage: $0 [-n RUNS] [-s SIZES] [-c CATEGORIES]" >&2; exit 2 ;;
-  esac
-done
-
 . scripts/bench_common.sh
+bench_options "1 10 100 320 max" "$@"
 bench_build tarvelo-cli tarvelo_make_department
 
 work=$(mktemp -d)

@@ -1,6 +1,24 @@
 # What the command benchmarks share (sourced, not run): the Release build of the command
 # line and the folder maker, and timing a whole process.
 #
+# bench_options DEFAULT_SIZES "$@": reads the options every size-and-category benchmark takes,
+# -n RUNS, -s SIZES and -c CATEGORIES, into $runs (3), $sizes and $categories (all three).
+bench_options() {
+  runs=3
+  sizes=$1
+  categories="Prof JtpAy1 AySeg"
+  shift
+  local option OPTIND=1
+  while getopts "n:s:c:" option; do
+    case $option in
+      n) runs=$OPTARG ;;
+      s) sizes=$OPTARG ;;
+      c) categories=$OPTARG ;;
+      *) echo "usage: $0 [-n RUNS] [-s SIZES] [-c CATEGORIES]" >&2; exit 2 ;;
+    esac
+  done
+}
+
 # bench_build TARGET...: builds in build/bench (or TARVELO_BENCH_BUILD_DIR) on
 # TARVELO_BENCH_JOBS cores (all by default) and sets $build and $cli.
 bench_build() {

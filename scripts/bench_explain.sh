@@ -12,19 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=3
-sizes="1 10 100 max crowded"
-categories="Prof JtpAy1 AySeg"
-while getopts "n:s:c:" option; do
-  case $option in
-    n) runs=$OPTARG ;;
-    s) sizes=$OPTARG ;;
-    c) categories=$OPTARG ;;
-    *) echo "usage: $0 [-n RUNS] [-s SIZES] [-c CATEGORIES]" >&2; exit 2 ;;
-  esac
-done
-
 . scripts/bench_common.sh
+bench_options "1 10 100 max crowded" "$@"
 bench_build tarvelo-cli tarvelo_make_department  # $build, $cli
 
 work=$(mktemp -d)

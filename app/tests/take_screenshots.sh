@@ -145,9 +145,10 @@ menu_shots() {
   menu_command "$menu" a 3
   window=$(find_window '^Importar planilla$')
   sleep 0.5
-  # «Elegir archivo...», at the dialog's top right; the file's path typed in its file dialog.
-  click_at "$window" "$(($(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p') - 50))" 21
-  find_window '^Elija la planilla a importar$' >/dev/null
+  # «Elegir archivos...», the button after the category's selector, which has the focus.
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key Tab space
+  find_window '^Elija la planilla a importar' >/dev/null
   sleep 0.5
   xdotool type --delay 20 "$sheet"
   xdotool key Return

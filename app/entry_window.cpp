@@ -281,6 +281,8 @@ void EntryWindow::createForm(QWidget& client, const EntryFormPlaces& places) {
     combo->setObjectName(Text(name));
     combo->setEditable(false);  // a selector always names an entry of its list, never -1 as a course
     combo->setGeometry(QRect(place, kSelectorSize));
+    // Every entry is one line of text: opening the list lays out one row, not tens of thousands.
+    if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
     return combo;
   };
 

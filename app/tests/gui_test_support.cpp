@@ -73,7 +73,8 @@ void Choose(QWidget& parent, const QString& comboName, int index) {
   ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }));
   const QModelIndex item = list->model()->index(index, combo->modelColumn(), list->rootIndex());
   list->scrollTo(item);
-  const QPoint centre = list->visualRect(item).center();
+  // The middle of the part of the row that shows (a row may be wider than the list).
+  const QPoint centre = list->visualRect(item).intersected(list->viewport()->rect()).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
   ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
   ASSERT_EQ(combo->currentIndex(), index) << comboName.toStdString();

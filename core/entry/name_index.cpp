@@ -19,6 +19,8 @@ bool IsWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || byte >= 0x80;
 }
 
+constexpr std::uint32_t kPairKeys = 1U << 16;  // two bytes
+
 std::uint32_t PairKey(char a, char b) {
   return (std::uint32_t{static_cast<unsigned char>(a)} << 8) | static_cast<unsigned char>(b);
 }
@@ -90,15 +92,25 @@ const NameIndex::Resemblance& NameIndex::resemblance() const {
     built->namePairs.reserve(bytes);
     built->namePairsStart.reserve(m_folded.size() + 1);
     built->namePairsStart.push_back(0);
+    built->pairNamesStart.assign(kPairKeys + 1, 0);
     for (std::size_t i = 0; i < m_folded.size(); ++i) {
       const int position = static_cast<int>(i);
       const auto& folded = m_folded[i];
       built->byLength[folded.size()].push_back(position);
       const auto pairs = WordPairs(folded);
-      for (const auto pair : pairs) built->pairs[pair].push_back(position);
+      for (const auto pair : pairs) ++built->pairNamesStart[pair + 1];
       built->namePairs.insert(built->namePairs.end(), pairs.begin(), pairs.end());
       built->namePairsStart.push_back(built->namePairs.size());
       for (const auto& [gram, count] : Grams(folded)) built->grams[gram].emplace_back(position, count);
+    }
+    // Each pair's names after those of the pairs before it, in list order.
+    for (std::uint32_t pair = 0; pair < kPairKeys; ++pair)
+      built->pairNamesStart[pair + 1] += built->pairNamesStart[pair];
+    built->pairNames.resize(built->pairNamesStart[kPairKeys]);
+    std::vector<std::uint32_t> next(built->pairNamesStart.begin(), built->pairNamesStart.end() - 1);
+    for (std::size_t i = 0; i < m_folded.size(); ++i) {
+      for (auto at = built->namePairsStart[i]; at < built->namePairsStart[i + 1]; ++at)
+        built->pairNames[next[built->namePairs[at]]++] = static_cast<int>(i);
     }
     m_resemblance = std::move(built);
   });
@@ -127,14 +139,16 @@ std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::str
   auto typedPairs = WordPairs(folded);
   std::vector<std::pair<std::size_t, std::uint32_t>> byRarity;  // (names holding it, pair)
   for (const auto pair : typedPairs) {
-    const auto postings = index.pairs.find(pair);
-    if (postings == index.pairs.end()) return {};
-    byRarity.emplace_back(postings->second.size(), pair);
+    const auto holders = index.holding(pair).size();
+    if (holders == 0) return {};
+    byRarity.emplace_back(holders, pair);
   }
   // The rarest first, so that a name lacking one is told at once.
   std::sort(byRarity.begin(), byRarity.end());
   for (std::size_t i = 0; i < byRarity.size(); ++i) typedPairs[i] = byRarity[i].second;
-  const std::vector<int>* rarest = typedPairs.empty() ? nullptr : &index.pairs.at(typedPairs.front());
+  bool askEveryName = typedPairs.empty();
+  std::span<const int> rarest;  // the names to ask, unless every name is
+  if (!askEveryName) rarest = index.holding(typedPairs.front());
   // A run of kGram word bytes typed lies within one word, so a name holding every word holds
   // it too; the rarest such run (a number, a surname) often leaves far fewer names to ask.
   const std::vector<std::pair<int, int>>* rarestRun = nullptr;
@@ -149,24 +163,25 @@ std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::str
     start = end + 1;
   }
   std::vector<int> runHolders;
-  if (rarestRun != nullptr && (rarest == nullptr || rarestRun->size() < rarest->size())) {
+  if (rarestRun != nullptr && (askEveryName || rarestRun->size() < rarest.size())) {
     for (const auto& posting : *rarestRun) runHolders.push_back(posting.first);
-    rarest = &runHolders;
-  } else if (typedPairs.size() > 1 && index.pairs.at(typedPairs[1]).size() <= 4 * rarest->size()) {
+    rarest = runHolders;
+    askEveryName = false;
+  } else if (typedPairs.size() > 1 && index.holding(typedPairs[1]).size() <= 4 * rarest.size()) {
     // The names holding the two rarest pairs, read off their lists side by side when the
     // second is about as rare as the first.
-    const auto& second = index.pairs.at(typedPairs[1]);
-    std::set_intersection(rarest->begin(), rarest->end(), second.begin(), second.end(),
+    const auto second = index.holding(typedPairs[1]);
+    std::set_intersection(rarest.begin(), rarest.end(), second.begin(), second.end(),
                           std::back_inserter(runHolders));
-    rarest = &runHolders;
+    rarest = runHolders;
   }
   // The names holding every typed pair, then every word, in list order, until more than
   // `most` are found.
   const TypedWords words(typed);
   std::vector<int> found;
-  const std::size_t count = rarest == nullptr ? m_names.size() : rarest->size();
+  const std::size_t count = askEveryName ? m_names.size() : rarest.size();
   for (std::size_t i = 0; i < count && found.size() <= most && !words.empty(); ++i) {
-    const int position = rarest == nullptr ? static_cast<int>(i) : (*rarest)[i];
+    const int position = askEveryName ? static_cast<int>(i) : rarest[i];
     const auto* first = index.namePairs.data() + index.namePairsStart[static_cast<std::size_t>(position)];
     const auto* last = index.namePairs.data() + index.namePairsStart[static_cast<std::size_t>(position) + 1];
     const auto held = [first, last](std::uint32_t pair) { return std::binary_search(first, last, pair); };

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,13 +46,20 @@ class NameIndex {
  private:
   // What resembling() searches, built at its first call: most sheets name everyone exactly.
   struct Resemblance {
-    // Positions of the names holding each pair of letters (unpadded), and each gram of
-    // kGram letters of the name padded at both ends, with the number of times it occurs there.
-    std::unordered_map<std::uint32_t, std::vector<int>> pairs;
+    // Positions of the names holding each pair of letters (unpadded), in list order: a pair
+    // is two bytes, so its names are read off one array at once (pair k's from
+    // pairNamesStart[k] to pairNamesStart[k + 1]), without hashing.
+    std::vector<int> pairNames;
+    std::vector<std::uint32_t> pairNamesStart;
+    [[nodiscard]] std::span<const int> holding(std::uint32_t pair) const {
+      return {pairNames.data() + pairNamesStart[pair], pairNames.data() + pairNamesStart[pair + 1]};
+    }
     // Each name's pairs, sorted, one name after the other (name p's from namePairsStart[p]
     // to namePairsStart[p + 1]): the names asked in list order are read in memory order.
     std::vector<std::uint32_t> namePairs;
     std::vector<std::size_t> namePairsStart;
+    // Each gram of kGram letters of the name padded at both ends, with the positions of the
+    // names holding it and the number of times it occurs there.
     std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> grams;
     std::unordered_map<std::size_t, std::vector<int>> byLength;  // of the folded names
   };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
+#include <unordered_map>
 
 #include "data/name_folding.h"
+#include "data/parallel_for.h"
 #include "data/preference_store.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
@@ -307,6 +310,29 @@ class SheetReader {
     return readable;
   }
 
+  // The staff names of `records` (the rows after the header) looked up before the rows are
+  // read, on the machine's threads: a name that is not in the list costs a search of the
+  // whole list for its «¿Quiso decir …?», and a sheet may hold thousands, each on its own.
+  // readRow takes what was found here.
+  void lookUpStaffAhead(std::span<const CsvRecord> records) {
+    std::vector<const CsvRecord*> named;
+    for (const auto& record : records) {
+      if (!cell(record, kStaffColumn).empty()) named.push_back(&record);
+    }
+    std::vector<StaffLookup> lookups(named.size());
+    constexpr std::size_t kRowsPerThread = 1024;  // fewer are not worth a thread's start
+    ParallelFor(
+        named.size(),
+        [&](std::size_t i) {
+          const auto staffText = cell(*named[i], kStaffColumn);
+          lookups[i].found = m_staff.find(staffText);
+          if (lookups[i].found.empty()) lookups[i].hint = DidYouMean(m_staff, staffText);
+        },
+        static_cast<unsigned>(std::min<std::size_t>(kMostLookUpThreads, named.size() / kRowsPerThread)));
+    m_staffAhead.reserve(named.size());
+    for (std::size_t i = 0; i < named.size(); ++i) m_staffAhead.emplace(named[i]->row, std::move(lookups[i]));
+  }
+
   // `kinds`: each field's kind when the row is a workbook's, null for text.
   void readRow(const CsvRecord& record, char separator, const std::vector<CellKind>* kinds = nullptr) {
     // A row that is one cell holding the separator: the sheet was opened with another
@@ -328,12 +354,15 @@ class SheetReader {
       return;
     }
 
-    const auto found = m_staff.find(staffText);
+    const auto ahead = m_staffAhead.find(record.row);
+    const bool lookedUp = ahead != m_staffAhead.end();
+    const auto found = lookedUp ? std::move(ahead->second.found) : m_staff.find(staffText);
     if (found.size() != 1) {
       if (found.empty()) {
         problem(record.row, {},
                 "no hay ningún docente llamado " + QuotedCell(staffText) + " en " +
-                    std::string(m_profile.staffListFile.substr(1)) + DidYouMean(m_staff, staffText));
+                    std::string(m_profile.staffListFile.substr(1)) +
+                    (lookedUp ? ahead->second.hint : DidYouMean(m_staff, staffText)));
       } else {
         problem(record.row, {},
                 "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedCell(staffText) +
@@ -484,6 +513,13 @@ class SheetReader {
   NameIndex m_staff;
   NameIndex m_regular;
   NameIndex m_optional;
+  // What lookUpStaffAhead found for each row (by its number in the sheet).
+  struct StaffLookup {
+    std::vector<int> found;
+    std::string hint;  // DidYouMean's, when nothing was found
+  };
+  static constexpr unsigned kMostLookUpThreads = 8;
+  std::unordered_map<int, StaffLookup> m_staffAhead;
   std::vector<CsvRecord> m_oneCellRows;
   std::size_t m_headerCells = 0;
 };
@@ -637,11 +673,13 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
 
   SheetReader reader(profile, lists, result);
   bool headerRead = false;
-  for (const auto& record : csv->records) {
+  for (std::size_t i = 0; i < csv->records.size(); ++i) {
+    const auto& record = csv->records[i];
     if (IsBlankRecord(record)) continue;
     if (!headerRead) {
       if (!reader.readHeader(record, csv->separator)) return result;
       headerRead = result.headerRead = true;
+      reader.lookUpStaffAhead(std::span(csv->records).subspan(i + 1));
       continue;
     }
     reader.readRow(record, csv->separator);

@@ -239,6 +239,61 @@ TEST(PreferencesCsv, RowsKeepTheirLinesAndTellBlankRowsApart) {
   EXPECT_EQ(sheet.rows[2].entries.options, (std::array<int, 4>{}));
 }
 
+// A sheet long enough that its staff names are looked up on several threads says of each
+// row what the same rows say read a few at a time (one thread): the same problems, in the
+// same order, with the same suggestions, and the same members found.
+TEST(PreferencesCsv, ALongSheetSaysOfEachRowWhatItsRowsSayAFewAtATime) {
+  InputLists lists;
+  constexpr int kMembers = 6000;
+  for (int i = 0; i < kMembers; ++i) lists.staff.push_back(Cp1252("Pérez Núñez " + std::to_string(i)));
+  lists.staff.push_back(lists.staff.back());  // a name twice
+  lists.courses = {"NINGUNA", Cp1252("Física I")};
+  lists.regularCourseCount = 1;
+  const auto& profile = ProfileOf(CategoryKey::JtpAy1);
+  // Each row's name: as listed, a typing mistake, a word short, the name listed twice, or
+  // nothing like any name.
+  const auto nameOfRow = [](int i) {
+    switch (i % 5) {
+      case 0:
+        return "Pérez Núñez " + std::to_string(i);
+      case 1:
+        return "Perez Nuñes " + std::to_string(i);
+      case 2:
+        return "Núñez " + std::to_string(i);
+      case 3:
+        return "Pérez Núñez " + std::to_string(kMembers - 1);
+      default:
+        return std::string("Zapata");
+    }
+  };
+  const std::string header = "Docente;Turnos;Opción 1;Opción 2;Opción 3;Opción 4\r\n";
+  const auto sheetOf = [&](int first, int last) {
+    std::string text = header;
+    for (int i = first; i < last; ++i) text += nameOfRow(i) + ";1;Física I;;;\r\n";
+    return text;
+  };
+  const auto said = [](const CsvPreferences& sheet) {
+    std::vector<std::string> texts;
+    for (const auto& problem : sheet.problems) texts.push_back(problem.member + ": " + problem.text);
+    for (const auto& row : sheet.rows) texts.push_back("fila de " + std::to_string(row.staff));
+    return texts;
+  };
+
+  const auto whole = ReadPreferencesCsv(profile, lists, sheetOf(0, kMembers), "hoja.csv");
+  std::vector<std::string> byParts;
+  constexpr int kPart = 500;
+  std::vector<std::string> rowsByParts;
+  for (int first = 0; first < kMembers; first += kPart) {
+    const auto part = said(ReadPreferencesCsv(profile, lists, sheetOf(first, first + kPart), "hoja.csv"));
+    for (const auto& text : part) (text.rfind("fila de ", 0) == 0 ? rowsByParts : byParts).push_back(text);
+  }
+  byParts.insert(byParts.end(), rowsByParts.begin(), rowsByParts.end());
+
+  EXPECT_EQ(said(whole), byParts);
+  ASSERT_FALSE(whole.problems.empty());
+  EXPECT_THAT(whole.problems[0].text, ::testing::HasSubstr("¿Quiso decir «Pérez Núñez 1»?"));
+}
+
 TEST(PreferencesCsv, WritesTheTableForSpanishSpreadsheets) {
   PreferenceTable table(4, 6);
   const std::vector<PreferenceCell> recorded{2, 1, 3, 0, 0, 1};

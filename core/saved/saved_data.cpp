@@ -97,8 +97,10 @@ bool Describes(const SavedRecord& record, const CategorySnapshot& snapshot) {
 // Files changed by hand since their save (`handChanged`: read as they are, not as a save cut
 // short) are sealed again, their record's names kept: every copy the history keeps is then
 // whole by its own record, and one that is not can be told damaged.
-Status Sealed(const CategoryFiles& files, CategorySnapshot& snapshot, bool handChanged) {
+// `recordsItself`: the reading already found that the names file records these very files.
+Status Sealed(const CategoryFiles& files, CategorySnapshot& snapshot, bool handChanged, bool recordsItself) {
   if (!snapshot.store && !snapshot.flag && !snapshot.listing) return Status::Ok();
+  if (recordsItself) return Status::Ok();
   SavedRecord seal;
   if (snapshot.names) {
     auto older = ParseSavedRecord(*snapshot.names, PathText(files.names));
@@ -130,6 +132,7 @@ std::string UnreadableNamesNotice(const CategoryFiles& files, const std::string&
 struct WholeSnapshot {
   CategorySnapshot snapshot;
   std::optional<SavedRecord> record;
+  std::optional<SavedRecord::Written> recorded;  // the record's fingerprints, when they are the files'
   std::string notice;
   bool repaired = false;
 };
@@ -151,6 +154,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   }
   if (Describes(*record, whole.snapshot)) {
     whole.record = std::move(record.value());
+    whole.recorded = whole.record->written;
     return whole;
   }
   // The files do not match what their save recorded. The interrupted save, if that is what
@@ -189,6 +193,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
                      when + ", que el próximo guardado vuelve a escribir.";
       whole.snapshot = std::move(kept.value());
       whole.record = std::move(keptRecord.value());
+      whole.recorded = whole.record->written;
       whole.repaired = true;
       return whole;
     }
@@ -458,8 +463,9 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
     log.refuse(whole.error());
     return std::nullopt;
   }
-  saved.snapshot = whole->snapshot;
+  saved.snapshot = std::move(whole->snapshot);
   saved.repaired = whole->repaired;
+  saved.recorded = whole->recorded;
   if (!whole->notice.empty()) saved.notices.push_back(whole->notice);
   if (saved.snapshot.flag) {
     if (auto flag = ParseSavedDataFlag(*saved.snapshot.flag, PathText(files.flag)); flag.ok())
@@ -475,6 +481,7 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
       saved.snapshot.fixed = std::move(placements->bytes);
       saved.notices.push_back(std::move(placements->notice));
       saved.repaired = true;
+      saved.recorded.reset();  // the placements are no longer the files the record names
     }
   }
   if (saved.snapshot.fixed) {
@@ -632,6 +639,22 @@ std::optional<std::string> FixedPlacementsBytes(const SaveRequest& request, cons
   return bytes;
 }
 
+// The fingerprints of the files a save writes. A file written as `was` holds it, whose
+// fingerprint `recorded` already gives (the reading's, when its record is of these files),
+// is not hashed again.
+SavedRecord::Written WrittenFingerprints(const CategorySnapshot& target, const CategorySnapshot& was,
+                                         const SavedRecord::Written* recorded) {
+  const auto of = [&](std::optional<std::string> CategorySnapshot::*file,
+                      std::uint64_t SavedRecord::Written::*kept) {
+    if (recorded != nullptr && target.*file == was.*file) return recorded->*kept;
+    return FileFingerprint(target.*file);
+  };
+  return SavedRecord::Written{of(&CategorySnapshot::store, &SavedRecord::Written::store),
+                              of(&CategorySnapshot::flag, &SavedRecord::Written::flag),
+                              of(&CategorySnapshot::listing, &SavedRecord::Written::listing),
+                              of(&CategorySnapshot::fixed, &SavedRecord::Written::fixed)};
+}
+
 // The one commit of a category's files: each of `target`'s files put in place of `was` (a
 // file `target` lacks is removed; the report only ever replaced). Refused before anything is
 // written when a file cannot be replaced or the history cannot keep the files as they are;
@@ -639,8 +662,9 @@ std::optional<std::string> FixedPlacementsBytes(const SaveRequest& request, cons
 // last (the files `target` lacks removed just before it), and the folders synced once.
 // A failure at any step puts back what was changed and leaves no temporary.
 // `withReport`: the history keeps the report too (it is about to be replaced).
+// `recordsItself`: `was` is a reading whose names file records its files (no seal needed).
 Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder, CategorySnapshot was,
-                      bool handChanged, const CategorySnapshot& target, bool withReport,
+                      bool handChanged, bool recordsItself, const CategorySnapshot& target, bool withReport,
                       std::string_view nothingDone) {
   const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, withReport); !refused.ok()) return refused;
@@ -672,7 +696,7 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
     }
     return error;
   };
-  if (auto sealed = Sealed(files, was, handChanged); !sealed.ok()) return sealed;
+  if (auto sealed = Sealed(files, was, handChanged, recordsItself); !sealed.ok()) return sealed;
   if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
     return failed(
         Error{kept.error().file, kept.error().line, kept.error().reason + std::string(nothingDone)});
@@ -766,10 +790,15 @@ Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs:
 Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,
                                               const InputLists& lists, PreferenceTable& table,
                                               const SaveRequest& request) {
-  Result<SavedRows> saved = request.reading != nullptr
-                                ? Result<SavedRows>(*request.reading)
-                                : LoadSavedRows(profile, appFolder, lists, request.renames);
-  if (!saved.ok()) return saved.error();
+  // The caller's reading is used as it is, not copied: it holds every file's bytes.
+  std::optional<SavedRows> loaded;
+  const SavedRows* saved = request.reading;
+  if (saved == nullptr) {
+    auto reading = LoadSavedRows(profile, appFolder, lists, request.renames);
+    if (!reading.ok()) return reading.error();
+    loaded = std::move(reading.value());
+    saved = &*loaded;
+  }
   if (saved->needsConfirmation() && !request.confirmed) {
     return Error{{}, 0, std::string(kConfirmationNeededPrefix) + saved->confirmationQuestion(profile)};
   }
@@ -799,9 +828,9 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
     if (!report.ok()) return report.error();
     target.report = std::move(report.value());
     if (target.report) {
-      auto current = ReadCurrentFiles(profile, appFolder, true);
+      auto current = ReadCurrentReport(profile, appFolder);
       if (!current.ok()) return current.error();
-      was.report = std::move(current->report);
+      was.report = std::move(current.value());
     }
   }
   SavedRecord record;
@@ -812,12 +841,13 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   target.flag = FormatSavedDataFlag(request.flag);
   target.listing = FormatPreferenceListing(profile, lists, table);
   target.fixed = FixedPlacementsBytes(request, *saved, was);
-  record.written = SavedRecord::Written{Fingerprint(*target.store), Fingerprint(*target.flag),
-                                        Fingerprint(*target.listing), FileFingerprint(target.fixed)};
+  record.written =
+      WrittenFingerprints(target, was, saved->repaired || !saved->recorded ? nullptr : &*saved->recorded);
   target.names = FormatSavedRecord(record);
   const bool withReport = request.replacesReport || target.report.has_value();
   if (auto status =
-          CommitCategory(profile, appFolder, std::move(was), !saved->repaired, target, withReport,
+          CommitCategory(profile, appFolder, std::move(was), !saved->repaired,
+                         !saved->repaired && saved->recorded.has_value(), target, withReport,
                          "; no se guardó nada: sin la copia de los datos anteriores en el historial no se "
                          "podría volver atrás");
       !status.ok()) {
@@ -833,8 +863,8 @@ Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
   if (!whole.ok()) return whole.error();
   auto current = ReadCurrentFiles(profile, appFolder, snapshot.report.has_value());
   if (!current.ok()) return current.error();
-  return CommitCategory(profile, appFolder, std::move(current.value()), !whole->repaired, snapshot,
-                        snapshot.report.has_value(),
+  return CommitCategory(profile, appFolder, std::move(current.value()), !whole->repaired,
+                        /*recordsItself=*/false, snapshot, snapshot.report.has_value(),
                         "; no se restauró nada, para no perder los datos actuales");
 }
 

@@ -32,6 +32,7 @@
 #include "data/problem_log.h"
 #include "data/result.h"
 #include "saved/category_files.h"
+#include "saved/saved_record.h"
 #include "saved/store_history.h"
 
 namespace tarvelo {
@@ -66,6 +67,9 @@ struct SavedRows {
   // The snapshot the table was read from (the history's when a cut save was found).
   CategorySnapshot snapshot;
   bool repaired = false;
+  // The fingerprints that the snapshot's names file records, when they are those of the
+  // snapshot's files (a whole save): what a save of the same bytes records again.
+  std::optional<SavedRecord::Written> recorded;
 
   // True when saving over these rows takes something out of the store, or places rows that
   // could not be placed for sure: the clerk is asked first.

@@ -223,6 +223,11 @@ Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const 
   return snapshot;
 }
 
+Result<std::optional<std::string>> ReadCurrentReport(const CategoryProfile& profile,
+                                                     const fs::path& appFolder) {
+  return ReadIfPresent(ResolveCategoryFiles(profile, appFolder).report);
+}
+
 Result<CategorySnapshot> ReadGeneration(const Generation& generation) {
   CategorySnapshot snapshot;
   for (const auto& role : kRoles) {

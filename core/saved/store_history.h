@@ -68,6 +68,10 @@ void RemoveUnfinishedGenerations(const CategoryProfile& profile, const std::file
 [[nodiscard]] Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile,
                                                         const std::filesystem::path& appFolder,
                                                         bool withReport);
+// The category's report as it is now (nullopt when there is none): a save that replaces it
+// needs no other file read again.
+[[nodiscard]] Result<std::optional<std::string>> ReadCurrentReport(const CategoryProfile& profile,
+                                                                   const std::filesystem::path& appFolder);
 
 // What a generation held and what the save that replaced it changed. Rows are matched by
 // name when both sides name their rows (their names files or, for data saved before them,

@@ -8,6 +8,7 @@
 
 #include "assignment/category_network.h"
 #include "assignment/distribution_solver.h"
+#include "data/parallel_for.h"
 
 namespace tarvelo {
 namespace {
@@ -47,22 +48,6 @@ ForcedOption Unforced(int member, const MemberOption& option) {
 // Each thread that searches holds a finder of its own (tens of megabytes at the largest
 // lists): beyond this many threads the memory grows faster than the time shrinks.
 constexpr unsigned kMostSearchThreads = 8;
-
-// Runs `job(i)` for i in [0, count) on the hardware's threads, at most kMostSearchThreads,
-// each thread taking the next job when it is done with one; none is begun once `stopped`.
-void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& job,
-                 const std::function<bool()>& stopped) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i = next++; i < count && !(stopped && stopped()); i = next++) job(i);
-  };
-  const std::size_t threads =
-      std::min<std::size_t>(count, std::clamp(std::thread::hardware_concurrency(), 1U, kMostSearchThreads));
-  std::vector<std::thread> workers;
-  for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
-  work();
-  for (auto& worker : workers) worker.join();
-}
 
 }  // namespace
 
@@ -256,7 +241,7 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members, con
         cycles[g] = finderOfThisThread().cheapestMany(groups[g], &left[g]);
         asked[g] = 1;
       },
-      stopRequested);
+      kMostSearchThreads, stopRequested);
   std::vector<int> alone;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (!asked[g]) continue;
@@ -270,7 +255,7 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members, con
         aloneCycles[i] = finderOfThisThread().cheapest(alone[i]);
         found[i] = 1;
       },
-      stopRequested);
+      kMostSearchThreads, stopRequested);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     for (std::size_t i = 0; i < cycles[g].size(); ++i) m_answered[groups[g][i]] = std::move(cycles[g][i]);
   }

@@ -81,8 +81,8 @@ fs::path WithSuffix(fs::path file, const char* suffix) {
 template <class Edit>
 bool RunEdit(QWidget* parent, const Edit& edit) {
   auto done = edit(false);
-  if (!done && done.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
-    if (!AskYesNo(parent, Text(done.error().reason.substr(kConfirmationNeededPrefix.size())))) return false;
+  if (!done && done.error().needsConfirmation()) {
+    if (!AskYesNo(parent, Text(done.error().confirmation->question))) return false;
     done = edit(true);
   }
   if (!done) {

@@ -12,8 +12,6 @@
 #include "command.h"
 #include "commands.h"
 #include "entry/fixed_placement_edits.h"
-#include "saved/category_lock.h"
-#include "saved/saved_data.h"
 #include "whole_number.h"
 
 namespace tarvelo::cli {
@@ -22,9 +20,8 @@ namespace {
 // Prints what an edit did, or why it did not happen; returns the exit status.
 int Report(const Invocation& invocation, const Result<FixedPlacementEdit>& edit) {
   if (!edit.ok()) {
-    const auto& reason = edit.error().reason;
-    if (reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
-      invocation.err << reason.substr(kConfirmationNeededPrefix.size()) << "\n"
+    if (const auto& confirmation = edit.error().confirmation) {
+      invocation.err << confirmation->question << "\n"
                      << "No se guardó nada. Para guardar igual, repita la orden con --confirmar.\n";
     } else {
       invocation.err << edit.error().message() << "\n";

@@ -455,9 +455,8 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
   request.fixed = std::move(fixed);
   request.report = std::move(report);
   auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
-  if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
-    const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());
-    if (!m_toolkit.confirm(EntryToolkit::Question::DropSavedData, question)) {
+  if (!saved && saved.error().needsConfirmation()) {
+    if (!m_toolkit.confirm(EntryToolkit::Question::DropSavedData, saved.error().confirmation->question)) {
       m_declined = true;
       return saved.error();
     }

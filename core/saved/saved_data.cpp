@@ -771,7 +771,13 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
                                 : LoadSavedRows(profile, appFolder, lists, request.renames);
   if (!saved.ok()) return saved.error();
   if (saved->needsConfirmation() && !request.confirmed) {
-    return Error{{}, 0, std::string(kConfirmationNeededPrefix) + saved->confirmationQuestion(profile)};
+    auto question = saved->confirmationQuestion(profile);
+    const auto reason = std::string(kConfirmationNeededPrefix) + question;
+    return Error{{},
+                 0,
+                 reason,
+                 std::nullopt,
+                 Confirmation{std::move(question), saved->droppedMembers, saved->droppedOptions}};
   }
   std::vector<std::string> notices;
   if (request.reloadPending) {

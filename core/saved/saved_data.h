@@ -124,15 +124,17 @@ struct SaveRequest {
   std::function<Result<std::optional<std::string>>(const PreferenceTable&)> report = nullptr;
 };
 
-// A save that did not happen because the clerk must agree first (SaveRequest::confirmed).
+// How the reason of a save that did not happen because the clerk must agree first
+// (SaveRequest::confirmed) begins, for where the error is shown as it is; the question
+// itself travels in Error::confirmation.
 inline constexpr std::string_view kConfirmationNeededPrefix = "hace falta confirmar: ";
 
 // The one save of the window, the command line and every import: the commit described
 // above. Refused before anything is written when a read fails, when a target cannot be
 // replaced (its folder is missing, something other than a file stands in its place, it is
 // read-only), when the history cannot keep the files as they were, or when the clerk's
-// confirmation is needed and not given (the error's reason starts with
-// kConfirmationNeededPrefix, followed by the question). A failure after the first rename
+// confirmation is needed and not given (the error carries the question and what would be
+// lost in Error::confirmation). A failure after the first rename
 // puts the renamed files back. Gives the notices for the clerk (UTF-8).
 // \pre !request.reloadPending implies table.rows() == lists.staffCount() and
 //      table.fields() == profile.fieldsPerRow

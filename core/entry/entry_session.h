@@ -37,7 +37,7 @@
 #include "data/result.h"
 #include "data/wording.h"
 #include "entry/member_list.h"
-#include "flow/network_simplex.h"
+#include "flow/pass_event.h"
 #include "saved/category_lock.h"
 #include "saved/saved_data.h"
 

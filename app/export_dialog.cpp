@@ -35,11 +35,7 @@ constexpr std::string_view kWorkbookFilter = "Libro de Excel (*.xlsx)";
 
 ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("ExportarPlanilla"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("ExportarPlanilla"), kTitle, m_category);
   auto* explanation = new QLabel(Text(kExplanation), this);
   explanation->setWordWrap(true);
   auto* exportButton = new QPushButton(Text(kExport), this);

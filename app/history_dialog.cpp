@@ -32,11 +32,7 @@ constexpr std::string_view kConfirm =
 
 HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("Historial"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("Historial"), kTitle, m_category);
   m_heading = new QLabel(this);
   m_heading->setObjectName(QStringLiteral("Encabezado"));
   m_heading->setWordWrap(true);

@@ -47,17 +47,11 @@ constexpr std::string_view kCannotApply =
 // The entry window's question about a likely rename.
 constexpr std::string_view kSameMember = "¿«%1» es «%2», con otro nombre?";
 
-QString FileText(const fs::path& file) { return QDir::toNativeSeparators(Text(PathText(file))); }
-
 }  // namespace
 
 ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("ImportarPlanilla"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("ImportarPlanilla"), kTitle, m_category);
   auto* choose = new QPushButton(Text(kChooseFile), this);
   choose->setObjectName(QStringLiteral("ElegirArchivo"));
   auto* chooseFolder = new QPushButton(Text(kChooseFolder), this);
@@ -117,11 +111,11 @@ void ImportDialog::previewFiles(std::vector<fs::path> files) {
   m_files = std::move(files);
   std::error_code error;
   if (m_files.size() > 1) {
-    m_fileLabel->setText(Text(kFilesLine).arg(m_files.size()).arg(FileText(m_files.front().parent_path())));
+    m_fileLabel->setText(Text(kFilesLine).arg(m_files.size()).arg(ShownPath(m_files.front().parent_path())));
   } else if (fs::is_directory(m_files.front(), error)) {
-    m_fileLabel->setText(Text(kFolderLine).arg(FileText(m_files.front())));
+    m_fileLabel->setText(Text(kFolderLine).arg(ShownPath(m_files.front())));
   } else {
-    m_fileLabel->setText(Text(kFileLine).arg(FileText(m_files.front())));
+    m_fileLabel->setText(Text(kFileLine).arg(ShownPath(m_files.front())));
   }
   m_apply->setEnabled(false);
   auto sources = ReadSheetSources(m_files);

@@ -19,6 +19,7 @@
 #include <array>
 
 #include "data/category_profile.h"
+#include "data/data_paths.h"
 
 namespace tarvelo {
 namespace {
@@ -72,6 +73,10 @@ QFont FittedFont(QFont font, const QString& text, int width) {
 
 QString Text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QString ShownPath(const std::filesystem::path& path) {
+  return QDir::toNativeSeparators(Text(PathText(path)));
 }
 
 std::filesystem::path PathFromQt(const QString& path) {

@@ -41,6 +41,9 @@ void SpeakSpanish();
 // system does (`C:\Datos\Profes.txt` on Windows, never `C:/Datos\Profes.txt`).
 [[nodiscard]] std::filesystem::path PathFromQt(const QString& path);
 
+// A path as the clerk reads it in a message: UTF-8 text with the platform's own separators.
+[[nodiscard]] QString ShownPath(const std::filesystem::path& path);
+
 // A top-level window of the program: `caption`, the program's icon, a fixed client size,
 // a close and a minimize button but no maximize button.
 void SetUpWindow(QWidget& window, const QString& caption, int clientWidth, int clientHeight);

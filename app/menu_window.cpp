@@ -136,7 +136,7 @@ QWidget* MenuWindow::addMenuBar() {
 }
 
 void MenuWindow::setDataFolder(const std::filesystem::path& folder) {
-  const QString path = QDir::toNativeSeparators(Text(PathText(folder)));
+  const QString path = ShownPath(folder);
   const QString line = Text(kDataFolderLine).arg(path);
   const QFontMetrics metrics(m_dataFolder->font());
   m_dataFolder->setText(metrics.horizontalAdvance(line) <= m_dataFolder->width()

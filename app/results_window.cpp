@@ -61,8 +61,6 @@ constexpr std::string_view kCannotOpenFolder =
     "El sistema no pudo abrir la carpeta %1.\n\nPuede copiar su ruta y pegarla en el explorador de archivos.";
 constexpr std::string_view kCopyPath = "Copiar la ruta";
 
-QString Native(const fs::path& path) { return QDir::toNativeSeparators(Text(PathText(path))); }
-
 // A name for the file to write: "DistProf.csv".
 QString SuggestedFile(const CategoryProfile& profile, const QString& suffix) {
   QString base = Text(profile.reportFile);
@@ -162,7 +160,7 @@ std::filesystem::path ResultsWindow::reportPath() const {
   return ResolveDataPath(m_generated.appFolder, m_profile.reportFile);
 }
 
-QString ResultsWindow::reportLine() const { return Text(kReportLine).arg(Native(reportPath())); }
+QString ResultsWindow::reportLine() const { return Text(kReportLine).arg(ShownPath(reportPath())); }
 
 // The caption, the report's place and, when some members have no data, how many and who.
 QWidget* ResultsWindow::header() {
@@ -235,10 +233,11 @@ bool ResultsWindow::openInSystem(const fs::path& path) {
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(Text(PathText(path))))) return true;
   std::error_code error;
   const bool folder = fs::is_directory(path, error);
-  const QString text = folder
-                           ? Text(kCannotOpenFolder).arg(Native(path))
-                           : Text(kCannotOpenFile).arg(Native(path.filename()), Native(path.parent_path()));
-  if (ShowMessageOffering(this, text, Text(kCopyPath))) QGuiApplication::clipboard()->setText(Native(path));
+  const QString text =
+      folder ? Text(kCannotOpenFolder).arg(ShownPath(path))
+             : Text(kCannotOpenFile).arg(ShownPath(path.filename()), ShownPath(path.parent_path()));
+  if (ShowMessageOffering(this, text, Text(kCopyPath)))
+    QGuiApplication::clipboard()->setText(ShownPath(path));
   return false;
 }
 
@@ -305,7 +304,7 @@ void ResultsWindow::askExportFile() {
                  [this](const fs::path& chosen) {
                    const fs::path file = WithSuffix(chosen, ".csv");
                    if (exportSpreadsheet(file))
-                     ShowMessage(this, QStringLiteral("La planilla quedó en %1.").arg(Native(file)));
+                     ShowMessage(this, QStringLiteral("La planilla quedó en %1.").arg(ShownPath(file)));
                  });
 }
 
@@ -330,7 +329,7 @@ void ResultsWindow::askPdfFile() {
                             [this](const fs::path& chosen) {
                               const fs::path file = WithSuffix(chosen, ".pdf");
                               if (savePdf(file))
-                                ShowMessage(this, QStringLiteral("El PDF quedó en %1.").arg(Native(file)));
+                                ShowMessage(this, QStringLiteral("El PDF quedó en %1.").arg(ShownPath(file)));
                             });
 }
 

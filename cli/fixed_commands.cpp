@@ -100,10 +100,7 @@ class FijadosCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     auto listing = ListFixedPlacements(invocation.profile, invocation.folder);
-    if (!listing.ok()) {
-      invocation.err << listing.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!listing.ok()) return Fail(invocation, listing.error());
     for (const auto& notice : listing->notices) invocation.err << notice << "\n";
     const auto people = std::string(CategoryPeople(invocation.profile));
     if (listing->lines.empty()) {

@@ -68,8 +68,7 @@ class GenerateCommand final : public Command {
         }
         return kExitOk;
       case CommandOutcome::Failed:
-        invocation.err << session.lastError()->message() << "\n";
-        return kExitDataError;
+        return Fail(invocation, *session.lastError());
       case CommandOutcome::Refused:
         if (session.declinedQuestion()) {
           SayWhatWasNotAnswered(invocation.err, toolkit.questions, session.renamesNotTaken());

@@ -67,10 +67,7 @@ class RestaurarCommand final : public Command {
     std::string takenOver;
     auto restored = RestoreCopy(profile, invocation.folder, generation, "tarvelo-cli restaurar", &takenOver);
     if (!takenOver.empty()) invocation.err << takenOver << "\n";
-    if (!restored.ok()) {
-      invocation.err << restored.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!restored.ok()) return Fail(invocation, restored.error());
     invocation.out << *restored << "\n";
     return kExitOk;
   }

@@ -9,7 +9,7 @@ namespace tarvelo::cli {
 std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
   auto lists = LoadInputLists(invocation.profile, invocation.folder);
   if (!lists.ok()) {
-    invocation.err << lists.error().message() << "\n";
+    Fail(invocation, lists.error());
     return std::nullopt;
   }
   // What the lists may not say as the clerk meant: on standard error, as generate does.
@@ -17,7 +17,7 @@ std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
     invocation.err << warnings << "\n";
   auto saved = LoadSavedRows(invocation.profile, invocation.folder, *lists);
   if (!saved.ok()) {
-    invocation.err << saved.error().message() << "\n";
+    Fail(invocation, saved.error());
     return std::nullopt;
   }
   for (const auto& notice : saved->notices) invocation.err << notice << "\n";  // rows placed by name

@@ -84,7 +84,7 @@ class SummaryCommand final : public Command {
     if (writeCsv) {
       if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(lists, satisfaction));
           !written.ok()) {
-        return fail(invocation, written.error());
+        return Fail(invocation, written.error());
       }
     }
     invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
@@ -92,11 +92,6 @@ class SummaryCommand final : public Command {
   }
 
  private:
-  static int fail(const Invocation& invocation, const Error& error) {
-    invocation.err << error.message() << "\n";
-    return kExitDataError;
-  }
-
   CLI::Option* m_csvOption = nullptr;
   std::string m_csvFile;
 };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 

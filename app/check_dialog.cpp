@@ -10,7 +10,7 @@
 
 #include "category_selector.h"
 #include "check/data_check.h"
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

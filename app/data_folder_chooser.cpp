@@ -15,6 +15,8 @@
 #include "data/category_profile.h"
 #include "data/data_paths.h"
 #include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

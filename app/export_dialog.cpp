@@ -13,7 +13,8 @@
 #include "data/workbook_writer.h"
 #include "entry/bulk_entry.h"
 #include "file_dialogs.h"
-#include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

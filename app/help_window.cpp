@@ -8,6 +8,7 @@
 
 #include "data/data_paths.h"
 #include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -8,9 +8,10 @@
 #include <QVBoxLayout>
 
 #include "category_selector.h"
-#include "look.h"
+#include "message_boxes.h"
 #include "saved/category_files.h"
 #include "saved/category_lock.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -16,8 +16,9 @@
 #include "data/file_system.h"
 #include "entry/bulk_entry.h"
 #include "file_dialogs.h"
-#include "look.h"
+#include "message_boxes.h"
 #include "saved/category_files.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -17,8 +17,10 @@
 #include "import_dialog.h"
 #include "look.h"
 #include "menu_window.h"
+#include "message_boxes.h"
 #include "request_dialog.h"
 #include "results_window.h"
+#include "texts.h"
 #include "wheel_guard.h"
 
 namespace tarvelo {

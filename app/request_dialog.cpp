@@ -10,7 +10,8 @@
 #include "data/data_paths.h"
 #include "entry/member_sheets.h"
 #include "file_dialogs.h"
-#include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

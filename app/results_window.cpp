@@ -32,6 +32,7 @@
 #include "file_dialogs.h"
 #include "fix_dialog.h"
 #include "look.h"
+#include "message_boxes.h"
 #include "results_changes_pane.h"
 #include "results_distribution_pane.h"
 #include "results_members_pane.h"
@@ -39,6 +40,7 @@
 #include "results_summary_pane.h"
 #include "results_why_pane.h"
 #include "saved/saved_data.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -11,6 +11,7 @@
 #include "data/file_system.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 #include "saved/category_files.h"
 #include "saved/category_lock.h"
 #include "saved/row_names.h"

@@ -35,7 +35,6 @@
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
-#include "data/wording.h"
 #include "entry/member_list.h"
 #include "flow/pass_event.h"
 #include "saved/category_lock.h"

@@ -13,6 +13,8 @@
 #include "data/list_reader.h"
 #include "data/name_folding.h"
 #include "data/preference_store.h"
+#include "data/preference_table.h"
+#include "data/text_lines.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "saved/row_names.h"

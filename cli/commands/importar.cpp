@@ -16,7 +16,7 @@
 namespace tarvelo::cli {
 namespace {
 
-class ImportCommand final : public Command {
+class ImportarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command
@@ -69,6 +69,6 @@ class ImportCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeImportCommand() { return std::make_unique<ImportCommand>(); }
+std::unique_ptr<Command> MakeImportarCommand() { return std::make_unique<ImportarCommand>(); }
 
 }  // namespace tarvelo::cli

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SummaryCommand final : public Command {
+class ResumenCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     m_csvOption = command.add_option("--csv", m_csvFile,
@@ -98,6 +98,6 @@ class SummaryCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeSummaryCommand() { return std::make_unique<SummaryCommand>(); }
+std::unique_ptr<Command> MakeResumenCommand() { return std::make_unique<ResumenCommand>(); }
 
 }  // namespace tarvelo::cli

@@ -37,7 +37,7 @@ class TerminalToolkit final : public CollectingToolkit {
   std::ostream& m_err;
 };
 
-class GenerateCommand final : public Command {
+class GenerarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override { m_saving.add(command); }
 
@@ -100,6 +100,6 @@ class GenerateCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeGenerateCommand() { return std::make_unique<GenerateCommand>(); }
+std::unique_ptr<Command> MakeGenerarCommand() { return std::make_unique<GenerarCommand>(); }
 
 }  // namespace tarvelo::cli

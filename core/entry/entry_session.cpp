@@ -359,11 +359,13 @@ Status EntrySession::readSavedDataFlag() {
   return Status::Ok();
 }
 
-Status EntrySession::readSavedRows() {
-  if (m_reading && m_readingRenames == m_renames && ReadingIsCurrent(*m_reading, m_profile, m_appFolder))
+Status EntrySession::readSavedRows() { return readSavedRows(OpenCategoryFolder(m_profile, m_appFolder)); }
+
+Status EntrySession::readSavedRows(const CategoryFolder& category) {
+  if (m_reading && m_readingRenames == m_renames && ReadingIsCurrent(*m_reading, category))
     return Status::Ok();
   m_reading.reset();
-  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  auto loaded = LoadSavedRows(category, m_lists, m_renames);
   if (!loaded) return loaded.error();
   m_reading = std::move(loaded).value();
   m_readingRenames = m_renames;
@@ -446,23 +448,25 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
   }
   if (m_readOnlyBecause) return *m_readOnlyBecause;
+  // The category's files, resolved once for the reading and the save.
+  const auto category = OpenCategoryFolder(m_profile, m_appFolder);
   // The rows about to be saved again are read here first, so that a likely rename is asked
   // about before the save; the save takes this reading.
-  if (auto read = readSavedRows(); !read) return read;
+  if (auto read = readSavedRows(category); !read) return read;
   if (m_reloadPending && askAboutRenames(m_reading->likelyRenames)) {
-    if (auto read = readSavedRows(); !read) return read;  // read again with the rename
+    if (auto read = readSavedRows(category); !read) return read;  // read again with the rename
   }
   SaveRequest request{m_reloadPending, replacesReport, flag, m_dropConfirmed, m_renames, &*m_reading};
   request.fixed = std::move(fixed);
   request.report = std::move(report);
-  auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
+  auto saved = SaveCategory(category, m_lists, m_table, request);
   if (!saved && saved.error().needsConfirmation()) {
     if (!m_toolkit.confirm(EntryToolkit::Question::DropSavedData, saved.error().confirmation->question)) {
       m_declined = true;
       return saved.error();
     }
     request.confirmed = true;
-    saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
+    saved = SaveCategory(category, m_lists, m_table, request);
   }
   m_reading.reset();  // the files are the save's now, or put back as they were
   if (!saved) return saved.error();

@@ -269,6 +269,7 @@ class EntrySession {
   // m_reading: the last reading handed on while the files are still those it was read
   // from, so that a command, and the commands that follow it, read and place the rows once.
   [[nodiscard]] Status readSavedRows();
+  [[nodiscard]] Status readSavedRows(const CategoryFolder& category);
   // The opening's reading of the saved rows (`read`, made by readSavedRows), for the member
   // list and its notices.
   void takeOpeningReading(Status read);

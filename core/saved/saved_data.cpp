@@ -136,9 +136,9 @@ struct WholeSnapshot {
   bool repaired = false;
 };
 
-Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::path& appFolder,
-                                     const CategoryFiles& files) {
-  auto live = ReadCurrentFiles(profile, appFolder, /*withReport=*/false);
+Result<WholeSnapshot> WholeSavedData(const CategoryFolder& category) {
+  const auto& [profile, appFolder, files] = category;
+  auto live = ReadCurrentFiles(category, /*withReport=*/false);
   if (!live.ok()) return live.error();
   WholeSnapshot whole;
   whole.snapshot = std::move(live.value());
@@ -160,7 +160,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   // file there is the one still in place (the save stopped before its last rename), or its
   // other files are (the last rename reached the disk before the others did).
   // Only a whole copy counts: a damaged one (a file missing or not the one saved) is none.
-  const auto generations = ListGenerations(profile, appFolder);
+  const auto generations = ListGenerations(category);
   std::optional<Generation> newestWhole;
   Result<CategorySnapshot> kept = Error{};
   for (const auto& generation : generations) {
@@ -209,11 +209,11 @@ struct Placements {
   std::optional<std::string> bytes;
   std::string notice;  // empty: the file as it is
 };
-Result<Placements> RecordedPlacements(const CategoryProfile& profile, const fs::path& appFolder,
-                                      const CategoryFiles& files, const SavedRecord& record,
+Result<Placements> RecordedPlacements(const CategoryFolder& category, const SavedRecord& record,
                                       const std::optional<std::string>& now) {
+  const auto& files = category.files;
   if (!record.written || FileFingerprint(now) == record.written->fixed) return Placements{now, {}};
-  for (const auto& generation : ListGenerations(profile, appFolder)) {
+  for (const auto& generation : ListGenerations(category)) {
     const auto kept = ReadGeneration(generation);
     if (!kept.ok() || FileFingerprint(kept->fixed) != record.written->fixed) continue;
     return Placements{kept->fixed, "Las asignaciones fijas de " + files.fixed.filename().string() +
@@ -226,7 +226,7 @@ Result<Placements> RecordedPlacements(const CategoryProfile& profile, const fs::
                                : "falta, aunque el último guardado lo escribió") +
                    " y el historial no tiene una copia de las asignaciones fijas guardadas; «tarvelo-cli "
                    "historial " +
-                   std::string(profile.keyName) + "» muestra las copias anteriores"};
+                   std::string(category.profile.keyName) + "» muestra las copias anteriores"};
 }
 
 // ---- Courses by name.
@@ -447,15 +447,15 @@ std::optional<Error> RowCountFinding(const std::string& label, int rowCount, con
 }
 
 // The one reading behind LoadSavedRows and ReadSavedRows.
-std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& appFolder,
-                              const InputLists& lists, ProblemLog& log, const std::vector<Rename>& renames) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+std::optional<SavedRows> Read(const CategoryFolder& category, const InputLists& lists, ProblemLog& log,
+                              const std::vector<Rename>& renames) {
+  const auto& [profile, appFolder, files] = category;
   const int staffCount = lists.staffCount();
   SavedRows saved;
   saved.table = PreferenceTable(staffCount, profile.fieldsPerRow);
   saved.storedRowOf.assign(static_cast<std::size_t>(staffCount), -1);
 
-  auto whole = WholeSavedData(profile, appFolder, files);
+  auto whole = WholeSavedData(category);
   if (!whole.ok()) {
     log.refuse(whole.error());
     return std::nullopt;
@@ -469,7 +469,7 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   }
   std::optional<Error> placementsMismatch;
   if (whole->record) {
-    auto placements = RecordedPlacements(profile, appFolder, files, *whole->record, saved.snapshot.fixed);
+    auto placements = RecordedPlacements(category, *whole->record, saved.snapshot.fixed);
     if (!placements.ok()) {
       placementsMismatch = placements.error();  // said unless the file cannot even be read
     } else if (!placements->notice.empty()) {
@@ -641,10 +641,9 @@ std::optional<std::string> FixedPlacementsBytes(const SaveRequest& request, cons
 // last (the files `target` lacks removed just before it), and the folders synced once.
 // A failure at any step puts back what was changed and leaves no temporary.
 // `withReport`: the history keeps the report too (it is about to be replaced).
-Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder, CategorySnapshot was,
-                      bool handChanged, const CategorySnapshot& target, bool withReport,
-                      std::string_view nothingDone) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+Status CommitCategory(const CategoryFolder& category, CategorySnapshot was, bool handChanged,
+                      const CategorySnapshot& target, bool withReport, std::string_view nothingDone) {
+  const auto& files = category.files;
   if (auto refused = Replaceable(files, withReport); !refused.ok()) return refused;
   std::vector<FileChange> changes;
   bool changesAny = false;
@@ -657,7 +656,7 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
     changes.emplace_back(*file, bytes);
   }
   RemoveLeftovers(files);
-  RemoveUnfinishedGenerations(profile, appFolder);
+  RemoveUnfinishedGenerations(category);
   // Files that already hold what they are to hold need no step at all. Once one changes,
   // every file is written anew, so that none of them stays a second name of the copy that
   // the history keeps (a file edited in place would change the copy too).
@@ -675,7 +674,7 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
     return error;
   };
   if (auto sealed = Sealed(files, was, handChanged); !sealed.ok()) return sealed;
-  if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
+  if (auto kept = KeepGeneration(category, withReport); !kept.ok()) {
     return failed(
         Error{kept.error().file, kept.error().line, kept.error().reason + std::string(nothingDone)});
   }
@@ -725,8 +724,13 @@ std::string SavedRows::confirmationQuestion(const CategoryProfile& profile) cons
 
 Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
                                 const InputLists& lists, const std::vector<Rename>& renames) {
+  return LoadSavedRows(OpenCategoryFolder(profile, appFolder), lists, renames);
+}
+
+Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                const std::vector<Rename>& renames) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);
-  auto saved = Read(profile, appFolder, lists, log, renames);
+  auto saved = Read(category, lists, log, renames);
   if (log.refused()) return log.firstRefusal();
   return std::move(*saved);
 }
@@ -734,32 +738,44 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
 std::optional<SavedRows> ReadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
                                        const InputLists& lists, ProblemLog& log,
                                        const std::vector<Rename>& renames) {
-  return Read(profile, appFolder, lists, log, renames);
+  return Read(OpenCategoryFolder(profile, appFolder), lists, log, renames);
+}
+
+std::optional<SavedRows> ReadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                       ProblemLog& log, const std::vector<Rename>& renames) {
+  return Read(category, lists, log, renames);
 }
 
 bool ReadingIsCurrent(const SavedRows& reading, const CategoryProfile& profile, const fs::path& appFolder) {
+  return ReadingIsCurrent(reading, OpenCategoryFolder(profile, appFolder));
+}
+
+bool ReadingIsCurrent(const SavedRows& reading, const CategoryFolder& category) {
   if (reading.repaired) return false;
-  const auto now = ReadCurrentFiles(profile, appFolder, /*withReport=*/false);
+  const auto now = ReadCurrentFiles(category, /*withReport=*/false);
   return now.ok() && *now == reading.snapshot;
 }
 
 Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs::path& appFolder,
                                        const SavedRows* reading) {
+  return ReadSavedDataFlag(OpenCategoryFolder(profile, appFolder), reading);
+}
+
+Result<std::int16_t> ReadSavedDataFlag(const CategoryFolder& category, const SavedRows* reading) {
+  const auto& files = category.files;
   if (reading != nullptr && reading->snapshot.flag) {
     // The flag file is read under another spelling: its bytes are the reading's when the two
     // name the same file (as they do once it exists).
-    const auto files = ResolveCategoryFiles(profile, appFolder);
     if (reading->repaired || files.flagRead == files.flag)
       return ParseSavedDataFlag(*reading->snapshot.flag, PathText(files.flagRead));
   }
   // The flag of the same reading as the rows: after a save cut short, the history's.
-  auto whole = WholeSavedData(profile, appFolder, ResolveCategoryFiles(profile, appFolder));
+  auto whole = WholeSavedData(category);
   if (!whole.ok()) return whole.error();
   if (whole->repaired && whole->snapshot.flag) {
-    return ParseSavedDataFlag(*whole->snapshot.flag,
-                              PathText(ResolveDataPath(appFolder, profile.flagFileRead)));
+    return ParseSavedDataFlag(*whole->snapshot.flag, PathText(files.flagRead));
   }
-  const auto file = ResolveDataPath(appFolder, profile.flagFileRead);
+  const auto& file = files.flagRead;
   auto bytes = ReadWholeFile(file);
   if (!bytes.ok()) return bytes.error();
   return ParseSavedDataFlag(*bytes, PathText(file));
@@ -768,9 +784,14 @@ Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs:
 Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,
                                               const InputLists& lists, PreferenceTable& table,
                                               const SaveRequest& request) {
-  Result<SavedRows> saved = request.reading != nullptr
-                                ? Result<SavedRows>(*request.reading)
-                                : LoadSavedRows(profile, appFolder, lists, request.renames);
+  return SaveCategory(OpenCategoryFolder(profile, appFolder), lists, table, request);
+}
+
+Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category, const InputLists& lists,
+                                              PreferenceTable& table, const SaveRequest& request) {
+  const auto& [profile, appFolder, files] = category;
+  Result<SavedRows> saved = request.reading != nullptr ? Result<SavedRows>(*request.reading)
+                                                       : LoadSavedRows(category, lists, request.renames);
   if (!saved.ok()) return saved.error();
   if (saved->needsConfirmation() && !request.confirmed) {
     auto question = saved->confirmationQuestion(profile);
@@ -789,13 +810,12 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   if (table.rows() != lists.staffCount() || table.fields() != profile.fieldsPerRow) {
     return Error{{}, 0, "la tabla de preferencias no corresponde a la lista de personal"};
   }
-  const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, false); !refused.ok()) return refused.error();
   // What a failed commit puts back: the files as they are (a repaired reading took the
   // history's instead of them).
   CategorySnapshot was = saved->snapshot;
   if (saved->repaired) {
-    auto current = ReadCurrentFiles(profile, appFolder, false);
+    auto current = ReadCurrentFiles(category, false);
     if (!current.ok()) return current.error();
     was = std::move(current.value());
   }
@@ -807,7 +827,7 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
     if (!report.ok()) return report.error();
     target.report = std::move(report.value());
     if (target.report) {
-      auto current = ReadCurrentFiles(profile, appFolder, true);
+      auto current = ReadCurrentFiles(category, true);
       if (!current.ok()) return current.error();
       was.report = std::move(current->report);
     }
@@ -825,7 +845,7 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   target.names = FormatSavedRecord(record);
   const bool withReport = request.replacesReport || target.report.has_value();
   if (auto status =
-          CommitCategory(profile, appFolder, std::move(was), !saved->repaired, target, withReport,
+          CommitCategory(category, std::move(was), !saved->repaired, target, withReport,
                          "; no se guardó nada: sin la copia de los datos anteriores en el historial no se "
                          "podría volver atrás");
       !status.ok()) {
@@ -836,12 +856,12 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
 
 Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
                       const CategorySnapshot& snapshot) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
-  auto whole = WholeSavedData(profile, appFolder, files);
+  const auto category = OpenCategoryFolder(profile, appFolder);
+  auto whole = WholeSavedData(category);
   if (!whole.ok()) return whole.error();
-  auto current = ReadCurrentFiles(profile, appFolder, snapshot.report.has_value());
+  auto current = ReadCurrentFiles(category, snapshot.report.has_value());
   if (!current.ok()) return current.error();
-  return CommitCategory(profile, appFolder, std::move(current.value()), !whole->repaired, snapshot,
+  return CommitCategory(category, std::move(current.value()), !whole->repaired, snapshot,
                         snapshot.report.has_value(),
                         "; no se restauró nada, para no perder los datos actuales");
 }

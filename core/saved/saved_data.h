@@ -82,6 +82,8 @@ struct SavedRows {
 [[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
                                               const std::filesystem::path& appFolder, const InputLists& lists,
                                               const std::vector<Rename>& renames = {});
+[[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                              const std::vector<Rename>& renames = {});
 // The same reading with every problem put in `log` (collecting: the data check), reading on
 // past each where it can; rows with a problem of their own are read as empty. Problems that
 // loading accepts (rows kept at positions that the names say moved, a store with more or
@@ -90,12 +92,16 @@ struct SavedRows {
                                                      const std::filesystem::path& appFolder,
                                                      const InputLists& lists, ProblemLog& log,
                                                      const std::vector<Rename>& renames = {});
+[[nodiscard]] std::optional<SavedRows> ReadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                                     ProblemLog& log,
+                                                     const std::vector<Rename>& renames = {});
 
 // Whether `reading` still holds what the category's files hold: none of them changed since
 // it was made, so that a caller may hand it on instead of reading and placing the rows
 // again. A reading that took the history's files (a save cut short) is never current.
 [[nodiscard]] bool ReadingIsCurrent(const SavedRows& reading, const CategoryProfile& profile,
                                     const std::filesystem::path& appFolder);
+[[nodiscard]] bool ReadingIsCurrent(const SavedRows& reading, const CategoryFolder& category);
 
 // The value in the flag file as it is read (profile.flagFileRead), from the same reading as
 // the rows (the history's flag after a save cut short): `reading`'s when given (a current
@@ -103,6 +109,8 @@ struct SavedRows {
 // without it the saved rows could be taken for none and overwritten.
 [[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
                                                      const std::filesystem::path& appFolder,
+                                                     const SavedRows* reading = nullptr);
+[[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryFolder& category,
                                                      const SavedRows* reading = nullptr);
 
 // How a save is to be made.
@@ -140,6 +148,11 @@ inline constexpr std::string_view kConfirmationNeededPrefix = "hace falta confir
 //      table.fields() == profile.fieldsPerRow
 [[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile,
                                                             const std::filesystem::path& appFolder,
+                                                            const InputLists& lists, PreferenceTable& table,
+                                                            const SaveRequest& request);
+// The same save in a category folder already resolved: the walk from a command to the
+// files it writes resolves them once.
+[[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category,
                                                             const InputLists& lists, PreferenceTable& table,
                                                             const SaveRequest& request);
 

@@ -8,9 +8,8 @@
 #include <QVBoxLayout>
 
 #include "category_selector.h"
+#include "entry/category_commands.h"
 #include "message_boxes.h"
-#include "saved/category_files.h"
-#include "saved/category_lock.h"
 #include "texts.h"
 
 namespace tarvelo {
@@ -70,7 +69,7 @@ void HistoryDialog::showHistory() {
   m_copiesList->clear();
   m_copies.clear();
   m_restore->setEnabled(false);
-  const auto writable = CategoryAcceptsWrites(ResolveCategoryFiles(profile, m_folder));
+  const auto writable = CategoryWritable(profile, m_folder);
   m_canRestore = writable.ok();
   m_hint->setText(
       m_canRestore ? Text(kHint)

@@ -15,9 +15,9 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "entry/bulk_entry.h"
+#include "entry/category_commands.h"
 #include "file_dialogs.h"
 #include "message_boxes.h"
-#include "saved/category_files.h"
 #include "texts.h"
 
 namespace tarvelo {
@@ -149,7 +149,7 @@ void ImportDialog::preview() {
   text += outcome.empty() ? std::string(kApplyHint) : outcome;
   m_preview->setPlainText(Text(text));
   // A folder where nothing can be written shows the preview, and says why it cannot apply.
-  const auto writable = CategoryAcceptsWrites(ResolveCategoryFiles(profile, m_folder));
+  const auto writable = CategoryWritable(profile, m_folder);
   if (!writable && import->problems.empty() && import->changesSomething()) {
     m_preview->setPlainText(
         Text(text) + "\n\n" +

@@ -28,6 +28,7 @@
 #include "data/name_folding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
+#include "entry/category_commands.h"
 #include "entry/fixed_placement_edits.h"
 #include "file_dialogs.h"
 #include "fix_dialog.h"
@@ -39,7 +40,6 @@
 #include "results_printout.h"
 #include "results_summary_pane.h"
 #include "results_why_pane.h"
-#include "saved/saved_data.h"
 #include "texts.h"
 
 namespace tarvelo {
@@ -280,11 +280,8 @@ void ResultsWindow::askUnfixMember() {
   const auto& staff = m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)];
   const auto name = Quoted(staff);
   // Said here, in the window's words: the edit's own refusal points to the command line.
-  if (const auto saved = LoadSavedRows(m_profile, m_generated.appFolder, m_generated.lists);
-      saved &&
-      std::none_of(saved->fixed.begin(), saved->fixed.end(), [&](const FixedPlacementRecord& record) {
-        return SameNameKey(record.member) == SameNameKey(staff);
-      })) {
+  if (const auto fixed = HasSavedFixedPlacement(m_profile, m_generated.appFolder, m_generated.lists, staff);
+      fixed && !*fixed) {
     ShowMessage(this, Text(name + " no tiene ninguna asignación fija."));
     return;
   }

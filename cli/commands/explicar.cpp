@@ -19,7 +19,6 @@
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
-#include "saved/saved_data.h"
 #include "saved_category.h"
 
 namespace tarvelo::cli {

@@ -11,12 +11,12 @@
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
+#include "entry/category_commands.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
-#include "saved/category_files.h"
 #include "saving_options.h"
 
 namespace tarvelo::cli {
@@ -77,8 +77,7 @@ class GenerarCommand final : public Command {
         // The solver refused a stored row; the session saved the table first, as the window does.
         for (const auto& text : toolkit.messages) invocation.err << text << "\n";
         if (session.lastError() &&
-            session.lastError()->file ==
-                PathText(ResolveCategoryFiles(invocation.profile, invocation.folder).fixed)) {
+            session.lastError()->file == FixedPlacementsFileText(invocation.profile, invocation.folder)) {
           return kExitDataError;  // a fixed placement: the message says how to remove it
         }
         invocation.err << "Corrija esa fila en "

@@ -10,7 +10,6 @@
 
 #include "command.h"
 #include "commands.h"
-#include "saved/category_lock.h"
 #include "saved/history_view.h"
 #include "saved/store_history.h"
 

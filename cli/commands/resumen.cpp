@@ -18,7 +18,6 @@
 #include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
-#include "saved/saved_data.h"
 #include "saved_category.h"
 
 namespace tarvelo::cli {

@@ -1,4 +1,5 @@
 #include "entry/entry_session.h"
+#include "entry/category_commands.h"
 
 #include <algorithm>
 #include <cassert>
@@ -579,9 +580,8 @@ Result<std::vector<std::string>> EntrySession::fixedPlacementLines() {
 Result<FixedPlacements> EntrySession::fixedPlacementsToSolve() {
   if (!readSavedRows()) return FixedPlacements{};  // the save says why it cannot read them
   if (m_reading->fixed.empty()) return FixedPlacements{};
-  auto resolved =
-      ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
-                             m_reading->fixed, PathText(ResolveCategoryFiles(m_profile, m_appFolder).fixed));
+  auto resolved = ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
+                                         m_reading->fixed, FixedPlacementsFileText(m_profile, m_appFolder));
   if (!resolved) return resolved.error();
   return std::move(resolved).value();
 }

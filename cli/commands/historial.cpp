@@ -6,7 +6,7 @@
 
 #include "command.h"
 #include "commands.h"
-#include "saved/history_view.h"
+#include "entry/history_view.h"
 
 namespace tarvelo::cli {
 namespace {

@@ -14,7 +14,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "saved/history_view.h"
+#include "entry/history_view.h"
 #include "saved/store_findings.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 
@@ -16,7 +17,11 @@ QComboBox* NewCategorySelector(QWidget* parent) {
   return selector;
 }
 
-QHBoxLayout* CategoryRow(QWidget* dialog, QComboBox*& selector) {
+QHBoxLayout* StartCategoryDialog(QWidget* dialog, const QString& objectName, std::string_view title,
+                                 QComboBox*& selector) {
+  dialog->setObjectName(objectName);
+  dialog->setWindowTitle(Text(title));
+  dialog->setWindowIcon(ProgramIcon());
   auto* label = new QLabel(QStringLiteral("Categoría:"), dialog);
   selector = NewCategorySelector(dialog);
   label->setBuddy(selector);

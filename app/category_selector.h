@@ -5,7 +5,9 @@
 
 #include "data/category_profile.h"
 
+#include <QString>
 #include <initializer_list>
+#include <string_view>
 
 class QBoxLayout;
 class QComboBox;
@@ -18,9 +20,10 @@ namespace tarvelo {
 // Named "Categoria", the first category selected.
 [[nodiscard]] QComboBox* NewCategorySelector(QWidget* parent);
 
-// The row that starts each of the menu's dialogs: «Categoría:» and a new selector, given
-// back in `selector`.
-[[nodiscard]] QHBoxLayout* CategoryRow(QWidget* dialog, QComboBox*& selector);
+// How each of the menu's dialogs starts: named `objectName`, titled `title` (UTF-8) with the
+// program's icon; gives back its first row, «Categoría:» and a new selector (in `selector`).
+[[nodiscard]] QHBoxLayout* StartCategoryDialog(QWidget* dialog, const QString& objectName,
+                                               std::string_view title, QComboBox*& selector);
 // The row that ends them: `buttons` on the right, in order; the last one, «Cerrar», is made
 // here (named "Cerrar") and given back.
 QPushButton* AddButtonRow(QWidget* dialog, QBoxLayout& layout, std::initializer_list<QPushButton*> buttons);

@@ -10,7 +10,7 @@
 
 #include "category_selector.h"
 #include "check/data_check.h"
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -22,11 +22,7 @@ constexpr std::string_view kAgain = "Revisar de nuevo";
 
 CheckDialog::CheckDialog(std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("Revisar"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("Revisar"), kTitle, m_category);
   m_report = new QPlainTextEdit(this);
   m_report->setObjectName(QStringLiteral("Informe"));
   m_report->setReadOnly(true);

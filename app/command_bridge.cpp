@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 

@@ -15,6 +15,8 @@
 #include "data/category_profile.h"
 #include "data/data_paths.h"
 #include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -73,8 +75,6 @@ constexpr std::string_view kOccupied =
     "en "
     "una carpeta nueva o vacía, para no mezclarlo con otros archivos. Escriba otro nombre.";
 
-QString FolderText(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
-
 }  // namespace
 
 fs::path DefaultNewDataFolder() {
@@ -102,14 +102,14 @@ DataFolderChooser::DataFolderChooser(DataFolderChoosing choosing, QWidget* paren
   const QString listNames = lists.join(QStringLiteral(", "));
   const std::string_view firstExplanation = m_sample ? kInstalledExplanation : kExplanation;
   auto* explanation =
-      new QLabel(choosing.current ? Text(kChangeExplanation).arg(FolderText(*choosing.current), listNames)
+      new QLabel(choosing.current ? Text(kChangeExplanation).arg(ShownPath(*choosing.current), listNames)
                                   : Text(firstExplanation).arg(listNames),
                  this);
   explanation->setObjectName(QStringLiteral("Explicacion"));
   explanation->setWordWrap(true);
 
   const auto& lastChosen = choosing.lastChosen;
-  auto* lost = new QLabel(lastChosen ? Text(kLastChosenLost).arg(FolderText(*lastChosen)) : QString(), this);
+  auto* lost = new QLabel(lastChosen ? Text(kLastChosenLost).arg(ShownPath(*lastChosen)) : QString(), this);
   lost->setObjectName(QStringLiteral("CarpetaAnterior"));
   lost->setWordWrap(true);
   lost->setVisible(lastChosen.has_value());
@@ -125,7 +125,7 @@ DataFolderChooser::DataFolderChooser(DataFolderChoosing choosing, QWidget* paren
   auto* sampleExplanation = new QLabel(Text(kSampleExplanation), sampleFrame);
   sampleExplanation->setWordWrap(true);
   auto* newFolderLabel = new QLabel(Text(kNewFolderLabel), sampleFrame);
-  m_newFolder = new QLineEdit(FolderText(choosing.newFolder), sampleFrame);
+  m_newFolder = new QLineEdit(ShownPath(choosing.newFolder), sampleFrame);
   m_newFolder->setObjectName(QStringLiteral("CarpetaNueva"));
   newFolderLabel->setBuddy(m_newFolder);
   auto* browse = new QPushButton(Text(kBrowse), sampleFrame);
@@ -203,18 +203,18 @@ void DataFolderChooser::useFolder(const fs::path& folder) {
   // The installed sample is read-only on Linux and holds read-only files on Windows: the
   // clerk works on a copy of it.
   if (IsInstalledSample(folder, m_sample)) {
-    ShowMessage(this, Text(kIsTheSample).arg(FolderText(folder)));
+    ShowMessage(this, Text(kIsTheSample).arg(ShownPath(folder)));
     return;
   }
   if (!HoldsDepartmentLists(folder)) {
     if (!m_sample) {
-      ShowMessage(this, Text(kNoLists).arg(FolderText(folder)));
+      ShowMessage(this, Text(kNoLists).arg(ShownPath(folder)));
     } else if (ClassifySampleTarget(folder) == SampleTarget::Empty) {
       // The hint can be followed at once: the folder is already where the sample would go.
-      m_newFolder->setText(FolderText(folder));
-      ShowMessage(this, Text(kEmptyNoListsCopy).arg(FolderText(folder)));
+      m_newFolder->setText(ShownPath(folder));
+      ShowMessage(this, Text(kEmptyNoListsCopy).arg(ShownPath(folder)));
     } else {
-      ShowMessage(this, Text(kNoListsCopyElsewhere).arg(FolderText(folder)));
+      ShowMessage(this, Text(kNoListsCopyElsewhere).arg(ShownPath(folder)));
     }
     return;
   }
@@ -227,7 +227,7 @@ void DataFolderChooser::useFolder(const fs::path& folder) {
 void DataFolderChooser::placeNewFolderIn(const fs::path& folder) {
   const auto target = ClassifySampleTarget(folder);
   const bool itself = target == SampleTarget::Empty || target == SampleTarget::Department;
-  m_newFolder->setText(FolderText(itself ? folder : folder / PathFromQt(Text(kNewFolderName))));
+  m_newFolder->setText(ShownPath(itself ? folder : folder / PathFromQt(Text(kNewFolderName))));
 }
 
 void DataFolderChooser::copySample() {
@@ -238,16 +238,16 @@ void DataFolderChooser::copySample() {
     return;
   }
   if (QDir::isRelativePath(typed)) {
-    ShowMessage(this, Text(kNotAbsolute).arg(FolderText(DefaultNewDataFolder())));
+    ShowMessage(this, Text(kNotAbsolute).arg(ShownPath(DefaultNewDataFolder())));
     return;
   }
   const fs::path folder = PathFromQt(typed);
   switch (ClassifySampleTarget(folder)) {
     case SampleTarget::Department:
-      ShowMessage(this, Text(kUsedAsItIs).arg(FolderText(folder)));
+      ShowMessage(this, Text(kUsedAsItIs).arg(ShownPath(folder)));
       return useFolder(folder);
     case SampleTarget::Occupied:
-      ShowMessage(this, Text(kOccupied).arg(FolderText(folder)));
+      ShowMessage(this, Text(kOccupied).arg(ShownPath(folder)));
       return;
     case SampleTarget::New:
     case SampleTarget::Empty:

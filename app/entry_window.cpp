@@ -26,6 +26,8 @@
 #include "look.h"
 #include "member_delegate.h"
 #include "member_list_model.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -221,13 +223,13 @@ void EntryWindow::connectControls() {
   if (m_optional != nullptr)
     connect(m_optional, &QComboBox::currentIndexChanged, this, &EntryWindow::showFormState);
 
-  connect(m_siguiente, &QPushButton::clicked, this,
+  connect(m_record, &QPushButton::clicked, this,
           [this] { run([this, entries = entries()] { (void)m_session.record(entries); }); });
   connect(m_reset, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.reset(); }); });
   connect(m_undo, &QPushButton::clicked, this, [this] { run([this] { (void)m_session.undoReset(); }); });
-  connect(m_salvarSalir, &QPushButton::clicked, this,
+  connect(m_saveAndExit, &QPushButton::clicked, this,
           [this] { run([this] { (void)m_session.saveAndExit(); }); });
-  connect(m_distrib, &QPushButton::clicked, this, [this] {
+  connect(m_generate, &QPushButton::clicked, this, [this] {
     if (busy() || m_session.ended()) return;
     m_generating = true;
     run([this] { (void)m_session.generate(); },
@@ -324,11 +326,11 @@ void EntryWindow::createForm(QWidget& client, const EntryFormPlaces& places) {
     }
     return button;
   };
-  m_siguiente =
+  m_record =
       command(places.siguiente, kSiguienteSize, kSiguienteText, QStringLiteral("Siguiente"), kRecordLabel);
-  m_salvarSalir = command(places.salvarSalir, kSalvarSalirSize, kSalvarSalirText,
+  m_saveAndExit = command(places.salvarSalir, kSalvarSalirSize, kSalvarSalirText,
                           QStringLiteral("SalvarSalir"), kSaveLabel);
-  m_distrib = command(places.distrib, kDistribSize, kDistribText, QStringLiteral("Distrib"), {});
+  m_generate = command(places.distrib, kDistribSize, kDistribText, QStringLiteral("Distrib"), {});
 
   m_progressBar = new QProgressBar(&client);
   m_progressBar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -340,9 +342,9 @@ void EntryWindow::createForm(QWidget& client, const EntryFormPlaces& places) {
   // The clerk's path through one staff member, then the commands; RESET, which clears
   // everything, comes last so that it is never one Tab away from the entries. The member
   // panel follows.
-  QWidget* order[] = {m_staff,    m_turns,     m_options[0],  m_options[1], m_options[2], m_options[3],
-                      m_optional, m_siguiente, m_salvarSalir, m_distrib,    m_reset,      m_filter,
-                      m_members,  m_undo,      m_fix,         m_unfix};
+  QWidget* order[] = {m_staff,    m_turns,  m_options[0],  m_options[1], m_options[2], m_options[3],
+                      m_optional, m_record, m_saveAndExit, m_generate,   m_reset,      m_filter,
+                      m_members,  m_undo,   m_fix,         m_unfix};
   QWidget* previous = nullptr;
   for (QWidget* widget : order) {
     if (widget == nullptr) continue;
@@ -685,7 +687,7 @@ void EntryWindow::finishCommand() {
 // reads only keeps them all disabled.
 void EntryWindow::setCommandsEnabled(bool enabled) {
   const bool on = enabled && m_session.writes();
-  for (QPushButton* button : {m_siguiente, m_reset, m_salvarSalir, m_distrib, m_fix, m_unfix, m_undo})
+  for (QPushButton* button : {m_record, m_reset, m_saveAndExit, m_generate, m_fix, m_unfix, m_undo})
     button->setEnabled(on);
 }
 

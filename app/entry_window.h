@@ -124,9 +124,9 @@ class EntryWindow : public QWidget {
   QComboBox* m_options[4] = {};
   QComboBox* m_optional = nullptr;  // Prof only
   QPushButton* m_reset = nullptr;
-  QPushButton* m_siguiente = nullptr;
-  QPushButton* m_salvarSalir = nullptr;
-  QPushButton* m_distrib = nullptr;
+  QPushButton* m_record = nullptr;       // records the member's entries («Siguiente»)
+  QPushButton* m_saveAndExit = nullptr;  // saves and closes the window
+  QPushButton* m_generate = nullptr;     // saves, solves and writes the report
   QProgressBar* m_progressBar = nullptr;
   QTimer* m_progressTimer = nullptr;
   QLabel* m_readOnlyNote = nullptr;

@@ -13,7 +13,8 @@
 #include "data/workbook_writer.h"
 #include "entry/bulk_entry.h"
 #include "file_dialogs.h"
-#include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -35,11 +36,7 @@ constexpr std::string_view kWorkbookFilter = "Libro de Excel (*.xlsx)";
 
 ExportDialog::ExportDialog(fs::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("ExportarPlanilla"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("ExportarPlanilla"), kTitle, m_category);
   auto* explanation = new QLabel(Text(kExplanation), this);
   explanation->setWordWrap(true);
   auto* exportButton = new QPushButton(Text(kExport), this);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "data/data_paths.h"
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 
 #include "data/windows1252.h"
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 

@@ -8,6 +8,7 @@
 
 #include "data/data_paths.h"
 #include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -61,8 +62,7 @@ HelpWindow::HelpWindow(const std::filesystem::path& programFolder, QWidget* pare
   }
   QString places;
   for (const auto& place : UserGuidePlaces(programFolder)) {
-    places +=
-        QStringLiteral("<li>%1</li>").arg(QDir::toNativeSeparators(Text(PathText(place))).toHtmlEscaped());
+    places += QStringLiteral("<li>%1</li>").arg(ShownPath(place).toHtmlEscaped());
   }
   m_browser->setHtml(Text(kNotFound).arg(places));
 }

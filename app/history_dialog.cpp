@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "category_selector.h"
-#include "look.h"
-#include "saved/category_files.h"
-#include "saved/category_lock.h"
+#include "entry/category_commands.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -32,11 +32,7 @@ constexpr std::string_view kConfirm =
 
 HistoryDialog::HistoryDialog(std::filesystem::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("Historial"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("Historial"), kTitle, m_category);
   m_heading = new QLabel(this);
   m_heading->setObjectName(QStringLiteral("Encabezado"));
   m_heading->setWordWrap(true);
@@ -73,7 +69,7 @@ void HistoryDialog::showHistory() {
   m_copiesList->clear();
   m_copies.clear();
   m_restore->setEnabled(false);
-  const auto writable = CategoryAcceptsWrites(ResolveCategoryFiles(profile, m_folder));
+  const auto writable = CategoryWritable(profile, m_folder);
   m_canRestore = writable.ok();
   m_hint->setText(
       m_canRestore ? Text(kHint)

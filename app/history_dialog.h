@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "saved/history_view.h"
+#include "entry/history_view.h"
 
 class QComboBox;
 class QLabel;

@@ -15,9 +15,10 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "entry/bulk_entry.h"
+#include "entry/category_commands.h"
 #include "file_dialogs.h"
-#include "look.h"
-#include "saved/category_files.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -47,17 +48,11 @@ constexpr std::string_view kCannotApply =
 // The entry window's question about a likely rename.
 constexpr std::string_view kSameMember = "¿«%1» es «%2», con otro nombre?";
 
-QString FileText(const fs::path& file) { return QDir::toNativeSeparators(Text(PathText(file))); }
-
 }  // namespace
 
 ImportDialog::ImportDialog(fs::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("ImportarPlanilla"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("ImportarPlanilla"), kTitle, m_category);
   auto* choose = new QPushButton(Text(kChooseFile), this);
   choose->setObjectName(QStringLiteral("ElegirArchivo"));
   auto* chooseFolder = new QPushButton(Text(kChooseFolder), this);
@@ -117,11 +112,11 @@ void ImportDialog::previewFiles(std::vector<fs::path> files) {
   m_files = std::move(files);
   std::error_code error;
   if (m_files.size() > 1) {
-    m_fileLabel->setText(Text(kFilesLine).arg(m_files.size()).arg(FileText(m_files.front().parent_path())));
+    m_fileLabel->setText(Text(kFilesLine).arg(m_files.size()).arg(ShownPath(m_files.front().parent_path())));
   } else if (fs::is_directory(m_files.front(), error)) {
-    m_fileLabel->setText(Text(kFolderLine).arg(FileText(m_files.front())));
+    m_fileLabel->setText(Text(kFolderLine).arg(ShownPath(m_files.front())));
   } else {
-    m_fileLabel->setText(Text(kFileLine).arg(FileText(m_files.front())));
+    m_fileLabel->setText(Text(kFileLine).arg(ShownPath(m_files.front())));
   }
   m_apply->setEnabled(false);
   auto sources = ReadSheetSources(m_files);
@@ -154,7 +149,7 @@ void ImportDialog::preview() {
   text += outcome.empty() ? std::string(kApplyHint) : outcome;
   m_preview->setPlainText(Text(text));
   // A folder where nothing can be written shows the preview, and says why it cannot apply.
-  const auto writable = CategoryAcceptsWrites(ResolveCategoryFiles(profile, m_folder));
+  const auto writable = CategoryWritable(profile, m_folder);
   if (!writable && import->problems.empty() && import->changesSomething()) {
     m_preview->setPlainText(
         Text(text) + "\n\n" +

@@ -19,6 +19,7 @@
 #include <array>
 
 #include "data/category_profile.h"
+#include "data/data_paths.h"
 
 namespace tarvelo {
 namespace {
@@ -39,20 +40,6 @@ QString FamilyFor(FontFace face) {
 
 }  // namespace
 
-void SpeakSpanish() {
-  const QLocale spanish(QLocale::Spanish, QLocale::Argentina);
-  QLocale::setDefault(spanish);
-  // qtbase_es.qm holds every text of the widgets the program uses.
-  static QTranslator qtTexts;
-  for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
-    if (qtTexts.load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-      QCoreApplication::installTranslator(&qtTexts);
-      return;
-    }
-  }
-}
-
 QFont UiFont(FontFace face, double pointSize, bool bold) {
   QFont font(FamilyFor(face));
   font.setPointSizeF(pointSize);
@@ -68,14 +55,6 @@ QFont FittedFont(QFont font, const QString& text, int width) {
     font.setPointSizeF(font.pointSizeF() - kStep);
   }
   return font;
-}
-
-QString Text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::filesystem::path PathFromQt(const QString& path) {
-  return std::filesystem::path(QDir::toNativeSeparators(QDir::cleanPath(path)).toStdU16String());
 }
 
 QIcon ProgramIcon() {
@@ -130,61 +109,6 @@ void CentreOnScreen(QWidget& window) {
   frame.moveTop(std::max(frame.top(), available.top()));
   frame.moveLeft(std::max(frame.left(), available.left()));
   window.move(frame.topLeft());
-}
-
-// Every box of the program: its title and icon, the text as it is, over the whole program.
-static void PrepareBox(QMessageBox& box, const QString& text) {
-  box.setWindowTitle(Text(kProgramTitle));
-  box.setWindowIcon(ProgramIcon());
-  box.setIcon(QMessageBox::NoIcon);
-  box.setTextFormat(Qt::PlainText);
-  box.setText(text);
-  box.setWindowModality(Qt::ApplicationModal);
-}
-
-void ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(parent);
-  PrepareBox(box, text);
-  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  box.exec();
-}
-
-bool ShowMessageOffering(QWidget* parent, const QString& text, const QString& offer) {
-  QMessageBox box(parent);
-  PrepareBox(box, text);
-  QPushButton* offered = box.addButton(offer, QMessageBox::ActionRole);
-  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  box.exec();
-  return box.clickedButton() == offered;
-}
-
-bool AskYesNo(QWidget* parent, const QString& text) {
-  QMessageBox box(parent);
-  PrepareBox(box, text);
-  QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
-}
-
-UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& text) {
-  QMessageBox box(parent);
-  PrepareBox(box, text);
-  QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == save) return UnsavedWorkAnswer::Save;
-  if (box.clickedButton() == discard) return UnsavedWorkAnswer::Discard;
-  return UnsavedWorkAnswer::Cancel;
 }
 
 }  // namespace tarvelo

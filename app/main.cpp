@@ -7,7 +7,9 @@
 #include "data/data_paths.h"
 #include "data/remembered_folder.h"
 #include "look.h"
+#include "message_boxes.h"
 #include "program.h"
+#include "texts.h"
 
 namespace {
 

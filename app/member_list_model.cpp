@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

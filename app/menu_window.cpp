@@ -14,6 +14,8 @@
 
 #include "data/data_paths.h"
 #include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -81,11 +83,11 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   heading->setFont(FittedFont(UiFont(FontFace::Serif, 24, true), heading->text(), heading->width()));
   heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-  m_cargarDatos = new QPushButton(Text(kCargarDatos), client);
-  m_cargarDatos->setObjectName(QStringLiteral("CargarDatos"));
-  m_cargarDatos->setFont(UiFont(FontFace::Sans, 12, true));
-  m_cargarDatos->setGeometry(168, 240, 177, 33);
-  m_cargarDatos->setDefault(true);
+  m_openCategory = new QPushButton(Text(kCargarDatos), client);
+  m_openCategory->setObjectName(QStringLiteral("CargarDatos"));
+  m_openCategory->setFont(UiFont(FontFace::Sans, 12, true));
+  m_openCategory->setGeometry(168, 240, 177, 33);
+  m_openCategory->setDefault(true);
 
   const auto profiles = AllProfiles();
   for (std::size_t i = 0; i < profiles.size(); ++i) {
@@ -110,11 +112,11 @@ MenuWindow::MenuWindow(QWidget* parent) : QWidget(parent) {
   m_dataFolder->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   m_dataFolder->setGeometry(16, 280, 473, 17);
 
-  setTabOrder(m_cargarDatos, m_options[0]);
+  setTabOrder(m_openCategory, m_options[0]);
   setTabOrder(m_options[0], m_options[1]);
   setTabOrder(m_options[1], m_options[2]);
 
-  connect(m_cargarDatos, &QPushButton::clicked, this, &MenuWindow::cargarDatos);
+  connect(m_openCategory, &QPushButton::clicked, this, &MenuWindow::openCategory);
 }
 
 QWidget* MenuWindow::addMenuBar() {
@@ -136,7 +138,7 @@ QWidget* MenuWindow::addMenuBar() {
 }
 
 void MenuWindow::setDataFolder(const std::filesystem::path& folder) {
-  const QString path = QDir::toNativeSeparators(Text(PathText(folder)));
+  const QString path = ShownPath(folder);
   const QString line = Text(kDataFolderLine).arg(path);
   const QFontMetrics metrics(m_dataFolder->font());
   m_dataFolder->setText(metrics.horizontalAdvance(line) <= m_dataFolder->width()
@@ -149,7 +151,7 @@ void MenuWindow::setDataFolder(const std::filesystem::path& folder) {
   m_dataFolder->setToolTip(path);
 }
 
-void MenuWindow::cargarDatos() {
+void MenuWindow::openCategory() {
   const auto profiles = AllProfiles();
   for (std::size_t i = 0; i < profiles.size(); ++i) {
     if (m_options[i]->isChecked()) {

@@ -47,11 +47,11 @@ class MenuWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void cargarDatos();
+  void openCategory();
   QWidget* addMenuBar();
 
   QRadioButton* m_options[3] = {};
-  QPushButton* m_cargarDatos = nullptr;
+  QPushButton* m_openCategory = nullptr;
   QLabel* m_dataFolder = nullptr;
 };
 

@@ -17,8 +17,10 @@
 #include "import_dialog.h"
 #include "look.h"
 #include "menu_window.h"
+#include "message_boxes.h"
 #include "request_dialog.h"
 #include "results_window.h"
+#include "texts.h"
 #include "wheel_guard.h"
 
 namespace tarvelo {
@@ -49,7 +51,14 @@ constexpr std::string_view kOwnFolderFirst =
     "departamento, %2, y al abrirlo otra vez trabajará de nuevo en ella; para que abra %1, ábralo con esa "
     "carpeta (tarvelo CARPETA) o quite las listas de la carpeta del programa.";
 
-QString Native(const fs::path& folder) { return QDir::toNativeSeparators(Text(PathText(folder))); }
+// One of the menu's dialogs on the data folder, opened over the menu, deleted once closed.
+template <class Dialog>
+void OpenMenuDialog(const fs::path& dataFolder, QWidget* menu) {
+  auto* dialog = new Dialog(dataFolder, menu);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  CentreOnScreen(*dialog);
+  dialog->open();
+}
 
 }  // namespace
 
@@ -140,7 +149,8 @@ void Program::openChooser(const std::optional<fs::path>& remembered, const std::
     // A copy kept beside its lists works on its own folder whenever it starts: say so.
     if (m_search.programFolder && HoldsDepartmentLists(*m_search.programFolder) &&
         !IsSameFolder(folder, *m_search.programFolder)) {
-      ShowMessage(m_menu.get(), Text(kOwnFolderFirst).arg(Native(folder), Native(*m_search.programFolder)));
+      ShowMessage(m_menu.get(),
+                  Text(kOwnFolderFirst).arg(ShownPath(folder), ShownPath(*m_search.programFolder)));
     }
   });
   if (!changing) {
@@ -162,43 +172,23 @@ void Program::changeDataFolder() {
 }
 
 void Program::openHistory() {
-  if (m_ended || !m_dataFolder) return;
-  auto* dialog = new HistoryDialog(*m_dataFolder, m_menu.get());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  CentreOnScreen(*dialog);
-  dialog->open();
+  if (!m_ended && m_dataFolder) OpenMenuDialog<HistoryDialog>(*m_dataFolder, m_menu.get());
 }
 
 void Program::openImport() {
-  if (m_ended || !m_dataFolder) return;
-  auto* dialog = new ImportDialog(*m_dataFolder, m_menu.get());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  CentreOnScreen(*dialog);
-  dialog->open();
+  if (!m_ended && m_dataFolder) OpenMenuDialog<ImportDialog>(*m_dataFolder, m_menu.get());
 }
 
 void Program::openCheck() {
-  if (m_ended || !m_dataFolder) return;
-  auto* dialog = new CheckDialog(*m_dataFolder, m_menu.get());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  CentreOnScreen(*dialog);
-  dialog->open();
+  if (!m_ended && m_dataFolder) OpenMenuDialog<CheckDialog>(*m_dataFolder, m_menu.get());
 }
 
 void Program::openExport() {
-  if (m_ended || !m_dataFolder) return;
-  auto* dialog = new ExportDialog(*m_dataFolder, m_menu.get());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  CentreOnScreen(*dialog);
-  dialog->open();
+  if (!m_ended && m_dataFolder) OpenMenuDialog<ExportDialog>(*m_dataFolder, m_menu.get());
 }
 
 void Program::openRequest() {
-  if (m_ended || !m_dataFolder) return;
-  auto* dialog = new RequestDialog(*m_dataFolder, m_menu.get());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  CentreOnScreen(*dialog);
-  dialog->open();
+  if (!m_ended && m_dataFolder) OpenMenuDialog<RequestDialog>(*m_dataFolder, m_menu.get());
 }
 
 // One guide window, brought forward when asked for again.
@@ -216,7 +206,7 @@ void Program::openHelp() {
 
 void Program::showAbout() {
   if (m_ended) return;
-  const QString folder = m_dataFolder ? Native(*m_dataFolder) : QString();
+  const QString folder = m_dataFolder ? ShownPath(*m_dataFolder) : QString();
   ShowMessage(m_menu.get(), Text(kAbout).arg(Text(kVersion), folder));
 }
 

@@ -10,7 +10,8 @@
 #include "data/data_paths.h"
 #include "entry/member_sheets.h"
 #include "file_dialogs.h"
-#include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -31,11 +32,7 @@ constexpr std::string_view kChooseButton = "Elegir";
 
 RequestDialog::RequestDialog(fs::path dataFolder, QWidget* parent)
     : QDialog(parent), m_folder(std::move(dataFolder)) {
-  setObjectName(QStringLiteral("PedirPreferencias"));
-  setWindowTitle(Text(kTitle));
-  setWindowIcon(ProgramIcon());
-
-  auto* top = CategoryRow(this, m_category);
+  auto* top = StartCategoryDialog(this, QStringLiteral("PedirPreferencias"), kTitle, m_category);
   auto* explanation = new QLabel(Text(kExplanation), this);
   explanation->setWordWrap(true);
   auto* write = new QPushButton(Text(kWrite), this);

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "assignment/distribution_changes.h"
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 

@@ -7,9 +7,9 @@
 
 #include "assignment/fixed_placements.h"
 #include "data/wording.h"
-#include "look.h"
 #include "results_colours.h"
 #include "results_table.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "assignment/fixed_placements.h"
 #include "data/name_folding.h"
-#include "look.h"
 #include "results_colours.h"
 #include "results_table.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

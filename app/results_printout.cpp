@@ -13,6 +13,7 @@
 #include "data/file_system.h"
 #include "look.h"
 #include "results_colours.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assignment/satisfaction.h"
-#include "look.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

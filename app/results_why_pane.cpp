@@ -12,7 +12,8 @@
 #include "assignment/explain/explanation_text.h"
 #include "assignment/fixed_placements.h"
 #include "data/wording.h"
-#include "look.h"
+#include "message_boxes.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {

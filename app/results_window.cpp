@@ -28,17 +28,19 @@
 #include "data/name_folding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
+#include "entry/category_commands.h"
 #include "entry/fixed_placement_edits.h"
 #include "file_dialogs.h"
 #include "fix_dialog.h"
 #include "look.h"
+#include "message_boxes.h"
 #include "results_changes_pane.h"
 #include "results_distribution_pane.h"
 #include "results_members_pane.h"
 #include "results_printout.h"
 #include "results_summary_pane.h"
 #include "results_why_pane.h"
-#include "saved/saved_data.h"
+#include "texts.h"
 
 namespace tarvelo {
 namespace {
@@ -61,8 +63,6 @@ constexpr std::string_view kCannotOpenFolder =
     "El sistema no pudo abrir la carpeta %1.\n\nPuede copiar su ruta y pegarla en el explorador de archivos.";
 constexpr std::string_view kCopyPath = "Copiar la ruta";
 
-QString Native(const fs::path& path) { return QDir::toNativeSeparators(Text(PathText(path))); }
-
 // A name for the file to write: "DistProf.csv".
 QString SuggestedFile(const CategoryProfile& profile, const QString& suffix) {
   QString base = Text(profile.reportFile);
@@ -81,8 +81,8 @@ fs::path WithSuffix(fs::path file, const char* suffix) {
 template <class Edit>
 bool RunEdit(QWidget* parent, const Edit& edit) {
   auto done = edit(false);
-  if (!done && done.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
-    if (!AskYesNo(parent, Text(done.error().reason.substr(kConfirmationNeededPrefix.size())))) return false;
+  if (!done && done.error().needsConfirmation()) {
+    if (!AskYesNo(parent, Text(done.error().confirmation->question))) return false;
     done = edit(true);
   }
   if (!done) {
@@ -162,7 +162,7 @@ std::filesystem::path ResultsWindow::reportPath() const {
   return ResolveDataPath(m_generated.appFolder, m_profile.reportFile);
 }
 
-QString ResultsWindow::reportLine() const { return Text(kReportLine).arg(Native(reportPath())); }
+QString ResultsWindow::reportLine() const { return Text(kReportLine).arg(ShownPath(reportPath())); }
 
 // The caption, the report's place and, when some members have no data, how many and who.
 QWidget* ResultsWindow::header() {
@@ -235,10 +235,11 @@ bool ResultsWindow::openInSystem(const fs::path& path) {
   if (QDesktopServices::openUrl(QUrl::fromLocalFile(Text(PathText(path))))) return true;
   std::error_code error;
   const bool folder = fs::is_directory(path, error);
-  const QString text = folder
-                           ? Text(kCannotOpenFolder).arg(Native(path))
-                           : Text(kCannotOpenFile).arg(Native(path.filename()), Native(path.parent_path()));
-  if (ShowMessageOffering(this, text, Text(kCopyPath))) QGuiApplication::clipboard()->setText(Native(path));
+  const QString text =
+      folder ? Text(kCannotOpenFolder).arg(ShownPath(path))
+             : Text(kCannotOpenFile).arg(ShownPath(path.filename()), ShownPath(path.parent_path()));
+  if (ShowMessageOffering(this, text, Text(kCopyPath)))
+    QGuiApplication::clipboard()->setText(ShownPath(path));
   return false;
 }
 
@@ -279,11 +280,8 @@ void ResultsWindow::askUnfixMember() {
   const auto& staff = m_generated.lists.staff[static_cast<std::size_t>(m_explainedMember)];
   const auto name = Quoted(staff);
   // Said here, in the window's words: the edit's own refusal points to the command line.
-  if (const auto saved = LoadSavedRows(m_profile, m_generated.appFolder, m_generated.lists);
-      saved &&
-      std::none_of(saved->fixed.begin(), saved->fixed.end(), [&](const FixedPlacementRecord& record) {
-        return SameNameKey(record.member) == SameNameKey(staff);
-      })) {
+  if (const auto fixed = HasSavedFixedPlacement(m_profile, m_generated.appFolder, m_generated.lists, staff);
+      fixed && !*fixed) {
     ShowMessage(this, Text(name + " no tiene ninguna asignación fija."));
     return;
   }
@@ -305,7 +303,7 @@ void ResultsWindow::askExportFile() {
                  [this](const fs::path& chosen) {
                    const fs::path file = WithSuffix(chosen, ".csv");
                    if (exportSpreadsheet(file))
-                     ShowMessage(this, QStringLiteral("La planilla quedó en %1.").arg(Native(file)));
+                     ShowMessage(this, QStringLiteral("La planilla quedó en %1.").arg(ShownPath(file)));
                  });
 }
 
@@ -330,7 +328,7 @@ void ResultsWindow::askPdfFile() {
                             [this](const fs::path& chosen) {
                               const fs::path file = WithSuffix(chosen, ".pdf");
                               if (savePdf(file))
-                                ShowMessage(this, QStringLiteral("El PDF quedó en %1.").arg(Native(file)));
+                                ShowMessage(this, QStringLiteral("El PDF quedó en %1.").arg(ShownPath(file)));
                             });
 }
 

@@ -29,6 +29,7 @@
 #include "look.h"
 #include "menu_window.h"
 #include "program.h"
+#include "texts.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "entry/entry_session.h"
 #include "look.h"
 #include "results_window.h"
+#include "texts.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/category_profile.h"
+#include "data/result.h"
 
 namespace CLI {
 class App;
@@ -29,6 +30,12 @@ struct Invocation {
   std::ostream& err;             // errors, and progress when showProgress
   bool showProgress;             // standard error is a terminal
 };
+
+// Says on standard error why the command cannot go on; returns kExitDataError.
+inline int Fail(const Invocation& invocation, const Error& error) {
+  invocation.err << error.message() << "\n";
+  return kExitDataError;
+}
 
 class Command {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 
 // The commands of tarvelo-cli, in the order the help lists them. Each one lives in its own
-// <name>_command.cpp; adding a command is adding its file and one row here.
+// commands/<name>.cpp; adding a command is adding its file and one row here.
 
 #include <array>
 #include <memory>
@@ -11,12 +11,12 @@
 
 namespace tarvelo::cli {
 
-[[nodiscard]] std::unique_ptr<Command> MakeGenerateCommand();
-[[nodiscard]] std::unique_ptr<Command> MakeCheckCommand();
-[[nodiscard]] std::unique_ptr<Command> MakeSummaryCommand();
-[[nodiscard]] std::unique_ptr<Command> MakeExplainCommand();
-[[nodiscard]] std::unique_ptr<Command> MakeExportCommand();
-[[nodiscard]] std::unique_ptr<Command> MakeImportCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeGenerarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeRevisarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeResumenCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeExplicarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeExportarCommand();
+[[nodiscard]] std::unique_ptr<Command> MakeImportarCommand();
 [[nodiscard]] std::unique_ptr<Command> MakePlanillasCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeHistorialCommand();
 [[nodiscard]] std::unique_ptr<Command> MakeRestaurarCommand();
@@ -34,22 +34,22 @@ struct CommandEntry {
 
 inline constexpr std::array kCommands = {
     CommandEntry{"generar", "generate", "Genera la distribución, como «GENERAR DISTRIBUCION» en la ventana",
-                 &MakeGenerateCommand},
-    CommandEntry{"revisar", "check", "Revisa los archivos de datos sin escribir nada", &MakeCheckCommand},
+                 &MakeGenerarCommand},
+    CommandEntry{"revisar", "check", "Revisa los archivos de datos sin escribir nada", &MakeRevisarCommand},
     CommandEntry{"resumen", "summary", "Muestra cuántos obtuvieron cada opción, sin escribir archivos",
-                 &MakeSummaryCommand},
+                 &MakeResumenCommand},
     CommandEntry{"explicar", "explain",
                  "Explica por qué alguien no obtuvo una opción mejor o una materia quedó sin cubrir",
-                 &MakeExplainCommand},
+                 &MakeExplicarCommand},
     CommandEntry{"cambios", "", "Muestra qué cambió respecto de la distribución anterior",
                  &MakeCambiosCommand},
     CommandEntry{"exportar", "", "Escribe las preferencias guardadas en un CSV o un libro .xlsx",
-                 &MakeExportCommand},
+                 &MakeExportarCommand},
     CommandEntry{
         "importar", "",
         "Carga preferencias desde un CSV, un libro .xlsx u .ods, una carpeta de ellos o las respuestas "
         "de un formulario",
-        &MakeImportCommand},
+        &MakeImportarCommand},
     CommandEntry{"planillas", "",
                  "Escribe una planilla .xlsx por docente para que cada uno complete sus preferencias",
                  &MakePlanillasCommand},

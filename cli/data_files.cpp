@@ -1,11 +1,11 @@
 #include "data_files.h"
 
-#include "saved/category_files.h"
+#include "entry/category_commands.h"
 
 namespace tarvelo::cli {
 
 bool IsDataFile(const std::filesystem::path& folder, const std::filesystem::path& file) {
-  return IsCategoryFile(folder, file);
+  return IsDataFolderFile(folder, file);
 }
 
 }  // namespace tarvelo::cli

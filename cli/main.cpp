@@ -1,6 +1,6 @@
 // tarvelo-cli: generates, checks and summarises a category's distribution without a window.
 // This file parses the command line (CLI11) and hands over to the command; every command
-// lives in its own <name>_command.cpp and is listed in commands.h.
+// lives in its own commands/<name>.cpp and is listed in commands.h.
 
 #include <CLI/CLI.hpp>
 #include <iostream>

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/network_simplex.h"
+#include "flow/pass_event.h"
 
 namespace tarvelo::cli {
 

@@ -2,23 +2,18 @@
 
 // What the commands that solve without writing (`resumen`, `explicar`) share: the category's
 // lists and saved rows read as the window reads them, and the refusal when the solver cannot
-// take a stored value.
+// take a stored value, each said on standard error.
 
 #include <optional>
 
 #include "assignment/fixed_placements.h"
 #include "command.h"
-#include "data/input_lists.h"
-#include "data/preference_store.h"
 #include "data/result.h"
-#include "saved/saved_data.h"
+#include "entry/category_commands.h"
 
 namespace tarvelo::cli {
 
-struct SavedCategory {
-  InputLists lists;
-  SavedRows saved;
-};
+using SavedCategory = CategoryForSolving;
 
 // The lists and the saved rows, the notice of rows placed by name on standard error; nullopt
 // after saying on standard error why they cannot be read.

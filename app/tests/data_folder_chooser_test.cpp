@@ -23,8 +23,8 @@
 #include "data/remembered_folder.h"
 #include "data_folder_chooser.h"
 #include "gui_test_support.h"
-#include "look.h"
 #include "menu_window.h"
+#include "texts.h"
 
 namespace tarvelo::testing {
 namespace {

@@ -33,6 +33,7 @@
 #include "results_window.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"
+#include "texts.h"
 
 namespace tarvelo::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QString>
 
-#include "look.h"
+#include "texts.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "entry_window.h"
 #include "look.h"
 #include "menu_window.h"
+#include "texts.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

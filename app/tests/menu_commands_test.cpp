@@ -36,11 +36,11 @@
 #include "help_window.h"
 #include "history_dialog.h"
 #include "import_dialog.h"
-#include "look.h"
 #include "menu_window.h"
 #include "request_dialog.h"
 #include "saved/category_lock.h"
 #include "testing/faulty_file_ops.h"
+#include "texts.h"
 
 namespace tarvelo::testing {
 namespace {

@@ -19,8 +19,8 @@
 #include "data/category_profile.h"
 #include "data/data_paths.h"
 #include "data/windows1252.h"
-#include "look.h"
 #include "testing/temp_folder.h"
+#include "texts.h"
 
 namespace tarvelo::testing {
 namespace {

@@ -45,6 +45,7 @@
 #include "look.h"
 #include "menu_window.h"
 #include "testing/temp_folder.h"
+#include "texts.h"
 
 namespace tarvelo::testing {
 namespace {

@@ -33,6 +33,7 @@
 #include "look.h"
 #include "menu_window.h"
 #include "results_window.h"
+#include "texts.h"
 
 namespace tarvelo::testing {
 namespace {

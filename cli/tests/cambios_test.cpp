@@ -52,7 +52,7 @@ TEST(GenerateCommand, OnATerminalNamesTheReportsFullPathOnStandardError) {
   std::ostringstream out, err;
   const auto& profile = ProfileOf(CategoryKey::JtpAy1);
   const Invocation invocation{profile, data.path(), out, err, /*showProgress=*/true};
-  EXPECT_EQ(MakeGenerateCommand()->run(invocation), kExitOk);
+  EXPECT_EQ(MakeGenerarCommand()->run(invocation), kExitOk);
   EXPECT_EQ(out.str(), std::string(profile.completionMessage) + "\n")
       << "standard output is the result alone";
   EXPECT_THAT(

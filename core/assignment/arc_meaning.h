@@ -20,7 +20,6 @@
 #include "data/category_profile.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
-#include "data/wording.h"
 
 namespace tarvelo {
 

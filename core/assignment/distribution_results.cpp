@@ -4,7 +4,6 @@
 
 #include "data/csv.h"
 #include "data/windows1252.h"
-#include "data/wording.h"
 
 namespace tarvelo {
 namespace {

@@ -117,4 +117,11 @@ const CategoryProfile* FindProfile(std::string_view keyName) {
   return nullptr;
 }
 
+std::string_view CategoryPeople(const CategoryProfile& profile) {
+  constexpr std::string_view kPrefix = "Distribución de ";
+  auto caption = profile.caption;
+  if (caption.substr(0, kPrefix.size()) == kPrefix) caption.remove_prefix(kPrefix.size());
+  return caption;
+}
+
 }  // namespace tarvelo

@@ -70,4 +70,7 @@ inline constexpr std::string_view kMissingTurns = "Falta completar la carga doce
 inline constexpr std::string_view kInvalidTurns =
     "La cantidad de turnos debe ser un número entero entre 0 y 32767";
 
+// "Profesores", "JTP y Ayudantes de Primera", "Ayudantes de Segunda".
+[[nodiscard]] std::string_view CategoryPeople(const CategoryProfile& profile);
+
 }  // namespace tarvelo

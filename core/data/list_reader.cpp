@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "data/text_lines.h"
 #include "data/wording.h"
 
 namespace tarvelo {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "data/text_lines.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "data/list_reader.h"
+#include "data/preference_table.h"
 #include "data/text_decoding.h"
+#include "data/text_lines.h"
 #include "data/wording.h"
 
 namespace tarvelo {

@@ -1,5 +1,4 @@
 #include "data/preference_store.h"
-#include "saved/row_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "data/wording.h"
-
 namespace tarvelo {
+
+// Course options per staff member: "Primera opción" to "Cuarta opción", fields 1 to 4 of
+// a preference row.
+inline constexpr int kOptionCount = 4;
 
 using PreferenceCell = std::optional<std::int16_t>;
 

@@ -9,8 +9,18 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace tarvelo {
+
+// What an operation needs the clerk to agree to before it goes ahead: the question (UTF-8),
+// and what would be lost from the saved data (the history keeps it). The window asks it;
+// the command line takes --confirmar for the answer.
+struct Confirmation {
+  std::string question;
+  std::vector<std::string> droppedMembers = {};
+  std::vector<std::string> droppedOptions = {};
+};
 
 struct Error {
   std::string file = {};    // the path as the clerk would recognise it; empty when no file is involved
@@ -20,6 +30,11 @@ struct Error {
   // read from a file (the solvers' checks of the values): the caller that knows which file
   // the table came from names that file and the row's line (data/table_location.h).
   std::optional<int> row = std::nullopt;
+  // Set when the operation did nothing only because the clerk must agree first: answered
+  // yes, the same operation confirmed goes ahead.
+  std::optional<Confirmation> confirmation = std::nullopt;
+
+  [[nodiscard]] bool needsConfirmation() const { return confirmation.has_value(); }
 
   // "Archivo: <file>, línea <line>: <reason>", leaving out what is not known.
   [[nodiscard]] std::string message() const;

@@ -1,4 +1,5 @@
 #include "entry/entry_session.h"
+#include "entry/category_commands.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,6 +12,7 @@
 #include "data/file_system.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
+#include "data/wording.h"
 #include "saved/category_files.h"
 #include "saved/category_lock.h"
 #include "saved/row_names.h"
@@ -114,7 +116,7 @@ EntrySession::EntrySession(const CategoryProfile& profile, std::filesystem::path
       m_access(access) {}
 
 CommandOutcome EntrySession::open() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (m_opened || stopping()) return CommandOutcome::NotRun;
   m_opened = true;
   m_progress = 0;
@@ -130,7 +132,7 @@ CommandOutcome EntrySession::open() {
     m_toolkit.showNotice(warnings);
 
   if (m_access == SessionAccess::WritesWhereAllowed) {
-    if (auto refused = CategoryAcceptsWrites(ResolveCategoryFiles(m_profile, m_appFolder)); !refused) {
+    if (auto refused = CategoryAcceptsWrites(categoryFolder().files); !refused) {
       m_readOnlyBecause = refused.error();
       const auto& error = refused.error();
       m_toolkit.showNotice(
@@ -141,7 +143,7 @@ CommandOutcome EntrySession::open() {
   // Every command of the window writes, so a window that cannot write opens no further.
   // Without DatosAux there is nothing to lock: every write names the missing folder.
   if (m_access != SessionAccess::ReadsOnly && !m_readOnlyBecause &&
-      CheckFolderExists(ResolveDataPath(m_appFolder, LockFileLiteral(m_profile))).ok()) {
+      CheckFolderExists(categoryFolder().files.lock).ok()) {
     std::string takenOver;
     auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
     if (lock) {
@@ -170,7 +172,7 @@ CommandOutcome EntrySession::open() {
 }
 
 CommandOutcome EntrySession::record(const RecordingEntries& entries) {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
     if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
@@ -191,7 +193,7 @@ CommandOutcome EntrySession::record(const RecordingEntries& entries) {
 }
 
 CommandOutcome EntrySession::useTable() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (m_reloadPending) {
     if (auto reloaded = useTableFirstTime(); !reloaded) return failKeepingWork(reloaded.error());
@@ -200,7 +202,7 @@ CommandOutcome EntrySession::useTable() {
 }
 
 CommandOutcome EntrySession::reset() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   // What the window holds is saved first, recordings not yet saved included, so that the
   // history has it to bring back. A reset takes everything out of the store on purpose:
@@ -239,7 +241,7 @@ CommandOutcome EntrySession::reset() {
 }
 
 CommandOutcome EntrySession::undoReset() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping() || !m_resetUndo) return CommandOutcome::NotRun;
   if (auto restored = CommitSnapshot(m_profile, m_appFolder, m_resetUndo->files); !restored) {
     return failKeepingWork(restored.error());
@@ -258,7 +260,7 @@ std::optional<std::string> EntrySession::undoableReset() const {
 }
 
 CommandOutcome EntrySession::saveAndExit() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (auto saved = save(); !saved) return saveFailed(saved.error());
   endProgram();
@@ -266,11 +268,11 @@ CommandOutcome EntrySession::saveAndExit() {
 }
 
 CommandOutcome EntrySession::generate() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   // A report that cannot be replaced (held open in a spreadsheet, read-only) is reported
   // before the save changes any file.
-  if (auto refused = CheckReplaceable(ResolveDataPath(m_appFolder, m_profile.reportFile)); !refused) {
+  if (auto refused = CheckReplaceable(categoryFolder().files.report); !refused) {
     return failKeepingWork(refused.error());
   }
   // A fixed placement that cannot hold is refused before anything is written.
@@ -352,17 +354,35 @@ void EntrySession::advanceProgress() {
 
 Status EntrySession::readSavedDataFlag() {
   // From the rows' reading when there is one (readSavedRows made it current just before).
-  auto flag = ReadSavedDataFlag(m_profile, m_appFolder, m_reading ? &*m_reading : nullptr);
+  auto flag = ReadSavedDataFlag(categoryFolder(), m_reading ? &*m_reading : nullptr);
   if (!flag) return flag.error();
   m_savedDataFlag = flag.value();
   return Status::Ok();
 }
 
 Status EntrySession::readSavedRows() {
-  if (m_reading && m_readingRenames == m_renames && ReadingIsCurrent(*m_reading, m_profile, m_appFolder))
+  const auto category = categoryFolder();  // a copy: a question asked meanwhile may start another command
+  return readSavedRows(category);
+}
+
+const CategoryFolder& EntrySession::categoryFolder() {
+  if (!m_category || m_commandDepth == 0) m_category.emplace(OpenCategoryFolder(m_profile, m_appFolder));
+  return *m_category;
+}
+
+EntrySession::CommandScope::CommandScope(EntrySession& session) : m_session(session) {
+  if (m_session.m_commandDepth++ == 0) m_session.m_category.reset();
+}
+
+EntrySession::CommandScope::~CommandScope() {
+  if (--m_session.m_commandDepth == 0) m_session.m_category.reset();
+}
+
+Status EntrySession::readSavedRows(const CategoryFolder& category) {
+  if (m_reading && m_readingRenames == m_renames && ReadingIsCurrent(*m_reading, category))
     return Status::Ok();
   m_reading.reset();
-  auto loaded = LoadSavedRows(m_profile, m_appFolder, m_lists, m_renames);
+  auto loaded = LoadSavedRows(category, m_lists, m_renames);
   if (!loaded) return loaded.error();
   m_reading = std::move(loaded).value();
   m_readingRenames = m_renames;
@@ -445,24 +465,26 @@ Status EntrySession::save(bool replacesReport, std::int16_t flag,
     return Error{{}, 0, "esta sesión solo lee los datos de la categoría: no guarda nada"};
   }
   if (m_readOnlyBecause) return *m_readOnlyBecause;
+  // The category's files, resolved once for the reading and the save (a copy: a question
+  // asked meanwhile may start another command).
+  const auto category = categoryFolder();
   // The rows about to be saved again are read here first, so that a likely rename is asked
   // about before the save; the save takes this reading.
-  if (auto read = readSavedRows(); !read) return read;
+  if (auto read = readSavedRows(category); !read) return read;
   if (m_reloadPending && askAboutRenames(m_reading->likelyRenames)) {
-    if (auto read = readSavedRows(); !read) return read;  // read again with the rename
+    if (auto read = readSavedRows(category); !read) return read;  // read again with the rename
   }
   SaveRequest request{m_reloadPending, replacesReport, flag, m_dropConfirmed, m_renames, &*m_reading};
   request.fixed = std::move(fixed);
   request.report = std::move(report);
-  auto saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
-  if (!saved && saved.error().reason.rfind(kConfirmationNeededPrefix, 0) == 0) {
-    const auto question = saved.error().reason.substr(kConfirmationNeededPrefix.size());
-    if (!m_toolkit.confirm(EntryToolkit::Question::DropSavedData, question)) {
+  auto saved = SaveCategory(category, m_lists, m_table, request);
+  if (!saved && saved.error().needsConfirmation()) {
+    if (!m_toolkit.confirm(EntryToolkit::Question::DropSavedData, saved.error().confirmation->question)) {
       m_declined = true;
       return saved.error();
     }
     request.confirmed = true;
-    saved = SaveCategory(m_profile, m_appFolder, m_lists, m_table, request);
+    saved = SaveCategory(category, m_lists, m_table, request);
   }
   m_reading.reset();  // the files are the save's now, or put back as they were
   if (!saved) return saved.error();
@@ -548,7 +570,7 @@ CommandOutcome EntrySession::unfixMember(std::string_view member, std::string_vi
 CommandOutcome EntrySession::editFixed(
     const std::function<Result<FixOutcome>(const PreferenceTable&, const std::vector<FixedPlacementRecord>&)>&
         change) {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (!m_opened || stopping()) return CommandOutcome::NotRun;
   if (auto read = readSavedRows(); !read) return failKeepingWork(read.error());
   auto changed = change(m_reloadPending ? m_reading->table : m_table, m_reading->fixed);
@@ -566,7 +588,7 @@ CommandOutcome EntrySession::editFixed(
 }
 
 Result<std::vector<std::string>> EntrySession::fixedPlacementLines() {
-  const ScopedPathLookups lookups;  // each folder listed once in the command
+  const CommandScope scope(*this);
   if (auto read = readSavedRows(); !read) return read.error();
   return FixedPlacementLines(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
                              m_reading->fixed);
@@ -575,9 +597,8 @@ Result<std::vector<std::string>> EntrySession::fixedPlacementLines() {
 Result<FixedPlacements> EntrySession::fixedPlacementsToSolve() {
   if (!readSavedRows()) return FixedPlacements{};  // the save says why it cannot read them
   if (m_reading->fixed.empty()) return FixedPlacements{};
-  auto resolved =
-      ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
-                             m_reading->fixed, PathText(ResolveCategoryFiles(m_profile, m_appFolder).fixed));
+  auto resolved = ResolveFixedPlacements(m_profile, m_lists, m_reloadPending ? m_reading->table : m_table,
+                                         m_reading->fixed, PathText(categoryFolder().files.fixed));
   if (!resolved) return resolved.error();
   return std::move(resolved).value();
 }

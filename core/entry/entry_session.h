@@ -32,12 +32,12 @@
 #include "assignment/distribution_solver.h"
 #include "assignment/fixed_placements.h"
 #include "data/category_profile.h"
+#include "data/data_paths.h"
 #include "data/input_lists.h"
 #include "data/preference_table.h"
 #include "data/result.h"
-#include "data/wording.h"
 #include "entry/member_list.h"
-#include "flow/network_simplex.h"
+#include "flow/pass_event.h"
 #include "saved/category_lock.h"
 #include "saved/saved_data.h"
 
@@ -270,6 +270,23 @@ class EntrySession {
   // m_reading: the last reading handed on while the files are still those it was read
   // from, so that a command, and the commands that follow it, read and place the rows once.
   [[nodiscard]] Status readSavedRows();
+  [[nodiscard]] Status readSavedRows(const CategoryFolder& category);
+  // The category's folder with its files resolved: once per command (CommandScope), anew at
+  // each call outside one.
+  [[nodiscard]] const CategoryFolder& categoryFolder();
+  // One command of the session: each folder listed once, the category's files resolved once.
+  // Scopes nest; the outermost one owns what they share.
+  class CommandScope {
+   public:
+    explicit CommandScope(EntrySession& session);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+   private:
+    EntrySession& m_session;
+    ScopedPathLookups m_lookups;
+  };
   // The opening's reading of the saved rows (`read`, made by readSavedRows), for the member
   // list and its notices.
   void takeOpeningReading(Status read);
@@ -303,6 +320,8 @@ class EntrySession {
   const CategoryProfile& m_profile;
   const std::filesystem::path m_appFolder;
   EntryToolkit& m_toolkit;
+  int m_commandDepth = 0;                    // CommandScopes open
+  std::optional<CategoryFolder> m_category;  // the command's, within a CommandScope
 
   InputLists m_lists;
   PreferenceTable m_table;

@@ -21,7 +21,8 @@ Result<FixedPlacementEdit> Edit(const CategoryProfile& profile, const std::files
   if (!lists) return lists.error();
   auto lock = CategoryLock::Acquire(profile, appFolder, options.program);
   if (!lock) return lock.error();
-  auto saved = LoadSavedRows(profile, appFolder, *lists);
+  const auto category = OpenCategoryFolder(profile, appFolder);  // resolved once for the edit
+  auto saved = LoadSavedRows(category, *lists);
   if (!saved) return saved.error();
   Result<FixOutcome> changed = change(*lists, *saved);
   if (!changed) return changed.error();
@@ -31,7 +32,7 @@ Result<FixedPlacementEdit> Edit(const CategoryProfile& profile, const std::files
   request.reading = &*saved;
   request.fixed = changed->records;
   PreferenceTable table = saved->table;
-  auto written = SaveCategory(profile, appFolder, *lists, table, request);
+  auto written = SaveCategory(category, *lists, table, request);
   if (!written) return written.error();
   return FixedPlacementEdit{std::move(changed->done), std::move(written.value())};
 }

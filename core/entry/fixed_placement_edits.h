@@ -35,8 +35,8 @@ struct EditOptions {
 [[nodiscard]] std::string TodayText();
 
 // Adds (or replaces) a placement. Refused with the clerk's message (AddFixedPlacement's), the
-// lock's, a file's; a save that needs the clerk's word first is refused with a reason that
-// starts with kConfirmationNeededPrefix and asks it.
+// lock's, a file's; a save that needs the clerk's word first is refused with the question in
+// Error::confirmation.
 [[nodiscard]] Result<FixedPlacementEdit> FixMember(const CategoryProfile& profile,
                                                    const std::filesystem::path& appFolder,
                                                    const FixRequest& request,

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "data/name_folding.h"
+#include "data/preference_table.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "entry/entry_session.h"

@@ -9,6 +9,7 @@
 #include "data/name_folding.h"
 #include "data/parallel_for.h"
 #include "data/preference_store.h"
+#include "data/preference_table.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "flow/flow_network.h"
+#include "flow/pass_event.h"
 
 namespace tarvelo {
 
@@ -47,11 +48,6 @@ enum class SolveStatus {
 enum class CapRule {
   ContinueWithBland,    // the product: Bland's tie-break from then on, and on to the optimum
   StopLikeLiteralLoop,  // for comparisons only: stop before the next pass, as the literal loop does
-};
-
-enum class PassEvent {
-  PassStarted,  // a pass labelled the tree and is about to price (also the final pass)
-  StepChosen,   // a pass found its entering arc and finished its ratio test
 };
 
 class NetworkSimplex {

@@ -16,7 +16,7 @@
 namespace tarvelo {
 namespace {
 
-struct ArcSpec {
+struct TestArc {
   int tail;
   int head;
   CostValue cost;
@@ -24,10 +24,10 @@ struct ArcSpec {
   bool inTree;
 };
 
-FlowNetwork MakeNetwork(int nodes, const std::vector<ArcSpec>& arcs) {
+FlowNetwork MakeNetwork(int nodes, const std::vector<TestArc>& arcs) {
   FlowNetwork network;
   network.nodeCount = nodes;
-  for (const ArcSpec& arc : arcs) network.addArc(arc.tail, arc.head, arc.cost, arc.flow, arc.inTree);
+  for (const TestArc& arc : arcs) network.addArc(arc.tail, arc.head, arc.cost, arc.flow, arc.inTree);
   return network;
 }
 
@@ -282,7 +282,7 @@ FlowNetwork RandomGeneralNetwork(std::uint64_t seed, int nodes) {
     supply[static_cast<std::size_t>(v)] = random.below(9) - 4;
     supply[0] -= supply[static_cast<std::size_t>(v)];
   }
-  std::vector<ArcSpec> arcs;
+  std::vector<TestArc> arcs;
   for (int v = 1; v < nodes; ++v) {
     const FlowValue s = supply[static_cast<std::size_t>(v)];
     if (s > 0) {
@@ -299,10 +299,10 @@ FlowNetwork RandomGeneralNetwork(std::uint64_t seed, int nodes) {
     const int from = std::min(a, b);
     const int to = std::max(a, b);
     const bool taken = std::any_of(arcs.begin(), arcs.end(),
-                                   [&](const ArcSpec& arc) { return arc.tail == from && arc.head == to; });
+                                   [&](const TestArc& arc) { return arc.tail == from && arc.head == to; });
     if (!taken) arcs.push_back({from, to, random.below(16) - 3, 0, false});
   }
-  std::sort(arcs.begin(), arcs.end(), [](const ArcSpec& x, const ArcSpec& y) {
+  std::sort(arcs.begin(), arcs.end(), [](const TestArc& x, const TestArc& y) {
     return std::tie(x.tail, x.head) < std::tie(y.tail, y.head);
   });
   return MakeNetwork(nodes, arcs);

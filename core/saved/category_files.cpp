@@ -57,6 +57,10 @@ std::string HistoryFolderLiteral(const CategoryProfile& profile) {
   return "\\DatosAux\\Historial\\" + std::string(profile.keyName);
 }
 
+CategoryFolder OpenCategoryFolder(const CategoryProfile& profile, const fs::path& appFolder) {
+  return CategoryFolder{profile, appFolder, ResolveCategoryFiles(profile, appFolder)};
+}
+
 CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile, const fs::path& appFolder) {
   CategoryFiles files;
   files.store = ResolveDataPath(appFolder, profile.storeFile);

@@ -38,6 +38,19 @@ struct CategoryFiles {
 [[nodiscard]] CategoryFiles ResolveCategoryFiles(const CategoryProfile& profile,
                                                  const std::filesystem::path& appFolder);
 
+// A category's place on disk: its profile, the data folder, and the category's files
+// resolved there. A command resolves it once and hands it down, so that nothing it calls
+// looks the same files up again.
+struct CategoryFolder {
+  const CategoryProfile& profile;
+  std::filesystem::path folder;
+  CategoryFiles files;
+};
+
+// The category's folder, its files resolved (ResolveCategoryFiles).
+[[nodiscard]] CategoryFolder OpenCategoryFolder(const CategoryProfile& profile,
+                                                const std::filesystem::path& appFolder);
+
 // The folders in which the category's commands make or replace files, each once, in this
 // order: the folder of the store, flag, names and lock (DatosAux), then that of the listing
 // and the report (the data folder). The history's folders are made inside the first.

@@ -127,13 +127,6 @@ std::optional<LockHolder> ParseLockHolder(std::string_view bytes) {
   return holder;
 }
 
-std::string_view CategoryPeople(const CategoryProfile& profile) {
-  constexpr std::string_view kPrefix = "Distribución de ";
-  auto caption = profile.caption;
-  if (caption.substr(0, kPrefix.size()) == kPrefix) caption.remove_prefix(kPrefix.size());
-  return caption;
-}
-
 std::string HeldMessage(const CategoryProfile& profile, const LockHolder& holder) {
   const bool window = holder.program.empty() || holder.program == "ventana";
   return "Los datos de " + std::string(CategoryPeople(profile)) + " están abiertos " +

@@ -35,9 +35,6 @@ struct LockHolder {
 [[nodiscard]] std::string FormatLockHolder(const LockHolder& holder);
 [[nodiscard]] std::optional<LockHolder> ParseLockHolder(std::string_view bytes);
 
-// "Profesores", "JTP y Ayudantes de Primera", "Ayudantes de Segunda".
-[[nodiscard]] std::string_view CategoryPeople(const CategoryProfile& profile);
-
 // "Los datos de Profesores están abiertos en otra ventana (equipo X, usuario Y, desde las
 // 10:42)"; a command-line holder is named as such, a field that cannot be read as
 // "ilegible".

@@ -7,8 +7,8 @@
 
 #include "data/name_folding.h"
 #include "data/preference_store.h"
+#include "data/text_lines.h"
 #include "data/windows1252.h"
-#include "data/wording.h"
 
 namespace tarvelo {
 namespace {

@@ -13,6 +13,8 @@
 #include "data/list_reader.h"
 #include "data/name_folding.h"
 #include "data/preference_store.h"
+#include "data/preference_table.h"
+#include "data/text_lines.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "saved/row_names.h"
@@ -137,9 +139,9 @@ struct WholeSnapshot {
   bool repaired = false;
 };
 
-Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::path& appFolder,
-                                     const CategoryFiles& files) {
-  auto live = ReadCurrentFiles(profile, appFolder, /*withReport=*/false);
+Result<WholeSnapshot> WholeSavedData(const CategoryFolder& category) {
+  const auto& [profile, appFolder, files] = category;
+  auto live = ReadCurrentFiles(category, /*withReport=*/false);
   if (!live.ok()) return live.error();
   WholeSnapshot whole;
   whole.snapshot = std::move(live.value());
@@ -162,7 +164,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryProfile& profile, const fs::p
   // file there is the one still in place (the save stopped before its last rename), or its
   // other files are (the last rename reached the disk before the others did).
   // Only a whole copy counts: a damaged one (a file missing or not the one saved) is none.
-  const auto generations = ListGenerations(profile, appFolder);
+  const auto generations = ListGenerations(category);
   std::optional<Generation> newestWhole;
   Result<CategorySnapshot> kept = Error{};
   for (const auto& generation : generations) {
@@ -212,11 +214,11 @@ struct Placements {
   std::optional<std::string> bytes;
   std::string notice;  // empty: the file as it is
 };
-Result<Placements> RecordedPlacements(const CategoryProfile& profile, const fs::path& appFolder,
-                                      const CategoryFiles& files, const SavedRecord& record,
+Result<Placements> RecordedPlacements(const CategoryFolder& category, const SavedRecord& record,
                                       const std::optional<std::string>& now) {
+  const auto& files = category.files;
   if (!record.written || FileFingerprint(now) == record.written->fixed) return Placements{now, {}};
-  for (const auto& generation : ListGenerations(profile, appFolder)) {
+  for (const auto& generation : ListGenerations(category)) {
     const auto kept = ReadGeneration(generation);
     if (!kept.ok() || FileFingerprint(kept->fixed) != record.written->fixed) continue;
     return Placements{kept->fixed, "Las asignaciones fijas de " + files.fixed.filename().string() +
@@ -229,7 +231,7 @@ Result<Placements> RecordedPlacements(const CategoryProfile& profile, const fs::
                                : "falta, aunque el último guardado lo escribió") +
                    " y el historial no tiene una copia de las asignaciones fijas guardadas; «tarvelo-cli "
                    "historial " +
-                   std::string(profile.keyName) + "» muestra las copias anteriores"};
+                   std::string(category.profile.keyName) + "» muestra las copias anteriores"};
 }
 
 // ---- Courses by name.
@@ -450,15 +452,15 @@ std::optional<Error> RowCountFinding(const std::string& label, int rowCount, con
 }
 
 // The one reading behind LoadSavedRows and ReadSavedRows.
-std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& appFolder,
-                              const InputLists& lists, ProblemLog& log, const std::vector<Rename>& renames) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+std::optional<SavedRows> Read(const CategoryFolder& category, const InputLists& lists, ProblemLog& log,
+                              const std::vector<Rename>& renames) {
+  const auto& [profile, appFolder, files] = category;
   const int staffCount = lists.staffCount();
   SavedRows saved;
   saved.table = PreferenceTable(staffCount, profile.fieldsPerRow);
   saved.storedRowOf.assign(static_cast<std::size_t>(staffCount), -1);
 
-  auto whole = WholeSavedData(profile, appFolder, files);
+  auto whole = WholeSavedData(category);
   if (!whole.ok()) {
     log.refuse(whole.error());
     return std::nullopt;
@@ -473,7 +475,7 @@ std::optional<SavedRows> Read(const CategoryProfile& profile, const fs::path& ap
   }
   std::optional<Error> placementsMismatch;
   if (whole->record) {
-    auto placements = RecordedPlacements(profile, appFolder, files, *whole->record, saved.snapshot.fixed);
+    auto placements = RecordedPlacements(category, *whole->record, saved.snapshot.fixed);
     if (!placements.ok()) {
       placementsMismatch = placements.error();  // said unless the file cannot even be read
     } else if (!placements->notice.empty()) {
@@ -663,10 +665,10 @@ SavedRecord::Written WrittenFingerprints(const CategorySnapshot& target, const C
 // A failure at any step puts back what was changed and leaves no temporary.
 // `withReport`: the history keeps the report too (it is about to be replaced).
 // `recordsItself`: `was` is a reading whose names file records its files (no seal needed).
-Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder, CategorySnapshot was,
-                      bool handChanged, bool recordsItself, const CategorySnapshot& target, bool withReport,
+Status CommitCategory(const CategoryFolder& category, CategorySnapshot was, bool handChanged,
+                      bool recordsItself, const CategorySnapshot& target, bool withReport,
                       std::string_view nothingDone) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+  const auto& files = category.files;
   if (auto refused = Replaceable(files, withReport); !refused.ok()) return refused;
   std::vector<FileChange> changes;
   bool changesAny = false;
@@ -679,7 +681,7 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
     changes.emplace_back(*file, bytes);
   }
   RemoveLeftovers(files);
-  RemoveUnfinishedGenerations(profile, appFolder);
+  RemoveUnfinishedGenerations(category);
   // Files that already hold what they are to hold need no step at all. Once one changes,
   // every file is written anew, so that none of them stays a second name of the copy that
   // the history keeps (a file edited in place would change the copy too).
@@ -697,7 +699,7 @@ Status CommitCategory(const CategoryProfile& profile, const fs::path& appFolder,
     return error;
   };
   if (auto sealed = Sealed(files, was, handChanged, recordsItself); !sealed.ok()) return sealed;
-  if (auto kept = KeepGeneration(profile, appFolder, withReport); !kept.ok()) {
+  if (auto kept = KeepGeneration(category, withReport); !kept.ok()) {
     return failed(
         Error{kept.error().file, kept.error().line, kept.error().reason + std::string(nothingDone)});
   }
@@ -747,8 +749,13 @@ std::string SavedRows::confirmationQuestion(const CategoryProfile& profile) cons
 
 Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
                                 const InputLists& lists, const std::vector<Rename>& renames) {
+  return LoadSavedRows(OpenCategoryFolder(profile, appFolder), lists, renames);
+}
+
+Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                const std::vector<Rename>& renames) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);
-  auto saved = Read(profile, appFolder, lists, log, renames);
+  auto saved = Read(category, lists, log, renames);
   if (log.refused()) return log.firstRefusal();
   return std::move(*saved);
 }
@@ -756,32 +763,44 @@ Result<SavedRows> LoadSavedRows(const CategoryProfile& profile, const fs::path& 
 std::optional<SavedRows> ReadSavedRows(const CategoryProfile& profile, const fs::path& appFolder,
                                        const InputLists& lists, ProblemLog& log,
                                        const std::vector<Rename>& renames) {
-  return Read(profile, appFolder, lists, log, renames);
+  return Read(OpenCategoryFolder(profile, appFolder), lists, log, renames);
+}
+
+std::optional<SavedRows> ReadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                       ProblemLog& log, const std::vector<Rename>& renames) {
+  return Read(category, lists, log, renames);
 }
 
 bool ReadingIsCurrent(const SavedRows& reading, const CategoryProfile& profile, const fs::path& appFolder) {
+  return ReadingIsCurrent(reading, OpenCategoryFolder(profile, appFolder));
+}
+
+bool ReadingIsCurrent(const SavedRows& reading, const CategoryFolder& category) {
   if (reading.repaired) return false;
-  const auto now = ReadCurrentFiles(profile, appFolder, /*withReport=*/false);
+  const auto now = ReadCurrentFiles(category, /*withReport=*/false);
   return now.ok() && *now == reading.snapshot;
 }
 
 Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs::path& appFolder,
                                        const SavedRows* reading) {
+  return ReadSavedDataFlag(OpenCategoryFolder(profile, appFolder), reading);
+}
+
+Result<std::int16_t> ReadSavedDataFlag(const CategoryFolder& category, const SavedRows* reading) {
+  const auto& files = category.files;
   if (reading != nullptr && reading->snapshot.flag) {
     // The flag file is read under another spelling: its bytes are the reading's when the two
     // name the same file (as they do once it exists).
-    const auto files = ResolveCategoryFiles(profile, appFolder);
     if (reading->repaired || files.flagRead == files.flag)
       return ParseSavedDataFlag(*reading->snapshot.flag, PathText(files.flagRead));
   }
   // The flag of the same reading as the rows: after a save cut short, the history's.
-  auto whole = WholeSavedData(profile, appFolder, ResolveCategoryFiles(profile, appFolder));
+  auto whole = WholeSavedData(category);
   if (!whole.ok()) return whole.error();
   if (whole->repaired && whole->snapshot.flag) {
-    return ParseSavedDataFlag(*whole->snapshot.flag,
-                              PathText(ResolveDataPath(appFolder, profile.flagFileRead)));
+    return ParseSavedDataFlag(*whole->snapshot.flag, PathText(files.flagRead));
   }
-  const auto file = ResolveDataPath(appFolder, profile.flagFileRead);
+  const auto& file = files.flagRead;
   auto bytes = ReadWholeFile(file);
   if (!bytes.ok()) return bytes.error();
   return ParseSavedDataFlag(*bytes, PathText(file));
@@ -790,17 +809,29 @@ Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile, const fs:
 Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, const fs::path& appFolder,
                                               const InputLists& lists, PreferenceTable& table,
                                               const SaveRequest& request) {
+  return SaveCategory(OpenCategoryFolder(profile, appFolder), lists, table, request);
+}
+
+Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category, const InputLists& lists,
+                                              PreferenceTable& table, const SaveRequest& request) {
+  const auto& [profile, appFolder, files] = category;
   // The caller's reading is used as it is, not copied: it holds every file's bytes.
   std::optional<SavedRows> loaded;
   const SavedRows* saved = request.reading;
   if (saved == nullptr) {
-    auto reading = LoadSavedRows(profile, appFolder, lists, request.renames);
+    auto reading = LoadSavedRows(category, lists, request.renames);
     if (!reading.ok()) return reading.error();
     loaded = std::move(reading.value());
     saved = &*loaded;
   }
   if (saved->needsConfirmation() && !request.confirmed) {
-    return Error{{}, 0, std::string(kConfirmationNeededPrefix) + saved->confirmationQuestion(profile)};
+    auto question = saved->confirmationQuestion(profile);
+    const auto reason = std::string(kConfirmationNeededPrefix) + question;
+    return Error{{},
+                 0,
+                 reason,
+                 std::nullopt,
+                 Confirmation{std::move(question), saved->droppedMembers, saved->droppedOptions}};
   }
   std::vector<std::string> notices;
   if (request.reloadPending) {
@@ -810,13 +841,12 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   if (table.rows() != lists.staffCount() || table.fields() != profile.fieldsPerRow) {
     return Error{{}, 0, "la tabla de preferencias no corresponde a la lista de personal"};
   }
-  const auto files = ResolveCategoryFiles(profile, appFolder);
   if (auto refused = Replaceable(files, false); !refused.ok()) return refused.error();
   // What a failed commit puts back: the files as they are (a repaired reading took the
   // history's instead of them).
   CategorySnapshot was = saved->snapshot;
   if (saved->repaired) {
-    auto current = ReadCurrentFiles(profile, appFolder, false);
+    auto current = ReadCurrentFiles(category, false);
     if (!current.ok()) return current.error();
     was = std::move(current.value());
   }
@@ -828,7 +858,7 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
     if (!report.ok()) return report.error();
     target.report = std::move(report.value());
     if (target.report) {
-      auto current = ReadCurrentReport(profile, appFolder);
+      auto current = ReadCurrentReport(category);
       if (!current.ok()) return current.error();
       was.report = std::move(current.value());
     }
@@ -846,7 +876,7 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
   target.names = FormatSavedRecord(record);
   const bool withReport = request.replacesReport || target.report.has_value();
   if (auto status =
-          CommitCategory(profile, appFolder, std::move(was), !saved->repaired,
+          CommitCategory(category, std::move(was), !saved->repaired,
                          !saved->repaired && saved->recorded.has_value(), target, withReport,
                          "; no se guardó nada: sin la copia de los datos anteriores en el historial no se "
                          "podría volver atrás");
@@ -858,12 +888,12 @@ Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile, co
 
 Status CommitSnapshot(const CategoryProfile& profile, const fs::path& appFolder,
                       const CategorySnapshot& snapshot) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
-  auto whole = WholeSavedData(profile, appFolder, files);
+  const auto category = OpenCategoryFolder(profile, appFolder);
+  auto whole = WholeSavedData(category);
   if (!whole.ok()) return whole.error();
-  auto current = ReadCurrentFiles(profile, appFolder, snapshot.report.has_value());
+  auto current = ReadCurrentFiles(category, snapshot.report.has_value());
   if (!current.ok()) return current.error();
-  return CommitCategory(profile, appFolder, std::move(current.value()), !whole->repaired,
+  return CommitCategory(category, std::move(current.value()), !whole->repaired,
                         /*recordsItself=*/false, snapshot, snapshot.report.has_value(),
                         "; no se restauró nada, para no perder los datos actuales");
 }

@@ -86,6 +86,8 @@ struct SavedRows {
 [[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryProfile& profile,
                                               const std::filesystem::path& appFolder, const InputLists& lists,
                                               const std::vector<Rename>& renames = {});
+[[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                              const std::vector<Rename>& renames = {});
 // The same reading with every problem put in `log` (collecting: the data check), reading on
 // past each where it can; rows with a problem of their own are read as empty. Problems that
 // loading accepts (rows kept at positions that the names say moved, a store with more or
@@ -94,12 +96,16 @@ struct SavedRows {
                                                      const std::filesystem::path& appFolder,
                                                      const InputLists& lists, ProblemLog& log,
                                                      const std::vector<Rename>& renames = {});
+[[nodiscard]] std::optional<SavedRows> ReadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                                     ProblemLog& log,
+                                                     const std::vector<Rename>& renames = {});
 
 // Whether `reading` still holds what the category's files hold: none of them changed since
 // it was made, so that a caller may hand it on instead of reading and placing the rows
 // again. A reading that took the history's files (a save cut short) is never current.
 [[nodiscard]] bool ReadingIsCurrent(const SavedRows& reading, const CategoryProfile& profile,
                                     const std::filesystem::path& appFolder);
+[[nodiscard]] bool ReadingIsCurrent(const SavedRows& reading, const CategoryFolder& category);
 
 // The value in the flag file as it is read (profile.flagFileRead), from the same reading as
 // the rows (the history's flag after a save cut short): `reading`'s when given (a current
@@ -107,6 +113,8 @@ struct SavedRows {
 // without it the saved rows could be taken for none and overwritten.
 [[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryProfile& profile,
                                                      const std::filesystem::path& appFolder,
+                                                     const SavedRows* reading = nullptr);
+[[nodiscard]] Result<std::int16_t> ReadSavedDataFlag(const CategoryFolder& category,
                                                      const SavedRows* reading = nullptr);
 
 // How a save is to be made.
@@ -128,20 +136,27 @@ struct SaveRequest {
   std::function<Result<std::optional<std::string>>(const PreferenceTable&)> report = nullptr;
 };
 
-// A save that did not happen because the clerk must agree first (SaveRequest::confirmed).
+// How the reason of a save that did not happen because the clerk must agree first
+// (SaveRequest::confirmed) begins, for where the error is shown as it is; the question
+// itself travels in Error::confirmation.
 inline constexpr std::string_view kConfirmationNeededPrefix = "hace falta confirmar: ";
 
 // The one save of the window, the command line and every import: the commit described
 // above. Refused before anything is written when a read fails, when a target cannot be
 // replaced (its folder is missing, something other than a file stands in its place, it is
 // read-only), when the history cannot keep the files as they were, or when the clerk's
-// confirmation is needed and not given (the error's reason starts with
-// kConfirmationNeededPrefix, followed by the question). A failure after the first rename
+// confirmation is needed and not given (the error carries the question and what would be
+// lost in Error::confirmation). A failure after the first rename
 // puts the renamed files back. Gives the notices for the clerk (UTF-8).
 // \pre !request.reloadPending implies table.rows() == lists.staffCount() and
 //      table.fields() == profile.fieldsPerRow
 [[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryProfile& profile,
                                                             const std::filesystem::path& appFolder,
+                                                            const InputLists& lists, PreferenceTable& table,
+                                                            const SaveRequest& request);
+// The same save in a category folder already resolved: the walk from a command to the
+// files it writes resolves them once.
+[[nodiscard]] Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category,
                                                             const InputLists& lists, PreferenceTable& table,
                                                             const SaveRequest& request);
 

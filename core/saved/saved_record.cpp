@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "data/list_reader.h"
-#include "data/wording.h"
+#include "data/text_lines.h"
 
 namespace tarvelo {
 namespace {

@@ -212,7 +212,11 @@ fs::path HistoryFolder(const CategoryProfile& profile, const fs::path& appFolder
 
 Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const fs::path& appFolder,
                                           bool withReport) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+  return ReadCurrentFiles(OpenCategoryFolder(profile, appFolder), withReport);
+}
+
+Result<CategorySnapshot> ReadCurrentFiles(const CategoryFolder& category, bool withReport) {
+  const auto& files = category.files;
   CategorySnapshot snapshot;
   for (const auto& role : kRoles) {
     if (role.bytes == &CategorySnapshot::report && !withReport) continue;
@@ -223,9 +227,8 @@ Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile, const 
   return snapshot;
 }
 
-Result<std::optional<std::string>> ReadCurrentReport(const CategoryProfile& profile,
-                                                     const fs::path& appFolder) {
-  return ReadIfPresent(ResolveCategoryFiles(profile, appFolder).report);
+Result<std::optional<std::string>> ReadCurrentReport(const CategoryFolder& category) {
+  return ReadIfPresent(category.files.report);
 }
 
 Result<CategorySnapshot> ReadGeneration(const Generation& generation) {
@@ -246,7 +249,11 @@ bool IsDamagedCopy(const Generation& generation, const Error& error) {
 }
 
 void RemoveUnfinishedGenerations(const CategoryProfile& profile, const fs::path& appFolder) {
-  const auto folder = HistoryFolder(profile, appFolder);
+  RemoveUnfinishedGenerations(OpenCategoryFolder(profile, appFolder));
+}
+
+void RemoveUnfinishedGenerations(const CategoryFolder& category) {
+  const auto& folder = category.files.history;
   for (const auto& name : FolderEntries(folder)) {
     if (name.rfind(kHalfWrittenPrefix, 0) == 0) RemoveTree(folder / name);
   }
@@ -265,7 +272,11 @@ std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile, con
 }
 
 std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs::path& appFolder) {
-  const auto folder = HistoryFolder(profile, appFolder);
+  return ListGenerations(OpenCategoryFolder(profile, appFolder));
+}
+
+std::vector<Generation> ListGenerations(const CategoryFolder& category) {
+  const auto& folder = category.files.history;
   std::vector<Generation> generations;
   const auto names = FolderEntries(folder);
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
@@ -277,15 +288,19 @@ std::vector<Generation> ListGenerations(const CategoryProfile& profile, const fs
 }
 
 Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder, bool withReport) {
-  auto current = ReadCurrentFiles(profile, appFolder, withReport);
+  return KeepGeneration(OpenCategoryFolder(profile, appFolder), withReport);
+}
+
+Status KeepGeneration(const CategoryFolder& category, bool withReport) {
+  auto current = ReadCurrentFiles(category, withReport);
   if (!current.ok()) return current.error();
   if (!current->store && !current->flag && !current->listing && !current->names && !current->report &&
       !current->fixed) {
     return Status::Ok();
   }
-  const auto folder = HistoryFolder(profile, appFolder);
-  RemoveUnfinishedGenerations(profile, appFolder);
-  auto generations = ListGenerations(profile, appFolder);
+  const auto& folder = category.files.history;
+  RemoveUnfinishedGenerations(category);
+  auto generations = ListGenerations(category);
   if (!generations.empty()) {
     auto newest = ReadGeneration(generations.front());
     auto comparable = *current;
@@ -297,7 +312,7 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
   // name (a hard link) keeps their bytes as they are now: nothing is copied or flushed again.
   const auto draft = folder / (std::string(kHalfWrittenPrefix) + Token());
   if (auto made = Prepared(folder, draft); !made.ok()) return made;
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+  const auto& files = category.files;
   for (const auto& role : kRoles) {
     if (!((*current).*role.bytes)) continue;
     if (auto kept = KeepCopy(files.*role.file, draft / role.fileName); !kept.ok()) {
@@ -324,7 +339,7 @@ Status KeepGeneration(const CategoryProfile& profile, const fs::path& appFolder,
     RemoveTree(draft);
     return placed;
   }
-  generations = ListGenerations(profile, appFolder);
+  generations = ListGenerations(category);
   for (std::size_t i = kHistoryGenerations; i < generations.size(); ++i) RemoveTree(generations[i].folder);
   return Status::Ok();
 }

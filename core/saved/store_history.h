@@ -46,11 +46,13 @@ struct Generation {
 // kHistoryGenerations and any half-written generation. Errors say what could not be kept.
 [[nodiscard]] Status KeepGeneration(const CategoryProfile& profile, const std::filesystem::path& appFolder,
                                     bool withReport);
+[[nodiscard]] Status KeepGeneration(const CategoryFolder& category, bool withReport);
 
 // The generations, newest first: the folders of the history named as a generation is, and
 // nothing else found there.
 [[nodiscard]] std::vector<Generation> ListGenerations(const CategoryProfile& profile,
                                                       const std::filesystem::path& appFolder);
+[[nodiscard]] std::vector<Generation> ListGenerations(const CategoryFolder& category);
 // A generation's files. A copy that lacks a file its names file records, or holds one that
 // is not the one recorded (or lacks the record itself), is damaged: an error naming its
 // folder, whose reason is kDamagedCopyPrefix and what is wrong ("le falta Datos.txt").
@@ -60,6 +62,7 @@ inline constexpr std::string_view kDamagedCopyPrefix = "copia dañada: ";
 [[nodiscard]] bool IsDamagedCopy(const Generation& generation, const Error& error);
 // Removes the copies that a save stopped halfway left half made (hidden folders).
 void RemoveUnfinishedGenerations(const CategoryProfile& profile, const std::filesystem::path& appFolder);
+void RemoveUnfinishedGenerations(const CategoryFolder& category);
 // What else the history folder holds (files, folders not named as copies): left alone,
 // never taken for a copy; a check of the data names them.
 [[nodiscard]] std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile,
@@ -68,10 +71,10 @@ void RemoveUnfinishedGenerations(const CategoryProfile& profile, const std::file
 [[nodiscard]] Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile,
                                                         const std::filesystem::path& appFolder,
                                                         bool withReport);
+[[nodiscard]] Result<CategorySnapshot> ReadCurrentFiles(const CategoryFolder& category, bool withReport);
 // The category's report as it is now (nullopt when there is none): a save that replaces it
 // needs no other file read again.
-[[nodiscard]] Result<std::optional<std::string>> ReadCurrentReport(const CategoryProfile& profile,
-                                                                   const std::filesystem::path& appFolder);
+[[nodiscard]] Result<std::optional<std::string>> ReadCurrentReport(const CategoryFolder& category);
 
 // What a generation held and what the save that replaced it changed. Rows are matched by
 // name when both sides name their rows (their names files or, for data saved before them,

@@ -14,7 +14,7 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "saved/history_view.h"
+#include "entry/history_view.h"
 #include "saved/store_findings.h"
 #include "testing/faulty_file_ops.h"
 #include "testing/save_table.h"
@@ -180,6 +180,30 @@ TEST_F(HistoryTest, ASaveThatWouldDropRowsAsksAndTheHistoryKeepsThem) {
   const auto generations = ListGenerations(kProf, folder.path());
   ASSERT_EQ(generations.size(), 1u);
   EXPECT_EQ(*ReadGeneration(generations.front())->store, "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
+}
+
+// The refusal is a typed outcome: the question and what would leave the saved data travel
+// beside the message, so that the window and --confirmar answer it without reading text.
+TEST_F(HistoryTest, ASaveThatWouldDropRowsSaysWhatWouldBeLost) {
+  folder.write("DatosAux/NombresProf.txt", "Ana\r\nBeto\r\nCarla\r\n");
+  folder.write("DatosAux/PrefProf.txt", "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n3,1,0,0,0,0\r\n");
+  folder.write("Profes.txt", "Ana\r\n");
+  lists = *LoadInputLists(kProf, folder.path());
+  auto table = PreferenceTable(1, 6);
+  const auto refused = SaveCategory(kProf, folder.path(), lists, table, SaveRequest{});
+  ASSERT_FALSE(refused.ok());
+  ASSERT_TRUE(refused.error().needsConfirmation());
+  const auto& confirmation = *refused.error().confirmation;
+  EXPECT_EQ(refused.error().reason, std::string(kConfirmationNeededPrefix) + confirmation.question);
+  EXPECT_THAT(confirmation.question, ::testing::HasSubstr("«Beto»; «Carla»"));
+  EXPECT_EQ(confirmation.droppedMembers.size(), 2u);
+  EXPECT_TRUE(confirmation.droppedOptions.empty());
+
+  // Any other refusal asks nothing.
+  folder.write("DatosAux/PrefProf.txt", "1,x\r\n");
+  const auto unreadable = SaveCategory(kProf, folder.path(), lists, table, SaveRequest{});
+  ASSERT_FALSE(unreadable.ok());
+  EXPECT_FALSE(unreadable.error().needsConfirmation());
 }
 
 TEST_F(HistoryTest, TemporariesOfAnInterruptedSaveGoWithTheNextSave) {

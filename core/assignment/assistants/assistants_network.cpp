@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "data/preference_table.h"
 #include "data/wording.h"
 
 namespace tarvelo {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "assignment/category_network.h"
-#include "data/wording.h"
 
 namespace tarvelo {
 namespace {

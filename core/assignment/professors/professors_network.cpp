@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/category_profile.h"
+#include "data/preference_table.h"
 #include "data/wording.h"
 
 namespace tarvelo {

@@ -6,7 +6,7 @@
 
 #include "command.h"
 #include "commands.h"
-#include "saved/history_view.h"
+#include "entry/history_view.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -18,10 +18,7 @@ class HistorialCommand final : public Command {
   int run(const Invocation& invocation) override {
     const auto& profile = invocation.profile;
     const auto history = ReadCategoryHistory(profile, invocation.folder);
-    if (!history.ok()) {
-      invocation.err << history.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!history.ok()) return Fail(invocation, history.error());
     invocation.out << HistoryHeading(profile, *history) << "\n";
     if (history->copies.empty()) return kExitOk;
     for (std::size_t i = 0; i < history->copies.size(); ++i) {

@@ -32,10 +32,7 @@ class PlanillasCommand final : public Command {
     }
     const std::filesystem::path folder(m_folder);
     auto sheets = WriteMemberSheets(invocation.profile, invocation.folder, folder);
-    if (!sheets) {
-      invocation.err << sheets.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!sheets) return Fail(invocation, sheets.error());
     for (const auto& notice : sheets->notices) invocation.err << notice << "\n";
     invocation.out << MemberSheetsSummary(invocation.profile, *sheets, PathText(folder)) << "\n";
     return kExitOk;

@@ -16,7 +16,7 @@
 namespace tarvelo::cli {
 namespace {
 
-class ImportCommand final : public Command {
+class ImportarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command
@@ -37,17 +37,11 @@ class ImportCommand final : public Command {
     const std::filesystem::path file(m_file);
     const auto label = PathText(file);
     auto sources = ReadSheetSources(file);
-    if (!sources) {
-      invocation.err << sources.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!sources) return Fail(invocation, sources.error());
     auto choices = m_saving.choices(invocation.err);
     if (!choices) return kExitUsage;
     auto import = ImportPreferences(invocation.profile, invocation.folder, *sources, m_apply, *choices);
-    if (!import) {
-      invocation.err << import.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!import) return Fail(invocation, import.error());
     for (const auto& notice : import->notices) invocation.err << notice << "\n";
     invocation.out << FormatImportReport(invocation.profile, *import, label) << "\n";
     if (!import->problems.empty()) {
@@ -75,6 +69,6 @@ class ImportCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeImportCommand() { return std::make_unique<ImportCommand>(); }
+std::unique_ptr<Command> MakeImportarCommand() { return std::make_unique<ImportarCommand>(); }
 
 }  // namespace tarvelo::cli

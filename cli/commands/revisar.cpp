@@ -8,7 +8,7 @@
 namespace tarvelo::cli {
 namespace {
 
-class CheckCommand final : public Command {
+class RevisarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command.add_flag("--estricto", m_strict,
@@ -29,6 +29,6 @@ class CheckCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeCheckCommand() { return std::make_unique<CheckCommand>(); }
+std::unique_ptr<Command> MakeRevisarCommand() { return std::make_unique<RevisarCommand>(); }
 
 }  // namespace tarvelo::cli

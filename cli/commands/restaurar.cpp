@@ -10,23 +10,10 @@
 
 #include "command.h"
 #include "commands.h"
-#include "saved/category_lock.h"
-#include "saved/history_view.h"
-#include "saved/store_history.h"
+#include "entry/history_view.h"
 
 namespace tarvelo::cli {
 namespace {
-
-// Members with data saved now and none in `generation`; 0 when either side cannot be read
-// as rows (the restore then says what it cannot read, or brings back readable data).
-int MembersTheCopyLacks(const CategoryProfile& profile, const std::filesystem::path& folder,
-                        const Generation& generation) {
-  const auto now = ReadCurrentFiles(profile, folder, false);
-  const auto copy = ReadGeneration(generation);
-  if (!now.ok() || !copy.ok()) return 0;
-  const auto change = CompareGenerations(profile, *now, *copy);
-  return change.readable ? change.cleared : 0;
-}
 
 // "está vacío", "hay solo la 1", "hay de la 1 a la 3": the copies one can ask for.
 std::string CopiesThereAre(std::size_t count) {
@@ -56,7 +43,7 @@ class RestaurarCommand final : public Command {
       return kExitDataError;
     }
     const auto& generation = generations[static_cast<std::size_t>(m_number - 1)];
-    if (const int lacking = MembersTheCopyLacks(profile, invocation.folder, generation);
+    if (const int lacking = MembersACopyLacks(profile, invocation.folder, generation);
         lacking > 0 && !m_confirm) {
       invocation.err << "La copia " << m_number << " no tiene los datos de " << lacking
                      << (lacking == 1 ? " docente que está guardado" : " docentes que están guardados")
@@ -67,10 +54,7 @@ class RestaurarCommand final : public Command {
     std::string takenOver;
     auto restored = RestoreCopy(profile, invocation.folder, generation, "tarvelo-cli restaurar", &takenOver);
     if (!takenOver.empty()) invocation.err << takenOver << "\n";
-    if (!restored.ok()) {
-      invocation.err << restored.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!restored.ok()) return Fail(invocation, restored.error());
     invocation.out << *restored << "\n";
     return kExitOk;
   }

@@ -11,12 +11,12 @@
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
+#include "entry/category_commands.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
 #include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
-#include "saved/category_files.h"
 #include "saving_options.h"
 
 namespace tarvelo::cli {
@@ -37,7 +37,7 @@ class TerminalToolkit final : public CollectingToolkit {
   std::ostream& m_err;
 };
 
-class GenerateCommand final : public Command {
+class GenerarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override { m_saving.add(command); }
 
@@ -68,8 +68,7 @@ class GenerateCommand final : public Command {
         }
         return kExitOk;
       case CommandOutcome::Failed:
-        invocation.err << session.lastError()->message() << "\n";
-        return kExitDataError;
+        return Fail(invocation, *session.lastError());
       case CommandOutcome::Refused:
         if (session.declinedQuestion()) {
           SayWhatWasNotAnswered(invocation.err, toolkit.questions, session.renamesNotTaken());
@@ -78,8 +77,7 @@ class GenerateCommand final : public Command {
         // The solver refused a stored row; the session saved the table first, as the window does.
         for (const auto& text : toolkit.messages) invocation.err << text << "\n";
         if (session.lastError() &&
-            session.lastError()->file ==
-                PathText(ResolveCategoryFiles(invocation.profile, invocation.folder).fixed)) {
+            session.lastError()->file == FixedPlacementsFileText(invocation.profile, invocation.folder)) {
           return kExitDataError;  // a fixed placement: the message says how to remove it
         }
         invocation.err << "Corrija esa fila en "
@@ -101,6 +99,6 @@ class GenerateCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeGenerateCommand() { return std::make_unique<GenerateCommand>(); }
+std::unique_ptr<Command> MakeGenerarCommand() { return std::make_unique<GenerarCommand>(); }
 
 }  // namespace tarvelo::cli

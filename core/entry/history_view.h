@@ -3,6 +3,8 @@
 // The history of a category as the clerk reads it and brings a copy back, the same in the
 // window («Historial…») and on the command line (`historial`, `restaurar`): each copy with
 // its date, the members who had data in it and what the save after it changed.
+// Part of the front-ends' door into the core: it hands on the history's Generation and
+// ListGenerations (saved/store_history.h) with it.
 
 #include <cstddef>
 #include <filesystem>
@@ -44,6 +46,12 @@ struct CategoryHistory {
 [[nodiscard]] std::string HistoryCopyLine(std::size_t number, const HistoryCopy& copy);
 // "Ahora: 0 docentes con datos."; empty when that cannot be said.
 [[nodiscard]] std::string HistoryNowLine(const CategoryHistory& history);
+
+// The members with data saved now and none in `generation`: what restoring it would take
+// out of the saved data (the history keeps it); 0 when either side cannot be read as rows
+// (the restore then says what it cannot read, or brings back readable data).
+[[nodiscard]] int MembersACopyLacks(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                                    const Generation& generation);
 
 // Brings `generation` back after keeping what is there now as a new copy, holding the
 // category's lock as `program` meanwhile (a window of the category holding it refuses

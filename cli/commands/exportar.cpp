@@ -15,7 +15,7 @@
 namespace tarvelo::cli {
 namespace {
 
-class ExportCommand final : public Command {
+class ExportarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command
@@ -49,6 +49,6 @@ class ExportCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeExportCommand() { return std::make_unique<ExportCommand>(); }
+std::unique_ptr<Command> MakeExportarCommand() { return std::make_unique<ExportarCommand>(); }
 
 }  // namespace tarvelo::cli

@@ -18,7 +18,6 @@
 #include "interrupt.h"
 #include "platform.h"
 #include "progress.h"
-#include "saved/saved_data.h"
 #include "saved_category.h"
 
 namespace tarvelo::cli {
@@ -26,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SummaryCommand final : public Command {
+class ResumenCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     m_csvOption = command.add_option("--csv", m_csvFile,
@@ -84,7 +83,7 @@ class SummaryCommand final : public Command {
     if (writeCsv) {
       if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(lists, satisfaction));
           !written.ok()) {
-        return fail(invocation, written.error());
+        return Fail(invocation, written.error());
       }
     }
     invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
@@ -92,17 +91,12 @@ class SummaryCommand final : public Command {
   }
 
  private:
-  static int fail(const Invocation& invocation, const Error& error) {
-    invocation.err << error.message() << "\n";
-    return kExitDataError;
-  }
-
   CLI::Option* m_csvOption = nullptr;
   std::string m_csvFile;
 };
 
 }  // namespace
 
-std::unique_ptr<Command> MakeSummaryCommand() { return std::make_unique<SummaryCommand>(); }
+std::unique_ptr<Command> MakeResumenCommand() { return std::make_unique<ResumenCommand>(); }
 
 }  // namespace tarvelo::cli

@@ -19,7 +19,6 @@
 #include "data/wording.h"
 #include "interrupt.h"
 #include "progress.h"
-#include "saved/saved_data.h"
 #include "saved_category.h"
 
 namespace tarvelo::cli {
@@ -31,7 +30,7 @@ std::string Suggestions(const InputLists& lists, const std::string& typed) {
   return question.empty() ? std::string() : " " + question;
 }
 
-class ExplainCommand final : public Command {
+class ExplicarCommand final : public Command {
  public:
   void addArguments(CLI::App& command) override {
     command
@@ -104,6 +103,6 @@ class ExplainCommand final : public Command {
 
 }  // namespace
 
-std::unique_ptr<Command> MakeExplainCommand() { return std::make_unique<ExplainCommand>(); }
+std::unique_ptr<Command> MakeExplicarCommand() { return std::make_unique<ExplicarCommand>(); }
 
 }  // namespace tarvelo::cli

@@ -19,15 +19,9 @@ class CambiosCommand final : public Command {
 
   int run(const Invocation& invocation) override {
     auto lists = LoadInputLists(invocation.profile, invocation.folder);
-    if (!lists.ok()) {
-      invocation.err << lists.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!lists.ok()) return Fail(invocation, lists.error());
     auto answer = DescribeDistributionChanges(invocation.profile, invocation.folder, *lists);
-    if (!answer.ok()) {
-      invocation.err << answer.error().message() << "\n";
-      return kExitDataError;
-    }
+    if (!answer.ok()) return Fail(invocation, answer.error());
     invocation.out << *answer;
     return kExitOk;
   }

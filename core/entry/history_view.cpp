@@ -1,4 +1,4 @@
-#include "saved/history_view.h"
+#include "entry/history_view.h"
 
 #include <algorithm>
 #include <utility>
@@ -130,6 +130,15 @@ Result<std::string> RestoreCopy(const CategoryProfile& profile, const std::files
   }
   return "Se restauraron los datos de " + std::string(CategoryPeople(profile)) + " del " + generation.when() +
          ". Lo que había antes quedó en el historial como la copia 1.";
+}
+
+int MembersACopyLacks(const CategoryProfile& profile, const std::filesystem::path& appFolder,
+                      const Generation& generation) {
+  const auto now = ReadCurrentFiles(profile, appFolder, false);
+  const auto copy = ReadGeneration(generation);
+  if (!now.ok() || !copy.ok()) return 0;
+  const auto change = CompareGenerations(profile, *now, *copy);
+  return change.readable ? change.cleared : 0;
 }
 
 }  // namespace tarvelo

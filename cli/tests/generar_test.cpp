@@ -21,7 +21,6 @@
 #include "data/preference_store.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
-#include "saved/saved_data.h"
 #include "testing/assistants_oracle.h"
 #include "testing/professors_oracle.h"
 #include "testing/save_table.h"

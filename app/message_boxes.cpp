@@ -1,0 +1,67 @@
+#include "message_boxes.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "data/category_profile.h"
+#include "look.h"
+#include "texts.h"
+
+namespace tarvelo {
+
+// Every box of the program: its title and icon, the text as it is, over the whole program.
+static void PrepareBox(QMessageBox& box, const QString& text) {
+  box.setWindowTitle(Text(kProgramTitle));
+  box.setWindowIcon(ProgramIcon());
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setWindowModality(Qt::ApplicationModal);
+}
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  PrepareBox(box, text);
+  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+}
+
+bool ShowMessageOffering(QWidget* parent, const QString& text, const QString& offer) {
+  QMessageBox box(parent);
+  PrepareBox(box, text);
+  QPushButton* offered = box.addButton(offer, QMessageBox::ActionRole);
+  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  box.exec();
+  return box.clickedButton() == offered;
+}
+
+bool AskYesNo(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  PrepareBox(box, text);
+  QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& text) {
+  QMessageBox box(parent);
+  PrepareBox(box, text);
+  QPushButton* save = box.addButton(QStringLiteral("Guardar"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("No guardar"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return UnsavedWorkAnswer::Save;
+  if (box.clickedButton() == discard) return UnsavedWorkAnswer::Discard;
+  return UnsavedWorkAnswer::Cancel;
+}
+
+}  // namespace tarvelo

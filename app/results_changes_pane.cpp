@@ -2,7 +2,7 @@
 
 #include <QPlainTextEdit>
 
-#include "assignment/distribution_changes.h"
+#include "entry/solving_commands.h"
 #include "texts.h"
 
 namespace tarvelo {
@@ -12,7 +12,7 @@ QWidget* ChangesPane(const ResultsContext& context) {
   text->setObjectName(QStringLiteral("Cambios"));
   text->setReadOnly(true);
   const auto changes =
-      DescribeDistributionChanges(context.profile, context.generated.appFolder, context.generated.lists);
+      ChangesSinceLastDistribution(context.profile, context.generated.appFolder, context.generated.lists);
   text->setPlainText(Text(changes ? *changes : changes.error().message()));
   return text;
 }

@@ -18,23 +18,13 @@ std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation) {
   return std::move(category.value());
 }
 
-std::optional<FixedPlacements> LoadFixedPlacements(const Invocation& invocation,
-                                                   const SavedCategory& category) {
-  auto fixed = SavedFixedPlacements(invocation.profile, invocation.folder, category);
-  if (!fixed.ok()) {
-    invocation.err << "No se puede calcular la distribución.\n" << fixed.error().message() << "\n";
-    return std::nullopt;
+int RefuseUnsolvable(const Invocation& invocation, const SolveRefusal& refusal) {
+  invocation.err << "No se puede calcular la distribución.\n" << refusal.error.message() << "\n";
+  if (refusal.storedValue) {
+    invocation.err << "Los datos guardados están en "
+                   << PathText(ResolveDataPath(invocation.folder, invocation.profile.storeFile))
+                   << "; «tarvelo-cli revisar " << invocation.profile.keyName << "» muestra cada problema.\n";
   }
-  return std::move(fixed.value());
-}
-
-int RefuseUnsolvable(const Invocation& invocation, const SavedCategory& category, const Error& error) {
-  const auto& profile = invocation.profile;
-  invocation.err << "No se puede calcular la distribución.\n"
-                 << LocatedInSavedStore(error, profile, invocation.folder, category).message() << "\n"
-                 << "Los datos guardados están en "
-                 << PathText(ResolveDataPath(invocation.folder, profile.storeFile))
-                 << "; «tarvelo-cli revisar " << profile.keyName << "» muestra cada problema.\n";
   return kExitDataError;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 // What the commands that solve without writing (`resumen`, `explicar`) share: the category's
-// lists and saved rows read as the window reads them, and the refusal when the solver cannot
-// take a stored value, each said on standard error.
+// lists and saved rows read as the window reads them, and the refusal when its distribution
+// cannot be worked out, each said on standard error.
 
 #include <optional>
 
-#include "assignment/fixed_placements.h"
 #include "command.h"
 #include "data/result.h"
 #include "entry/category_commands.h"
+#include "entry/solving_commands.h"
 
 namespace tarvelo::cli {
 
@@ -19,14 +19,9 @@ using SavedCategory = CategoryForSolving;
 // after saying on standard error why they cannot be read.
 [[nodiscard]] std::optional<SavedCategory> LoadSavedCategory(const Invocation& invocation);
 
-// The saved fixed placements for the saved rows; nullopt after saying on standard error that
-// the distribution cannot be solved and which placement cannot hold, and why.
-[[nodiscard]] std::optional<FixedPlacements> LoadFixedPlacements(const Invocation& invocation,
-                                                                 const SavedCategory& category);
-
-// Says on standard error that the distribution cannot be solved, where the stored value the
-// solver refused is, and which command shows every problem; returns kExitDataError.
-[[nodiscard]] int RefuseUnsolvable(const Invocation& invocation, const SavedCategory& category,
-                                   const Error& error);
+// Says on standard error that the distribution cannot be solved and why; for a stored value
+// the solver refused, also where the saved data is and which command shows every problem.
+// Returns kExitDataError.
+[[nodiscard]] int RefuseUnsolvable(const Invocation& invocation, const SolveRefusal& refusal);
 
 }  // namespace tarvelo::cli

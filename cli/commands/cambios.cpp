@@ -5,10 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "assignment/distribution_changes.h"
 #include "command.h"
 #include "commands.h"
-#include "data/input_lists.h"
+#include "entry/solving_commands.h"
 
 namespace tarvelo::cli {
 namespace {
@@ -18,9 +17,7 @@ class CambiosCommand final : public Command {
   void addArguments(CLI::App&) override {}
 
   int run(const Invocation& invocation) override {
-    auto lists = LoadInputLists(invocation.profile, invocation.folder);
-    if (!lists.ok()) return Fail(invocation, lists.error());
-    auto answer = DescribeDistributionChanges(invocation.profile, invocation.folder, *lists);
+    const auto answer = ChangesSinceLastDistribution(invocation.profile, invocation.folder);
     if (!answer.ok()) return Fail(invocation, answer.error());
     invocation.out << *answer;
     return kExitOk;

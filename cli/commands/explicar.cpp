@@ -6,11 +6,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "assignment/explain/distribution_explainer.h"
-#include "assignment/explain/explanation_text.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
@@ -41,40 +41,34 @@ class ExplicarCommand final : public Command {
   }
 
   int run(const Invocation& invocation) override {
-    const auto& profile = invocation.profile;
     const auto category = LoadSavedCategory(invocation);
     if (!category) return kExitDataError;
-    const InputLists& lists = category->lists;
-    const PreferenceTable& table = category->saved.table;
 
     std::vector<int> members;
-    if (!resolveNames(invocation, lists, members)) return kExitUsage;
+    if (!resolveNames(invocation, category->lists, members)) return kExitUsage;
 
     // Ctrl+C stops between two searches or two explanations; nothing is printed of an answer
     // cut short.
     InterruptGuard interrupt;
-    const auto fixed = LoadFixedPlacements(invocation, *category);
-    if (!fixed) return kExitDataError;
-    auto explainer = DistributionExplainer::Solve(profile, lists, table, *fixed);
-    if (!explainer.ok()) return RefuseUnsolvable(invocation, *category, explainer.error());
-    const bool named = !m_names.empty();
-    if (!named) members = explainer->membersWithoutFirstChoice();
     PassProgress progress(invocation.err, invocation.showProgress,
                           {"Explicando docentes y materias...", "", ""});
-    const std::string answer = FormatExplanation(
-        profile, *explainer, lists, members, named,
+    const auto explained = ExplainCategory(
+        invocation.profile, invocation.folder, *category,
+        m_names.empty() ? std::nullopt : std::optional<std::vector<int>>(members),
         [&progress](std::size_t done, std::size_t total) {
           progress.reached(done, total);
           return !InterruptGuard::requested();
         },
         [] { return InterruptGuard::requested(); });
+    const auto* answer = std::get_if<std::string>(&explained);
+    if (!answer) return RefuseUnsolvable(invocation, std::get<SolveRefusal>(explained));
     if (!InterruptGuard::requested()) progress.finish();
     progress.clear();
     if (InterruptGuard::requested()) {
       invocation.err << "Interrumpido: la explicación quedó sin terminar; no se escribió ningún archivo.\n";
       return kExitInterrupted;
     }
-    invocation.out << answer;
+    invocation.out << *answer;
     return kExitOk;
   }
 

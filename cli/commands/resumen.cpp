@@ -6,14 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <system_error>
+#include <variant>
 
-#include "assignment/distribution_solver.h"
-#include "assignment/satisfaction.h"
 #include "command.h"
 #include "commands.h"
 #include "data/data_paths.h"
 #include "data/file_system.h"
-#include "data/input_lists.h"
 #include "data_files.h"
 #include "interrupt.h"
 #include "platform.h"
@@ -49,44 +47,35 @@ class ResumenCommand final : public Command {
     }
     const auto category = LoadSavedCategory(invocation);
     if (!category) return kExitDataError;
-    const InputLists& lists = category->lists;
-    const PreferenceTable& table = category->saved.table;
-
-    const auto fixed = LoadFixedPlacements(invocation, *category);
-    if (!fixed) return kExitDataError;
 
     // Ctrl+C stops the solve at its next pass, as in `generar`; a sheet being written is finished.
     const InterruptGuard interrupt;
     struct Interrupted {};
     PassProgress progress(invocation.err, invocation.showProgress);
-    std::optional<Result<SolveOutcome>> solvedOrStopped;
+    std::optional<SolvedOr<SummaryAnswer>> solvedOrStopped;
     try {
-      solvedOrStopped = SolveDistribution(
-          profile, lists, table,
-          [&progress](PassEvent event) {
+      solvedOrStopped =
+          SummarizeCategory(profile, invocation.folder, *category, writeCsv, [&progress](PassEvent event) {
             if (InterruptGuard::requested()) throw Interrupted{};
             progress.passed(event);
-          },
-          *fixed);
+          });
     } catch (const Interrupted&) {
       progress.clear();
       invocation.err << "Interrumpido: el resumen quedó sin terminar; no se escribió ningún archivo.\n";
       return kExitInterrupted;
     }
-    auto& solved = *solvedOrStopped;
-    if (solved.ok()) progress.finish();
+    const auto* answer = std::get_if<SummaryAnswer>(&*solvedOrStopped);
+    if (answer) progress.finish();
     progress.clear();
-    if (!solved.ok()) return RefuseUnsolvable(invocation, *category, solved.error());
+    if (!answer) return RefuseUnsolvable(invocation, std::get<SolveRefusal>(*solvedOrStopped));
 
-    const auto satisfaction = MeasureSatisfaction(profile, lists, table, *solved);
     // The sheet first: a file that cannot be written stops the command before it prints.
     if (writeCsv) {
-      if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), FormatAssignmentsCsv(lists, satisfaction));
-          !written.ok()) {
+      if (auto written = ReplaceFile(PathFromUtf8(m_csvFile), answer->csv); !written.ok()) {
         return Fail(invocation, written.error());
       }
     }
-    invocation.out << FormatSatisfaction(profile, lists, table, satisfaction);
+    invocation.out << answer->text;
     return kExitOk;
   }
 

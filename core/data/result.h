@@ -35,6 +35,11 @@ struct Error {
   std::optional<Confirmation> confirmation = std::nullopt;
 
   [[nodiscard]] bool needsConfirmation() const { return confirmation.has_value(); }
+  // Set when what could not be read is a copy of the saved data that the history kept and
+  // that is damaged (a file missing, or not the one saved): what is wrong with it
+  // ("le falta Datos.txt"). Such a copy is never restored, nor taken for a whole one.
+  std::optional<std::string> copyDamage = std::nullopt;
+  [[nodiscard]] bool isDamagedCopy() const { return copyDamage.has_value(); }
 
   // "Archivo: <file>, línea <line>: <reason>", leaving out what is not known.
   [[nodiscard]] std::string message() const;

@@ -91,9 +91,9 @@ Result<CategoryHistory> ReadCategoryHistory(const CategoryProfile& profile,
     if (!older.ok()) {
       // A damaged copy says what it lacks; it cannot be restored.
       history.copies.push_back(
-          {generation, text + (IsDamagedCopy(generation, older.error())
-                                   ? older.error().reason + "; no se puede restaurar"
-                                   : "no se pudo leer (" + older.error().message() + ")")});
+          {generation,
+           text + (older.error().isDamagedCopy() ? older.error().reason + "; no se puede restaurar"
+                                                 : "no se pudo leer (" + older.error().message() + ")")});
       continue;
     }
     text +=

@@ -169,7 +169,7 @@ Result<WholeSnapshot> WholeSavedData(const CategoryFolder& category) {
   Result<CategorySnapshot> kept = Error{};
   for (const auto& generation : generations) {
     kept = ReadGeneration(generation);
-    if (kept.ok() || !IsDamagedCopy(generation, kept.error())) {
+    if (kept.ok() || !kept.error().isDamagedCopy()) {
       newestWhole = generation;
       break;
     }

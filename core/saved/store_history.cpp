@@ -239,13 +239,11 @@ Result<CategorySnapshot> ReadGeneration(const Generation& generation) {
     snapshot.*role.bytes = std::move(bytes.value());
   }
   if (auto damage = Damage(snapshot); !damage.empty()) {
-    return Error{PathText(generation.folder), 0, std::string(kDamagedCopyPrefix) + damage};
+    Error error{PathText(generation.folder), 0, "copia dañada: " + damage};
+    error.copyDamage = std::move(damage);
+    return error;
   }
   return snapshot;
-}
-
-bool IsDamagedCopy(const Generation& generation, const Error& error) {
-  return error.file == PathText(generation.folder) && error.reason.rfind(kDamagedCopyPrefix, 0) == 0;
 }
 
 void RemoveUnfinishedGenerations(const CategoryProfile& profile, const fs::path& appFolder) {

@@ -55,11 +55,8 @@ struct Generation {
 [[nodiscard]] std::vector<Generation> ListGenerations(const CategoryFolder& category);
 // A generation's files. A copy that lacks a file its names file records, or holds one that
 // is not the one recorded (or lacks the record itself), is damaged: an error naming its
-// folder, whose reason is kDamagedCopyPrefix and what is wrong ("le falta Datos.txt").
-inline constexpr std::string_view kDamagedCopyPrefix = "copia dañada: ";
+// folder that says so (Error::isDamagedCopy) and what is wrong.
 [[nodiscard]] Result<CategorySnapshot> ReadGeneration(const Generation& generation);
-// Whether `error`, from ReadGeneration(generation), says the copy is damaged.
-[[nodiscard]] bool IsDamagedCopy(const Generation& generation, const Error& error);
 // Removes the copies that a save stopped halfway left half made (hidden folders).
 void RemoveUnfinishedGenerations(const CategoryProfile& profile, const std::filesystem::path& appFolder);
 void RemoveUnfinishedGenerations(const CategoryFolder& category);

@@ -301,7 +301,7 @@ TEST_F(HistoryTest, ADamagedCopyIsListedAsSuchAndNeverRestored) {
     c.damage(newest.folder);
     const auto read = ReadGeneration(newest);
     ASSERT_FALSE(read.ok());
-    EXPECT_TRUE(IsDamagedCopy(newest, read.error()));
+    EXPECT_TRUE(read.error().isDamagedCopy());
     EXPECT_THAT(read.error().reason, HasSubstr(c.said));
 
     const auto history = ReadCategoryHistory(kProf, folder.path());

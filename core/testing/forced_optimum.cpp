@@ -6,6 +6,17 @@
 
 namespace tarvelo::testing {
 
+EngineOptimum SolveByEngine(const FlowNetwork& network) {
+  NetworkSimplex simplex(network);
+  if (simplex.solve() == SolveStatus::StoppedAtCap)
+    throw std::logic_error("SolveByEngine: stopped at the cap");
+  EngineOptimum optimum;
+  for (int a = 0; a < network.arcCount(); ++a) optimum.flows.push_back(simplex.flow(a));
+  for (int v = 0; v < network.nodeCount; ++v) optimum.potentials.push_back(simplex.potential(v));
+  optimum.cost = simplex.totalCost();
+  return optimum;
+}
+
 CostValue CostOf(const FlowNetwork& network, std::span<const FlowValue> flows) {
   CostValue total = 0;
   for (int a = 0; a < network.arcCount(); ++a) {

@@ -9,10 +9,21 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "flow/flow_network.h"
 
 namespace tarvelo::testing {
+
+// The engine's optimum of a network: what the explanations start from.
+struct EngineOptimum {
+  std::vector<FlowValue> flows;       // of every arc, in arc order
+  std::vector<CostValue> potentials;  // of every node
+  CostValue cost = 0;
+};
+
+// Solves `network` with the engine. Throws std::logic_error when it stops at its cap.
+[[nodiscard]] EngineOptimum SolveByEngine(const FlowNetwork& network);
 
 // The least total cost of a feasible flow with one unit on `arc`; nullopt when none exists.
 // \pre no feasible flow puts more than one unit on `arc`

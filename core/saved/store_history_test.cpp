@@ -1,10 +1,6 @@
 #include "saved/store_history.h"
 #include "saved/saved_data.h"
 
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -14,9 +10,9 @@
 #include "data/file_system.h"
 #include "data/input_lists.h"
 #include "data/preference_store.h"
-#include "entry/history_view.h"
 #include "saved/store_findings.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/history_fixture.h"
 #include "testing/save_table.h"
 #include "testing/temp_folder.h"
 
@@ -25,41 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using testing::TempFolder;
 
 const CategoryProfile& kProf = ProfileOf(CategoryKey::Prof);
 
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-class HistoryTest : public ::testing::Test {
- protected:
-  HistoryTest() {
-    folder.write("Profes.txt", "Ana\r\nBeto\r\n");
-    folder.write("Teoricas.txt", "Algebra\r\nFisica\r\n");
-    folder.write("OptNoReg.txt", "Logica\r\n");
-    folder.write("DatosAux/claveprof.txt", " 1 \r\n");
-    folder.write("DatosAux/PrefProf.txt", "1,1,0,0,0,0\r\n2,2,1,0,0,0\r\n");
-    lists = *LoadInputLists(kProf, folder.path());
-  }
-
-  // A save of Ana with `turns` turns; gives what the clerk was told.
-  std::vector<std::string> saveAna(int turns) {
-    auto table = PreferenceTable(2, 6);
-    table.cell(0, kTurnsField) = static_cast<std::int16_t>(turns);
-    auto saved = SaveCategory(
-        kProf, folder.path(), lists, table,
-        SaveRequest{
-            .reloadPending = false, .replacesReport = false, .flag = 1, .confirmed = false, .renames = {}});
-    EXPECT_TRUE(saved.ok()) << saved.error().message();
-    return saved.ok() ? *saved : std::vector<std::string>{};
-  }
-
-  TempFolder folder;
-  InputLists lists;
-};
+using testing::HistoryTest;
+using testing::WriteBytes;
 
 TEST_F(HistoryTest, EachSaveKeepsThePreviousFilesAndTheNewestThirtyStay) {
   for (int turns = 1; turns <= kHistoryGenerations + 2; ++turns)
@@ -258,64 +224,6 @@ TEST_F(HistoryTest, StrayEntriesInTheHistoryAreLeftAloneAndNamedByTheCheck) {
       named.push_back(fs::path(finding.file).filename().string());
   }
   EXPECT_EQ(named.size(), strays.size());
-}
-
-// A copy that lacks a file its record names, or holds one that is not the one saved, is
-// damaged: listed as such, never restored, never taken to recover a save cut short.
-TEST_F(HistoryTest, ADamagedCopyIsListedAsSuchAndNeverRestored) {
-  saveAna(3);
-  saveAna(4);
-  const struct {
-    const char* name;
-    std::function<void(const fs::path&)> damage;
-    const char* said;
-  } cases[] = {
-      {"its store deleted", [](const fs::path& copy) { fs::remove(copy / "Datos.txt"); },
-       "le falta Datos.txt"},
-      {"store and listing deleted",
-       [](const fs::path& copy) {
-         fs::remove(copy / "Datos.txt");
-         fs::remove(copy / "Listado.txt");
-       },
-       "le faltan Datos.txt y Listado.txt"},
-      {"its store changed",
-       [](const fs::path& copy) { WriteBytes(copy / "Datos.txt", "9,,,,,\r\n,,,,,\r\n"); },
-       "Datos.txt no es el que se guardó"},
-      {"its record deleted", [](const fs::path& copy) { fs::remove(copy / "Nombres.txt"); },
-       "le falta Nombres.txt"},
-  };
-  const auto newest = ListGenerations(kProf, folder.path()).front();
-  const auto whole = ReadGeneration(newest);
-  ASSERT_TRUE(whole.ok());
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(newest.folder);
-    fs::create_directory(newest.folder);
-    for (const auto& [name, bytes] :
-         std::vector<std::pair<std::string, std::optional<std::string>>>{{"Datos.txt", whole->store},
-                                                                         {"Clave.txt", whole->flag},
-                                                                         {"Listado.txt", whole->listing},
-                                                                         {"Nombres.txt", whole->names}}) {
-      if (bytes) WriteBytes(newest.folder / name, *bytes);
-    }
-    c.damage(newest.folder);
-    const auto read = ReadGeneration(newest);
-    ASSERT_FALSE(read.ok());
-    EXPECT_TRUE(read.error().isDamagedCopy());
-    EXPECT_THAT(read.error().reason, HasSubstr(c.said));
-
-    const auto history = ReadCategoryHistory(kProf, folder.path());
-    ASSERT_TRUE(history.ok());
-    ASSERT_EQ(history->copies.size(), 2u);
-    EXPECT_THAT(history->copies[0].text, HasSubstr(std::string(c.said) + "; no se puede restaurar"));
-
-    const auto store = folder.read("DatosAux/PrefProf.txt");
-    const auto restored = RestoreGeneration(kProf, folder.path(), newest);
-    ASSERT_FALSE(restored.ok());
-    EXPECT_THAT(restored.error().message(), HasSubstr(c.said));
-    EXPECT_EQ(folder.read("DatosAux/PrefProf.txt"), store) << "nothing restored";
-    EXPECT_EQ(ListGenerations(kProf, folder.path()).size(), 2u) << "nothing kept either";
-  }
 }
 
 // A save cut short after the history kept the files it found: the reading takes that copy,

@@ -38,8 +38,8 @@
 #include "import_dialog.h"
 #include "menu_window.h"
 #include "request_dialog.h"
-#include "saved/category_lock.h"
 #include "testing/faulty_file_ops.h"
+#include "testing/window_holding_category.h"
 #include "texts.h"
 
 namespace tarvelo::testing {
@@ -234,8 +234,8 @@ TEST_F(MenuCommandsTest, RestaurarIsRefusedWhileAWindowHoldsTheCategory) {
   const auto sheet = elsewhere.write("prof.csv", kSheet);
   ASSERT_EQ(RunCli(folder.path(), {"importar", "Prof", Text(PathText(sheet)), "--aplicar"}).exitCode, 0);
   start();
-  auto held = CategoryLock::Acquire(ProfileOf(CategoryKey::Prof), folder.path(), "ventana");
-  ASSERT_TRUE(held.ok());
+  const WindowHoldingCategory held(ProfileOf(CategoryKey::Prof), folder.path());
+  ASSERT_TRUE(held.held());
   const auto before = Contents(folder.path());
   auto* dialog = Opened<HistoryDialog>(menu(), "Historial");
   ASSERT_NE(dialog, nullptr);

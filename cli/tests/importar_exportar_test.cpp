@@ -14,8 +14,8 @@
 #include "data/windows1252.h"
 #include "entry/collecting_toolkit.h"
 #include "entry/entry_session.h"
-#include "saved/category_lock.h"
 #include "testing/temp_folder.h"
+#include "testing/window_holding_category.h"
 
 namespace tarvelo::cli::testing {
 namespace {
@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(ImportExport, RoundTrip, ::testing::Values("Prof", "Jtp
 // work; applying needs the category to itself, names who holds it and writes nothing.
 TEST(ImportExport, OnlyApplyingNeedsTheCategoryToItself) {
   const Department department;
-  auto window = CategoryLock::Acquire(ProfileOf(CategoryKey::Prof), department.data.path(), "ventana");
-  ASSERT_TRUE(window.ok()) << window.error().message();
+  const tarvelo::testing::WindowHoldingCategory window(ProfileOf(CategoryKey::Prof), department.data.path());
+  ASSERT_TRUE(window.held()) << window.problem();
   const auto before = FolderContents(department.data.path());
   const auto sheet = department.sheet("preferencias.csv");
 

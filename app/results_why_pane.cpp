@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <chrono>
 
-#include "assignment/explain/explanation_text.h"
 #include "assignment/fixed_placements.h"
 #include "data/wording.h"
 #include "message_boxes.h"
@@ -30,13 +29,11 @@ WhyPane::WhyPane(const ResultsContext& context, QAbstractItemModel* members, QWi
     : QWidget(parent), m_context(context) {
   // The thread works on copies of its own: nothing it reads goes away with the window.
   m_solving = std::async(
-      std::launch::async, [&profile = context.profile, lists = context.generated.lists,
-                           table = context.generated.table, fixed = context.generated.outcome.fixed] {
-        auto solved = DistributionExplainer::Solve(profile, lists, table, fixed);
-        return solved ? std::optional<DistributionExplainer>(std::move(solved).value()) : std::nullopt;
-      });
+      std::launch::async,
+      [&profile = context.profile, lists = context.generated.lists, table = context.generated.table,
+       fixed = context.generated.outcome.fixed] { return WhyAnswers::Solve(profile, lists, table, fixed); });
   auto* layout = new QVBoxLayout(this);
-  auto* scale = new QLabel(Text(CostScaleText(context.profile)));
+  auto* scale = new QLabel(Text(CostScaleCaption(context.profile)));
   scale->setObjectName(QStringLiteral("Escala"));
   scale->setWordWrap(true);
   scale->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -54,7 +51,7 @@ WhyPane::WhyPane(const ResultsContext& context, QAbstractItemModel* members, QWi
   label->setBuddy(m_selector);
   row->addWidget(label);
   row->addWidget(m_selector, 1);
-  auto* fixed = new QPushButton(Text(kShowFixedPlacements));
+  auto* fixed = new QPushButton(Text(ShowFixedPlacementsCaption()));
   fixed->setObjectName(QStringLiteral("VerFijadas"));
   fixed->setEnabled(!context.generated.outcome.fixed.empty());
   row->addWidget(fixed);
@@ -94,7 +91,7 @@ void WhyPane::explain() {
     return;
   }
   const auto& generated = m_context.generated;
-  if (!m_explainer && m_solving.valid()) {
+  if (!m_answers && m_solving.valid()) {
     if (m_solving.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       m_text->setPlainText(Text(kSolving));
       m_explained = -2;  // asked again when the solution is ready
@@ -103,11 +100,9 @@ void WhyPane::explain() {
       });
       return;
     }
-    m_explainer = m_solving.get();
+    m_answers = m_solving.get();
   }
-  m_text->setPlainText(m_explainer ? Text(MemberExplanation(*m_explainer, generated.lists, m_member,
-                                                            ExplanationReader::Window))
-                                   : QString());
+  m_text->setPlainText(m_answers ? Text(m_answers->ofMember(generated.lists, m_member)) : QString());
 }
 
 // The placements this distribution was made with, each with its member and reason.

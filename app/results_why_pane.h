@@ -9,7 +9,7 @@
 #include <future>
 #include <optional>
 
-#include "assignment/explain/distribution_explainer.h"
+#include "entry/solving_commands.h"
 #include "results_context.h"
 
 class QAbstractItemModel;
@@ -43,8 +43,8 @@ class WhyPane : public QWidget {
   const ResultsContext& m_context;
   // Solved on a thread of its own from the moment the window opens (a department at the
   // lists' limit takes a tenth of a second), taken at the first question once ready.
-  std::future<std::optional<DistributionExplainer>> m_solving;
-  std::optional<DistributionExplainer> m_explainer;
+  std::future<std::optional<WhyAnswers>> m_solving;
+  std::optional<WhyAnswers> m_answers;
   int m_member = -1;
   int m_explained = -2;  // the member whose answer the text holds
   QComboBox* m_selector = nullptr;

@@ -54,4 +54,28 @@ Result<std::string> ChangesSinceLastDistribution(const CategoryProfile& profile,
   return DescribeDistributionChanges(profile, appFolder, lists);
 }
 
+struct WhyAnswers::Solved {
+  DistributionExplainer explainer;
+};
+
+std::optional<WhyAnswers> WhyAnswers::Solve(const CategoryProfile& profile, const InputLists& lists,
+                                            const PreferenceTable& table, const FixedPlacements& fixed) {
+  auto solved = DistributionExplainer::Solve(profile, lists, table, fixed);
+  if (!solved) return std::nullopt;
+  return WhyAnswers(std::make_unique<Solved>(Solved{std::move(solved).value()}));
+}
+
+WhyAnswers::WhyAnswers(std::unique_ptr<Solved> solved) : m_solved(std::move(solved)) {}
+WhyAnswers::WhyAnswers(WhyAnswers&&) noexcept = default;
+WhyAnswers& WhyAnswers::operator=(WhyAnswers&&) noexcept = default;
+WhyAnswers::~WhyAnswers() = default;
+
+std::string WhyAnswers::ofMember(const InputLists& lists, int member) const {
+  return MemberExplanation(m_solved->explainer, lists, member, ExplanationReader::Window);
+}
+
+std::string_view ShowFixedPlacementsCaption() { return kShowFixedPlacements; }
+
+std::string CostScaleCaption(const CategoryProfile& profile) { return CostScaleText(profile); }
+
 }  // namespace tarvelo

@@ -8,13 +8,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "data/category_profile.h"
 #include "data/input_lists.h"
+#include "data/preference_table.h"
 #include "data/result.h"
 #include "entry/category_commands.h"
 #include "flow/pass_event.h"
@@ -69,5 +72,33 @@ struct SummaryAnswer {
 [[nodiscard]] Result<std::string> ChangesSinceLastDistribution(const CategoryProfile& profile,
                                                                const std::filesystem::path& appFolder,
                                                                const InputLists& lists);
+
+// The window's «¿Por qué?»: the distribution solved once for the explanations (on a thread of
+// the window's own, as it takes a tenth of a second at the lists' limit), then one member's
+// answer at a time.
+class WhyAnswers {
+ public:
+  // Nullopt when the distribution cannot be solved for explaining.
+  [[nodiscard]] static std::optional<WhyAnswers> Solve(const CategoryProfile& profile,
+                                                       const InputLists& lists, const PreferenceTable& table,
+                                                       const FixedPlacements& fixed);
+  WhyAnswers(WhyAnswers&&) noexcept;
+  WhyAnswers& operator=(WhyAnswers&&) noexcept;
+  ~WhyAnswers();
+
+  // Why `member` got what they got and what each better option would cost, as the window
+  // says it (its answers point to the button of kShowFixedPlacementsCaption()).
+  [[nodiscard]] std::string ofMember(const InputLists& lists, int member) const;
+
+ private:
+  struct Solved;
+  explicit WhyAnswers(std::unique_ptr<Solved> solved);
+  std::unique_ptr<Solved> m_solved;
+};
+
+// The window's button that lists the fixed placements, which its answers point to.
+[[nodiscard]] std::string_view ShowFixedPlacementsCaption();
+// "Escala de costos: …": what a unit of cost means for the category, said above the answers.
+[[nodiscard]] std::string CostScaleCaption(const CategoryProfile& profile);
 
 }  // namespace tarvelo

@@ -14,6 +14,7 @@
 #include "data/preference_table.h"
 #include "data/problem_log.h"
 #include "data/wording.h"
+#include "saved/category_files.h"
 #include "saved/row_names.h"
 #include "saved/saved_data.h"
 #include "saved/store_findings.h"
@@ -34,7 +35,9 @@ std::string_view FolderOfLiteral(std::string_view literal) { return literal.subs
 class Checker {
  public:
   Checker(const CategoryProfile& profile, fs::path folder)
-      : m_profile(profile), m_folder(std::move(folder)) {}
+      : m_profile(profile),
+        m_folder(std::move(folder)),
+        m_category(OpenCategoryFolder(m_profile, m_folder)) {}
 
   CheckReport run() {
     checkLists();
@@ -117,7 +120,7 @@ class Checker {
       m_report.warnings.insert(m_report.warnings.end(), warnings.begin(), warnings.end());
       return;
     }
-    const auto label = PathText(ResolveCategoryFiles(m_profile, m_folder).store);
+    const auto label = PathText(m_category.files.store);
     if (!saved->storeExists) {
       m_report.figures.storeMissing = true;
       if (flag == 1) add(label, 0, "no existe, aunque el indicador de datos guardados dice que los hay");
@@ -130,8 +133,8 @@ class Checker {
     }
     // The fixed placements that cannot hold stop generating as the store's problems do.
     m_report.figures.fixedPlacements = static_cast<int>(saved->fixed.size());
-    for (auto& refused : FixedPlacementErrors(m_profile, lists, table, saved->fixed,
-                                              PathText(ResolveCategoryFiles(m_profile, m_folder).fixed))) {
+    for (auto& refused :
+         FixedPlacementErrors(m_profile, lists, table, saved->fixed, PathText(m_category.files.fixed))) {
       fixedProblems.push_back(std::move(refused));
     }
     for (int member = 0; member < table.rows(); ++member) {
@@ -149,7 +152,7 @@ class Checker {
     m_report.problems.insert(m_report.problems.end(), problems.begin(), problems.end());
     m_report.problems.insert(m_report.problems.end(), fixedProblems.begin(), fixedProblems.end());
     m_report.warnings.insert(m_report.warnings.end(), warnings.begin(), warnings.end());
-    for (auto& finding : SavedDataFindings(m_profile, m_folder, *saved))
+    for (auto& finding : SavedDataFindings(m_category, *saved))
       m_report.warnings.push_back(std::move(finding));
   }
 
@@ -200,6 +203,7 @@ class Checker {
 
   const CategoryProfile& m_profile;
   const fs::path m_folder;
+  const CategoryFolder m_category;  // its files resolved once for the whole check
   CheckReport m_report;
 
   InputListsReading m_lists;

@@ -8,12 +8,17 @@ namespace tarvelo {
 
 std::vector<Error> SavedDataFindings(const CategoryProfile& profile, const std::filesystem::path& appFolder,
                                      const SavedRows& saved) {
-  const auto files = ResolveCategoryFiles(profile, appFolder);
+  return SavedDataFindings(OpenCategoryFolder(profile, appFolder), saved);
+}
+
+std::vector<Error> SavedDataFindings(const CategoryFolder& category, const SavedRows& saved) {
+  const auto& profile = category.profile;
+  const auto& files = category.files;
   const auto store = PathText(files.store);
   std::vector<Error> findings;
   for (const auto& notice : saved.notices) findings.push_back(Error{store, 0, notice});
-  const auto history = HistoryFolder(profile, appFolder);
-  for (const auto& stray : StrayHistoryEntries(profile, appFolder)) {
+  const auto& history = files.history;
+  for (const auto& stray : StrayHistoryEntries(category)) {
     findings.push_back(
         Error{PathText(history / stray), 0,
               "no es una copia guardada por Tarvelo: el historial no la usa ni la borra (puede "

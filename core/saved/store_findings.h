@@ -12,10 +12,12 @@
 
 #include "data/category_profile.h"
 #include "data/result.h"
+#include "saved/category_files.h"
 #include "saved/saved_data.h"
 
 namespace tarvelo {
 
+[[nodiscard]] std::vector<Error> SavedDataFindings(const CategoryFolder& category, const SavedRows& saved);
 [[nodiscard]] std::vector<Error> SavedDataFindings(const CategoryProfile& profile,
                                                    const std::filesystem::path& appFolder,
                                                    const SavedRows& saved);

@@ -258,7 +258,11 @@ void RemoveUnfinishedGenerations(const CategoryFolder& category) {
 }
 
 std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile, const fs::path& appFolder) {
-  const auto folder = HistoryFolder(profile, appFolder);
+  return StrayHistoryEntries(OpenCategoryFolder(profile, appFolder));
+}
+
+std::vector<std::string> StrayHistoryEntries(const CategoryFolder& category) {
+  const auto& folder = category.files.history;
   std::vector<std::string> stray;
   for (const auto& name : FolderEntries(folder)) {
     if (name.rfind(kHalfWrittenPrefix, 0) == 0) continue;  // a copy being made, or one cut short

@@ -64,6 +64,7 @@ void RemoveUnfinishedGenerations(const CategoryFolder& category);
 // never taken for a copy; a check of the data names them.
 [[nodiscard]] std::vector<std::string> StrayHistoryEntries(const CategoryProfile& profile,
                                                            const std::filesystem::path& appFolder);
+[[nodiscard]] std::vector<std::string> StrayHistoryEntries(const CategoryFolder& category);
 // The category's files as they are now. Errors: a file that exists and cannot be read.
 [[nodiscard]] Result<CategorySnapshot> ReadCurrentFiles(const CategoryProfile& profile,
                                                         const std::filesystem::path& appFolder,

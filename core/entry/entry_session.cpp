@@ -145,7 +145,7 @@ CommandOutcome EntrySession::open() {
   if (m_access != SessionAccess::ReadsOnly && !m_readOnlyBecause &&
       CheckFolderExists(categoryFolder().files.lock).ok()) {
     std::string takenOver;
-    auto lock = CategoryLock::Acquire(m_profile, m_appFolder, m_program, &takenOver);
+    auto lock = CategoryLock::Acquire(categoryFolder(), m_program, &takenOver);
     if (lock) {
       m_lock.emplace(std::move(lock).value());
       if (!takenOver.empty()) m_toolkit.showNotice(takenOver);

@@ -19,9 +19,9 @@ Result<FixedPlacementEdit> Edit(const CategoryProfile& profile, const std::files
                                 const EditOptions& options, const Change& change) {
   auto lists = LoadInputLists(profile, appFolder);
   if (!lists) return lists.error();
-  auto lock = CategoryLock::Acquire(profile, appFolder, options.program);
-  if (!lock) return lock.error();
   const auto category = OpenCategoryFolder(profile, appFolder);  // resolved once for the edit
+  auto lock = CategoryLock::Acquire(category, options.program);
+  if (!lock) return lock.error();
   auto saved = LoadSavedRows(category, *lists);
   if (!saved) return saved.error();
   Result<FixOutcome> changed = change(*lists, *saved);

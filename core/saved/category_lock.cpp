@@ -135,7 +135,13 @@ std::string HeldMessage(const CategoryProfile& profile, const LockHolder& holder
 
 Result<CategoryLock> CategoryLock::Acquire(const CategoryProfile& profile, const fs::path& appFolder,
                                            std::string_view program, std::string* notice) {
-  const auto file = ResolveDataPath(appFolder, LockFileLiteral(profile));
+  return Acquire(OpenCategoryFolder(profile, appFolder), program, notice);
+}
+
+Result<CategoryLock> CategoryLock::Acquire(const CategoryFolder& category, std::string_view program,
+                                           std::string* notice) {
+  const auto& profile = category.profile;
+  const auto& file = category.files.lock;
   const auto people = std::string(CategoryPeople(profile));
   const auto me = ThisProcess();
   LockHolder mine{me.host, me.user, me.pid, std::string(program), std::time(nullptr)};

@@ -48,6 +48,8 @@ class CategoryLock {
   // with no file whose reason is HeldMessage() (or, for a lock of another computer that
   // cannot be read whole, says where it is and that it may be deleted); a stale one is taken
   // over and `notice` (if given) says so. A lock that cannot be made is an error naming it.
+  [[nodiscard]] static Result<CategoryLock> Acquire(const CategoryFolder& category, std::string_view program,
+                                                    std::string* notice = nullptr);
   [[nodiscard]] static Result<CategoryLock> Acquire(const CategoryProfile& profile,
                                                     const std::filesystem::path& appFolder,
                                                     std::string_view program, std::string* notice = nullptr);

@@ -144,8 +144,14 @@ class DistributionExplainer {
     std::map<std::thread::id, std::unique_ptr<ForcedCycleFinder>> byThread;
   };
   std::unique_ptr<ForcedCycleFinder> m_finder;  // the first, never searched
-  // Cycles found in advance by arc; written only by answerInAdvance, before the questions.
-  mutable std::map<int, std::optional<ForcedCycle>> m_answered;
+  // Cycles found in advance, by arc (empty until answerInAdvance): m_answers[arc] counts only
+  // where m_answered[arc]. Written only by answerInAdvance, before the questions, each arc's
+  // slot by the one thread that searched it.
+  mutable std::vector<std::optional<ForcedCycle>> m_answers;
+  mutable std::vector<char> m_answered;
+  [[nodiscard]] bool isAnswered(int arc) const {
+    return !m_answered.empty() && m_answered[static_cast<std::size_t>(arc)] != 0;
+  }
   std::unique_ptr<ThreadFinders> m_threadFinders = std::make_unique<ThreadFinders>();
 };
 

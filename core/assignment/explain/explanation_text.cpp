@@ -345,7 +345,11 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
       },
       [&](std::size_t done) { return !progress || progress(done, total); }, stopRequested);
 
-  std::string out = std::string(profile.caption) + "\n";
+  std::string out;
+  std::size_t answersSize = 0;
+  for (const std::string& answer : answers) answersSize += answer.size() + 1;
+  out.reserve(answersSize + 1024);  // the answers plus the few lines around them
+  out += std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
   out += CostScaleText(profile) + "\n";
   if (members.empty() && !namedMembers) {
@@ -353,14 +357,16 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
   }
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (answers[i].empty()) return out;
-    out += "\n" + answers[i];
+    out += '\n';
+    out += answers[i];
   }
   out += "\n";
   if (uncovered.empty()) return out + "Todas las materias quedaron cubiertas.\n";
   out += "Materias con turnos sin cubrir:\n";
   for (std::size_t i = members.size(); i < total; ++i) {
     if (answers[i].empty()) return out;
-    out += "\n" + answers[i];
+    out += '\n';
+    out += answers[i];
   }
   return out;
 }

@@ -108,7 +108,7 @@ class DistributionExplainer {
   [[nodiscard]] std::vector<ForcedOption> candidatesFor(
       int course, const std::function<bool(int member)>& include = {}) const;
   // Prepares the answers about `members`' better options and the candidates for `courses`
-  // (those with turns), for asking them all, on the hardware's threads: the questions that
+  // (those with turns), for asking them all, on the processors the process may use: the questions that
   // start their search at one node (many members wanting one course) are answered by one
   // search from it when that is cheaper. The answers are the same as asking one by one.
   // `stopRequested` (asked on every thread that searches, between two searches) true leaves

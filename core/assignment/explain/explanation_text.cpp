@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "data/file_system.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -163,7 +164,7 @@ std::string CostScaleText(const CategoryProfile& profile) {
 
 namespace {
 
-// Runs `explain(i)` for i in [0, count) on the hardware's threads, the answers in order;
+// Runs `explain(i)` for i in [0, count) on the processors this process may use, the answers in order;
 // `progress` is told on the calling thread as they are done, and false stops the rest.
 // An explanation left undone when stopped is empty.
 std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::string(std::size_t)>& explain,
@@ -200,7 +201,7 @@ std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::
     std::lock_guard lock(mutex);
     doneOne.notify_one();
   };
-  const std::size_t threads = std::min<std::size_t>(count, std::max(1U, std::thread::hardware_concurrency()));
+  const std::size_t threads = std::min<std::size_t>(count, UsableProcessors());
   std::vector<std::thread> workers;
   if (threads > 1) {
     for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);

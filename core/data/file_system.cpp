@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "data/data_paths.h"
 
@@ -23,6 +24,7 @@
 #else
 #include <fcntl.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdio.h>  // renameat2 (glibc, with _GNU_SOURCE)
 #include <sys/stat.h>
@@ -709,6 +711,18 @@ Status CommitFiles(const std::vector<FileChange>& changes) {
   }
   syncFolders();
   return Status::Ok();
+}
+
+unsigned UsableProcessors() {
+#ifdef __linux__
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+#endif
+  return std::max(1U, std::thread::hardware_concurrency());
 }
 
 }  // namespace tarvelo

@@ -164,6 +164,11 @@ class FileOps {
 // The operations in use: the innermost live ScopedFileOps, or RealFileOps().
 [[nodiscard]] FileOps& CurrentFileOps();
 
+// How many processors this process may run on: those its affinity allows where the system
+// tells (a program started under `taskset -c 0-5` gets 6 of the machine's 15), otherwise
+// the hardware's count; at least 1. Lives here, beside the other calls to the system.
+[[nodiscard]] unsigned UsableProcessors();
+
 // Installs `ops` for the lifetime of this object (tests only; not thread-safe).
 class ScopedFileOps {
  public:

@@ -7,6 +7,7 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
+#include <thread>
 #include <vector>
 
 #include "data/data_paths.h"
@@ -20,6 +21,9 @@
 #endif
 #include <windows.h>
 #undef ReplaceFile
+#endif
+#ifdef __linux__
+#include <sched.h>
 #endif
 
 namespace tarvelo {
@@ -400,6 +404,38 @@ TEST(FolderAcceptsWrites, AFolderWithoutWritePermissionRefuses) {
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.error().reason, "no se puede escribir en la carpeta (sin permiso)");
 }
+
+// ---- The processors
+
+TEST(UsableProcessors, AtLeastOneAndNoMoreThanTheMachineHas) {
+  const unsigned usable = UsableProcessors();
+  EXPECT_GE(usable, 1U);
+  if (std::thread::hardware_concurrency() > 0) {
+    EXPECT_LE(usable, std::thread::hardware_concurrency());
+  }
+}
+
+#ifdef __linux__
+// A thread allowed on one processor (as a program started with `taskset -c 0`) counts one,
+// however many the machine has. Only the test's own thread is limited.
+TEST(UsableProcessors, FollowTheAffinityOfTheCaller) {
+  unsigned seen = 0;
+  std::thread limited([&seen] {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    std::size_t first = 0;
+    while (first < std::size_t{CPU_SETSIZE} && !CPU_ISSET(first, &allowed)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+    seen = UsableProcessors();
+  });
+  limited.join();
+  EXPECT_EQ(seen, 1U);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvelo

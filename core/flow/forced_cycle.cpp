@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 
 namespace tarvelo {
 namespace {
@@ -37,6 +38,7 @@ ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const
   // Every arc is a step forward from its tail, and backward from its head when it carries flow.
   net.firstOut.assign(nodes + 1, 0);
   net.firstIn.assign(nodes + 1, 0);
+  net.reduced.reserve(network.tail.size());
   for (int a = 0; a < network.arcCount(); ++a) {
     const auto index = static_cast<std::size_t>(a);
     const CostValue reduced = ReducedCost(network, potentials, a);
@@ -82,11 +84,14 @@ ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const
       });
     }
   };
+  // The two orders are independent: the steps in sort on a second thread meanwhile (nothing
+  // between its start and the join can throw).
   net.outByWeight.resize(net.edges.size());
   std::iota(net.outByWeight.begin(), net.outByWeight.end(), 0);
-  byWeight(net.outByWeight, net.firstOut, true);
   net.inByWeight = net.into;
-  byWeight(net.inByWeight, net.firstIn, false);
+  std::thread sortingIn([&] { byWeight(net.inByWeight, net.firstIn, false); });
+  byWeight(net.outByWeight, net.firstOut, true);
+  sortingIn.join();
   m_net = std::move(built);
 }
 

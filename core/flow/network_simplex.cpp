@@ -129,14 +129,6 @@ class NetworkSimplex::Impl {
     return m_cost[arc] + m_potential[m_tail[arc]] - m_potential[m_head[arc]];
   }
   [[nodiscard]] bool isEligible(int arc) const { return m_inTree[arc] == 0 && reducedCost(arc) < 0; }
-  void refresh(int arc) {
-    if (isEligible(arc)) {
-      m_eligible.set(arc);
-    } else {
-      m_eligible.reset(arc);
-    }
-  }
-
   [[nodiscard]] int findEnteringArc();
   [[nodiscard]] LeavingArc findLeavingArc(int entering, int& apex) const;
   void pushFlow(int entering, int apex, FlowValue step);
@@ -164,6 +156,9 @@ class NetworkSimplex::Impl {
   NumberedVector<int> m_outBegin;
   NumberedVector<int> m_inBegin;
   NumberedVector<int> m_inArcs;
+  // The tail and cost of each m_inArcs[i] beside it, read in order when potentials move.
+  NumberedVector<int> m_inTail;
+  NumberedVector<CostValue> m_inCost;
   NumberedVector<FlowValue> m_balance;
 
   // The tree solution. Non-tree arcs carry flow 0.
@@ -259,6 +254,12 @@ void NetworkSimplex::Impl::buildAdjacency() {
   m_inArcs.assign(static_cast<std::size_t>(m_arcCount), 0);
   NumberedVector<int> next(m_inBegin.begin(), m_inBegin.end() - 1);
   for (int a = 0; a < m_arcCount; ++a) m_inArcs[next[m_head[a]]++] = a;
+  m_inTail.resize(m_inArcs.size());
+  m_inCost.resize(m_inArcs.size());
+  for (int i = 0; i < m_arcCount; ++i) {
+    m_inTail[i] = m_tail[m_inArcs[i]];
+    m_inCost[i] = m_cost[m_inArcs[i]];
+  }
 }
 
 void NetworkSimplex::Impl::buildInitialTree(const FlowNetwork& network) {
@@ -460,23 +461,32 @@ void NetworkSimplex::Impl::rehang(int newRoot, int newParent, int viaArc, int ol
 }
 
 // Adds delta to the potentials of `root`'s subtree, leaving out `skipped`'s subtree, then
-// refreshes those nodes' outgoing (or incoming) arcs once every potential has moved.
+// offers those nodes' outgoing (or incoming) arcs to the eligible set once every potential
+// has moved. The shifted side falls against the refreshed arcs' other ends, so those arcs
+// only get cheaper: an arc that does not qualify now did not before, and nothing needs
+// removing (arcs that got dearer are dropped lazily by findEnteringArc). Tree arcs need no
+// test of their own: their reduced cost is 0 once the potentials have moved. The nodes
+// list itself is the walk's queue.
 void NetworkSimplex::Impl::shiftPotentials(int root, int skipped, CostValue delta, bool refreshOutArcs) {
   m_shiftedNodes.clear();
-  m_pending.Push(root);
-  while (m_pending.StackCount() > 0) {
-    const int node = m_pending.Pop();
-    m_shiftedNodes.push_back(node);
+  m_shiftedNodes.push_back(root);
+  for (std::size_t k = 0; k < m_shiftedNodes.size(); ++k) {
+    const int node = m_shiftedNodes[k];
     m_potential[node] += delta;
     for (int child = m_firstChild[node]; child >= 0; child = m_nextSibling[child]) {
-      if (child != skipped) m_pending.Push(child);
+      if (child != skipped) m_shiftedNodes.push_back(child);
     }
   }
   for (const int node : m_shiftedNodes) {
+    const CostValue own = m_potential[node];
     if (refreshOutArcs) {
-      for (int a = m_outBegin[node]; a < m_outBegin[node + 1]; ++a) refresh(a);
+      for (int a = m_outBegin[node]; a < m_outBegin[node + 1]; ++a) {
+        if (m_cost[a] + own - m_potential[m_head[a]] < 0) m_eligible.set(a);
+      }
     } else {
-      for (int i = m_inBegin[node]; i < m_inBegin[node + 1]; ++i) refresh(m_inArcs[i]);
+      for (int i = m_inBegin[node]; i < m_inBegin[node + 1]; ++i) {
+        if (m_inCost[i] + m_potential[m_inTail[i]] - own < 0) m_eligible.set(m_inArcs[i]);
+      }
     }
   }
 }

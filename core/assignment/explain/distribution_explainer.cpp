@@ -207,10 +207,12 @@ std::vector<ForcedOption> DistributionExplainer::candidatesFor(
 
 void DistributionExplainer::answerInAdvance(const std::vector<int>& members, const std::vector<int>& courses,
                                             const std::function<bool()>& stopRequested) const {
-  std::map<int, std::vector<int>> byStart;
+  // The questions by where their search starts, then by arc: sorted pairs, each run of one
+  // start a group.
+  std::vector<std::pair<int, int>> byStart;
   const auto ask = [&](const MemberOption& option) {
     for (const int arc : option.arcs) {
-      if (flowOn(arc) == 0 && !m_answered.contains(arc)) byStart[m_finder->searchStart(arc)].push_back(arc);
+      if (flowOn(arc) == 0 && !isAnswered(arc)) byStart.emplace_back(m_finder->searchStart(arc), arc);
     }
   };
   for (const int member : members) {
@@ -224,21 +226,31 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members, con
         ask(options(member)[static_cast<std::size_t>(index)]);
     }
   }
+  std::sort(byStart.begin(), byStart.end());
+  byStart.erase(std::unique(byStart.begin(), byStart.end()), byStart.end());
   std::vector<std::vector<int>> groups;
-  for (auto& [start, arcs] : byStart) {
-    std::sort(arcs.begin(), arcs.end());
-    arcs.erase(std::unique(arcs.begin(), arcs.end()), arcs.end());
-    groups.push_back(std::move(arcs));
+  for (std::size_t i = 0; i < byStart.size(); ++i) {
+    if (i == 0 || byStart[i].first != byStart[i - 1].first) groups.emplace_back();
+    groups.back().push_back(byStart[i].second);
   }
+  if (m_answered.empty()) {
+    m_answers.resize(m_flows.size());
+    m_answered.assign(m_flows.size(), 0);
+  }
+  const auto keep = [this](int arc, std::optional<ForcedCycle> cycle) {
+    m_answers[static_cast<std::size_t>(arc)] = std::move(cycle);
+    m_answered[static_cast<std::size_t>(arc)] = 1;
+  };
   // First each group (its first questions alone, and then one search when it pays), then the
-  // questions left, one by one: both shared out among the threads.
-  std::vector<std::vector<std::optional<ForcedCycle>>> cycles(groups.size());
+  // questions left, one by one: both shared out among the threads. The groups hold different
+  // arcs, so each thread writes its own answers' slots.
   std::vector<std::size_t> left(groups.size(), 0);
   std::vector<char> asked(groups.size(), 0);  // a group not asked when a stop came first
   ParallelFor(
       groups.size(),
       [&](std::size_t g) {
-        cycles[g] = finderOfThisThread().cheapestMany(groups[g], &left[g]);
+        auto cycles = finderOfThisThread().cheapestMany(groups[g], &left[g]);
+        for (std::size_t i = 0; i < cycles.size(); ++i) keep(groups[g][i], std::move(cycles[i]));
         asked[g] = 1;
       },
       kMostSearchThreads, stopRequested);
@@ -247,21 +259,9 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members, con
     if (!asked[g]) continue;
     for (std::size_t i = groups[g].size() - left[g]; i < groups[g].size(); ++i) alone.push_back(groups[g][i]);
   }
-  std::vector<std::optional<ForcedCycle>> aloneCycles(alone.size());
-  std::vector<char> found(alone.size(), 0);
   ParallelFor(
-      alone.size(),
-      [&](std::size_t i) {
-        aloneCycles[i] = finderOfThisThread().cheapest(alone[i]);
-        found[i] = 1;
-      },
+      alone.size(), [&](std::size_t i) { keep(alone[i], finderOfThisThread().cheapest(alone[i])); },
       kMostSearchThreads, stopRequested);
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (std::size_t i = 0; i < cycles[g].size(); ++i) m_answered[groups[g][i]] = std::move(cycles[g][i]);
-  }
-  for (std::size_t i = 0; i < alone.size(); ++i) {
-    if (found[i]) m_answered[alone[i]] = std::move(aloneCycles[i]);
-  }
 }
 
 ForcedCycleFinder& DistributionExplainer::finderOfThisThread() const {
@@ -291,8 +291,8 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto answered = m_answered.find(arc);
-  const auto cycle = answered != m_answered.end() ? answered->second : finderOfThisThread().cheapest(arc);
+  const auto cycle =
+      isAnswered(arc) ? m_answers[static_cast<std::size_t>(arc)] : finderOfThisThread().cheapest(arc);
   if (!cycle) {
     const bool fixedThere = std::any_of(m_fixed.begin(), m_fixed.end(),
                                         [&](const FixedPlacement& p) { return p.course == option.course; });

@@ -108,7 +108,7 @@ class DistributionExplainer {
   [[nodiscard]] std::vector<ForcedOption> candidatesFor(
       int course, const std::function<bool(int member)>& include = {}) const;
   // Prepares the answers about `members`' better options and the candidates for `courses`
-  // (those with turns), for asking them all, on the hardware's threads: the questions that
+  // (those with turns), for asking them all, on the processors the process may use: the questions that
   // start their search at one node (many members wanting one course) are answered by one
   // search from it when that is cheaper. The answers are the same as asking one by one.
   // `stopRequested` (asked on every thread that searches, between two searches) true leaves
@@ -144,8 +144,14 @@ class DistributionExplainer {
     std::map<std::thread::id, std::unique_ptr<ForcedCycleFinder>> byThread;
   };
   std::unique_ptr<ForcedCycleFinder> m_finder;  // the first, never searched
-  // Cycles found in advance by arc; written only by answerInAdvance, before the questions.
-  mutable std::map<int, std::optional<ForcedCycle>> m_answered;
+  // Cycles found in advance, by arc (empty until answerInAdvance): m_answers[arc] counts only
+  // where m_answered[arc]. Written only by answerInAdvance, before the questions, each arc's
+  // slot by the one thread that searched it.
+  mutable std::vector<std::optional<ForcedCycle>> m_answers;
+  mutable std::vector<char> m_answered;
+  [[nodiscard]] bool isAnswered(int arc) const {
+    return !m_answered.empty() && m_answered[static_cast<std::size_t>(arc)] != 0;
+  }
   std::unique_ptr<ThreadFinders> m_threadFinders = std::make_unique<ThreadFinders>();
 };
 

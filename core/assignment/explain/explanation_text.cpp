@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "data/file_system.h"
 #include "data/wording.h"
 
 namespace tarvelo {
@@ -163,7 +164,7 @@ std::string CostScaleText(const CategoryProfile& profile) {
 
 namespace {
 
-// Runs `explain(i)` for i in [0, count) on the hardware's threads, the answers in order;
+// Runs `explain(i)` for i in [0, count) on the processors this process may use, the answers in order;
 // `progress` is told on the calling thread as they are done, and false stops the rest.
 // An explanation left undone when stopped is empty.
 std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::string(std::size_t)>& explain,
@@ -200,7 +201,7 @@ std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::
     std::lock_guard lock(mutex);
     doneOne.notify_one();
   };
-  const std::size_t threads = std::min<std::size_t>(count, std::max(1U, std::thread::hardware_concurrency()));
+  const std::size_t threads = std::min<std::size_t>(count, UsableProcessors());
   std::vector<std::thread> workers;
   if (threads > 1) {
     for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
@@ -345,7 +346,11 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
       },
       [&](std::size_t done) { return !progress || progress(done, total); }, stopRequested);
 
-  std::string out = std::string(profile.caption) + "\n";
+  std::string out;
+  std::size_t answersSize = 0;
+  for (const std::string& answer : answers) answersSize += answer.size() + 1;
+  out.reserve(answersSize + 1024);  // the answers plus the few lines around them
+  out += std::string(profile.caption) + "\n";
   out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
   out += CostScaleText(profile) + "\n";
   if (members.empty() && !namedMembers) {
@@ -353,14 +358,16 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
   }
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (answers[i].empty()) return out;
-    out += "\n" + answers[i];
+    out += '\n';
+    out += answers[i];
   }
   out += "\n";
   if (uncovered.empty()) return out + "Todas las materias quedaron cubiertas.\n";
   out += "Materias con turnos sin cubrir:\n";
   for (std::size_t i = members.size(); i < total; ++i) {
     if (answers[i].empty()) return out;
-    out += "\n" + answers[i];
+    out += '\n';
+    out += answers[i];
   }
   return out;
 }

@@ -101,9 +101,12 @@ std::vector<MemberSummary> SummarizeMembers(const CategoryProfile& profile, cons
     const auto found = byName.find(record.member);
     if (found == byName.end()) continue;  // a member no longer listed: the data check names it
     MemberSummary& member = members[static_cast<std::size_t>(found->second)];
-    const std::string line = "fijado en " + Quoted(record.course) + ": " + Windows1252ToUtf8(record.reason);
-    member.fixed += (member.fixed.empty() ? "" : "; ") + line;
-    member.details += (member.details.empty() ? "" : "\n") + ("F" + line.substr(1));
+    // Appended piece by piece: on «"literal" + string&&» GCC 12 warns of an overlap, wrongly
+    // (GCC bug 105329).
+    std::string line = "fijado en ";
+    line.append(Quoted(record.course)).append(": ").append(Windows1252ToUtf8(record.reason));
+    member.fixed.append(member.fixed.empty() ? "" : "; ").append(line);
+    member.details.append(member.details.empty() ? "" : "\n").append("F").append(line, 1);
   }
   return members;
 }

@@ -58,8 +58,10 @@ std::string Field(std::string_view label, const std::optional<std::string>& valu
 
 // "(equipo X, usuario Y, desde las 10:42)".
 std::string Who(const LockHolder& holder) {
-  return "(" + Field("equipo", holder.host) + ", " + Field("usuario", holder.user) + ", " +
-         Clock(holder.since) + ")";
+  // Appended piece by piece: on «"(" + string&&» GCC 12 warns of an overlap, wrongly (GCC bug 105329).
+  std::string who = "(";
+  who.append(Field("equipo", holder.host)).append(", ").append(Field("usuario", holder.user));
+  return who.append(", ").append(Clock(holder.since)).append(")");
 }
 
 bool WhollyReadable(const LockHolder& holder) {
@@ -172,8 +174,10 @@ Result<CategoryLock> CategoryLock::Acquire(const CategoryFolder& category, std::
                        " no se puede leer del todo: si nadie más está usando Tarvelo, puede borrarlo"};
     }
     // Taken over by moving the stale file aside first: of two takers only one moves it.
-    auto aside = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(me.pid) + "-" +
-                                       std::to_string(attempt) + ".tmp");
+    std::string asideName = ".";  // appended piece by piece: GCC bug 105329 (see Who)
+    asideName.append(file.filename().string()).append(".").append(std::to_string(me.pid));
+    asideName.append("-").append(std::to_string(attempt)).append(".tmp");
+    auto aside = file.parent_path() / asideName;
     if (!RenameEntry(file, aside).ok()) continue;
     auto moved = ReadWholeFile(aside);
     if (!moved.ok() || *moved != *held) {

@@ -28,26 +28,32 @@ void ShowMessage(QWidget* parent, const QString& text) {
   box.exec();
 }
 
-bool ShowMessageOffering(QWidget* parent, const QString& text, const QString& offer) {
+namespace {
+
+// A box of `text` with two buttons, `other` the default and the escape: whether the clerk
+// pressed `chosen`.
+bool Pressed(QWidget* parent, const QString& text, const QString& chosen, QMessageBox::ButtonRole chosenRole,
+             const QString& other, QMessageBox::ButtonRole otherRole) {
   QMessageBox box(parent);
   PrepareBox(box, text);
-  QPushButton* offered = box.addButton(offer, QMessageBox::ActionRole);
-  QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+  QPushButton* first = box.addButton(chosen, chosenRole);
+  QPushButton* second = box.addButton(other, otherRole);
+  box.setDefaultButton(second);
+  box.setEscapeButton(second);
   box.exec();
-  return box.clickedButton() == offered;
+  return box.clickedButton() == first;
+}
+
+}  // namespace
+
+bool ShowMessageOffering(QWidget* parent, const QString& text, const QString& offer) {
+  return Pressed(parent, text, offer, QMessageBox::ActionRole, QStringLiteral("Aceptar"),
+                 QMessageBox::AcceptRole);
 }
 
 bool AskYesNo(QWidget* parent, const QString& text) {
-  QMessageBox box(parent);
-  PrepareBox(box, text);
-  QPushButton* yes = box.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
+  return Pressed(parent, text, QStringLiteral("Sí"), QMessageBox::YesRole, QStringLiteral("No"),
+                 QMessageBox::NoRole);
 }
 
 UnsavedWorkAnswer AskAboutUnsavedWork(QWidget* parent, const QString& text) {

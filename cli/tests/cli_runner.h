@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/temp_folder.h"
+
 namespace tarvelo::cli::testing {
 
 struct RunResult {
@@ -29,6 +31,17 @@ struct RunResult {
 
 // Copies the sample department (examples/) into `folder`, which must exist.
 void CopySampleDepartment(const std::filesystem::path& folder);
+
+// A copy of the sample department, and a folder outside it for the sheets a test reads or
+// writes.
+struct SampleWithSheets {
+  SampleWithSheets() { CopySampleDepartment(data.path()); }
+  [[nodiscard]] std::string folder() const { return data.path().string(); }
+  [[nodiscard]] std::string sheet(const char* name) const { return (sheets.path() / name).string(); }
+
+  tarvelo::testing::TempFolder data;
+  tarvelo::testing::TempFolder sheets;
+};
 
 // Replaces line `number` (1-based) of a CR LF text file by `bytes`, or removes it when
 // `bytes` is nullopt. \pre the file has that line

@@ -24,15 +24,7 @@ namespace fs = std::filesystem;
 using tarvelo::testing::ReadFileBytes;
 using tarvelo::testing::TempFolder;
 
-// A sample department, and a folder outside it for the sheets.
-struct Department {
-  Department() { CopySampleDepartment(data.path()); }
-  [[nodiscard]] std::string folder() const { return data.path().string(); }
-  [[nodiscard]] std::string sheet(const char* name) const { return (sheets.path() / name).string(); }
-
-  TempFolder data;
-  TempFolder sheets;
-};
+using Department = SampleWithSheets;
 
 class RoundTrip : public ::testing::TestWithParam<const char*> {};
 

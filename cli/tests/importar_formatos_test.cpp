@@ -19,15 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarvelo::testing::ReadFileBytes;
-using tarvelo::testing::TempFolder;
 
-struct Department {
-  Department() { CopySampleDepartment(data.path()); }
-  [[nodiscard]] std::string folder() const { return data.path().string(); }
-
-  TempFolder data;
-  TempFolder sheets;
-};
+using Department = SampleWithSheets;
 
 // The sample's professors as `exportar` writes them (UTF-8 with its mark, ';').
 std::string ExportedSheet(const Department& department) {

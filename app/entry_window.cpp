@@ -531,11 +531,14 @@ void EntryWindow::followStaffSelector() {
   const int row = m_model->rowOf(m_staff->currentIndex());
   if (row < 0) {
     m_members->selectionModel()->clear();
+    m_members->viewport()->update();
     return;
   }
   const QModelIndex index = m_model->index(row);
   m_members->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   m_members->scrollTo(index);
+  // The blocked signals are also the ones the view repaints on: it is told here instead.
+  m_members->viewport()->update();
 }
 
 void EntryWindow::chooseMember(int member) {

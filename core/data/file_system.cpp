@@ -377,6 +377,7 @@ FileOps& RealFileOps() {
 }
 
 FileOps& CurrentFileOps() { return g_installedOps != nullptr ? *g_installedOps : RealFileOps(); }
+bool UsingRealFileOps() { return g_installedOps == nullptr; }
 
 ScopedFileOps::ScopedFileOps(FileOps& ops) : m_previous(g_installedOps) { g_installedOps = &ops; }
 ScopedFileOps::~ScopedFileOps() { g_installedOps = m_previous; }

@@ -161,6 +161,8 @@ class FileOps {
 
 // The operating system's operations.
 [[nodiscard]] FileOps& RealFileOps();
+// Whether they are the ones in use (no ScopedFileOps is alive).
+[[nodiscard]] bool UsingRealFileOps();
 // The operations in use: the innermost live ScopedFileOps, or RealFileOps().
 [[nodiscard]] FileOps& CurrentFileOps();
 

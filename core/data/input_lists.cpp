@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "data/file_system.h"
 #include "data/list_reader.h"
 #include "data/name_folding.h"
+#include "data/parallel_for.h"
 #include "data/text_decoding.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
@@ -585,9 +587,8 @@ bool ReadsAsPracticalCourses(const DecodedList& list, char separator) {
   return !log.refused();
 }
 
-// The lists from `source(literal)`, which gives a file's bytes, or nullopt after logging
-// why it cannot.
-using SourceOf = std::function<std::optional<ListSource>(std::string_view literal)>;
+// The lists from `source(literal)`, which gives a file's bytes, or why it cannot.
+using SourceOf = std::function<Result<ListSource>(std::string_view literal)>;
 
 // Decodes the files `sourceOf` gives and keeps their text alive while the lists are read.
 class DecodedSources {
@@ -597,7 +598,10 @@ class DecodedSources {
   // The decoded file of `literal`, or nullopt after logging why it cannot be read.
   std::optional<DecodedList> operator()(std::string_view literal) {
     auto source = m_sourceOf(literal);
-    if (!source) return std::nullopt;
+    if (!source.ok()) {
+      m_log.refuse(source.error());
+      return std::nullopt;
+    }
     auto decoded = DecodeListFile(source->bytes, source->label);
     if (!decoded.ok()) {
       m_log.refuse(decoded.error());
@@ -623,21 +627,20 @@ void NoteSeparator(const DecodedList& list, char separator, InputListsReading& r
                                 "se leyó así"});
 }
 
-InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sourceOf, ProblemLog& log) {
+// The course lists of the category, read as ReadLists reads them after the staff list, into
+// `reading` and with `log` and `warnings` of their own.
+struct CourseListsPart {
+  explicit CourseListsPart(ProblemLog::Mode mode) : log(mode) {}
+  ProblemLog log;
+  std::vector<Error> warnings;
   InputListsReading reading;
+};
+
+CourseListsPart ReadCourseLists(const CategoryProfile& profile, const SourceOf& sourceOf, ProblemLog::Mode mode) {
+  CourseListsPart part(mode);
+  auto& [log, warnings, reading] = part;
   DecodedSources decoded(sourceOf, log);
   ListsReader reader(log);
-  std::vector<Error> warnings;
-  const auto goOn = [&log] { return log.collecting() || !log.refused(); };
-
-  if (auto staff = decoded(profile.staffListFile)) {
-    const char separator = Separator(*staff, ListRole::Staff);
-    NoteSeparator(*staff, separator, reading);
-    if (reader.findings(*staff, ListRole::Staff, separator, warnings)) {
-      reading.staff = reader.names(*staff, ListKind::Staff, separator);
-    }
-  }
-  if (!goOn()) return reading;
   if (auto courses = decoded(profile.courseFile)) {
     if (profile.itemsPerCourse == 1) {
       reader.findings(*courses, ListRole::CourseNames, ',', warnings);
@@ -649,7 +652,7 @@ InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sour
       reading.practicalCourses = reader.practicalCourses(*courses, separator);
     }
   }
-  if (!goOn()) return reading;
+  if (!log.collecting() && log.refused()) return part;
   if (profile.hasOptionalCourse) {
     const auto optional = decoded(profile.optionalCourseFile);
     if (optional) {
@@ -664,6 +667,35 @@ InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sour
                            " materias, el máximo que admite el programa"});
     }
   }
+  return part;
+}
+
+// `sourceOf` may be called from two threads at once: the staff list and the course lists,
+// which share nothing until they are joined, are read side by side (the largest lists take
+// tens of milliseconds each), the course lists' findings put after the staff list's.
+InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sourceOf, ProblemLog& log) {
+  auto coursesAhead = Ahead([&] { return ReadCourseLists(profile, sourceOf, log.mode()); });
+  InputListsReading reading;
+  std::vector<Error> warnings;
+  {
+    DecodedSources decoded(sourceOf, log);
+    ListsReader reader(log);
+    if (auto staff = decoded(profile.staffListFile)) {
+      const char separator = Separator(*staff, ListRole::Staff);
+      NoteSeparator(*staff, separator, reading);
+      if (reader.findings(*staff, ListRole::Staff, separator, warnings)) {
+        reading.staff = reader.names(*staff, ListKind::Staff, separator);
+      }
+    }
+  }
+  auto courses = coursesAhead.get();
+  if (!log.collecting() && log.refused()) return reading;
+  log.append(courses.log);
+  warnings.insert(warnings.end(), courses.warnings.begin(), courses.warnings.end());
+  reading.notes.insert(reading.notes.end(), courses.reading.notes.begin(), courses.reading.notes.end());
+  reading.regularCourses = std::move(courses.reading.regularCourses);
+  reading.practicalCourses = std::move(courses.reading.practicalCourses);
+  reading.optionalCourses = std::move(courses.reading.optionalCourses);
   if (log.refused()) return reading;
 
   InputLists lists;
@@ -756,7 +788,7 @@ std::vector<Error> ListFindings(const ListSource& source, ListRole role) {
 Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSource& staff,
                                    const ListSource& courses, const ListSource& optionalCourses) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);
-  const auto sourceOf = [&](std::string_view literal) -> std::optional<ListSource> {
+  const auto sourceOf = [&](std::string_view literal) -> Result<ListSource> {
     if (literal == profile.staffListFile) return staff;
     if (literal == profile.courseFile) return courses;
     return optionalCourses;
@@ -767,13 +799,12 @@ Result<InputLists> ParseInputLists(const CategoryProfile& profile, const ListSou
 InputListsReading ReadInputLists(const CategoryProfile& profile, const std::filesystem::path& appFolder,
                                  ProblemLog& log) {
   std::deque<std::string> bytes;  // the files read, alive while they are parsed
-  const auto sourceOf = [&](std::string_view literal) -> std::optional<ListSource> {
+  std::mutex bytesMutex;          // the staff list and the course lists are read side by side
+  const auto sourceOf = [&](std::string_view literal) -> Result<ListSource> {
     const auto file = ResolveDataPath(appFolder, literal);
     auto read = ReadWholeFile(file);
-    if (!read.ok()) {
-      log.refuse(read.error());
-      return std::nullopt;
-    }
+    if (!read.ok()) return read.error();
+    std::lock_guard lock(bytesMutex);
     bytes.push_back(std::move(read.value()));
     return ListSource{bytes.back(), PathText(file)};
   };

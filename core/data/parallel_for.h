@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,16 @@ inline void ParallelFor(std::size_t count, const std::function<void(std::size_t)
   for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
   for (auto& worker : workers) worker.join();
+}
+
+// `job`, a reading of files that the caller's own work overlaps with, begun on another thread
+// when this process may use more than one processor; else run when its result is asked for.
+// Under a test's file operations (ScopedFileOps), which make the N-th of them fail, it runs
+// then too: the operations keep the order the test counts.
+template <class Job>
+auto Ahead(Job job) {
+  const bool apart = UsableProcessors() > 1 && UsingRealFileOps();
+  return std::async(apart ? std::launch::async : std::launch::deferred, std::move(job));
 }
 
 }  // namespace tarvelo

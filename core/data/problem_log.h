@@ -30,6 +30,15 @@ class ProblemLog {
     if (collecting()) m_warnings.push_back(std::move(error));
   }
 
+  // What `later`, a log of the same mode for a part read meanwhile, holds, as if this log had
+  // found it after its own.
+  void append(const ProblemLog& later) {
+    if (!m_firstRefusal) m_firstRefusal = later.m_firstRefusal;
+    m_problems.insert(m_problems.end(), later.m_problems.begin(), later.m_problems.end());
+    m_warnings.insert(m_warnings.end(), later.m_warnings.begin(), later.m_warnings.end());
+  }
+
+  [[nodiscard]] Mode mode() const { return m_mode; }
   [[nodiscard]] bool collecting() const { return m_mode == Mode::CollectAll; }
   [[nodiscard]] bool refused() const { return m_firstRefusal.has_value(); }
   /// \pre refused()

@@ -5,6 +5,7 @@
 
 #include "data/data_paths.h"
 #include "data/name_folding.h"
+#include "data/parallel_for.h"
 #include "entry/entry_session.h"
 #include "saved/category_files.h"
 #include "saved/table_location.h"
@@ -14,10 +15,13 @@ namespace tarvelo {
 Result<CategoryForSolving> LoadCategoryForSolving(const CategoryProfile& profile,
                                                   const std::filesystem::path& appFolder,
                                                   const std::function<void(const std::string&)>& warn) {
+  // The saved files are read while the lists load: the two are apart until the rows are placed.
+  const auto category = OpenCategoryFolder(profile, appFolder);
+  auto ahead = Ahead([&category] { return ReadSavedFilesAhead(category); });
   auto lists = LoadInputLists(profile, appFolder);
   if (!lists.ok()) return lists.error();
   if (const auto warnings = ListWarningsText(lists->warnings); !warnings.empty()) warn(warnings);
-  auto saved = LoadSavedRows(profile, appFolder, *lists);
+  auto saved = LoadSavedRows(category, *lists, ahead.get());
   if (!saved.ok()) return saved.error();
   return CategoryForSolving{std::move(lists.value()), std::move(saved.value())};
 }

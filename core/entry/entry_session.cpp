@@ -10,6 +10,7 @@
 #include "data/data_paths.h"
 #include "data/distribution_report.h"
 #include "data/file_system.h"
+#include "data/parallel_for.h"
 #include "data/preference_store.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
@@ -123,6 +124,8 @@ CommandOutcome EntrySession::open() {
   m_toolkit.setProgress(m_progress);
   m_reloadPending = true;
 
+  // The saved files are read while the lists load; the rows are placed once both are in.
+  auto ahead = Ahead([category = categoryFolder()] { return ReadSavedFilesAhead(category); });
   auto lists = LoadInputLists(m_profile, m_appFolder);
   if (!lists) return fail(lists.error());
   m_lists = std::move(lists).value();
@@ -162,7 +165,7 @@ CommandOutcome EntrySession::open() {
 
   // The rows are read first so that the flag comes from the same reading; what the reading
   // says is shown after the flag, whose error ends the opening.
-  auto read = readSavedRows();
+  auto read = readSavedRows(categoryFolder(), ahead.get());
   if (m_profile.flagReadAtOpening) {
     if (auto flag = readSavedDataFlag(); !flag) return fail(flag.error());
     sizeTable();
@@ -376,6 +379,18 @@ EntrySession::CommandScope::CommandScope(EntrySession& session) : m_session(sess
 
 EntrySession::CommandScope::~CommandScope() {
   if (--m_session.m_commandDepth == 0) m_session.m_category.reset();
+}
+
+Status EntrySession::readSavedRows(const CategoryFolder& category, SavedFilesAhead ahead) {
+  m_reading.reset();
+  auto loaded = LoadSavedRows(category, m_lists, std::move(ahead), m_renames);
+  // Another program may have saved between that reading and the lock: its save is read anew
+  // (as is a reading that failed, which may have met that save half done).
+  if (!loaded || !ReadingIsCurrent(*loaded, category)) loaded = LoadSavedRows(category, m_lists, m_renames);
+  if (!loaded) return loaded.error();
+  m_reading = std::move(loaded).value();
+  m_readingRenames = m_renames;
+  return Status::Ok();
 }
 
 Status EntrySession::readSavedRows(const CategoryFolder& category) {

@@ -271,6 +271,9 @@ class EntrySession {
   // from, so that a command, and the commands that follow it, read and place the rows once.
   [[nodiscard]] Status readSavedRows();
   [[nodiscard]] Status readSavedRows(const CategoryFolder& category);
+  // The same from `ahead`, the files read before the lock was taken (while the lists
+  // loaded): kept when the files are still those, read anew otherwise.
+  [[nodiscard]] Status readSavedRows(const CategoryFolder& category, SavedFilesAhead ahead);
   // The category's folder with its files resolved: once per command (CommandScope), anew at
   // each call outside one.
   [[nodiscard]] const CategoryFolder& categoryFolder();

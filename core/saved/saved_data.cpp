@@ -452,15 +452,37 @@ std::optional<Error> RowCountFinding(const std::string& label, int rowCount, con
 }
 
 // The one reading behind LoadSavedRows and ReadSavedRows.
+}  // namespace
+
+struct SavedFilesAhead::Files {
+  Result<WholeSnapshot> whole;
+  std::optional<Result<std::vector<StoreLine>>> lines;  // when `whole` holds a store
+};
+
+namespace {
+
+// What ReadSavedFilesAhead reads: `category`'s snapshot and its store's lines.
+SavedFilesAhead::Files ReadSavedFiles(const CategoryFolder& category) {
+  SavedFilesAhead::Files read{WholeSavedData(category), std::nullopt};
+  if (read.whole.ok() && read.whole->snapshot.store) {
+    read.lines = ReadStoreLines(*read.whole->snapshot.store, category.profile.fieldsPerRow,
+                                PathText(category.files.store));
+  }
+  return read;
+}
+
+// `ahead`: the files read beforehand (taken from it), or null to read them here.
 std::optional<SavedRows> Read(const CategoryFolder& category, const InputLists& lists, ProblemLog& log,
-                              const std::vector<Rename>& renames) {
+                              const std::vector<Rename>& renames, SavedFilesAhead::Files* ahead = nullptr) {
+  std::optional<SavedFilesAhead::Files> readHere;
+  if (ahead == nullptr) ahead = &readHere.emplace(SavedFilesAhead::Files{WholeSavedData(category), std::nullopt});
   const auto& [profile, appFolder, files] = category;
   const int staffCount = lists.staffCount();
   SavedRows saved;
   saved.table = PreferenceTable(staffCount, profile.fieldsPerRow);
   saved.storedRowOf.assign(static_cast<std::size_t>(staffCount), -1);
 
-  auto whole = WholeSavedData(category);
+  auto& whole = ahead->whole;
   if (!whole.ok()) {
     log.refuse(whole.error());
     return std::nullopt;
@@ -506,7 +528,7 @@ std::optional<SavedRows> Read(const CategoryFolder& category, const InputLists& 
   saved.storeExists = true;
 
   const auto label = PathText(files.store);
-  auto lines = ReadStoreLines(*saved.snapshot.store, profile.fieldsPerRow, label);
+  auto lines = ahead->lines ? std::move(*ahead->lines) : ReadStoreLines(*saved.snapshot.store, profile.fieldsPerRow, label);
   if (!lines.ok()) {
     log.refuse(lines.error());
     return std::nullopt;
@@ -756,6 +778,23 @@ Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists
                                 const std::vector<Rename>& renames) {
   ProblemLog log(ProblemLog::Mode::StopAtFirst);
   auto saved = Read(category, lists, log, renames);
+  if (log.refused()) return log.firstRefusal();
+  return std::move(*saved);
+}
+
+SavedFilesAhead::SavedFilesAhead(std::unique_ptr<Files> files) : m_files(std::move(files)) {}
+SavedFilesAhead::SavedFilesAhead(SavedFilesAhead&&) noexcept = default;
+SavedFilesAhead& SavedFilesAhead::operator=(SavedFilesAhead&&) noexcept = default;
+SavedFilesAhead::~SavedFilesAhead() = default;
+
+SavedFilesAhead ReadSavedFilesAhead(const CategoryFolder& category) {
+  return SavedFilesAhead(std::make_unique<SavedFilesAhead::Files>(ReadSavedFiles(category)));
+}
+
+Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                SavedFilesAhead ahead, const std::vector<Rename>& renames) {
+  ProblemLog log(ProblemLog::Mode::StopAtFirst);
+  auto saved = Read(category, lists, log, renames, ahead.files());
   if (log.refused()) return log.firstRefusal();
   return std::move(*saved);
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -88,6 +89,27 @@ struct SavedRows {
                                               const std::vector<Rename>& renames = {});
 [[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
                                               const std::vector<Rename>& renames = {});
+// What a reading of the rows takes from the files before it needs the lists: the files as one
+// snapshot (the history's after a save cut short) and the store's lines, parsed. Read on
+// another thread while the lists load, and handed to LoadSavedRows, the two halves of loading
+// a category overlap; the reading is then the same as LoadSavedRows makes by itself.
+class SavedFilesAhead {
+ public:
+  struct Files;  // only saved/saved_data.cpp reads them
+  explicit SavedFilesAhead(std::unique_ptr<Files> files);
+  SavedFilesAhead(SavedFilesAhead&&) noexcept;
+  SavedFilesAhead& operator=(SavedFilesAhead&&) noexcept;
+  ~SavedFilesAhead();
+  [[nodiscard]] Files* files() const { return m_files.get(); }
+
+ private:
+  std::unique_ptr<Files> m_files;
+};
+[[nodiscard]] SavedFilesAhead ReadSavedFilesAhead(const CategoryFolder& category);
+// The reading takes the files out of `ahead`.
+[[nodiscard]] Result<SavedRows> LoadSavedRows(const CategoryFolder& category, const InputLists& lists,
+                                              SavedFilesAhead ahead, const std::vector<Rename>& renames = {});
+
 // The same reading with every problem put in `log` (collecting: the data check), reading on
 // past each where it can; rows with a problem of their own are read as empty. Problems that
 // loading accepts (rows kept at positions that the names say moved, a store with more or

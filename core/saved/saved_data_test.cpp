@@ -115,6 +115,34 @@ TEST_F(SaveTest, SaveReloadSaveGivesTheSameBytes) {
   EXPECT_EQ(listing(kProf), firstListing);
 }
 
+// The saved files read ahead (while the lists load) give the reading LoadSavedRows makes by
+// itself, its problems too; a save that came in between shows as a reading no longer current.
+TEST_F(SaveTest, ARowsReadingFromFilesReadAheadIsTheSameAndKnowsWhenASaveCameBetween) {
+  auto first = Table({{2, 1, 2, 0, 0}, {1, 2, 0, 0, 0}, {kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}});
+  ASSERT_TRUE(testing::SaveTable(kAySeg, folder.path(), AssistantLists(), first, false).ok());
+  const auto category = OpenCategoryFolder(kAySeg, folder.path());
+
+  const auto direct = LoadSavedRows(category, AssistantLists());
+  const auto ahead = LoadSavedRows(category, AssistantLists(), ReadSavedFilesAhead(category));
+  ASSERT_TRUE(direct.ok() && ahead.ok());
+  EXPECT_EQ(ahead->table, direct->table);
+  EXPECT_EQ(ahead->snapshot, direct->snapshot);
+  EXPECT_TRUE(ReadingIsCurrent(*ahead, category));
+
+  auto readBefore = ReadSavedFilesAhead(category);
+  auto second = Table({{1, 2, 0, 0, 0}, {2, 1, 2, 0, 0}, {1, 1, 0, 0, 0}});
+  ASSERT_TRUE(testing::SaveTable(kAySeg, folder.path(), AssistantLists(), second, false).ok());
+  const auto stale = LoadSavedRows(category, AssistantLists(), std::move(readBefore));
+  ASSERT_TRUE(stale.ok());
+  EXPECT_EQ(stale->table, first);
+  EXPECT_FALSE(ReadingIsCurrent(*stale, category));
+
+  folder.write("datosaux/PrefAySeg.txt", "2,1,2,0,0\r\n1,x,0,0,0\r\n,,,,\r\n");
+  const auto refused = LoadSavedRows(category, AssistantLists(), ReadSavedFilesAhead(category));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().message(), LoadSavedRows(category, AssistantLists()).error().message());
+}
+
 // A store with neither a names file nor a listing, whose list has grown: the rows cannot
 // be placed for sure (a member may have been inserted anywhere), so nothing is saved over
 // them without the clerk's word; confirmed, they keep their positions.

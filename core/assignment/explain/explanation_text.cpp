@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -167,63 +168,68 @@ namespace {
 // Runs `explain(i)` for i in [0, count) on the processors this process may use, the answers in order;
 // `progress` is told on the calling thread as they are done, and false stops the rest.
 // An explanation left undone when stopped is empty.
+//
+// Each answer has a slot of its own, written by the one thread that made it and read once every
+// thread has joined, so the threads share nothing but the next index and the count done: no lock
+// is taken per answer (tens of thousands of them at the largest lists, a few microseconds each).
+// The calling thread only reports the count now and then, as a progress display needs.
 std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::string(std::size_t)>& explain,
                                     const std::function<bool(std::size_t done)>& progress,
                                     const std::function<bool()>& stopRequested) {
   std::vector<std::string> answers(count);
   std::vector<char> finished(count, 0);
   std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
   std::atomic<bool> stop{false};
   std::mutex mutex;
-  std::condition_variable doneOne;
-  std::size_t done = 0;
+  std::condition_variable ended;
+  std::size_t workersLeft = 0;
   std::exception_ptr failure;
-  const auto work = [&] {
-    for (std::size_t i = next++; i < count && !stop.load(); i = next++) {
-      if (stopRequested && stopRequested()) {
-        stop.store(true);
-        break;
-      }
-      std::string answer;
-      try {
-        answer = explain(i);
-      } catch (...) {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-        stop.store(true);
-      }
-      std::lock_guard lock(mutex);
-      answers[i] = std::move(answer);
+  const auto explainOne = [&](std::size_t i) {
+    try {
+      answers[i] = explain(i);
       finished[i] = 1;
-      ++done;
-      doneOne.notify_one();
+    } catch (...) {
+      std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      stop.store(true);
     }
-    std::lock_guard lock(mutex);
-    doneOne.notify_one();
+    done.fetch_add(1, std::memory_order_relaxed);
   };
+  const auto goOn = [&] { return !stop.load() && !(stopRequested && stopRequested()); };
+
   const std::size_t threads = std::min<std::size_t>(count, UsableProcessors());
-  std::vector<std::thread> workers;
-  if (threads > 1) {
-    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
-  } else {
-    work();
-  }
-  {
-    std::unique_lock lock(mutex);
-    std::size_t told = 0;
-    while (told < count && !stop.load()) {
-      doneOne.wait(lock, [&] { return done > told || stop.load() || done == count; });
-      while (told < done && !stop.load()) {
-        ++told;
-        lock.unlock();
-        const bool goOn = !progress || progress(told);
-        lock.lock();
-        if (!goOn) stop.store(true);
-      }
-      if (done == count) break;
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < count && goOn(); ++i) {
+      explainOne(i);
+      if (progress && !progress(i + 1)) break;
     }
+  } else {
+    workersLeft = threads;
+    const auto work = [&] {
+      for (std::size_t i = next++; i < count && goOn(); i = next++) explainOne(i);
+      std::lock_guard lock(mutex);
+      if (--workersLeft == 0) ended.notify_one();
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    constexpr auto kProgressInterval = std::chrono::milliseconds(40);
+    std::size_t told = 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+      const bool allEnded = ended.wait_for(lock, kProgressInterval, [&] { return workersLeft == 0; });
+      const std::size_t now = done.load(std::memory_order_relaxed);
+      if (progress && now > told && !stop.load()) {
+        told = now;
+        lock.unlock();
+        if (!progress(told)) stop.store(true);
+        lock.lock();
+      }
+      if (allEnded) break;
+    }
+    lock.unlock();
+    for (auto& worker : workers) worker.join();
   }
-  for (auto& worker : workers) worker.join();
   if (failure) std::rethrow_exception(failure);
   // A stopped run keeps the answers done in order, up to the first one missing.
   for (std::size_t i = 0; i < count; ++i) {

@@ -50,8 +50,9 @@ inline constexpr std::string_view kShowFixedPlacements = "Ver asignaciones fijas
 [[nodiscard]] std::string CourseExplanation(const DistributionExplainer& explainer, const InputLists& lists,
                                             int course, const std::vector<int>& explainedMembers = {});
 
-// Told after each member and each course explained, with how many of them are done and in
-// all; returning false stops the answer there.
+// Told as members and courses are explained, with how many of them are done and in all (on
+// several threads, every few hundredths of a second rather than after each one); returning
+// false stops the answer there.
 using ExplanationProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // The whole answer: the category's caption, total cost and what a unit of cost means, each

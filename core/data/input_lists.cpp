@@ -636,7 +636,8 @@ struct CourseListsPart {
   InputListsReading reading;
 };
 
-CourseListsPart ReadCourseLists(const CategoryProfile& profile, const SourceOf& sourceOf, ProblemLog::Mode mode) {
+CourseListsPart ReadCourseLists(const CategoryProfile& profile, const SourceOf& sourceOf,
+                                ProblemLog::Mode mode) {
   CourseListsPart part(mode);
   auto& [log, warnings, reading] = part;
   DecodedSources decoded(sourceOf, log);

@@ -475,7 +475,8 @@ SavedFilesAhead::Files ReadSavedFiles(const CategoryFolder& category) {
 std::optional<SavedRows> Read(const CategoryFolder& category, const InputLists& lists, ProblemLog& log,
                               const std::vector<Rename>& renames, SavedFilesAhead::Files* ahead = nullptr) {
   std::optional<SavedFilesAhead::Files> readHere;
-  if (ahead == nullptr) ahead = &readHere.emplace(SavedFilesAhead::Files{WholeSavedData(category), std::nullopt});
+  if (ahead == nullptr)
+    ahead = &readHere.emplace(SavedFilesAhead::Files{WholeSavedData(category), std::nullopt});
   const auto& [profile, appFolder, files] = category;
   const int staffCount = lists.staffCount();
   SavedRows saved;
@@ -528,7 +529,8 @@ std::optional<SavedRows> Read(const CategoryFolder& category, const InputLists& 
   saved.storeExists = true;
 
   const auto label = PathText(files.store);
-  auto lines = ahead->lines ? std::move(*ahead->lines) : ReadStoreLines(*saved.snapshot.store, profile.fieldsPerRow, label);
+  auto lines = ahead->lines ? std::move(*ahead->lines)
+                            : ReadStoreLines(*saved.snapshot.store, profile.fieldsPerRow, label);
   if (!lines.ok()) {
     log.refuse(lines.error());
     return std::nullopt;

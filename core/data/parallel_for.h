@@ -41,4 +41,11 @@ auto Ahead(Job job) {
   return std::async(apart ? std::launch::async : std::launch::deferred, std::move(job));
 }
 
+// `job`, which touches no file, begun on another thread when this process may use more than
+// one processor (else run when its result is asked for): work the caller's own overlaps with.
+template <class Job>
+auto Alongside(Job job) {
+  return std::async(UsableProcessors() > 1 ? std::launch::async : std::launch::deferred, std::move(job));
+}
+
 }  // namespace tarvelo

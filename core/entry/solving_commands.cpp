@@ -1,5 +1,7 @@
 #include "entry/solving_commands.h"
 
+#include <future>
+#include <memory>
 #include <utility>
 
 #include "assignment/distribution_changes.h"
@@ -7,6 +9,7 @@
 #include "assignment/explain/distribution_explainer.h"
 #include "assignment/explain/explanation_text.h"
 #include "assignment/satisfaction.h"
+#include "data/parallel_for.h"
 
 namespace tarvelo {
 
@@ -32,13 +35,20 @@ SolvedOr<std::string> ExplainCategory(
     const std::function<bool()>& stopRequested) {
   const auto fixed = SavedFixedPlacements(profile, appFolder, category);
   if (!fixed) return SolveRefusal{fixed.error()};
-  const auto explainer = DistributionExplainer::Solve(profile, category.lists, category.saved.table, *fixed);
+  auto explainer = DistributionExplainer::Solve(profile, category.lists, category.saved.table, *fixed);
   if (!explainer)
     return SolveRefusal{LocatedInSavedStore(explainer.error(), profile, appFolder, category), true};
   const bool named = members.has_value();
+  // Letting go of the explainer (its searches and cycles, many small pieces at the largest
+  // lists) takes about as long as joining the answers: the two go side by side.
+  std::future<void> released;
+  const auto letGo = [&] {
+    released = Alongside(
+        [gone = std::make_unique<DistributionExplainer>(std::move(*explainer))]() mutable { gone.reset(); });
+  };
   return FormatExplanation(profile, *explainer, category.lists,
                            named ? *members : explainer->membersWithoutFirstChoice(), named, progress,
-                           stopRequested);
+                           stopRequested, letGo);
 }
 
 Result<std::string> ChangesSinceLastDistribution(const CategoryProfile& profile,

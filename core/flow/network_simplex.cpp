@@ -3,6 +3,7 @@
 #include <bit>
 #include <cassert>
 #include <cstddef>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -122,7 +123,10 @@ class NetworkSimplex::Impl {
  private:
   void validate(const FlowNetwork& network) const;
   void buildAdjacency();
-  void buildInitialTree(const FlowNetwork& network);
+  // The initial tree's links and potentials, walked along the tree arcs alone (the nodes in
+  // the walk's order, parents first); then their subtree sizes, once the adjacency is built.
+  std::vector<int> linkInitialTree();
+  void sizeInitialTree(const std::vector<int>& order);
   void markInitialEligibleArcs();
 
   [[nodiscard]] CostValue reducedCost(int arc) const {
@@ -205,8 +209,11 @@ NetworkSimplex::Impl::Impl(const FlowNetwork& network, long long zeroStepCap)
       m_zeroStepCap(zeroStepCap) {
   validate(network);
   m_inTree.assign(network.initiallyInTree.begin(), network.initiallyInTree.end());
-  buildAdjacency();
-  buildInitialTree(network);
+  // The adjacency and the tree's links are apart until the sizes: built side by side.
+  auto adjacency = std::async(std::launch::async, [this] { buildAdjacency(); });
+  const auto order = linkInitialTree();
+  adjacency.get();
+  sizeInitialTree(order);
   markInitialEligibleArcs();
 }
 
@@ -262,40 +269,59 @@ void NetworkSimplex::Impl::buildAdjacency() {
   }
 }
 
-void NetworkSimplex::Impl::buildInitialTree(const FlowNetwork& network) {
+std::vector<int> NetworkSimplex::Impl::linkInitialTree() {
   const auto nodes = static_cast<std::size_t>(m_nodeCount);
   m_parent.assign(nodes, -1);
   m_pred.assign(nodes, -1);
   m_firstChild.assign(nodes, -1);
   m_nextSibling.assign(nodes, -1);
   m_prevSibling.assign(nodes, -1);
-  m_size.assign(nodes, SubtreeSize{});
   m_potential.assign(nodes, 0);
-  if (m_nodeCount == 0) return;
+  std::vector<int> order;  // parents before children
+  if (m_nodeCount == 0) return order;
+
+  // Each tree arc under both its ends.
+  NumberedVector<int> firstTreeArc(nodes + 1, 0);
+  for (int a = 0; a < m_arcCount; ++a) {
+    if (m_inTree[a] == 0) continue;
+    ++firstTreeArc[m_tail[a] + 1];
+    ++firstTreeArc[m_head[a] + 1];
+  }
+  for (int v = 0; v < m_nodeCount; ++v) firstTreeArc[v + 1] += firstTreeArc[v];
+  NumberedVector<int> treeArcs(static_cast<std::size_t>(firstTreeArc[m_nodeCount]));
+  NumberedVector<int> next(firstTreeArc.begin(), firstTreeArc.end() - 1);
+  for (int a = 0; a < m_arcCount; ++a) {
+    if (m_inTree[a] == 0) continue;
+    treeArcs[next[m_tail[a]]++] = a;
+    treeArcs[next[m_head[a]]++] = a;
+  }
 
   NumberedVector<char> reached(nodes, 0);
   reached[0] = 1;
-  std::vector<int> order;  // parents before children
+  order.reserve(nodes);
   m_pending.Push(0);
   while (m_pending.StackCount() > 0) {
     const int u = m_pending.Pop();
     order.push_back(u);
-    auto reach = [&](int arc, int v, CostValue potentialOfV) {
-      if (!network.initiallyInTree[static_cast<std::size_t>(arc)] || reached[v]) return;
+    for (int i = firstTreeArc[u]; i < firstTreeArc[u + 1]; ++i) {
+      const int a = treeArcs[i];
+      const bool out = m_tail[a] == u;
+      const int v = out ? m_head[a] : m_tail[a];
+      if (reached[v]) continue;
       reached[v] = 1;
-      m_pred[v] = arc;
-      m_potential[v] = potentialOfV;
+      m_pred[v] = a;
+      m_potential[v] = out ? m_potential[u] + m_cost[a] : m_potential[u] - m_cost[a];
       attachChild(u, v);
       m_pending.Push(v);
-    };
-    for (int a = m_outBegin[u]; a < m_outBegin[u + 1]; ++a) reach(a, m_head[a], m_potential[u] + m_cost[a]);
-    for (int i = m_inBegin[u]; i < m_inBegin[u + 1]; ++i) {
-      const int a = m_inArcs[i];
-      reach(a, m_tail[a], m_potential[u] - m_cost[a]);
     }
   }
   // nodeCount - 1 arcs that reach every node form a spanning tree.
   if (static_cast<int>(order.size()) != m_nodeCount) Reject("the tree arcs do not connect every node");
+  return order;
+}
+
+void NetworkSimplex::Impl::sizeInitialTree(const std::vector<int>& order) {
+  m_size.assign(static_cast<std::size_t>(m_nodeCount), SubtreeSize{});
   for (auto node = order.rbegin(); node != order.rend(); ++node) {
     m_size[*node] += nodeSize(*node);
     if (*node != 0) m_size[m_parent[*node]] += m_size[*node];

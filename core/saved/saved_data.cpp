@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <set>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "data/file_system.h"
 #include "data/list_reader.h"
 #include "data/name_folding.h"
+#include "data/parallel_for.h"
 #include "data/preference_store.h"
 #include "data/preference_table.h"
 #include "data/text_lines.h"
@@ -34,22 +36,29 @@ struct StoreLine {
   std::vector<Error> problems;
 };
 
-// The store's lines (line r + 1 holds row r, as the writer puts them). An item the list
-// reader refuses stops the reading: nothing after it can be told apart.
-Result<std::vector<StoreLine>> ReadStoreLines(std::string_view bytes, int fields, const std::string& label) {
+// The lines of `bytes`, a whole file or a piece of one that begins a line (its first line
+// being `firstLine` of the file). An item the list reader refuses stops the reading: nothing
+// after it can be told apart.
+Result<std::vector<StoreLine>> ReadStoreLinesFrom(std::string_view bytes, int fields,
+                                                  const std::string& label, int firstLine) {
   std::vector<std::vector<ListItem>> items;
   ListReader reader(bytes, label);
   while (!reader.atEnd()) {
     auto item = reader.next();
-    if (!item.ok()) return item.error();
+    if (!item.ok()) {
+      Error error = std::move(item).error();
+      if (error.line > 0) error.line += firstLine - 1;
+      return error;
+    }
     if (items.empty() || items.back().front().line != item->line) items.emplace_back();
     items.back().push_back(std::move(item.value()));
   }
   const bool cut = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
   std::vector<StoreLine> lines;
+  lines.reserve(items.size());
   for (std::size_t r = 0; r < items.size(); ++r) {
     StoreLine line;
-    line.line = items[r].front().line;
+    line.line = items[r].front().line + firstLine - 1;
     line.cells.assign(static_cast<std::size_t>(fields), PreferenceCell{});
     if (cut && r + 1 == items.size()) {
       line.problems.push_back(
@@ -69,6 +78,68 @@ Result<std::vector<StoreLine>> ReadStoreLines(std::string_view bytes, int fields
     }
     if (!line.problems.empty()) line.cells.assign(static_cast<std::size_t>(fields), PreferenceCell{});
     lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Line ends that are a carriage return alone, in a text whose last byte, if any, is a line feed.
+std::size_t CountBareCarriageReturns(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '\r' && text[i + 1] != '\n') ++count;
+  return count;
+}
+
+// A byte that the reader takes as it is wherever it stands: printable ASCII but the quote
+// (which may carry an item past a line end), a blank or a line end. A file of only these is
+// read the same whole or in pieces that begin lines, since no decoding changes it.
+bool ReadAlikeInPieces(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte >= 0x20 && byte < 0x7F && c != '"') || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where `bytes` may be cut into at most `most` pieces read apart: after a line feed, when
+// every byte reads alike in pieces. The whole file as one piece otherwise, or when it is small.
+std::vector<std::string_view> StorePieces(std::string_view bytes, std::size_t most) {
+  constexpr std::size_t kLeastPiece = 64 * 1024;  // smaller pieces are not worth a thread's start
+  const bool plain = std::all_of(bytes.begin(), bytes.end(), ReadAlikeInPieces);
+  std::vector<std::string_view> pieces;
+  const std::size_t count = plain ? std::min(most, bytes.size() / kLeastPiece) : 1;
+  std::size_t begin = 0;
+  for (std::size_t k = 1; k < count && begin < bytes.size(); ++k) {
+    const std::size_t cut = bytes.find('\n', std::max(begin, bytes.size() * k / count));
+    if (cut == std::string_view::npos) break;
+    pieces.push_back(bytes.substr(begin, cut + 1 - begin));
+    begin = cut + 1;
+  }
+  if (begin < bytes.size() || pieces.empty()) pieces.push_back(bytes.substr(begin));
+  return pieces;
+}
+
+// The store's lines (line r + 1 holds row r, as the writer puts them). At the largest lists
+// the store holds tens of thousands of rows: its pieces are read on the processors at hand.
+Result<std::vector<StoreLine>> ReadStoreLines(std::string_view bytes, int fields, const std::string& label) {
+  constexpr unsigned kMostPieces = 8;
+  const auto pieces = StorePieces(bytes, std::min(UsableProcessors(), kMostPieces));
+  if (pieces.size() == 1) return ReadStoreLinesFrom(bytes, fields, label, 1);
+  std::vector<int> firstLines(pieces.size(), 1);
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    // Every piece but the last ends with its line feed: one line each, a CR LF pair included.
+    const auto& before = pieces[k - 1];
+    firstLines[k] = firstLines[k - 1] + static_cast<int>(std::count(before.begin(), before.end(), '\n')) +
+                    static_cast<int>(CountBareCarriageReturns(before));
+  }
+  std::vector<std::optional<Result<std::vector<StoreLine>>>> read(pieces.size());
+  ParallelFor(
+      pieces.size(),
+      [&](std::size_t k) { read[k] = ReadStoreLinesFrom(pieces[k], fields, label, firstLines[k]); },
+      kMostPieces);
+  std::vector<StoreLine> lines;
+  for (auto& piece : read) {
+    if (!piece->ok()) return piece->error();  // the first in the file, as one reader finds it
+    auto& pieceLines = piece->value();
+    lines.insert(lines.end(), std::make_move_iterator(pieceLines.begin()),
+                 std::make_move_iterator(pieceLines.end()));
   }
   return lines;
 }
@@ -892,6 +963,11 @@ Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category, co
     was = std::move(current.value());
   }
 
+  // The rows' own files are formatted while the report is made: at the largest lists its
+  // solve is most of a save.
+  auto rowsFiles = Alongside([&table, &profile, &lists] {
+    return std::pair{FormatPreferenceStore(table), FormatPreferenceListing(profile, lists, table)};
+  });
   CategorySnapshot target;
   if (request.report) {
     // Made before anything is written: a report that cannot be made saves nothing.
@@ -908,9 +984,10 @@ Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category, co
   record.staff = lists.staff;
   record.courses = RegularCourses(lists);
   if (profile.hasOptionalCourse) record.optionalCourses = OptionalCourses(lists);
-  target.store = FormatPreferenceStore(table);
+  auto [store, listing] = rowsFiles.get();
+  target.store = std::move(store);
   target.flag = FormatSavedDataFlag(request.flag);
-  target.listing = FormatPreferenceListing(profile, lists, table);
+  target.listing = std::move(listing);
   target.fixed = FixedPlacementsBytes(request, *saved, was);
   record.written =
       WrittenFingerprints(target, was, saved->repaired || !saved->recorded ? nullptr : &*saved->recorded);

@@ -143,6 +143,43 @@ TEST_F(SaveTest, ARowsReadingFromFilesReadAheadIsTheSameAndKnowsWhenASaveCameBet
   EXPECT_EQ(refused.error().message(), LoadSavedRows(category, AssistantLists()).error().message());
 }
 
+// A store of tens of thousands of rows is read in pieces on several threads: the rows, their
+// line ends of every kind, and the line a problem is found on are those of one reading.
+TEST_F(SaveTest, ALargeStoreReadsRowByRowWithItsLineNumbers) {
+  constexpr int kRows = 24000;
+  InputLists lists = AssistantLists();
+  lists.staff.clear();
+  std::string bytes;
+  PreferenceTable expected(kRows, 5);
+  for (int r = 0; r < kRows; ++r) {
+    lists.staff.push_back("Docente " + std::to_string(r));
+    const int turns = r % 3;
+    bytes += std::to_string(turns) + ",1, 2 ,0,0";
+    bytes += r % 7 == 0 ? "\n" : r % 11 == 0 ? "\r" : "\r\n";
+    expected.cell(r, 0) = static_cast<std::int16_t>(turns);
+    expected.cell(r, 1) = 1;
+    expected.cell(r, 2) = 2;
+    expected.cell(r, 3) = 0;
+    expected.cell(r, 4) = 0;
+  }
+  folder.write("datosaux/PrefAySeg.txt", bytes);
+  folder.write("datosaux/claveay2.txt", " 1 \r\n");
+  const auto read = LoadSavedRows(kAySeg, folder.path(), lists);
+  ASSERT_TRUE(read.ok()) << read.error().message();
+  EXPECT_EQ(read->table, expected);
+
+  // Row 20001, on line 20001, holds a letter.
+  std::string damaged;
+  for (int r = 0; r < kRows; ++r) {
+    damaged += r == 20000 ? "1,x,0,0,0" : "1,1,2,0,0";
+    damaged += r % 7 == 0 ? "\n" : r % 11 == 0 ? "\r" : "\r\n";
+  }
+  folder.write("datosaux/PrefAySeg.txt", damaged);
+  const auto refused = LoadSavedRows(kAySeg, folder.path(), lists);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().line, 20001) << refused.error().message();
+}
+
 // A store with neither a names file nor a listing, whose list has grown: the rows cannot
 // be placed for sure (a member may have been inserted anywhere), so nothing is saved over
 // them without the clerk's word; confirmed, they keep their positions.

@@ -55,13 +55,12 @@ Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile
                                                            const InputLists& lists,
                                                            const PreferenceTable& table,
                                                            const FixedPlacements& fixed) {
-  if (fixed.empty()) {
-    Result<ExplainedNetwork> built = BuildExplainedNetwork(profile, lists, table);
-    if (!built) return built.error();
-    return DistributionExplainer(std::move(built).value());
-  }
   Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table, fixed);
   if (!built) return built.error();
+  if (fixed.empty()) {
+    return DistributionExplainer(profile, lists, table, std::move(built->flowNetwork()),
+                                 std::move(built->meanings()));
+  }
   // The turns the network still has to place are those not fixed.
   PreferenceTable left = table;
   const auto fixedTurns = FixedTurnsOfMembers(fixed, table.rows());
@@ -71,8 +70,8 @@ Result<DistributionExplainer> DistributionExplainer::Solve(const CategoryProfile
         static_cast<std::int16_t>(table.turns(member) - fixedTurns[static_cast<std::size_t>(member)]);
   }
   const CostValue fixedCost = built->fixedCost();
-  DistributionExplainer explainer(
-      ExplainNetwork(profile, lists, left, std::move(built->flowNetwork()), std::move(built->meanings())));
+  DistributionExplainer explainer(profile, lists, left, std::move(built->flowNetwork()),
+                                  std::move(built->meanings()));
   explainer.m_fixed = fixed;
   explainer.m_totalCost += fixedCost;
   return explainer;
@@ -89,8 +88,29 @@ std::vector<FixedPlacement> DistributionExplainer::fixedPlacements(int member) c
 DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_network(std::move(network)) {
   FinalSolution solution;
   m_totalCost = RunEngine(m_network.network, {}, solution).totalCost;
+  takeSolution(std::move(solution));
+}
+
+DistributionExplainer::DistributionExplainer(const CategoryProfile& profile, const InputLists& lists,
+                                             const PreferenceTable& table, FlowNetwork network,
+                                             ArcMeanings meanings) {
+  // The explanation's view of the network is read from it while the engine solves it.
+  auto view = Alongside([&] { return ExplainedView(profile, lists, table, network, meanings); });
+  FinalSolution solution;
+  m_totalCost = RunEngine(network, {}, solution).totalCost;
+  m_network = view.get();
+  m_network.network = std::move(network);
+  m_network.arcs = std::move(meanings);
+  takeSolution(std::move(solution));
+}
+
+void DistributionExplainer::takeSolution(FinalSolution solution) {
   m_flows = std::move(solution.flows);
-  m_finder = std::make_unique<ForcedCycleFinder>(m_network.network, m_flows, solution.potentials);
+  // The finder's residual network and the members' outcomes, both read from the final flows,
+  // are made side by side.
+  auto finder = Alongside([this, &solution] {
+    return std::make_unique<ForcedCycleFinder>(m_network.network, m_flows, solution.potentials);
+  });
   readOutcomes();
   m_choosers.resize(static_cast<std::size_t>(m_network.courseCount() + 1));
   for (int i = 0; i < m_network.memberCount(); ++i) {
@@ -99,6 +119,7 @@ DistributionExplainer::DistributionExplainer(ExplainedNetwork network) : m_netwo
       m_choosers[static_cast<std::size_t>(chosen[k].course)].push_back({i, static_cast<int>(k)});
     }
   }
+  m_finder = finder.get();
 }
 
 int DistributionExplainer::memberTurns(int member) const {
@@ -244,31 +265,50 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members, con
   // First each group (its first questions alone, and then one search when it pays), then the
   // questions left, one by one: both shared out among the threads. The groups hold different
   // arcs, so each thread writes its own answers' slots.
+  // Each thread holds one finder for all the questions it takes.
+  const auto shareOut = [&](std::size_t count, const auto& question) {
+    std::atomic<std::size_t> next{0};
+    ParallelFor(
+        std::min<std::size_t>(count, kMostSearchThreads),
+        [&](std::size_t) {
+          const auto finder = takeFinder();
+          for (std::size_t i = next++; i < count && !(stopRequested && stopRequested()); i = next++)
+            question(*finder, i);
+        },
+        kMostSearchThreads);
+  };
   std::vector<std::size_t> left(groups.size(), 0);
   std::vector<char> asked(groups.size(), 0);  // a group not asked when a stop came first
-  ParallelFor(
-      groups.size(),
-      [&](std::size_t g) {
-        auto cycles = finderOfThisThread().cheapestMany(groups[g], &left[g]);
-        for (std::size_t i = 0; i < cycles.size(); ++i) keep(groups[g][i], std::move(cycles[i]));
-        asked[g] = 1;
-      },
-      kMostSearchThreads, stopRequested);
+  shareOut(groups.size(), [&](ForcedCycleFinder& finder, std::size_t g) {
+    auto cycles = finder.cheapestMany(groups[g], &left[g]);
+    for (std::size_t i = 0; i < cycles.size(); ++i) keep(groups[g][i], std::move(cycles[i]));
+    asked[g] = 1;
+  });
   std::vector<int> alone;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (!asked[g]) continue;
     for (std::size_t i = groups[g].size() - left[g]; i < groups[g].size(); ++i) alone.push_back(groups[g][i]);
   }
-  ParallelFor(
-      alone.size(), [&](std::size_t i) { keep(alone[i], finderOfThisThread().cheapest(alone[i])); },
-      kMostSearchThreads, stopRequested);
+  shareOut(alone.size(),
+           [&](ForcedCycleFinder& finder, std::size_t i) { keep(alone[i], finder.cheapest(alone[i])); });
 }
 
-ForcedCycleFinder& DistributionExplainer::finderOfThisThread() const {
-  std::lock_guard lock(m_threadFinders->mutex);
-  auto& finder = m_threadFinders->byThread[std::this_thread::get_id()];
-  if (!finder) finder = std::make_unique<ForcedCycleFinder>(*m_finder);
-  return *finder;
+DistributionExplainer::FinderPool::Lease DistributionExplainer::FinderPool::take(
+    const ForcedCycleFinder& model) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (!m_free.empty()) {
+      auto finder = std::move(m_free.back());
+      m_free.pop_back();
+      return Lease(*this, std::move(finder));
+    }
+  }
+  return Lease(*this, std::make_unique<ForcedCycleFinder>(model));
+}
+
+void DistributionExplainer::FinderPool::giveBack(std::unique_ptr<ForcedCycleFinder> finder) {
+  std::lock_guard lock(m_mutex);
+  m_free.push_back(std::move(finder));
 }
 
 ForcedOption DistributionExplainer::force(int member, const MemberOption& option) const {
@@ -291,8 +331,7 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle =
-      isAnswered(arc) ? m_answers[static_cast<std::size_t>(arc)] : finderOfThisThread().cheapest(arc);
+  const auto cycle = isAnswered(arc) ? m_answers[static_cast<std::size_t>(arc)] : takeFinder()->cheapest(arc);
   if (!cycle) {
     const bool fixedThere = std::any_of(m_fixed.begin(), m_fixed.end(),
                                         [&](const FixedPlacement& p) { return p.course == option.course; });

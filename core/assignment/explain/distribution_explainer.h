@@ -13,11 +13,9 @@
 // searching with a finder of its own, copied from the first.
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "assignment/explain/explained_network.h"
@@ -30,6 +28,8 @@
 #include "flow/forced_cycle.h"
 
 namespace tarvelo {
+
+struct FinalSolution;
 
 // One staff-side change of the chain: `member` (kVacancy: the uncovered turns) gives up one
 // turn at `from` and takes one at `to`. Course 0 is "NINGUNA": for a member an unassigned
@@ -122,6 +122,11 @@ class DistributionExplainer {
   [[nodiscard]] FlowValue flowOn(int arc) const { return m_flows[static_cast<std::size_t>(arc)]; }
   [[nodiscard]] bool teaches(int member, int course) const;
   [[nodiscard]] ForcedOption forceArc(int member, const MemberOption& option, int arc) const;
+  // On the network `CategoryNetwork::Build` made for `table`, solved as its view is made.
+  DistributionExplainer(const CategoryProfile& profile, const InputLists& lists, const PreferenceTable& table,
+                        FlowNetwork network, ArcMeanings meanings);
+  // The final flows and potentials: the finder, the members' outcomes and who chose what.
+  void takeSolution(FinalSolution solution);
   void readOutcomes();
 
   // Who chose a course: a member and the index of the option among its options.
@@ -136,13 +141,35 @@ class DistributionExplainer {
   CostValue m_totalCost = 0;
   std::vector<MemberOutcome> m_outcomes;         // [member], what the final flows give it
   std::vector<std::vector<Chooser>> m_choosers;  // [course], StaffList order
-  // Every question searches the one final state; a finder keeps its search between
-  // questions, so each thread asking has its own, copied from the first.
-  [[nodiscard]] ForcedCycleFinder& finderOfThisThread() const;
-  struct ThreadFinders {
-    std::mutex mutex;
-    std::map<std::thread::id, std::unique_ptr<ForcedCycleFinder>> byThread;
+  // Every question searches the one final state; a finder keeps its search's labels between
+  // questions, so each thread that searches holds one (copied from the first) while it does,
+  // and gives it back after: the threads of one pass and of the next share them, at most one
+  // a thread.
+  class FinderPool {
+   public:
+    // Hands back the finder when it goes out of scope.
+    class Lease {
+     public:
+      Lease(FinderPool& pool, std::unique_ptr<ForcedCycleFinder> finder)
+          : m_pool(pool), m_finder(std::move(finder)) {}
+      Lease(const Lease&) = delete;
+      Lease& operator=(const Lease&) = delete;
+      ~Lease() { m_pool.giveBack(std::move(m_finder)); }
+      ForcedCycleFinder& operator*() const { return *m_finder; }
+      ForcedCycleFinder* operator->() const { return m_finder.get(); }
+
+     private:
+      FinderPool& m_pool;
+      std::unique_ptr<ForcedCycleFinder> m_finder;
+    };
+    [[nodiscard]] Lease take(const ForcedCycleFinder& model);
+
+   private:
+    void giveBack(std::unique_ptr<ForcedCycleFinder> finder);
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<ForcedCycleFinder>> m_free;
   };
+  [[nodiscard]] FinderPool::Lease takeFinder() const { return m_finders->take(*m_finder); }
   std::unique_ptr<ForcedCycleFinder> m_finder;  // the first, never searched
   // Cycles found in advance, by arc (empty until answerInAdvance): m_answers[arc] counts only
   // where m_answered[arc]. Written only by answerInAdvance, before the questions, each arc's
@@ -152,7 +179,7 @@ class DistributionExplainer {
   [[nodiscard]] bool isAnswered(int arc) const {
     return !m_answered.empty() && m_answered[static_cast<std::size_t>(arc)] != 0;
   }
-  std::unique_ptr<ThreadFinders> m_threadFinders = std::make_unique<ThreadFinders>();
+  std::unique_ptr<FinderPool> m_finders = std::make_unique<FinderPool>();
 };
 
 }  // namespace tarvelo

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "assignment/category_network.h"
-
 namespace tarvelo {
 namespace {
 
@@ -16,8 +14,9 @@ MemberOption* FindOption(std::vector<MemberOption>& options, int course) {
 
 }  // namespace
 
-ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists& lists,
-                                const PreferenceTable& table, FlowNetwork network, ArcMeanings meanings) {
+ExplainedNetwork ExplainedView(const CategoryProfile& profile, const InputLists& lists,
+                               const PreferenceTable& table, const FlowNetwork& network,
+                               const ArcMeanings& meanings) {
   ExplainedNetwork explained;
   const int members = table.rows();
   const int courses = lists.lastCourseIndex();
@@ -52,16 +51,15 @@ ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists
         FindOption(explained.options[static_cast<std::size_t>(meaning.member)], meaning.course);
     if (option != nullptr) option->arcs.push_back(arc);
   }
-  explained.network = std::move(network);
-  explained.arcs = std::move(meanings);
   return explained;
 }
 
-Result<ExplainedNetwork> BuildExplainedNetwork(const CategoryProfile& profile, const InputLists& lists,
-                                               const PreferenceTable& table) {
-  Result<CategoryNetwork> built = CategoryNetwork::Build(profile, lists, table);
-  if (!built) return built.error();
-  return ExplainNetwork(profile, lists, table, std::move(built->flowNetwork()), std::move(built->meanings()));
+ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists& lists,
+                                const PreferenceTable& table, FlowNetwork network, ArcMeanings meanings) {
+  ExplainedNetwork explained = ExplainedView(profile, lists, table, network, meanings);
+  explained.network = std::move(network);
+  explained.arcs = std::move(meanings);
+  return explained;
 }
 
 }  // namespace tarvelo

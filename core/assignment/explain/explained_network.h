@@ -42,11 +42,10 @@ struct ExplainedNetwork {
 [[nodiscard]] ExplainedNetwork ExplainNetwork(const CategoryProfile& profile, const InputLists& lists,
                                               const PreferenceTable& table, FlowNetwork network,
                                               ArcMeanings meanings);
-
-// The category's network built from its lists and table; the builder's error when the table
-// holds a value the network cannot mean.
-[[nodiscard]] Result<ExplainedNetwork> BuildExplainedNetwork(const CategoryProfile& profile,
-                                                             const InputLists& lists,
-                                                             const PreferenceTable& table);
+// The same view without the network and its meanings themselves, which it only reads: made
+// while the engine solves the network.
+[[nodiscard]] ExplainedNetwork ExplainedView(const CategoryProfile& profile, const InputLists& lists,
+                                             const PreferenceTable& table, const FlowNetwork& network,
+                                             const ArcMeanings& meanings);
 
 }  // namespace tarvelo

@@ -338,8 +338,9 @@ std::string CourseExplanation(const DistributionExplainer& explainer, const Inpu
 
 std::string FormatExplanation(const CategoryProfile& profile, const DistributionExplainer& explainer,
                               const InputLists& lists, const std::vector<int>& members, bool namedMembers,
-                              const ExplanationProgress& progress,
-                              const std::function<bool()>& stopRequested) {
+                              const ExplanationProgress& progress, const std::function<bool()>& stopRequested,
+                              const std::function<void()>& explainerDone) {
+  const auto totalCost = explainer.totalCost();
   const auto uncovered = explainer.uncoveredCourses();
   const std::size_t total = members.size() + uncovered.size();
   explainer.answerInAdvance(members, uncovered, stopRequested);
@@ -351,13 +352,14 @@ std::string FormatExplanation(const CategoryProfile& profile, const Distribution
                    : CourseExplanation(explainer, lists, uncovered[i - members.size()], members);
       },
       [&](std::size_t done) { return !progress || progress(done, total); }, stopRequested);
+  if (explainerDone) explainerDone();
 
   std::string out;
   std::size_t answersSize = 0;
   for (const std::string& answer : answers) answersSize += answer.size() + 1;
   out.reserve(answersSize + 1024);  // the answers plus the few lines around them
   out += std::string(profile.caption) + "\n";
-  out += "Costo total: " + std::to_string(explainer.totalCost()) + "\n";
+  out += "Costo total: " + std::to_string(totalCost) + "\n";
   out += CostScaleText(profile) + "\n";
   if (members.empty() && !namedMembers) {
     out += "\n" + std::string(kEveryoneGotFirstChoice) + "\n";

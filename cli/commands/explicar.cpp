@@ -59,8 +59,8 @@ class ExplicarCommand final : public Command {
           progress.reached(done, total);
           return !InterruptGuard::requested();
         },
-        [] { return InterruptGuard::requested(); });
-    const auto* answer = std::get_if<std::string>(&explained);
+        [] { return InterruptGuard::requested(); }, AfterExplaining::KeepUntilProcessEnds);
+    const auto* answer = std::get_if<std::vector<std::string>>(&explained);
     if (!answer) return RefuseUnsolvable(invocation, std::get<SolveRefusal>(explained));
     if (!InterruptGuard::requested()) progress.finish();
     progress.clear();
@@ -68,7 +68,7 @@ class ExplicarCommand final : public Command {
       invocation.err << "Interrumpido: la explicación quedó sin terminar; no se escribió ningún archivo.\n";
       return kExitInterrupted;
     }
-    invocation.out << *answer;
+    for (const std::string& part : *answer) invocation.out << part;
     return kExitOk;
   }
 

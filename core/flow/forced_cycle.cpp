@@ -72,8 +72,10 @@ ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const
         static_cast<int>(e);
   }
 
-  const auto byWeight = [&net](std::vector<int>& order, const std::vector<int>& first, bool forward) {
-    for (std::size_t v = 0; v + 1 < first.size(); ++v) {
+  // The steps of nodes [from, to) by weight.
+  const auto byWeight = [&net](std::vector<int>& order, const std::vector<int>& first, bool forward,
+                               std::size_t from, std::size_t to) {
+    for (std::size_t v = from; v < to; ++v) {
       const auto begin = order.begin() + first[v];
       const auto end = order.begin() + first[v + 1];
       if (end - begin <= kHubSteps) continue;
@@ -84,14 +86,25 @@ ForcedCycleFinder::ForcedCycleFinder(const FlowNetwork& network, std::span<const
       });
     }
   };
-  // The two orders are independent: the steps in sort on a second thread meanwhile (nothing
-  // between its start and the join can throw).
+  // The node where half of the steps of `first` are behind.
+  const auto middle = [nodes](const std::vector<int>& first) {
+    const auto half = std::lower_bound(first.begin(), first.end(), first[nodes] / 2);
+    return std::min(nodes, static_cast<std::size_t>(half - first.begin()));
+  };
+  // The orders, and each order's two halves, are independent: sorted on four threads (nothing
+  // between their start and the join can throw).
   net.outByWeight.resize(net.edges.size());
   std::iota(net.outByWeight.begin(), net.outByWeight.end(), 0);
   net.inByWeight = net.into;
-  std::thread sortingIn([&] { byWeight(net.inByWeight, net.firstIn, false); });
-  byWeight(net.outByWeight, net.firstOut, true);
+  const std::size_t outMiddle = middle(net.firstOut);
+  const std::size_t inMiddle = middle(net.firstIn);
+  std::thread sortingIn([&] { byWeight(net.inByWeight, net.firstIn, false, 0, inMiddle); });
+  std::thread sortingInRest([&] { byWeight(net.inByWeight, net.firstIn, false, inMiddle, nodes); });
+  std::thread sortingOutRest([&] { byWeight(net.outByWeight, net.firstOut, true, outMiddle, nodes); });
+  byWeight(net.outByWeight, net.firstOut, true, 0, outMiddle);
   sortingIn.join();
+  sortingInRest.join();
+  sortingOutRest.join();
   m_net = std::move(built);
 }
 

@@ -272,25 +272,42 @@ void DistributionExplainer::answerInAdvance(const std::vector<int>& members, con
         std::min<std::size_t>(count, kMostSearchThreads),
         [&](std::size_t) {
           const auto finder = takeFinder();
-          for (std::size_t i = next++; i < count && !(stopRequested && stopRequested()); i = next++)
-            question(*finder, i);
+          // A few neighbouring questions at a time: the slots they fill share cache lines.
+          constexpr std::size_t kRun = 8;
+          for (std::size_t first = next.fetch_add(kRun); first < count; first = next.fetch_add(kRun)) {
+            for (std::size_t i = first; i < std::min(count, first + kRun); ++i) {
+              if (stopRequested && stopRequested()) return;
+              question(*finder, i);
+            }
+          }
         },
         kMostSearchThreads);
   };
   std::vector<std::size_t> left(groups.size(), 0);
   std::vector<char> asked(groups.size(), 0);  // a group not asked when a stop came first
+  // The answers are kept once each pass is over: written as they come, the slots of arcs that
+  // neighbour each other but belong to questions on other threads would share cache lines.
+  std::vector<std::vector<std::optional<ForcedCycle>>> found(groups.size());
   shareOut(groups.size(), [&](ForcedCycleFinder& finder, std::size_t g) {
-    auto cycles = finder.cheapestMany(groups[g], &left[g]);
-    for (std::size_t i = 0; i < cycles.size(); ++i) keep(groups[g][i], std::move(cycles[i]));
+    found[g] = finder.cheapestMany(groups[g], &left[g]);
     asked[g] = 1;
   });
   std::vector<int> alone;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (!asked[g]) continue;
+    for (std::size_t i = 0; i < found[g].size(); ++i) keep(groups[g][i], std::move(found[g][i]));
     for (std::size_t i = groups[g].size() - left[g]; i < groups[g].size(); ++i) alone.push_back(groups[g][i]);
   }
-  shareOut(alone.size(),
-           [&](ForcedCycleFinder& finder, std::size_t i) { keep(alone[i], finder.cheapest(alone[i])); });
+  found = {};
+  std::vector<std::optional<ForcedCycle>> foundAlone(alone.size());
+  std::vector<char> askedAlone(alone.size(), 0);
+  shareOut(alone.size(), [&](ForcedCycleFinder& finder, std::size_t i) {
+    foundAlone[i] = finder.cheapest(alone[i]);
+    askedAlone[i] = 1;
+  });
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (askedAlone[i]) keep(alone[i], std::move(foundAlone[i]));
+  }
 }
 
 DistributionExplainer::FinderPool::Lease DistributionExplainer::FinderPool::take(
@@ -331,7 +348,9 @@ ForcedOption DistributionExplainer::force(int member, const MemberOption& option
 
 ForcedOption DistributionExplainer::forceArc(int member, const MemberOption& option, int arc) const {
   ForcedOption forced = Unforced(member, option);
-  const auto cycle = isAnswered(arc) ? m_answers[static_cast<std::size_t>(arc)] : takeFinder()->cheapest(arc);
+  std::optional<ForcedCycle> searched;  // a question not answered in advance
+  const std::optional<ForcedCycle>& cycle =
+      isAnswered(arc) ? m_answers[static_cast<std::size_t>(arc)] : (searched = takeFinder()->cheapest(arc));
   if (!cycle) {
     const bool fixedThere = std::any_of(m_fixed.begin(), m_fixed.end(),
                                         [&](const FixedPlacement& p) { return p.course == option.course; });

@@ -207,7 +207,18 @@ std::vector<std::string> ExplainAll(std::size_t count, const std::function<std::
   } else {
     workersLeft = threads;
     const auto work = [&] {
-      for (std::size_t i = next++; i < count && goOn(); i = next++) explainOne(i);
+      // A few neighbouring answers at a time: their slots share cache lines.
+      constexpr std::size_t kRun = 8;
+      const auto explainRun = [&](std::size_t first) {  // false once stopped
+        for (std::size_t i = first; i < std::min(count, first + kRun); ++i) {
+          if (!goOn()) return false;
+          explainOne(i);
+        }
+        return true;
+      };
+      for (std::size_t first = next.fetch_add(kRun); first < count && explainRun(first);
+           first = next.fetch_add(kRun)) {
+      }
       std::lock_guard lock(mutex);
       if (--workersLeft == 0) ended.notify_one();
     };
@@ -336,48 +347,65 @@ std::string CourseExplanation(const DistributionExplainer& explainer, const Inpu
   return text;
 }
 
-std::string FormatExplanation(const CategoryProfile& profile, const DistributionExplainer& explainer,
-                              const InputLists& lists, const std::vector<int>& members, bool namedMembers,
-                              const ExplanationProgress& progress, const std::function<bool()>& stopRequested,
-                              const std::function<void()>& explainerDone) {
+std::vector<std::string> ExplanationParts(const CategoryProfile& profile,
+                                          const DistributionExplainer& explainer, const InputLists& lists,
+                                          const std::vector<int>& members, bool namedMembers,
+                                          const ExplanationProgress& progress,
+                                          const std::function<bool()>& stopRequested,
+                                          const std::function<void()>& explainerDone) {
   const auto totalCost = explainer.totalCost();
   const auto uncovered = explainer.uncoveredCourses();
   const std::size_t total = members.size() + uncovered.size();
   explainer.answerInAdvance(members, uncovered, stopRequested);
-  const auto answers = ExplainAll(
+  // Each answer with the blank line before it; empty when left undone.
+  auto answers = ExplainAll(
       total,
       [&](std::size_t i) {
-        return i < members.size()
-                   ? MemberExplanation(explainer, lists, members[i])
-                   : CourseExplanation(explainer, lists, uncovered[i - members.size()], members);
+        return "\n" + (i < members.size()
+                           ? MemberExplanation(explainer, lists, members[i])
+                           : CourseExplanation(explainer, lists, uncovered[i - members.size()], members));
       },
       [&](std::size_t done) { return !progress || progress(done, total); }, stopRequested);
   if (explainerDone) explainerDone();
 
-  std::string out;
-  std::size_t answersSize = 0;
-  for (const std::string& answer : answers) answersSize += answer.size() + 1;
-  out.reserve(answersSize + 1024);  // the answers plus the few lines around them
-  out += std::string(profile.caption) + "\n";
-  out += "Costo total: " + std::to_string(totalCost) + "\n";
-  out += CostScaleText(profile) + "\n";
-  if (members.empty() && !namedMembers) {
-    out += "\n" + std::string(kEveryoneGotFirstChoice) + "\n";
-  }
+  std::vector<std::string> parts;
+  parts.reserve(total + 2);
+  std::string head = std::string(profile.caption) + "\n";
+  head += "Costo total: " + std::to_string(totalCost) + "\n";
+  head += CostScaleText(profile) + "\n";
+  if (members.empty() && !namedMembers) head += "\n" + std::string(kEveryoneGotFirstChoice) + "\n";
+  parts.push_back(std::move(head));
   for (std::size_t i = 0; i < members.size(); ++i) {
-    if (answers[i].empty()) return out;
-    out += '\n';
-    out += answers[i];
+    if (answers[i].empty()) return parts;
+    parts.push_back(std::move(answers[i]));
   }
-  out += "\n";
-  if (uncovered.empty()) return out + "Todas las materias quedaron cubiertas.\n";
-  out += "Materias con turnos sin cubrir:\n";
+  if (uncovered.empty()) {
+    parts.emplace_back("\nTodas las materias quedaron cubiertas.\n");
+    return parts;
+  }
+  parts.emplace_back("\nMaterias con turnos sin cubrir:\n");
   for (std::size_t i = members.size(); i < total; ++i) {
-    if (answers[i].empty()) return out;
-    out += '\n';
-    out += answers[i];
+    if (answers[i].empty()) return parts;
+    parts.push_back(std::move(answers[i]));
   }
-  return out;
+  return parts;
+}
+
+std::string FormatExplanation(const CategoryProfile& profile, const DistributionExplainer& explainer,
+                              const InputLists& lists, const std::vector<int>& members, bool namedMembers,
+                              const ExplanationProgress& progress,
+                              const std::function<bool()>& stopRequested) {
+  return JoinedParts(
+      ExplanationParts(profile, explainer, lists, members, namedMembers, progress, stopRequested, {}));
+}
+
+std::string JoinedParts(const std::vector<std::string>& parts) {
+  std::size_t size = 0;
+  for (const auto& part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (const auto& part : parts) text += part;
+  return text;
 }
 
 }  // namespace tarvelo

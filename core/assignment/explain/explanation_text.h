@@ -62,13 +62,19 @@ using ExplanationProgress = std::function<bool(std::size_t done, std::size_t tot
 // `progress` (told on the calling thread), the answer so far. `stopRequested`, asked on
 // every thread that works between two searches or two explanations, stops the work as
 // `progress` does, soon after a stop is asked for (Ctrl+C) even while nothing is told.
-// `explainerDone`, when given, is told as soon as `explainer` is read no more, before the
-// answers are joined: its owner may let it go then, alongside.
 [[nodiscard]] std::string FormatExplanation(const CategoryProfile& profile,
                                             const DistributionExplainer& explainer, const InputLists& lists,
                                             const std::vector<int>& members, bool namedMembers,
                                             const ExplanationProgress& progress = {},
-                                            const std::function<bool()>& stopRequested = {},
-                                            const std::function<void()>& explainerDone = {});
+                                            const std::function<bool()>& stopRequested = {});
+// The same answer in the pieces it is made of, in order (tens of thousands at the largest
+// lists, written one after the other rather than joined first). `explainerDone`, when given, is
+// told as soon as `explainer` is read no more: its owner may let it go then, alongside.
+[[nodiscard]] std::vector<std::string> ExplanationParts(
+    const CategoryProfile& profile, const DistributionExplainer& explainer, const InputLists& lists,
+    const std::vector<int>& members, bool namedMembers, const ExplanationProgress& progress,
+    const std::function<bool()>& stopRequested, const std::function<void()>& explainerDone);
+// The pieces as one text.
+[[nodiscard]] std::string JoinedParts(const std::vector<std::string>& parts);
 
 }  // namespace tarvelo

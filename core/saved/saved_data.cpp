@@ -965,8 +965,8 @@ Result<std::vector<std::string>> SaveCategory(const CategoryFolder& category, co
 
   // The rows' own files are formatted while the report is made: at the largest lists its
   // solve is most of a save.
-  auto rowsFiles = Alongside([&table, &profile, &lists] {
-    return std::pair{FormatPreferenceStore(table), FormatPreferenceListing(profile, lists, table)};
+  auto rowsFiles = Alongside([&table, &category, &lists] {
+    return std::pair{FormatPreferenceStore(table), FormatPreferenceListing(category.profile, lists, table)};
   });
   CategorySnapshot target;
   if (request.report) {

@@ -627,6 +627,33 @@ void NoteSeparator(const DecodedList& list, char separator, InputListsReading& r
                                 "se leyó así"});
 }
 
+// `read(reader)` (a list's names or courses) after the findings of `list`, or, when
+// `findingsGate`, only when they let reading go on. Loading, which stops at the first problem,
+// reads the list while the findings are made (each a reading of the whole list) with a reader
+// and a log of its own, put after the findings': so a finding comes before any problem of the
+// reading, as in turn. The data check reads in turn: a line a finding refused has no name of
+// its own to report.
+template <class Read>
+auto ReadWithFindings(ListsReader& reader, ProblemLog& log, const DecodedList& list, ListRole role,
+                      char separator, std::vector<Error>& warnings, bool findingsGate, const Read& read)
+    -> decltype(read(reader)) {
+  if (log.collecting()) {
+    if (!reader.findings(list, role, separator, warnings) && findingsGate) return std::nullopt;
+    return read(reader);
+  }
+  auto ahead = Alongside([&read] {
+    ProblemLog readLog(ProblemLog::Mode::StopAtFirst);
+    ListsReader own(readLog);
+    auto value = read(own);
+    return std::pair{std::move(value), std::move(readLog)};
+  });
+  const bool goesOn = reader.findings(list, role, separator, warnings);
+  auto [value, readLog] = ahead.get();
+  if (!goesOn && findingsGate) return std::nullopt;
+  log.append(readLog);
+  return std::move(value);
+}
+
 // The course lists of the category, read as ReadLists reads them after the staff list, into
 // `reading` and with `log` and `warnings` of their own.
 struct CourseListsPart {
@@ -644,13 +671,15 @@ CourseListsPart ReadCourseLists(const CategoryProfile& profile, const SourceOf& 
   ListsReader reader(log);
   if (auto courses = decoded(profile.courseFile)) {
     if (profile.itemsPerCourse == 1) {
-      reader.findings(*courses, ListRole::CourseNames, ',', warnings);
-      reading.regularCourses = reader.names(*courses, ListKind::Courses, ',');
+      reading.regularCourses =
+          ReadWithFindings(reader, log, *courses, ListRole::CourseNames, ',', warnings, false,
+                           [&](ListsReader& names) { return names.names(*courses, ListKind::Courses, ','); });
     } else {
       const char separator = Separator(*courses, ListRole::PracticalCourses);
       NoteSeparator(*courses, separator, reading);
-      reader.findings(*courses, ListRole::PracticalCourses, separator, warnings);
-      reading.practicalCourses = reader.practicalCourses(*courses, separator);
+      reading.practicalCourses = ReadWithFindings(
+          reader, log, *courses, ListRole::PracticalCourses, separator, warnings, false,
+          [&](ListsReader& practical) { return practical.practicalCourses(*courses, separator); });
     }
   }
   if (!log.collecting() && log.refused()) return part;
@@ -684,9 +713,9 @@ InputListsReading ReadLists(const CategoryProfile& profile, const SourceOf& sour
     if (auto staff = decoded(profile.staffListFile)) {
       const char separator = Separator(*staff, ListRole::Staff);
       NoteSeparator(*staff, separator, reading);
-      if (reader.findings(*staff, ListRole::Staff, separator, warnings)) {
-        reading.staff = reader.names(*staff, ListKind::Staff, separator);
-      }
+      reading.staff = ReadWithFindings(
+          reader, log, *staff, ListRole::Staff, separator, warnings, true,
+          [&](ListsReader& names) { return names.names(*staff, ListKind::Staff, separator); });
     }
   }
   auto courses = coursesAhead.get();

@@ -362,6 +362,16 @@ TEST(ParseInputLists, ErrorsNameTheFileTheLineAndTheProblem) {
       {"negative turns, the other category's number", &kJtpAy1, "Ana", "F\xEDsica,1\r\n-2\r\n", "",
        "Archivo Practicas.txt, línea 2: la materia «Física»: la cantidad de turnos no puede ser negativa "
        "(-2)"},
+      // A list's findings are told before the problems of its names or courses, wherever they
+      // stand; the staff list's before the courses'.
+      {"a name twice before a blank line", &kProf, "Ana\r\nAna\r\n \r\nBeto", "A", "",
+       "Archivo Profes.txt, línea 3: la línea está en blanco: sería un docente sin nombre y pasaría a los "
+       "siguientes a otra fila de los datos guardados: bórrela"},
+      {"a bad number before a blank line", &kJtpAy1, "Ana", "F\xEDsica,dos,1\r\n\r\nQu\xEDmica,1,1\r\n", "",
+       "Archivo Practicas.txt, línea 2: la línea está en blanco: sería una materia sin nombre y cambiaría el "
+       "número de las siguientes, con el que se guardan las opciones elegidas: bórrela"},
+      {"problems in both lists", &kAySeg, "Ana\r\n\"Beto\r\n", "F\xEDsica,dos,1\r\n", "",
+       "Archivo Profes.txt, línea 2: hay unas comillas sin cerrar"},
   };
   for (const auto& c : cases) {
     const auto lists =

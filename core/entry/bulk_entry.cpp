@@ -8,6 +8,7 @@
 #include "data/data_paths.h"
 #include "data/file_system.h"
 #include "data/name_folding.h"
+#include "data/parallel_for.h"
 #include "data/windows1252.h"
 #include "data/wording.h"
 #include "data/workbook.h"
@@ -313,6 +314,14 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
                                             const std::filesystem::path& appFolder,
                                             const SheetSources& sources, bool apply,
                                             const SavingChoices& choices, std::string_view program) {
+  // The sheets are decoded and split into records while the category's files are read.
+  auto parsedAhead = Alongside([&sources] {
+    std::vector<ParsedSheet> parsed;
+    parsed.reserve(sources.sheets.size());
+    for (const auto& source : sources.sheets)
+      parsed.push_back(ParsePreferencesSheet(source.bytes, source.label));
+    return parsed;
+  });
   CollectingToolkit toolkit;
   // Only an import that applies writes, so only it takes the category's lock.
   EntrySession session(profile, appFolder, toolkit, program,
@@ -324,16 +333,17 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
   PreferencesImport result;
   result.lists = session.lists();
   result.folder = sources.folder;
-  for (const auto& source : sources.sheets) {
+  auto parsed = parsedAhead.get();
+  for (std::size_t sheet = 0; sheet < sources.sheets.size(); ++sheet) {
+    const auto& source = sources.sheets[sheet];
     const int file = static_cast<int>(result.files.size());
     result.files.push_back(
-        {source.label, ReadPreferencesCsv(profile, result.lists, source.bytes, source.label)});
+        {source.label, ReadPreferencesCsv(profile, result.lists, std::move(parsed[sheet]))});
     for (auto problem : result.files.back().sheet.problems) {
       problem.file = file;
       result.problems.push_back(std::move(problem));
     }
   }
-  if (!result.files.empty()) result.sheet = result.files.front().sheet;
   const PreferenceTable saved = session.table();
   result.startsEmpty = session.savedDataFlag() != 1;
 

@@ -76,7 +76,6 @@ struct PreferencesImport {
   InputLists lists;
   bool folder = false;               // the sheets of a folder, read as one
   std::vector<ImportedFile> files;   // in the order read
-  CsvPreferences sheet;              // the first file's, for an import of one file
   std::vector<CsvProblem> problems;  // the sheets' and the window's checks', by file and line
   std::vector<RepeatedMember> repeated;
   std::vector<MemberChange> changes;   // members the sheet gives data for, in list order

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "data/name_folding.h"
+#include "data/parallel_for.h"
 #include "data/windows1252.h"
 
 namespace tarvelo {
@@ -85,24 +86,64 @@ NameIndex::NameIndex(const std::vector<std::string>& names) : m_names(names) {
 
 const NameIndex::Resemblance& NameIndex::resemblance() const {
   std::call_once(m_resemblanceBuilt, [this] {
+    // Built at the first near miss, while the other lookups wait for it: each name's pairs and
+    // grams on the processors at hand, then the grams' postings shard by shard likewise.
+    constexpr unsigned kMostThreads = 16;
     auto built = std::make_unique<Resemblance>();
+    const std::size_t count = m_folded.size();
+    std::vector<std::vector<std::uint32_t>> pairsOf(count);
+    std::vector<std::vector<std::pair<std::uint64_t, int>>> gramsOf(count);
+    ParallelFor(
+        count,
+        [&](std::size_t i) {
+          pairsOf[i] = WordPairs(m_folded[i]);
+          gramsOf[i] = Grams(m_folded[i]);
+        },
+        kMostThreads);
     std::size_t bytes = 0;
     for (const auto& folded : m_folded) bytes += folded.size();
-    built->grams.reserve(bytes / 2);  // most of a list's runs of five are a few names' own
     built->namePairs.reserve(bytes);
-    built->namePairsStart.reserve(m_folded.size() + 1);
+    built->namePairsStart.reserve(count + 1);
     built->namePairsStart.push_back(0);
     built->pairNamesStart.assign(kPairKeys + 1, 0);
-    for (std::size_t i = 0; i < m_folded.size(); ++i) {
-      const int position = static_cast<int>(i);
-      const auto& folded = m_folded[i];
-      built->byLength[folded.size()].push_back(position);
-      const auto pairs = WordPairs(folded);
+    for (std::size_t i = 0; i < count; ++i) {
+      built->byLength[m_folded[i].size()].push_back(static_cast<int>(i));
+      const auto& pairs = pairsOf[i];
       for (const auto pair : pairs) ++built->pairNamesStart[pair + 1];
       built->namePairs.insert(built->namePairs.end(), pairs.begin(), pairs.end());
       built->namePairsStart.push_back(built->namePairs.size());
-      for (const auto& [gram, count] : Grams(folded)) built->grams[gram].emplace_back(position, count);
     }
+    ParallelFor(
+        Resemblance::Grams::kShards,
+        [&](std::size_t s) {
+          struct Entry {
+            std::uint64_t gram;
+            int name;
+            int times;
+          };
+          std::vector<Entry> entries;
+          entries.reserve(bytes / Resemblance::Grams::kShards + 64);
+          for (std::size_t i = 0; i < count; ++i) {
+            for (const auto& [gram, times] : gramsOf[i]) {
+              if (Resemblance::Grams::shardOf(gram) == s)
+                entries.push_back({gram, static_cast<int>(i), times});
+            }
+          }
+          // By gram, each gram's names in list order as they were met.
+          std::stable_sort(entries.begin(), entries.end(),
+                           [](const Entry& a, const Entry& b) { return a.gram < b.gram; });
+          auto& shard = built->grams.shards[s];
+          shard.postings.reserve(entries.size());
+          for (const auto& entry : entries) {
+            if (shard.keys.empty() || shard.keys.back() != entry.gram) {
+              shard.keys.push_back(entry.gram);
+              shard.starts.push_back(static_cast<std::uint32_t>(shard.postings.size()));
+            }
+            shard.postings.emplace_back(entry.name, entry.times);
+          }
+          shard.starts.push_back(static_cast<std::uint32_t>(shard.postings.size()));
+        },
+        kMostThreads);
     // Each pair's names after those of the pairs before it, in list order.
     for (std::uint32_t pair = 0; pair < kPairKeys; ++pair)
       built->pairNamesStart[pair + 1] += built->pairNamesStart[pair];
@@ -151,20 +192,20 @@ std::vector<int> NameIndex::holdingEveryWord(const std::string& folded, std::str
   if (!askEveryName) rarest = index.holding(typedPairs.front());
   // A run of kGram word bytes typed lies within one word, so a name holding every word holds
   // it too; the rarest such run (a number, a surname) often leaves far fewer names to ask.
-  const std::vector<std::pair<int, int>>* rarestRun = nullptr;
+  std::span<const std::pair<int, int>> rarestRun;  // empty until a run is met
   for (std::size_t start = 0; start < folded.size();) {
     std::size_t end = start;
     while (end < folded.size() && IsWordByte(folded[end])) ++end;
     for (std::size_t at = start; at + kGram <= end; ++at) {
       const auto postings = index.grams.find(GramKey(folded, at));
-      if (postings == index.grams.end()) return {};
-      if (rarestRun == nullptr || postings->second.size() < rarestRun->size()) rarestRun = &postings->second;
+      if (postings.empty()) return {};
+      if (rarestRun.empty() || postings.size() < rarestRun.size()) rarestRun = postings;
     }
     start = end + 1;
   }
   std::vector<int> runHolders;
-  if (rarestRun != nullptr && (askEveryName || rarestRun->size() < rarest.size())) {
-    for (const auto& posting : *rarestRun) runHolders.push_back(posting.first);
+  if (!rarestRun.empty() && (askEveryName || rarestRun.size() < rarest.size())) {
+    for (const auto& posting : rarestRun) runHolders.push_back(posting.first);
     rarest = runHolders;
     askEveryName = false;
   } else if (typedPairs.size() > 1 && index.holding(typedPairs[1]).size() <= 4 * rarest.size()) {
@@ -225,29 +266,22 @@ std::vector<int> NameIndex::withinDistance(const std::string& folded, int distan
     }
   } else {
     struct Occurrences {
-      const std::vector<std::pair<int, int>>* postings;
+      std::span<const std::pair<int, int>> postings;  // empty: no name holds the gram
       int count;
     };
     std::vector<Occurrences> occurrences;
     for (const auto& [gram, count] : grams) {
-      const auto postings = index.grams.find(gram);
-      if (postings == index.grams.end()) {
-        occurrences.push_back({nullptr, count});
-      } else {
-        occurrences.push_back({&postings->second, count});
-      }
+      occurrences.push_back({index.grams.find(gram), count});
     }
-    const auto size = [](const Occurrences& o) {
-      return o.postings == nullptr ? std::size_t{0} : o.postings->size();
-    };
+    const auto size = [](const Occurrences& o) { return o.postings.size(); };
     std::sort(occurrences.begin(), occurrences.end(),
               [&size](const Occurrences& a, const Occurrences& b) { return size(a) < size(b); });
     int probed = 0;
     for (const auto& occurrence : occurrences) {
       if (probed >= kGramLength * distance + 1) break;
       probed += occurrence.count;
-      if (occurrence.postings == nullptr) continue;
-      for (const auto& posting : *occurrence.postings) candidates.push_back(posting.first);
+      if (occurrence.postings.empty()) continue;
+      for (const auto& posting : occurrence.postings) candidates.push_back(posting.first);
     }
   }
   std::sort(candidates.begin(), candidates.end());

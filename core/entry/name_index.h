@@ -8,6 +8,8 @@
 // (an index of their pairs of letters and their runs of five), then decided by the same rules
 // as comparing every name would. That index is made at the first resemblance asked for.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -60,7 +62,29 @@ class NameIndex {
     std::vector<std::size_t> namePairsStart;
     // Each gram of kGram letters of the name padded at both ends, with the positions of the
     // names holding it and the number of times it occurs there.
-    std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> grams;
+    // In shards by the gram's value, so that they are built side by side; each shard's grams
+    // sorted, their postings in one array (a few large arrays to build and to free, not a
+    // container a gram).
+    struct Grams {
+      static constexpr std::size_t kShards = 8;
+      [[nodiscard]] static std::size_t shardOf(std::uint64_t gram) {
+        return static_cast<std::size_t>((gram * 0x9E3779B97F4A7C15ULL) >> 61);  // the top 3 bits: 8 shards
+      }
+      struct Shard {
+        std::vector<std::uint64_t> keys;            // sorted
+        std::vector<std::uint32_t> starts;          // key k's postings: starts[k] .. starts[k + 1]
+        std::vector<std::pair<int, int>> postings;  // (name, times), by key, then name
+      };
+      // The names holding `gram` and how many times each does, in list order; empty when none.
+      [[nodiscard]] std::span<const std::pair<int, int>> find(std::uint64_t gram) const {
+        const auto& shard = shards[shardOf(gram)];
+        const auto found = std::lower_bound(shard.keys.begin(), shard.keys.end(), gram);
+        if (found == shard.keys.end() || *found != gram) return {};
+        const auto k = static_cast<std::size_t>(found - shard.keys.begin());
+        return {shard.postings.data() + shard.starts[k], shard.postings.data() + shard.starts[k + 1]};
+      }
+      std::array<Shard, kShards> shards;
+    } grams;
     std::unordered_map<std::size_t, std::vector<int>> byLength;  // of the folded names
   };
   [[nodiscard]] const Resemblance& resemblance() const;

@@ -327,7 +327,8 @@ class SheetReader {
         [&](std::size_t i) {
           const auto staffText = cell(*named[i], kStaffColumn);
           lookups[i].found = m_staff.find(staffText);
-          if (lookups[i].found.empty()) lookups[i].hint = DidYouMean(m_staff, staffText);
+          if (lookups[i].found.empty())
+            lookups[i].missing = MissingMemberText(staffText, DidYouMean(m_staff, staffText));
         },
         static_cast<unsigned>(std::min<std::size_t>(kMostLookUpThreads, named.size() / kRowsPerThread)));
     m_staffAhead.reserve(named.size());
@@ -361,9 +362,8 @@ class SheetReader {
     if (found.size() != 1) {
       if (found.empty()) {
         problem(record.row, {},
-                "no hay ningún docente llamado " + QuotedCell(staffText) + " en " +
-                    std::string(m_profile.staffListFile.substr(1)) +
-                    (lookedUp ? ahead->second.hint : DidYouMean(m_staff, staffText)));
+                lookedUp ? std::move(ahead->second.missing)
+                         : MissingMemberText(staffText, DidYouMean(m_staff, staffText)));
       } else {
         problem(record.row, {},
                 "hay " + std::to_string(found.size()) + " docentes llamados " + QuotedCell(staffText) +
@@ -517,9 +517,14 @@ class SheetReader {
   // What lookUpStaffAhead found for each row (by its number in the sheet).
   struct StaffLookup {
     std::vector<int> found;
-    std::string hint;  // DidYouMean's, when nothing was found
+    std::string missing;  // the problem of a name not in the list, with DidYouMean's hint
   };
-  static constexpr unsigned kMostLookUpThreads = 8;
+  // The problem of a row whose name `staffText` is not in the staff list.
+  [[nodiscard]] std::string MissingMemberText(const std::string& staffText, const std::string& hint) const {
+    return "no hay ningún docente llamado " + QuotedCell(staffText) + " en " +
+           std::string(m_profile.staffListFile.substr(1)) + hint;
+  }
+  static constexpr unsigned kMostLookUpThreads = 16;
   std::unordered_map<int, StaffLookup> m_staffAhead;
   std::vector<CsvRecord> m_oneCellRows;
   std::size_t m_headerCells = 0;
@@ -640,36 +645,64 @@ Result<std::string> FormatPreferencesWorkbook(const CategoryProfile& profile, co
       {PreferencesSheet(profile, PreferenceSheetRows(profile, lists, table)), CoursesSheet(lists)});
 }
 
-CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
-                                  std::string_view bytes, std::string_view fileLabel) {
-  CsvPreferences result;
-  if (LooksLikeZip(bytes)) return ReadPreferencesWorkbook(profile, lists, bytes, fileLabel);
+struct ParsedSheet::Text {
+  std::optional<CsvPreferences> refused;  // what a sheet that cannot be read as rows says
+  TextEncoding encoding = TextEncoding::Utf8;
+  CsvText csv;
+};
+
+ParsedSheet::ParsedSheet(std::string_view bytes, std::string_view fileLabel, std::unique_ptr<Text> text)
+    : m_bytes(bytes), m_label(fileLabel), m_text(std::move(text)) {}
+ParsedSheet::ParsedSheet(ParsedSheet&&) noexcept = default;
+ParsedSheet& ParsedSheet::operator=(ParsedSheet&&) noexcept = default;
+ParsedSheet::~ParsedSheet() = default;
+
+ParsedSheet ParsePreferencesSheet(std::string_view bytes, std::string_view fileLabel) {
+  // A workbook is read whole with the lists (data/workbook.h).
+  if (LooksLikeZip(bytes)) return ParsedSheet(bytes, fileLabel, nullptr);
+  auto text = std::make_unique<ParsedSheet::Text>();
+  const auto refuse = [&](int line, std::string reason, std::optional<TextEncoding> readAs = std::nullopt) {
+    auto& refused = text->refused.emplace();
+    refused.problems.push_back({line, {}, std::move(reason)});
+    if (readAs) {
+      refused.readAsText = true;
+      refused.encoding = *readAs;
+    }
+    return ParsedSheet(bytes, fileLabel, std::move(text));
+  };
   if (const auto kind = KnownNonSheetKind(bytes)) {
-    result.problems.push_back(
-        {0, {}, std::string(fileLabel) + " es " + *kind + ", no una planilla: " + std::string(kSaveAsSheet)});
-    return result;
+    return refuse(
+        0, std::string(fileLabel) + " es " + *kind + ", no una planilla: " + std::string(kSaveAsSheet));
   }
-  if (LooksLikeUtf16(bytes)) {
-    result.problems.push_back({0, {}, std::string(kUtf16Sheet)});
-    return result;
-  }
+  if (LooksLikeUtf16(bytes)) return refuse(0, std::string(kUtf16Sheet));
   // The lists' one verdict on the encoding: mixed, or converted twice, is not read at all.
   if (auto wrong = EncodingProblem(bytes, std::string(fileLabel))) {
-    result.problems.push_back(
-        {0,
-         {},
-         wrong->reason +
-             (wrong->line > 0 ? " (línea " + std::to_string(wrong->line) + " del archivo)" : std::string())});
-    return result;
+    return refuse(
+        0, wrong->reason + (wrong->line > 0 ? " (línea " + std::to_string(wrong->line) + " del archivo)"
+                                            : std::string()));
   }
   const auto decoded = DecodeSpreadsheetText(bytes);
-  result.readAsText = true;
-  result.encoding = decoded.encoding;
   auto csv = ParseCsv(decoded.utf8, fileLabel);
-  if (!csv) {
-    result.problems.push_back({csv.error().line, {}, csv.error().reason});
-    return result;
-  }
+  if (!csv) return refuse(csv.error().line, csv.error().reason, decoded.encoding);
+  text->encoding = decoded.encoding;
+  text->csv = std::move(csv.value());
+  return ParsedSheet(bytes, fileLabel, std::move(text));
+}
+
+CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
+                                  std::string_view bytes, std::string_view fileLabel) {
+  return ReadPreferencesCsv(profile, lists, ParsePreferencesSheet(bytes, fileLabel));
+}
+
+CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
+                                  ParsedSheet parsed) {
+  if (!parsed.m_text) return ReadPreferencesWorkbook(profile, lists, parsed.m_bytes, parsed.m_label);
+  auto& text = *parsed.m_text;
+  if (text.refused) return std::move(*text.refused);
+  CsvPreferences result;
+  result.readAsText = true;
+  result.encoding = text.encoding;
+  const auto* csv = &text.csv;
   result.separator = csv->separator;
 
   SheetReader reader(profile, lists, result);

@@ -11,6 +11,7 @@
 // place (Spanish settings use the comma for decimals, so their list separator is ';').
 // Read: UTF-8 with or without the mark, or Windows-1252; ';' or ','; quoted fields.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -113,6 +114,28 @@ struct CsvPreferences {
 // a problem with a «¿Quiso decir …?» when something resembles it. Blank records are skipped.
 [[nodiscard]] CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                                 std::string_view bytes, std::string_view fileLabel);
+
+// A sheet's text decoded and split into records, which needs no lists: made while they load,
+// then read with them. A workbook is kept as its bytes and read whole then. It views `bytes`
+// and `fileLabel`, which must outlive it.
+class ParsedSheet {
+ public:
+  struct Text;
+  ParsedSheet(std::string_view bytes, std::string_view fileLabel, std::unique_ptr<Text> text);
+  ParsedSheet(ParsedSheet&&) noexcept;
+  ParsedSheet& operator=(ParsedSheet&&) noexcept;
+  ~ParsedSheet();
+
+ private:
+  friend CsvPreferences ReadPreferencesCsv(const CategoryProfile&, const InputLists&, ParsedSheet);
+  std::string_view m_bytes;
+  std::string_view m_label;
+  std::unique_ptr<Text> m_text;  // null for a workbook
+};
+[[nodiscard]] ParsedSheet ParsePreferencesSheet(std::string_view bytes, std::string_view fileLabel);
+// The same reading as above, of a sheet parsed beforehand.
+[[nodiscard]] CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
+                                                ParsedSheet sheet);
 
 // The text of field `field` of a row for people (UTF-8): the turns as a number, a course
 // by its name; empty for an empty cell and for "NINGUNA".

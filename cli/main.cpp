@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "data/category_profile.h"
 #include "data/data_paths.h"
+#include "data/lasting.h"
 #include "data/name_folding.h"
 #include "data/remembered_folder.h"
 #include "data/wording.h"
@@ -378,6 +379,8 @@ class Program {
 }  // namespace tarvelo::cli
 
 int main(int argc, char** argv) {
+  // One command and the process ends: what it is done with stays until then (data/lasting.h).
+  tarvelo::KeepReleasedUntilProcessEnds();
   tarvelo::cli::PrepareConsole();
   auto arguments = tarvelo::cli::Utf8Arguments(argc, argv);
   std::vector<char*> utf8Argv;

@@ -59,7 +59,7 @@ class ExplicarCommand final : public Command {
           progress.reached(done, total);
           return !InterruptGuard::requested();
         },
-        [] { return InterruptGuard::requested(); }, AfterExplaining::KeepUntilProcessEnds);
+        [] { return InterruptGuard::requested(); });
     const auto* answer = std::get_if<std::vector<std::string>>(&explained);
     if (!answer) return RefuseUnsolvable(invocation, std::get<SolveRefusal>(explained));
     if (!InterruptGuard::requested()) progress.finish();

@@ -74,14 +74,16 @@ std::size_t LengthGap(std::size_t a, std::size_t b) { return a > b ? a - b : b -
 
 }  // namespace
 
-NameIndex::NameIndex(const std::vector<std::string>& names) : m_names(names) {
-  m_folded.reserve(names.size());
+NameIndex::NameIndex(const std::vector<std::string>& names) : m_names(names), m_folded(names.size()) {
+  // The names folded on the processors at hand (a list of tens of thousands is indexed
+  // whenever a sheet is read), then filed in list order.
+  constexpr std::size_t kNamesPerThread = 4096;  // fewer are not worth a thread's start
+  constexpr std::size_t kMostThreads = 16;
+  ParallelFor(
+      names.size(), [&](std::size_t i) { m_folded[i] = FoldName(Windows1252ToUtf8(names[i])); },
+      static_cast<unsigned>(std::min(kMostThreads, names.size() / kNamesPerThread)));
   m_byFolded.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    auto folded = FoldName(Windows1252ToUtf8(names[i]));
-    m_byFolded[folded].push_back(static_cast<int>(i));
-    m_folded.push_back(std::move(folded));
-  }
+  for (std::size_t i = 0; i < names.size(); ++i) m_byFolded[m_folded[i]].push_back(static_cast<int>(i));
 }
 
 const NameIndex::Resemblance& NameIndex::resemblance() const {

@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "data/lasting.h"
 #include "data/name_folding.h"
 #include "data/parallel_for.h"
 #include "data/preference_store.h"
@@ -697,28 +698,38 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                   ParsedSheet parsed) {
   if (!parsed.m_text) return ReadPreferencesWorkbook(profile, lists, parsed.m_bytes, parsed.m_label);
-  auto& text = *parsed.m_text;
-  if (text.refused) return std::move(*text.refused);
+  auto text = std::move(parsed.m_text);
+  if (text->refused) return std::move(*text->refused);
   CsvPreferences result;
   result.readAsText = true;
-  result.encoding = text.encoding;
-  const auto* csv = &text.csv;
-  result.separator = csv->separator;
+  result.encoding = text->encoding;
+  const auto& csv = text->csv;
+  result.separator = csv.separator;
 
-  SheetReader reader(profile, lists, result);
+  // The sheet's records and the reader's name indexes are let go once the rows are read
+  // (data/lasting.h).
+  auto reader = std::make_unique<SheetReader>(profile, lists, result);
+  const auto letGo = [&] {
+    Release(std::move(reader));
+    Release(std::move(text));
+  };
   bool headerRead = false;
-  for (std::size_t i = 0; i < csv->records.size(); ++i) {
-    const auto& record = csv->records[i];
+  for (std::size_t i = 0; i < csv.records.size(); ++i) {
+    const auto& record = csv.records[i];
     if (IsBlankRecord(record)) continue;
     if (!headerRead) {
-      if (!reader.readHeader(record, csv->separator)) return result;
+      if (!reader->readHeader(record, csv.separator)) {
+        letGo();
+        return result;
+      }
       headerRead = result.headerRead = true;
-      reader.lookUpStaffAhead(std::span(csv->records).subspan(i + 1));
+      reader->lookUpStaffAhead(std::span(csv.records).subspan(i + 1));
       continue;
     }
-    reader.readRow(record, csv->separator);
+    reader->readRow(record, csv.separator);
   }
-  reader.oneCellRows(csv->separator);
+  reader->oneCellRows(csv.separator);
+  letGo();
   if (!headerRead) result.problems.push_back({0, {}, "el archivo no tiene ninguna fila"});
   return result;
 }

@@ -1,6 +1,5 @@
 #include "entry/solving_commands.h"
 
-#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "assignment/explain/distribution_explainer.h"
 #include "assignment/explain/explanation_text.h"
 #include "assignment/satisfaction.h"
-#include "data/parallel_for.h"
+#include "data/lasting.h"
 
 namespace tarvelo {
 
@@ -29,40 +28,19 @@ SolvedOr<SummaryAnswer> SummarizeCategory(const CategoryProfile& profile,
   return answer;
 }
 
-namespace {
-
-// What a process that ends once the answer is written keeps to the end instead of giving it
-// back piece by piece: the system takes back its memory at once. Reachable from here, so that
-// a leak checker counts it as in use.
-std::vector<std::unique_ptr<DistributionExplainer>>& KeptUntilProcessEnds() {
-  static auto* kept = new std::vector<std::unique_ptr<DistributionExplainer>>;
-  return *kept;
-}
-
-}  // namespace
-
 SolvedOr<std::vector<std::string>> ExplainCategory(
     const CategoryProfile& profile, const std::filesystem::path& appFolder,
     const CategoryForSolving& category, const std::optional<std::vector<int>>& members,
     const std::function<bool(std::size_t done, std::size_t total)>& progress,
-    const std::function<bool()>& stopRequested, AfterExplaining after) {
+    const std::function<bool()>& stopRequested) {
   const auto fixed = SavedFixedPlacements(profile, appFolder, category);
   if (!fixed) return SolveRefusal{fixed.error()};
   auto explainer = DistributionExplainer::Solve(profile, category.lists, category.saved.table, *fixed);
   if (!explainer)
     return SolveRefusal{LocatedInSavedStore(explainer.error(), profile, appFolder, category), true};
   const bool named = members.has_value();
-  // The explainer holds its searches and cycles in hundreds of thousands of small pieces at the
-  // largest lists: given back on another thread while the answer is put together, or kept.
-  std::future<void> released;
-  const auto done = [&] {
-    auto gone = std::make_unique<DistributionExplainer>(std::move(*explainer));
-    if (after == AfterExplaining::KeepUntilProcessEnds) {
-      KeptUntilProcessEnds().push_back(std::move(gone));
-    } else {
-      released = Alongside([gone = std::move(gone)]() mutable { gone.reset(); });
-    }
-  };
+  // Its searches and cycles are let go as soon as the answers are made (data/lasting.h).
+  const auto done = [&] { Release(std::make_unique<DistributionExplainer>(std::move(*explainer))); };
   return ExplanationParts(profile, *explainer, category.lists,
                           named ? *members : explainer->membersWithoutFirstChoice(), named, progress,
                           stopRequested, done);

@@ -58,14 +58,11 @@ struct SummaryAnswer {
 // written of how many (false stops them); `stopRequested` is asked between two searches.
 // What an interrupted answer holds is not to be shown. The answer comes in the pieces it is
 // written in (tens of thousands at the largest lists).
-// `after`: what becomes of the solved network, tens of megabytes in small pieces: given back, or,
-// for a process that ends once the answer is written, kept until it does.
-enum class AfterExplaining { GiveBack, KeepUntilProcessEnds };
 [[nodiscard]] SolvedOr<std::vector<std::string>> ExplainCategory(
     const CategoryProfile& profile, const std::filesystem::path& appFolder,
     const CategoryForSolving& category, const std::optional<std::vector<int>>& members,
     const std::function<bool(std::size_t done, std::size_t total)>& progress,
-    const std::function<bool()>& stopRequested, AfterExplaining after = AfterExplaining::GiveBack);
+    const std::function<bool()>& stopRequested);
 
 // What changed in the category's distribution since the previous one (whose report the
 // history kept when the last generate replaced it), or why there is nothing to compare; the

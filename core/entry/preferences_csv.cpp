@@ -706,11 +706,11 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
   const auto& csv = text->csv;
   result.separator = csv.separator;
 
-  // The sheet's records and the reader's name indexes are let go once the rows are read
-  // (data/lasting.h).
+  // The sheet's records are let go once the rows are read (data/lasting.h): what is kept
+  // grows with the sheets read, not with the lists, as the reader's name indexes would.
   auto reader = std::make_unique<SheetReader>(profile, lists, result);
   const auto letGo = [&] {
-    Release(std::move(reader));
+    reader.reset();
     Release(std::move(text));
   };
   bool headerRead = false;

@@ -9,6 +9,7 @@
 #   - `importar` (a preview) of a sheet whose every name is a near miss, against `exportar`:
 #     «Jefa de trabajos N» (a typing mistake) and «Jefe de trabajo N» (a word short), JtpAy1;
 #   - `explicar` of everyone on one processor and on six (taskset), and the speed-up;
+#   - `importar` of a folder of one sheet a member (2,000 of them), against `exportar`;
 # each with its ratio. Builds in Release (build/bench, or TARVELO_BENCH_BUILD_DIR;
 # TARVELO_BENCH_JOBS cores, all by default).
 #
@@ -83,6 +84,28 @@ for size in $sizes; do
   words_us=$(measure "$cli" importar JtpAy1 --folder "$folder" "$work/words.csv")
   echo "| $(label "$size") | $(seconds "$export_us") | $(seconds "$typo_us") | $(ratio "$typo_us" "$export_us") |" \
     "$(seconds "$words_us") | $(ratio "$words_us" "$export_us") |"
+done
+
+# A folder of one sheet a member, as «Pedir preferencias…» writes them: the first 2,000
+# members of JtpAy1, each in a file of its own, read as one import.
+echo
+echo "| size | exportar JtpAy1: s | importar, a folder of 2,000 one-member sheets: s | ratio |"
+echo "|---|---|---|---|"
+for size in $sizes; do
+  [[ $size == 1 || $size == 10 ]] && continue  # fewer members than sheets
+  folder=$(folder_of "$size")
+  "$cli" exportar JtpAy1 --folder "$folder" "$work/jtp.csv" >/dev/null
+  rm -rf "$work/sheets" && mkdir "$work/sheets"
+  awk -v dir="$work/sheets" 'NR == 1 { header = $0; next }
+    NR <= 2001 {
+      file = sprintf("%s/hoja%05d.csv", dir, NR - 1)
+      print header > file
+      print $0 > file
+      close(file)
+    }' "$work/jtp.csv"
+  export_us=$(measure "$cli" exportar JtpAy1 --folder "$folder" "$work/again.csv")
+  sheets_us=$(measure "$cli" importar JtpAy1 --folder "$folder" "$work/sheets")
+  echo "| $(label "$size") | $(seconds "$export_us") | $(seconds "$sheets_us") | $(ratio "$sheets_us" "$export_us") |"
 done
 echo
 echo "Median of $runs runs each, whole process (wall time); $(nproc) processors; load average $(cut -d' ' -f1 /proc/loadavg)."

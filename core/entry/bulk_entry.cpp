@@ -334,11 +334,12 @@ Result<PreferencesImport> ImportPreferences(const CategoryProfile& profile,
   result.lists = session.lists();
   result.folder = sources.folder;
   auto parsed = parsedAhead.get();
+  const SheetIndexes indexes(result.lists);  // one set for all the sheets
   for (std::size_t sheet = 0; sheet < sources.sheets.size(); ++sheet) {
     const auto& source = sources.sheets[sheet];
     const int file = static_cast<int>(result.files.size());
     result.files.push_back(
-        {source.label, ReadPreferencesCsv(profile, result.lists, std::move(parsed[sheet]))});
+        {source.label, ReadPreferencesCsv(profile, result.lists, std::move(parsed[sheet]), &indexes)});
     for (auto problem : result.files.back().sheet.problems) {
       problem.file = file;
       result.problems.push_back(std::move(problem));

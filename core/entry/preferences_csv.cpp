@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -171,6 +172,15 @@ std::vector<std::string> CourseNames(const InputLists& lists, int first, int las
   return {lists.courses.begin() + first, lists.courses.begin() + last + 1};
 }
 
+}  // namespace
+
+SheetIndexes::SheetIndexes(const InputLists& lists)
+    : staff(lists.staff),
+      regularCourses(CourseNames(lists, 1, lists.regularCourseCount)),
+      optionalCourses(CourseNames(lists, lists.regularCourseCount + 1, lists.lastCourseIndex())) {}
+
+namespace {
+
 // `found` (positions in a course index) as CourseList indices.
 std::vector<int> Shifted(std::vector<int> found, int offset) {
   for (auto& index : found) index += offset;
@@ -232,13 +242,16 @@ std::string DateText(const std::string& stored) {
 // Reads the sheet's rows once the header is known.
 class SheetReader {
  public:
-  SheetReader(const CategoryProfile& profile, const InputLists& lists, CsvPreferences& result)
+  // `indexes`: made of `lists` beforehand, or null to make them here.
+  SheetReader(const CategoryProfile& profile, const InputLists& lists, CsvPreferences& result,
+              const SheetIndexes* indexes)
       : m_profile(profile),
         m_lists(lists),
         m_result(result),
-        m_staff(lists.staff),
-        m_regular(CourseNames(lists, 1, lists.regularCourseCount)),
-        m_optional(CourseNames(lists, lists.regularCourseCount + 1, lists.lastCourseIndex())) {}
+        m_ownIndexes(indexes != nullptr ? nullptr : std::make_unique<SheetIndexes>(lists)),
+        m_staff(indexes != nullptr ? indexes->staff : m_ownIndexes->staff),
+        m_regular(indexes != nullptr ? indexes->regularCourses : m_ownIndexes->regularCourses),
+        m_optional(indexes != nullptr ? indexes->optionalCourses : m_ownIndexes->optionalCourses) {}
 
   // False after a problem that leaves no row readable.
   bool readHeader(const CsvRecord& header, char separator) {
@@ -512,9 +525,10 @@ class SheetReader {
   std::array<std::optional<std::size_t>, kColumnCount> m_positions{};
   // The lists' names, folded once for every row: the staff, the regular courses (CourseList
   // 1 … RegularCourseCount) and the optional ones.
-  NameIndex m_staff;
-  NameIndex m_regular;
-  NameIndex m_optional;
+  std::unique_ptr<SheetIndexes> m_ownIndexes;
+  const NameIndex& m_staff;
+  const NameIndex& m_regular;
+  const NameIndex& m_optional;
   // What lookUpStaffAhead found for each row (by its number in the sheet).
   struct StaffLookup {
     std::vector<int> found;
@@ -538,7 +552,8 @@ bool IsBlankRecord(const CsvRecord& record) {
 
 // The first sheet of a workbook, read as a CSV sheet's records are.
 CsvPreferences ReadPreferencesWorkbook(const CategoryProfile& profile, const InputLists& lists,
-                                       std::string_view bytes, std::string_view fileLabel) {
+                                       std::string_view bytes, std::string_view fileLabel,
+                                       const SheetIndexes* indexes) {
   CsvPreferences result;
   auto workbook = ReadWorkbook(bytes, fileLabel);
   if (!workbook) {
@@ -548,7 +563,7 @@ CsvPreferences ReadPreferencesWorkbook(const CategoryProfile& profile, const Inp
   result.workbook = workbook->format;
   result.sheetName = workbook->name;
   result.sheetCount = workbook->sheetCount;
-  SheetReader reader(profile, lists, result);
+  SheetReader reader(profile, lists, result, indexes);
   bool headerRead = false;
   // No separator: a cell is a cell (a row kept whole in one cell is still found by the header).
   constexpr char kNoSeparator = '\0';
@@ -692,12 +707,12 @@ ParsedSheet ParsePreferencesSheet(std::string_view bytes, std::string_view fileL
 
 CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                   std::string_view bytes, std::string_view fileLabel) {
-  return ReadPreferencesCsv(profile, lists, ParsePreferencesSheet(bytes, fileLabel));
+  return ReadPreferencesCsv(profile, lists, ParsePreferencesSheet(bytes, fileLabel), nullptr);
 }
 
-CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
-                                  ParsedSheet parsed) {
-  if (!parsed.m_text) return ReadPreferencesWorkbook(profile, lists, parsed.m_bytes, parsed.m_label);
+CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists, ParsedSheet parsed,
+                                  const SheetIndexes* indexes) {
+  if (!parsed.m_text) return ReadPreferencesWorkbook(profile, lists, parsed.m_bytes, parsed.m_label, indexes);
   auto text = std::move(parsed.m_text);
   if (text->refused) return std::move(*text->refused);
   CsvPreferences result;
@@ -708,7 +723,7 @@ CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLis
 
   // The sheet's records are let go once the rows are read (data/lasting.h): what is kept
   // grows with the sheets read, not with the lists, as the reader's name indexes would.
-  auto reader = std::make_unique<SheetReader>(profile, lists, result);
+  auto reader = std::make_unique<SheetReader>(profile, lists, result, indexes);
   const auto letGo = [&] {
     reader.reset();
     Release(std::move(text));

@@ -115,6 +115,16 @@ struct CsvPreferences {
 [[nodiscard]] CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
                                                 std::string_view bytes, std::string_view fileLabel);
 
+// The lists' name indexes a sheet's names and courses are looked up in: made once for all the
+// sheets an import reads (a folder may hold one a member).
+class SheetIndexes {
+ public:
+  explicit SheetIndexes(const InputLists& lists);
+  NameIndex staff;
+  NameIndex regularCourses;
+  NameIndex optionalCourses;
+};
+
 // A sheet's text decoded and split into records, which needs no lists: made while they load,
 // then read with them. A workbook is kept as its bytes and read whole then. It views `bytes`
 // and `fileLabel`, which must outlive it.
@@ -127,15 +137,17 @@ class ParsedSheet {
   ~ParsedSheet();
 
  private:
-  friend CsvPreferences ReadPreferencesCsv(const CategoryProfile&, const InputLists&, ParsedSheet);
+  friend CsvPreferences ReadPreferencesCsv(const CategoryProfile&, const InputLists&, ParsedSheet,
+                                           const SheetIndexes*);
   std::string_view m_bytes;
   std::string_view m_label;
   std::unique_ptr<Text> m_text;  // null for a workbook
 };
 [[nodiscard]] ParsedSheet ParsePreferencesSheet(std::string_view bytes, std::string_view fileLabel);
-// The same reading as above, of a sheet parsed beforehand.
+// The same reading as above, of a sheet parsed beforehand, with `indexes` made of `lists`
+// (null: made for this sheet).
 [[nodiscard]] CsvPreferences ReadPreferencesCsv(const CategoryProfile& profile, const InputLists& lists,
-                                                ParsedSheet sheet);
+                                                ParsedSheet sheet, const SheetIndexes* indexes);
 
 // The text of field `field` of a row for people (UTF-8): the turns as a number, a course
 // by its name; empty for an empty cell and for "NINGUNA".

@@ -24,7 +24,6 @@ bench_build tarvelo-cli tarvelo_make_department
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 label() { [[ $1 == max ]] && echo "max" || echo "${1}x"; }
 
 # The data folder of a size, each category generated twice with one member changed in
@@ -32,11 +31,7 @@ label() { [[ $1 == max ]] && echo "max" || echo "${1}x"; }
 folder_of() {
   local folder="$work/$1"
   if [[ ! -d $folder ]]; then
-    if [[ $1 == 1 ]]; then
-      cp -r examples "$folder"
-    else
-      "$build/bench/tarvelo_make_department" "$folder" "$1"
-    fi
+    make_department "$folder" "$1"
     for category in Prof JtpAy1 AySeg; do
       "$cli" generar "$category" --folder "$folder" >/dev/null 2>&1
       "$cli" exportar "$category" --folder "$folder" "$work/sheet.csv" >/dev/null 2>&1

@@ -45,3 +45,18 @@ measure() {
 }
 
 seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
+
+# ratio A B [DECIMALS]: A / B with DECIMALS (2) decimals, "-" when B is 0.
+ratio() {
+  awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN { if (b > 0) printf "%.*f", d, a / b; else printf "-" }'
+}
+
+# make_department FOLDER SIZE: the sample department (SIZE 1) or tarvelo_make_department's of
+# SIZE into FOLDER. \pre bench_build made $build.
+make_department() {
+  if [[ $2 == 1 ]]; then
+    cp -r examples "$1"
+  else
+    "$build/bench/tarvelo_make_department" "$1" "$2"
+  fi
+}

@@ -21,13 +21,7 @@ trap 'rm -rf "$work"' EXIT
 
 folder_of() {  # the data folder of a size, made on first use
   local folder="$work/$1"
-  if [[ ! -d $folder ]]; then
-    if [[ $1 == 1 ]]; then
-      cp -r examples "$folder"
-    else
-      "$build/bench/tarvelo_make_department" "$folder" "$1"
-    fi
-  fi
+  [[ -d $folder ]] || make_department "$folder" "$1"
   echo "$folder"
 }
 
@@ -52,9 +46,7 @@ measure() {
   printf '%s\n' "${samples[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
 }
 
-seconds() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1e6 }'; }
 megabytes() { awk -v kb="$1" 'BEGIN { printf "%.0f", kb / 1024 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
 
 echo "| size | category | staff | explain one: s | MB | explain everyone: s | MB | summary: s | MB |" \
   "one / summary | everyone / summary | everyone / sample's |"
@@ -72,8 +64,8 @@ for size in $sizes; do
     [[ $size == 1 ]] && sample_everyone[$category]=$all_us
     echo "| $([[ $size == max || $size == crowded ]] && echo "$size" || echo "${size}x") | $category | $staff | $(seconds "$one_us") | $(megabytes "$one_kb") |" \
       "$(seconds "$all_us") | $(megabytes "$all_kb") | $(seconds "$sum_us") | $(megabytes "$sum_kb") |" \
-      "$(ratio "$one_us" "$sum_us") | $(ratio "$all_us" "$sum_us") |" \
-      "$(ratio "$all_us" "${sample_everyone[$category]:-0}") |"
+      "$(ratio "$one_us" "$sum_us" 1) | $(ratio "$all_us" "$sum_us" 1) |" \
+      "$(ratio "$all_us" "${sample_everyone[$category]:-0}" 1) |"
   done
 done
 echo

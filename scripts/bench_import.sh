@@ -27,7 +27,6 @@ bench_build tarvelo-cli tarvelo_make_department
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
 
 echo "| rows | exportar: s | importar unchanged: s | ratio | near miss by words: s | ratio |" \
   "near miss by a typing mistake: s | ratio |"
@@ -43,9 +42,9 @@ for count in $rows; do
   same_us=$(measure "$cli" importar JtpAy1 --folder "$folder" "$sheet")
   words_us=$(measure "$cli" importar JtpAy1 --folder "$folder" "$work/$count-words.csv")
   typo_us=$(measure "$cli" importar JtpAy1 --folder "$folder" "$work/$count-typo.csv")
-  echo "| $count | $(seconds "$export_us") | $(seconds "$same_us") | $(ratio "$same_us" "$export_us") |" \
-    "$(seconds "$words_us") | $(ratio "$words_us" "$export_us") |" \
-    "$(seconds "$typo_us") | $(ratio "$typo_us" "$export_us") |"
+  echo "| $count | $(seconds "$export_us") | $(seconds "$same_us") | $(ratio "$same_us" "$export_us" 1) |" \
+    "$(seconds "$words_us") | $(ratio "$words_us" "$export_us" 1) |" \
+    "$(seconds "$typo_us") | $(ratio "$typo_us" "$export_us" 1) |"
 done
 echo
 echo "Median of $runs runs each, whole process (wall time); $(nproc) processors."

@@ -382,12 +382,11 @@ EntrySession::CommandScope::~CommandScope() {
 }
 
 Status EntrySession::readSavedRows(const CategoryFolder& category, SavedFilesAhead ahead) {
-  m_reading.reset();
   auto loaded = LoadSavedRows(category, m_lists, std::move(ahead), m_renames);
+  m_reading.reset();
   // Another program may have saved between that reading and the lock: its save is read anew
   // (as is a reading that failed, which may have met that save half done).
-  if (!loaded || !ReadingIsCurrent(*loaded, category)) loaded = LoadSavedRows(category, m_lists, m_renames);
-  if (!loaded) return loaded.error();
+  if (!loaded || !ReadingIsCurrent(*loaded, category)) return readSavedRows(category);
   m_reading = std::move(loaded).value();
   m_readingRenames = m_renames;
   return Status::Ok();
